@@ -1,0 +1,2 @@
+// VOCATREK.OVL: the main program.
+int main() { return 0; }

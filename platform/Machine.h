@@ -1,0 +1,70 @@
+#pragma once
+// The machine under the toolkit: text screen, keyboard, mouse, printer
+// port, clock and bell. It stands in for BIOS, DOS, video memory, the
+// mouse driver and LPT1.
+//
+// Rules every implementation keeps:
+//  - Present on wait: drawing only changes Screen(); the terminal is
+//    brought up to date when the program waits (a blocking read, a pause,
+//    or an input poll that would block) and at the end.
+//  - No spinning: KeyWaiting() and ReadMouse() return at once, but a poll
+//    made right after a poll that found no input at all blocks until input
+//    arrives. A headless machine whose script is exhausted at that point
+//    ends the run (throws ScriptExhausted).
+//  - One event per poll: input is one queue of keys and mouse events in
+//    arrival order; ReadMouse() takes at most one mouse event, and
+//    KeyWaiting() is true only when a key is at the head of the queue.
+
+#include <cstdint>
+#include <span>
+
+#include "TextScreen.h"
+
+namespace vocatrek {
+
+// BIOS key code: scan code * 256 + character code.
+using KeyCode = std::uint16_t;
+
+struct MouseState {
+    int buttons = 0;  // bit 0 left, bit 1 right
+    int row = 0;      // 0-based cell
+    int col = 0;      // 0-based cell
+};
+
+// Status byte of a parallel port: 0x90 (not busy, selected) is ready.
+inline constexpr std::uint8_t kPrinterReady = 0x90;
+inline constexpr std::uint8_t kPrinterIoError = 0x08;
+
+class Machine {
+public:
+    virtual ~Machine() = default;
+
+    virtual TextScreen& Screen() = 0;
+
+    // True when a key is at the head of the input queue.
+    virtual bool KeyWaiting() = 0;
+    // Waits for a key and removes it from the queue. Mouse events ahead of
+    // it are applied to the mouse state first.
+    virtual KeyCode ReadKey() = 0;
+
+    // At least one button: the toolkit may use the mouse.
+    virtual int MouseButtons() = 0;
+    // Applies at most one queued mouse event and returns the mouse state.
+    virtual MouseState ReadMouse() = 0;
+
+    // Status byte of LPT1..LPT3 (port 1..3).
+    virtual std::uint8_t PrinterStatus(int port) = 0;
+    // Sends bytes to LPT1; false when they could not all be delivered.
+    virtual bool PrinterWrite(std::span<const std::uint8_t> bytes) = 0;
+
+    // Waits about ms milliseconds; ends early, without taking it, when a
+    // key is waiting.
+    virtual void Pause(int ms) = 0;
+    virtual void Bell() = 0;
+
+    // Brings the display up to date now (used by animations that must be
+    // seen step by step). Drawing alone never presents.
+    virtual void Present() = 0;
+};
+
+}  // namespace vocatrek

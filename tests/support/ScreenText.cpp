@@ -1,0 +1,21 @@
+#include "tests/support/ScreenText.h"
+
+#include "platform/Cp437.h"
+
+namespace vocatrek::testing {
+
+std::string RowText(const TextScreen& screen, int row, int first, int last) {
+    std::string out;
+    for (int c = first; c <= last; ++c) AppendUtf8(out, kCp437ToUnicode[screen.Char(row - 1, c - 1)]);
+    return out;
+}
+
+std::string ScreenDump(const TextScreen& screen) {
+    std::string out;
+    for (int r = 1; r <= TextScreen::kRows; ++r) out += RowText(screen, r) + "\n";
+    return out;
+}
+
+int AttrAt(const TextScreen& screen, int row, int col) { return screen.Attr(row - 1, col - 1); }
+
+}  // namespace vocatrek::testing

@@ -1,0 +1,61 @@
+#pragma once
+// Numbered framed panels over caller-owned save buffers.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace vocatrek {
+
+struct Toolkit;
+
+struct Panel {
+    int openMark = 0;  // 0 closed, else the count of open panels when opened
+    int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // 0-based
+    int innerLeft = 0, innerTop = 0, innerRight = 0, innerBottom = 0;  // 0-based
+    int cursorCol = 0, cursorRow = 0;  // relative to the inner top-left
+    int textAttr = 0;
+    bool noWrap = false;
+    int innerWidth = 0, innerHeight = 0;
+    std::uint16_t cursorShape = 0x020E;
+    bool cursorFollow = false;
+    int frame = 0;
+    // Cells of the whole outer rectangle, row by row: character in the low
+    // byte, attribute in the high byte. Owned by the caller; must outlive
+    // the open panel.
+    std::span<std::uint16_t> saveBuffer;
+};
+
+struct PanelTable {
+    std::array<Panel, 33> panels{};  // 1..32 used; 0 is never open
+    int openCount = 0;
+};
+
+// 1-based rectangle (left, top)-(right, bottom), frame 0..8, title (first
+// 40 characters; shown only when shorter than inner width - 3). Refused
+// (number := -1, nothing drawn): bad rectangle, frame, number, a panel
+// already open, or a save buffer too small for the rectangle.
+void OpenPanel(Toolkit& tk, int left, int top, int right, int bottom, int frame, int attr,
+               std::string_view title, std::span<std::uint16_t> saveBuffer,
+               std::int16_t& number);
+void ClosePanel(Toolkit& tk, int number);
+void ResetPanels(Toolkit& tk);
+void SetPanelAttr(Toolkit& tk, int number, int attr);
+bool PanelIsOpen(const Toolkit& tk, int number);
+
+// Used by the menu, button bar and text list.
+void ClearPanel(Toolkit& tk, int number);
+void SetPanelCursor(Toolkit& tk, int number, int col, int row);  // inner, 0-based
+void PanelWrite(Toolkit& tk, int number, std::uint8_t character, int attr);
+
+struct MouseRegionResult {
+    int region = -1;   // -1 outside or no mouse, 0 interior, 1 frame
+    int buttons = 0;   // bit 0: left button down
+    int row = 0;       // offset: from the inner top-left (interior) or
+    int col = 0;       // the outer top-left (frame)
+};
+// Shows the mouse cursor and reads the mouse relative to the panel.
+MouseRegionResult MouseRegion(Toolkit& tk, int number);
+
+}  // namespace vocatrek

@@ -1,0 +1,26 @@
+#pragma once
+// The one toolkit state: window stack, panel table, button table and
+// mouse state, over one machine. Every toolkit operation takes it by
+// reference; refused calls write -1 into the argument named for it and
+// never throw.
+
+#include "platform/Machine.h"
+#include "tui/ButtonBar.h"
+#include "tui/Panels.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+struct Toolkit {
+    explicit Toolkit(Machine& m) : machine(m) {}
+    Machine& machine;
+    WindowStack windows;
+    PanelTable panels;
+    ButtonTable buttons;
+    MouseService mouse;
+
+    TextScreen& Screen() { return machine.Screen(); }
+};
+
+}  // namespace vocatrek
