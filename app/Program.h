@@ -1,0 +1,24 @@
+#pragma once
+// The main program over a machine and the file system: start-up, then the
+// screens until the user quits. File failures are thrown as FatalError
+// (platform/FatalError.h) after nothing already saved has been lost; the
+// caller restores the terminal and reports them.
+
+#include <string>
+
+#include "app/FileIo.h"
+#include "platform/Machine.h"
+
+namespace vocatrek {
+
+// The directory of the running program (from /proc/self/exe).
+std::string OwnDirectory();
+
+// Returns the process exit status (0 after quitting). programDirectory is
+// where the boss-key picture is looked for.
+int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory);
+inline int RunMainProgram(Machine& machine, FileIo& io) {
+    return RunMainProgram(machine, io, OwnDirectory());
+}
+
+}  // namespace vocatrek
