@@ -33,6 +33,7 @@ struct ProgramState {
     std::int16_t RecordCount = 0;
     std::int16_t MenuChoice = 0;      // from 0
     std::int16_t MenuOk = 0;          // 1 chosen, 0 left with Esc
+    std::int16_t ViewerButton = 0;    // highlighted viewer button, 1..10
 
     std::array<std::string, 53> StateLabels;   // slots 1..52 used
     std::array<std::string, 7> MenuItems;

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up of the main program: the toolkit, the shared lists, and the
+// desktop grid that every screen stands on.
+
+#include "app/ProgramState.h"
+
+namespace vocatrek {
+
+// The toolkit is always used in its argument mode 4.
+inline constexpr int kToolkitMode = 4;
+inline constexpr int kDesktopAttr = 0x70;  // black on light grey
+
+void StartUp(ProgramState& ps);
+
+}  // namespace vocatrek
