@@ -1,0 +1,44 @@
+#include "tests/support/TempDirectory.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace vocatrek::testing {
+
+TempDirectory::TempDirectory() {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) throw std::runtime_error("getcwd");
+    previous_ = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "vocatrek-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+    if (chdir(path_.c_str()) != 0) throw std::runtime_error("chdir");
+}
+
+TempDirectory::~TempDirectory() {
+    if (chdir(previous_.c_str()) != 0) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDirectory::Read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void TempDirectory::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool TempDirectory::Exists(const std::string& name) const {
+    return std::filesystem::exists(path_ + "/" + name);
+}
+
+}  // namespace vocatrek::testing
