@@ -1,0 +1,34 @@
+#pragma once
+// Sorting a text file of equal-length lines (each ended by CR LF) in place
+// on disk, by a fixed range of columns, holding two lines in memory
+// whatever the file's size.
+
+#include <cstdint>
+#include <string>
+
+#include "app/FileIo.h"
+
+namespace vocatrek {
+
+struct Toolkit;
+
+// Checks the file and sorts it with DiskSort. Line i (from 1) is record i
+// of L bytes, L being the length of the first line plus its line end;
+// bytes after the last whole record stay where they are. keyStart is
+// 1-based. A missing or empty file shows "File not found!", a key not
+// inside a record "Bad record length!" (status line, waits for a key) and
+// leaves the file unchanged. File failures are FatalError.
+void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int16_t keyStart,
+                  std::int16_t keyLength);
+
+// Shell sort of lineCount records of recordLength bytes: gaps N/2, N/4 ...
+// 1; for each gap, passes up to the last exchange of the previous pass
+// until a pass exchanges nothing. Keys compare byte by byte as unsigned
+// values; equal keys are never exchanged. Two openings of the file, one
+// record buffer each.
+// Pre: 1 <= keyStart, keyStart + keyLength <= recordLength + 1, and the
+// file holds lineCount whole records.
+void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart, std::int16_t keyLength,
+              std::int16_t lineCount, std::int16_t recordLength);
+
+}  // namespace vocatrek

@@ -1,0 +1,92 @@
+#include "tests/support/FaultyFileIo.h"
+
+#include <algorithm>
+
+namespace vocatrek::testing {
+
+bool FaultyFileIo::Enter(IoCall call, std::string path, std::string to) {
+    log_.push_back({call, std::move(path), std::move(to)});
+    const long n = calls();
+    if (call != IoCall::Close && (crashed_ || n == crashAt_)) {
+        crashed_ = true;
+        throw SimulatedCrash{};
+    }
+    if (n == failAt_) {
+        errno = error_;
+        return true;
+    }
+    return false;
+}
+
+std::string FaultyFileIo::PathOf(int fd) const {
+    auto it = paths_.find(fd);
+    return it == paths_.end() ? std::string() : it->second;
+}
+
+int FaultyFileIo::Count(IoCall call, const std::string& path) const {
+    return static_cast<int>(std::count_if(log_.begin(), log_.end(), [&](const IoEvent& e) {
+        return e.call == call && (path.empty() || e.path == path);
+    }));
+}
+
+int FaultyFileIo::Open(const std::string& path, int flags, mode_t mode) {
+    if (Enter(IoCall::Open, path)) return -1;
+    int fd = inner_.Open(path, flags, mode);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
+}
+
+ssize_t FaultyFileIo::ReadAt(int fd, void* buf, std::size_t n, off_t offset) {
+    if (Enter(IoCall::ReadAt, PathOf(fd))) return -1;
+    return inner_.ReadAt(fd, buf, n, offset);
+}
+
+ssize_t FaultyFileIo::WriteAt(int fd, const void* buf, std::size_t n, off_t offset) {
+    if (Enter(IoCall::WriteAt, PathOf(fd))) return -1;
+    return inner_.WriteAt(fd, buf, n, offset);
+}
+
+off_t FaultyFileIo::Size(int fd) {
+    if (Enter(IoCall::Size, PathOf(fd))) return -1;
+    return inner_.Size(fd);
+}
+
+int FaultyFileIo::Truncate(int fd, off_t length) {
+    if (Enter(IoCall::Truncate, PathOf(fd))) return -1;
+    return inner_.Truncate(fd, length);
+}
+
+int FaultyFileIo::Fsync(int fd) {
+    if (Enter(IoCall::Fsync, PathOf(fd))) return -1;
+    return inner_.Fsync(fd);
+}
+
+int FaultyFileIo::Close(int fd) {
+    const std::string path = PathOf(fd);
+    paths_.erase(fd);
+    // A failing close has still released the descriptor, as on Linux.
+    const bool fail = Enter(IoCall::Close, path);
+    int r = inner_.Close(fd);
+    if (fail) {
+        errno = error_;
+        return -1;
+    }
+    return r;
+}
+
+int FaultyFileIo::Rename(const std::string& from, const std::string& to) {
+    if (Enter(IoCall::Rename, from, to)) return -1;
+    return inner_.Rename(from, to);
+}
+
+int FaultyFileIo::Unlink(const std::string& path) {
+    if (Enter(IoCall::Unlink, path)) return -1;
+    return inner_.Unlink(path);
+}
+
+int FaultyFileIo::Flock(int fd, int operation) {
+    if (Enter(IoCall::Flock, PathOf(fd))) return -1;
+    return inner_.Flock(fd, operation);
+}
+
+}  // namespace vocatrek::testing
