@@ -49,7 +49,16 @@ void HeadlessMachine::WaitForInput() {
     nowMs = std::max(nowMs, queue_.front().atMs);
 }
 
+void HeadlessMachine::DropMouseEventsWithoutMouse() {
+    if (mouseButtons > 0) return;
+    while (const ScriptEvent* head = Head()) {
+        if (head->kind != ScriptEvent::Kind::Mouse) break;
+        queue_.pop_front();
+    }
+}
+
 bool HeadlessMachine::KeyWaiting() {
+    DropMouseEventsWithoutMouse();
     if (!Head()) {
         if (!lastPollEmpty_) {
             lastPollEmpty_ = true;
@@ -63,6 +72,7 @@ bool HeadlessMachine::KeyWaiting() {
 
 KeyCode HeadlessMachine::ReadKey() {
     for (;;) {
+        DropMouseEventsWithoutMouse();
         if (!Head()) WaitForInput();
         ScriptEvent e = queue_.front();
         queue_.pop_front();

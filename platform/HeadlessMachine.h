@@ -71,6 +71,10 @@ private:
     const ScriptEvent* Head() const;  // first event that has arrived, or null
     void WaitForInput();              // advance the clock or throw
     void Push(ScriptEvent e);
+    // A machine without a mouse never delivers mouse events: scripted ones
+    // at the head of the queue are dropped, so a polling loop is not left
+    // facing an event nobody can take.
+    void DropMouseEventsWithoutMouse();
 
     TextScreen screen_;
     std::deque<ScriptEvent> queue_;
