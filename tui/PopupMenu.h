@@ -1,6 +1,7 @@
 #pragma once
 // The pop-up menu: items in newspaper columns inside an open panel,
-// sideways scrolling, a scroll bar on the bottom frame row.
+// sideways scrolling one column at a time, a scroll bar with a thumb on
+// the panel's bottom frame row.
 
 #include <cstdint>
 #include <span>
@@ -10,11 +11,19 @@ namespace vocatrek {
 
 struct Toolkit;
 
-// Runs until an item is accepted (Return, a click) or the menu is left
-// (Esc, a press on the top-left frame corner). Writes choice and start
-// (the selection when it ended) and accepted (1 or 0). Refused (number :=
-// -1): panel not open, column width outside 1..inner width, count outside
-// 1..255 or larger than the list.
+// Highlights item start (clamped to the list) and runs until an item is
+// accepted (Return, a click on an item) or the menu is left (Esc, a press
+// on the panel's top-left frame corner). Then choice := start := the
+// selection (0-based) and accepted := 1 or 0; the panel keeps its
+// contents and highlight, and the caller closes it.
+//
+// Item i stands at inner row (i - first shown) mod inner height, inner
+// column ((i - first shown) \ inner height) * columnWidth, where the first
+// shown item is always a multiple of the inner height.
+//
+// Refused (number := -1, nothing drawn, nothing else written): panel not
+// open or without interior rows, columnWidth outside 1..inner width, count
+// outside 1..255 or longer than items.
 void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth,
                int count, int barAttr, std::span<const std::string> items,
                std::int16_t& choice, std::int16_t& accepted);
