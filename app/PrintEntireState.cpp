@@ -1,0 +1,171 @@
+#include "app/PrintEntireState.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "ListDate.h"
+#include "app/BossKey.h"
+#include "app/PrintLayouts.h"
+#include "app/ShowHelp.h"
+#include "app/StateFile.h"
+#include "platform/Cp437.h"
+#include "tui/Panels.h"
+#include "tui/PopupMenu.h"
+#include "tui/Services.h"
+#include "tui/StatusMessage.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+namespace {
+
+enum class PrintRun { MailingLabels, PhoneNumbers, FaxNumbers, AllInformation };
+
+constexpr int kItemCount = 8;
+constexpr std::string_view kItems[kItemCount] = {
+    "  Mailing Labels"_cp,        "  Phone Numbers"_cp, "  Fax Numbers"_cp,
+    "  All Infomation"_cp,        "  Return to Prev. Menu"_cp,
+    "  Help"_cp,                  "  Boss Key"_cp,      "  Quit Vocatrek"_cp,
+};
+constexpr std::int16_t kReturnItem = 4, kHelpItem = 5, kBossKeyItem = 6, kQuitItem = 7;
+
+// The sub-menu: a shadow window under panel 4, double frame, light red on
+// light grey, rows 8 to 17 and columns 28 to 53.
+constexpr int kMenuPanel = 4;
+constexpr int kLeft = 28, kTop = 8, kRight = 53, kBottom = 17;
+constexpr int kFrameAttr = 124;
+constexpr int kTextAttr = 112;  // black on light grey, also the bar
+constexpr int kColumnWidth = 24;
+constexpr std::string_view kTitle = "Print"_cp;
+
+constexpr std::string_view kNothingToPrint = "No Entries in this State to Print !!!"_cp;
+
+// A paged list page holds 59 list lines; a full-information page three
+// records of 18 lines (the block and 5 empty lines).
+constexpr std::int16_t kListFooterLine = 60;
+constexpr std::int16_t kAllInfoLines = 18;
+constexpr std::int16_t kAllInfoFooterLine = 55;
+constexpr int kAllInfoGap = 5;
+
+bool AddressIsEmpty(const JobShopRecord& record) {
+    return PrintedField(record, Field::Address).find_first_not_of(' ') == std::string::npos;
+}
+
+// One record of a run, with the page filling that follows it.
+void PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLine,
+                 std::string& out) {
+    switch (run) {
+        case PrintRun::MailingLabels:
+            // A shop without an address cannot be mailed to.
+            if (!AddressIsEmpty(record)) MailingLabel(out, record);
+            return;
+        case PrintRun::PhoneNumbers:
+        case PrintRun::FaxNumbers:
+            if (run == PrintRun::PhoneNumbers)
+                PhoneLine(out, record);
+            else
+                FaxLine(out, record);
+            if (++pageLine == kListFooterLine) PageFooter(out, pageLine, kListDate);
+            return;
+        case PrintRun::AllInformation:
+            AllInfoBlock(out, record);
+            for (int i = 0; i < kAllInfoGap; ++i) EmptyLine(out);
+            pageLine = static_cast<std::int16_t>(pageLine + kAllInfoLines);
+            if (pageLine == kAllInfoFooterLine) PageFooter(out, pageLine, kListDate);
+            return;
+    }
+}
+
+// Records 1 to RecordCount in record order. A printer that stops taking
+// bytes ends the run at once; what it took stays printed.
+void RunPrint(ProgramState& ps, PrintRun run) {
+    Toolkit& tk = ps.tk;
+    if (ps.RecordCount < 1) {
+        StatusMessage(tk, kNothingToPrint);
+        return;
+    }
+    ps.CurrentRecord = 1;
+    OpenPrintProgress(tk, ps.RecordCount);
+    std::int16_t pageLine = 1;
+    for (;;) {
+        ps.Record = ReadRecord(ps.io, ps.Channel, ps.CurrentRecord);
+        CountPrintProgress(tk, ps.CurrentRecord);
+        std::string out;
+        PrintRecord(run, ps.Record, pageLine, out);
+        if (ps.CurrentRecord == ps.RecordCount) {
+            // The last page is filled like every other; a footer just
+            // printed by the last record already closed it.
+            if (run == PrintRun::MailingLabels)
+                ListDateLabel(out, kListDate);
+            else if (pageLine != 1)
+                PageFooter(out, pageLine, kListDate);
+        }
+        if (!SendToPrinter(tk, out)) {
+            ClosePrintProgress(tk);
+            StatusMessage(tk, kPrinterNotReady);
+            return;
+        }
+        if (ps.CurrentRecord == ps.RecordCount) break;
+        ++ps.CurrentRecord;
+    }
+    ClosePrintProgress(tk);
+}
+
+void LeaveSubMenu(ProgramState& ps) {
+    CloseStateFile(ps.io, ps.Channel);
+    ClosePanel(ps.tk, kMenuPanel);
+    CloseWindow(ps.tk);
+}
+
+}  // namespace
+
+EntryPoint PrintEntireState(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    if (!PrinterReady(tk)) {
+        StatusMessage(tk, kPrinterNotReady);
+        return EntryPoint::StateMenu;
+    }
+    for (int i = 0; i < kItemCount; ++i) ps.SubMenuItems[i] = std::string(kItems[i]);
+
+    HideMouse(tk);
+    OpenWindow(tk, kTop, kLeft, kBottom - kTop + 1, kRight - kLeft + 1, 0, 0, 2, 2);
+    std::int16_t panel = kMenuPanel;
+    OpenPanel(tk, kLeft, kTop, kRight, kBottom, 2, kFrameAttr, kTitle, ps.SaveAreas.panel4, panel);
+
+    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
+    ps.RecordCount = CountRecords(ps.io, ps.Channel);
+    ps.CurrentRecord = 1;
+
+    for (;;) {
+        SetPanelAttr(tk, kMenuPanel, kTextAttr);
+        std::int16_t number = kMenuPanel;
+        std::int16_t start = kHelpItem;
+        PopupMenu(tk, number, start, kColumnWidth, kItemCount, kTextAttr,
+                  std::span<const std::string>(ps.SubMenuItems.data(), kItemCount),
+                  ps.MenuChoice, ps.MenuOk);
+        // A menu that could not run (its panel refused) counts as left, so
+        // nothing is printed on a stale choice.
+        if (number == -1 || ps.MenuOk == 0 || ps.MenuChoice == kReturnItem) {
+            LeaveSubMenu(ps);
+            return EntryPoint::StateMenu;
+        }
+        switch (ps.MenuChoice) {
+            case kHelpItem:
+                ShowHelp(ps, HelpText::StateMenuHelp);
+                break;
+            case kBossKeyItem:
+                BossKey(ps);
+                break;
+            case kQuitItem:
+                CloseStateFile(ps.io, ps.Channel);
+                ResetPanels(tk);
+                return EntryPoint::QuitProgram;
+            default:
+                RunPrint(ps, static_cast<PrintRun>(ps.MenuChoice));
+                break;
+        }
+    }
+}
+
+}  // namespace vocatrek
