@@ -1,0 +1,162 @@
+#include "app/EditLine.h"
+
+#include <algorithm>
+
+#include "app/RecordForm.h"
+#include "platform/KeyCodes.h"
+#include "tui/ScreenWriting.h"
+#include "tui/Services.h"
+
+namespace vocatrek {
+
+namespace {
+
+constexpr int kEditAttr = 0x0E;  // yellow on black: the field being edited
+constexpr int kLeftAttr = 0x07;  // light grey on black: written when it is left
+
+// Cursor shapes as scan lines: an underline in overwrite mode, a tall
+// block in insert mode.
+constexpr std::uint8_t kUnderlineStart = 6, kBlockStart = 1, kCursorEnd = 7;
+
+// The key as ReadKey gives it: the character code, or minus the scan code
+// of an extended key.
+constexpr int Read(KeyCode key) { return (key & 0xFF) != 0 ? (key & 0xFF) : -(key >> 8); }
+
+constexpr int kReturn = Read(kKeyReturn);
+constexpr int kEsc = Read(kKeyEsc);
+constexpr int kBackspace = Read(kKeyBackspace);
+constexpr int kUp = Read(kKeyUp);
+constexpr int kDown = Read(kKeyDown);
+constexpr int kLeft = Read(kKeyLeft);
+constexpr int kRight = Read(kKeyRight);
+constexpr int kIns = Read(kKeyIns);
+constexpr int kDel = Read(kKeyDel);
+constexpr int kCtrlEnd = Read(kKeyCtrlEnd);
+
+void ToCapitals(std::string& text) {
+    // Only a to z: the accented letters of the code page keep their case.
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+}
+
+bool AllBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return ch == ' '; });
+}
+
+}  // namespace
+
+std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
+                     std::int16_t& fieldIndex) {
+    TextScreen& screen = tk.Screen();
+    const int w = std::max<int>(width, 1);
+    std::string buffer(text.substr(0, std::min<std::size_t>(text.size(), w)));
+    buffer.resize(w, ' ');
+
+    int position = 1;  // 1..w, the buffer position under the cursor
+    bool insert = false;
+    bool escaped = false;
+    int key = 0;
+
+    const int row = screen.cursor.row + 1;
+    const int startCol = screen.cursor.col + 1;
+    auto placeCursor = [&] { screen.cursor.col = startCol - 1 + position - 1; };
+    auto rewrite = [&] { FastPrint(tk, row, startCol, buffer, kEditAttr); };
+
+    rewrite();
+    placeCursor();
+    screen.cursor.start = kUnderlineStart;
+    screen.cursor.end = kCursorEnd;
+    screen.cursor.visible = true;
+
+    while (key != kReturn && key != kUp && key != kDown) {
+        key = ReadKey(tk);
+        if (key == kLeft) {
+            if (position > 1) --position;
+        } else if (key == kRight) {
+            if (position < w) ++position;
+        } else if (key == kIns) {
+            insert = !insert;
+            screen.cursor.start = insert ? kBlockStart : kUnderlineStart;
+        } else if (key == kDel) {
+            buffer = buffer.substr(0, position - 1) + buffer.substr(position) + ' ';
+            rewrite();
+        } else if (key == kCtrlEnd) {
+            buffer = buffer.substr(0, position - 1) + std::string(w - position + 1, ' ');
+            rewrite();
+        } else if (key == kBackspace) {
+            // Blanks the character left of the cursor; nothing shifts.
+            if (position > 1) {
+                --position;
+                buffer[position - 1] = ' ';
+                FastPrint(tk, row, startCol + position - 1, " ", kEditAttr);
+            } else {
+                tk.machine.Bell();
+            }
+        } else if (key == kEsc) {
+            escaped = true;
+            key = kReturn;
+        } else if (key >= 32 && key <= 255) {
+            const char ch = static_cast<char>(key);
+            if (!insert) {
+                buffer[position - 1] = ch;
+                FastPrint(tk, row, startCol + position - 1, std::string(1, ch), kEditAttr);
+                // Typing past the last cell keeps overwriting it.
+                if (position < w) ++position;
+            } else if (position < w) {
+                // The last character falls off the end.
+                buffer = (buffer.substr(0, position - 1) + ch + buffer.substr(position - 1))
+                             .substr(0, w);
+                rewrite();
+                ++position;
+            } else {
+                tk.machine.Bell();
+            }
+        }
+        // Every other key (control characters, Home, End, Tab, PgUp, PgDn,
+        // the function keys) is ignored; so are Return, Up and Down here,
+        // which end the loop.
+        placeCursor();
+    }
+
+    if (key == kUp) --fieldIndex;
+    else ++fieldIndex;
+    if (escaped) buffer.assign(w, ' ');
+
+    screen.cursor.visible = false;
+    screen.cursor.start = kUnderlineStart;
+    screen.cursor.end = kCursorEnd;
+    FastPrint(tk, row, startCol, buffer, kLeftAttr);
+    return buffer;
+}
+
+void EditFields(ProgramState& ps) {
+    TextScreen& screen = ps.tk.Screen();
+    std::int16_t fieldIndex = 1;
+    for (;;) {
+        if (fieldIndex < 1) fieldIndex = 1;
+        if (fieldIndex > static_cast<int>(kFormFields.size())) return;
+        const FormField& f = kFormFields[fieldIndex - 1];
+        const auto width = static_cast<std::int16_t>(Spec(f.field).width);
+
+        screen.cursor.row = f.row - 1;
+        screen.cursor.col = f.col - 1;
+        std::string value = EditLine(ps.tk, width, ps.Record[f.field], fieldIndex);
+
+        switch (f.field) {
+            case Field::Name:
+            case Field::State: ToCapitals(value); break;
+            case Field::Attention:
+                if (AllBlank(value)) value = kDefaultAttention;
+                break;
+            case Field::Phone:
+            case Field::Fax:
+                if (AllBlank(value)) value = kDefaultNumber;
+                break;
+            default: break;
+        }
+        ps.Record[f.field] = value;
+        FastPrint(ps.tk, f.row, f.col, value, f.attr);
+    }
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,32 @@
+#include "app/LockedRecordRefusal.h"
+
+#include "tui/ScreenWriting.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+namespace {
+
+constexpr int kRow = 8, kCol = 21, kHeight = 9, kWidth = 40;
+constexpr int kBoxAttr = 0x4F;     // bright white on red
+constexpr int kLineAttr = 0x47;    // light grey on red
+constexpr int kPromptAttr = 0x4E;  // yellow on red
+constexpr int kLineCol = 23;
+constexpr int kFirstLineRow = 10;
+constexpr int kReturn = 13;
+
+}  // namespace
+
+void ShowLockedRecordRefusal(Toolkit& tk, const RefusalLines& lines) {
+    OpenWindow(tk, kRow, kCol, kHeight, kWidth, kBoxAttr, 2, 2, 2);
+    FastPrint(tk, 8, 37, " SORRY! ", kBoxAttr);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        FastPrint(tk, kFirstLineRow + static_cast<int>(i), kLineCol, lines[i], kLineAttr);
+    FastPrint(tk, 16, 29, " Hit RETURN to Continue ", kPromptAttr);
+    while (ReadKey(tk) != kReturn) {
+    }
+    CloseWindow(tk);
+}
+
+}  // namespace vocatrek

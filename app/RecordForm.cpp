@@ -1,0 +1,71 @@
+#include "app/RecordForm.h"
+
+#include "platform/Cp437.h"
+#include "tui/ScreenWriting.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+namespace {
+
+constexpr int kFormRow = 5, kFormCol = 5, kFormHeight = 17, kFormWidth = 72;
+constexpr int kFormAttr = 0x1C;  // light red on blue
+constexpr int kTitleAttr = 0x1F;
+constexpr int kNumberAttr = 0x1E;
+
+constexpr int kRecordLineRow = 21;
+constexpr int kRecordLineCol = 30;
+constexpr int kCurrentCol = 38;
+constexpr int kCountCol = 46;
+constexpr std::string_view kRecordLine = " Record      of      ";
+
+struct Label {
+    int row;
+    int col;
+    std::string_view text;
+    int attr;
+};
+
+// The colons stand in column 17, one blank before the fields' column 19.
+constexpr std::array<Label, 10> kLabels = {{
+    {8, 13, "NAME:", kTitleAttr},
+    {9, 13, "ADDR:", kTitleAttr},
+    {12, 13, "ATTN:", kTitleAttr},
+    {15, 12, "PHONE:", kTitleAttr},
+    {15, 58, "Last", kTitleAttr},
+    {16, 14, "FAX:", kTitleAttr},
+    {16, 54, "Sent Resumè"_cp, kTitleAttr},
+    {18, 13, "MISC:", kTitleAttr},
+    {18, 57, "/", kNumberAttr},
+    {18, 60, "/", kNumberAttr},
+}};
+
+}  // namespace
+
+std::string FormatRecordNumber(std::int16_t n) {
+    // A negative number carries its sign where the blank would stand.
+    const int value = n;
+    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+}
+
+void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
+    OpenWindow(tk, kFormRow, kFormCol, kFormHeight, kFormWidth, kFormAttr, 2, 2, 2);
+    FastPrint(tk, kFormRow, titleCol, title, kTitleAttr);
+}
+
+void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
+    FastPrint(tk, kRecordLineRow, kRecordLineCol, kRecordLine, kTitleAttr);
+    FastPrint(tk, kRecordLineRow, kCurrentCol, FormatRecordNumber(current), kNumberAttr);
+    FastPrint(tk, kRecordLineRow, kCountCol, FormatRecordNumber(count), kNumberAttr);
+}
+
+void WriteFormLabels(Toolkit& tk) {
+    for (const Label& label : kLabels) FastPrint(tk, label.row, label.col, label.text, label.attr);
+}
+
+void WriteFormFields(Toolkit& tk, const JobShopRecord& record) {
+    for (const FormField& f : kFormFields)
+        FastPrint(tk, f.row, f.col, FitToWidth(record[f.field], Spec(f.field).width), f.attr);
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,57 @@
+#pragma once
+// The record form that the edit, add and delete screens share: a window
+// with a title, the record line on its bottom edge, the labels and the
+// twelve shown fields.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/JobShopRecord.h"
+#include "tui/Toolkit.h"
+
+namespace vocatrek {
+
+// Where a field of the record stands on the form (1-based) and its
+// colour there. Width is the field's own (kFieldSpecs).
+struct FormField {
+    Field field;
+    int row;
+    int col;
+    int attr;
+};
+
+// In screen order, which is also the order the field editor visits them:
+// Misc comes before the three date parts, which stand right of it on the
+// same row.
+inline constexpr std::array<FormField, 12> kFormFields = {{
+    {Field::Name, 8, 19, 0x1C},
+    {Field::Address, 9, 19, 0x17},
+    {Field::City, 10, 19, 0x17},
+    {Field::State, 10, 42, 0x17},
+    {Field::Zip, 10, 45, 0x17},
+    {Field::Attention, 12, 19, 0x17},
+    {Field::Phone, 15, 19, 0x1C},
+    {Field::Fax, 16, 19, 0x17},
+    {Field::Misc, 18, 19, 0x17},
+    {Field::LastSent1, 18, 55, 0x1E},
+    {Field::LastSent2, 18, 58, 0x1E},
+    {Field::LastSent3, 18, 61, 0x1E},
+}};
+
+// A record number as written on a record line: one blank before and one
+// after the decimal digits (" 7 ").
+std::string FormatRecordNumber(std::int16_t n);
+
+// Opens the form window (rows 5..21, columns 5..76, light red on blue,
+// double border) and writes title on its top edge from titleCol.
+void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol);
+// " Record n of count " on the form's bottom edge.
+void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count);
+// The captions and the two slashes of the date.
+void WriteFormLabels(Toolkit& tk);
+// Each of the twelve fields at full width in its form colour.
+void WriteFormFields(Toolkit& tk, const JobShopRecord& record);
+
+}  // namespace vocatrek
