@@ -1,0 +1,90 @@
+#include "app/DeleteEntry.h"
+
+#include "app/BossKey.h"
+#include "app/CompactStateFile.h"
+#include "app/LockedRecordRefusal.h"
+#include "app/RecordForm.h"
+#include "app/RecordMenu.h"
+#include "app/ShowHelp.h"
+#include "app/StateFile.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+namespace {
+
+constexpr std::string_view kTitle = " Deleting Job Shops ";
+constexpr int kTitleCol = 29;
+
+// The form stays in view this long before the menu covers part of it.
+constexpr int kLookDelayMs = 2000;
+
+constexpr RefusalLines kRefusal = {
+    "Sorry, but the Shop in which you are",
+    "trying to delete has made a donation",
+    "to Tarrowmaine Software and in      ",
+    "return, we have made their shop     ",
+    "totaly un-deletable!!!              ",
+};
+
+enum MenuSlot : std::int16_t { DeleteShop, SaveShop, Help, Boss, Quit, kMenuSize };
+constexpr std::string_view kMenuLabels[kMenuSize] = {
+    " Delete this Job Shop", " Save this Job Shop", " Help", " Boss Key", " Quit Vocatrek"};
+constexpr int kMenuTop = 8, kMenuHeight = 7;
+
+}  // namespace
+
+EntryPoint DeleteEntry(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    HideMouse(tk);
+    OpenRecordForm(tk, kTitle, kTitleCol);
+    WriteFormRecordLine(tk, ps.CurrentRecord, ps.RecordCount);
+    WriteFormLabels(tk);
+    WriteFormFields(tk, ps.Record);
+    tk.machine.Pause(kLookDelayMs);
+
+    for (int slot = 0; slot < kMenuSize; ++slot) ps.SubMenuItems[slot] = kMenuLabels[slot];
+    OpenRecordMenu(ps, kMenuTop, kMenuHeight, "Delete Entry");
+    auto leaveMenu = [&] {
+        CloseRecordMenu(ps);
+        CloseWindow(tk);  // the form
+    };
+    for (;;) {
+        RunRecordMenu(ps, Help, std::span(ps.SubMenuItems).first(kMenuSize));
+        if (ps.MenuOk == 0) {
+            leaveMenu();
+            return EntryPoint::OpenViewer;
+        }
+        switch (ps.MenuChoice) {
+            case DeleteShop:
+                HideMouse(tk);
+                // Only "N" can go: a "Y" still in the file is already going,
+                // and every other value marks a protected shop.
+                if (ps.Record[Field::Status] != "N") {
+                    ShowLockedRecordRefusal(tk, kRefusal);
+                    leaveMenu();
+                    return EntryPoint::OpenViewer;
+                }
+                CloseStateFile(ps.io, ps.Channel);
+                OpenStateFile(ps.io, ps.Channel, ps.StateFile);
+                ps.Record[Field::Status] = "Y";
+                WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
+                leaveMenu();
+                CloseStateFile(ps.io, ps.Channel);
+                CompactStateFile(tk, ps.io, ps.StateFile);
+                return EntryPoint::OpenViewer;
+            case SaveShop:
+                leaveMenu();
+                return EntryPoint::OpenViewer;
+            case Help: ShowHelp(ps, HelpText::AddEntryHelp); break;
+            case Boss: BossKey(ps); break;
+            case Quit:
+                leaveMenu();
+                return EntryPoint::QuitProgram;
+            default: break;
+        }
+    }
+}
+
+}  // namespace vocatrek
