@@ -36,6 +36,9 @@ struct PanelTable {
 // 40 characters; shown only when shorter than inner width - 3). Refused
 // (number := -1, nothing drawn): bad rectangle, frame, number, a panel
 // already open, or a save buffer too small for the rectangle.
+// Rows 26..43 are accepted but lie off the screen: their cells are neither
+// saved, drawn nor restored, though the buffer must still cover the whole
+// rectangle. A frameless panel shows a title between NUL delimiters.
 void OpenPanel(Toolkit& tk, int left, int top, int right, int bottom, int frame, int attr,
                std::string_view title, std::span<std::uint16_t> saveBuffer,
                std::int16_t& number);
@@ -46,7 +49,12 @@ bool PanelIsOpen(const Toolkit& tk, int number);
 
 // Used by the menu, button bar and text list.
 void ClearPanel(Toolkit& tk, int number);
-void SetPanelCursor(Toolkit& tk, int number, int col, int row);  // inner, 0-based
+// Inner, 0-based; clamped to columns 0..inner width and the inner rows.
+void SetPanelCursor(Toolkit& tk, int number, int col, int row);
+// Writes one code at the text cursor; LF, CR and "~" start a new line, VT
+// homes the cursor, FF clears the inside in attr, tab writes blanks in the
+// text attribute up to the next multiple of 8. A new line below the last
+// row scrolls the inside up, the new row blank in attr.
 void PanelWrite(Toolkit& tk, int number, std::uint8_t character, int attr);
 
 struct MouseRegionResult {
@@ -55,7 +63,8 @@ struct MouseRegionResult {
     int row = 0;       // offset: from the inner top-left (interior) or
     int col = 0;       // the outer top-left (frame)
 };
-// Shows the mouse cursor and reads the mouse relative to the panel.
+// Shows the mouse cursor and reads the mouse relative to the panel. A
+// panel that is not open counts as outside (buttons still reported).
 MouseRegionResult MouseRegion(Toolkit& tk, int number);
 
 }  // namespace vocatrek

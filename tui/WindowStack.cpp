@@ -158,7 +158,7 @@ void CloseWindow(Toolkit& tk) {
     int start = 0;
     for (;;) {
         const int length = GetWord(stack.area.data() + start);
-        if (start + length >= stack.usedBytes) break;
+        if (length <= 0 || start + length >= stack.usedBytes) break;
         start += length;
     }
     std::uint8_t* entry = stack.area.data() + start;
