@@ -1,0 +1,65 @@
+// vocatrek: the launcher. Shows the splash screen, waits for the space
+// bar and runs the main program in its place.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ListDate.h"
+#include "launcher/ProgramStart.h"
+#include "launcher/Splash.h"
+#include "platform/TerminalMachine.h"
+#include "tui/Toolkit.h"
+
+namespace {
+
+// One step of a rising picture, paced like the original hardware: the
+// logo rises in about a second. Typed keys wait in the terminal meanwhile.
+constexpr std::chrono::milliseconds kStepTime{60};
+
+// The resolved path of this executable (through any symbolic link, such
+// as bin/vocatrek); empty when it cannot be read.
+std::string SelfExecutable() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) == sizeof path) return {};
+    return std::string(path, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+int main() {
+    using namespace vocatrek;
+    const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
+    std::optional<TerminalMachine> machine;
+    try {
+        machine.emplace();
+        Toolkit tk(*machine);
+        RunSplash(tk, kListDate, [] { std::this_thread::sleep_for(kStepTime); });
+        const StartFailure failure = StartProgram(candidates, [&](const std::string& path) {
+            // The terminal goes back to its own settings with its typed-ahead
+            // input kept; the main program takes it again.
+            machine->Restore();
+            char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            ::execv(path.c_str(), argv);
+            return errno;
+        });
+        machine->Restore();
+        std::fprintf(stderr, "%s\n",
+                     FatalError{"run", failure.file, failure.error, ""}.Message().c_str());
+        return 1;
+    } catch (const TerminalUnavailable& e) {
+        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 2;
+    } catch (const FatalError& e) {
+        if (machine) machine->Restore();
+        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 1;
+    }
+}
