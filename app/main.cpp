@@ -1,2 +1,29 @@
-// VOCATREK.OVL: the main program.
-int main() { return 0; }
+// VOCATREK.OVL: the main program on the terminal it is started in.
+
+#include <cstdio>
+#include <optional>
+
+#include "app/FileIo.h"
+#include "app/Program.h"
+#include "platform/TerminalMachine.h"
+
+int main() {
+    using namespace vocatrek;
+    std::optional<TerminalMachine> machine;
+    try {
+        machine.emplace();
+        PosixFileIo io;
+        const int status = RunMainProgram(*machine, io);
+        machine->Restore();
+        return status;
+    } catch (const TerminalUnavailable& e) {
+        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 2;
+    } catch (const FatalError& e) {
+        // The message goes to the restored terminal, after the program's
+        // screen has gone.
+        if (machine) machine->Restore();
+        std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 1;
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Terminal input bytes -> BIOS key codes and mouse reports.
+//
+// Understands what xterm, VTE, tmux/screen, rxvt and the Linux console
+// send for the keys the system reads, whatever TERM says, plus xterm SGR
+// mouse reports (and the older X10 form, so a terminal without SGR cannot
+// leak raw report bytes as keys). Typed UTF-8 becomes the code page 437
+// byte of the character, or nothing when the code page lacks it.
+//
+// Invariants:
+//  - No byte of an escape sequence is ever delivered as a character: a
+//    sequence the table does not know is read through to its final byte
+//    and dropped whole.
+//  - A lone Esc is only known as such when nothing follows it within the
+//    Esc delay; time is passed in, so the decoder never reads a clock.
+//  - Bytes split across reads are reassembled: the decoder keeps any
+//    unfinished sequence until its remaining bytes are fed.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Machine.h"
+
+namespace vocatrek {
+
+// Between 25 and 50 ms: long enough for a sequence that a slow link splits,
+// short enough that Esc feels immediate. ESCDELAY overrides it.
+inline constexpr std::chrono::milliseconds kDefaultEscDelay{30};
+
+// One mouse report as the terminal sent it.
+struct MouseReport {
+    enum class Button { Left, Middle, Right, None, WheelUp, WheelDown };
+    Button button = Button::None;
+    bool pressed = false;  // press or drag (true), release (false)
+    bool motion = false;   // the pointer moved with the button held
+    int row = 0;           // 0-based terminal cell
+    int col = 0;
+    bool operator==(const MouseReport&) const = default;
+};
+
+struct InputEvent {
+    enum class Kind { Key, Mouse };
+    Kind kind = Kind::Key;
+    KeyCode key = 0;
+    MouseReport mouse{};
+    bool operator==(const InputEvent&) const = default;
+};
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(std::chrono::milliseconds escDelay = kDefaultEscDelay)
+        : escDelay_(escDelay) {}
+
+    // Decodes bytes that arrived at time `now` (any monotonic origin),
+    // appending complete events to out.
+    void Feed(std::string_view bytes, std::chrono::milliseconds now,
+              std::vector<InputEvent>& out);
+
+    // Called when no byte arrived: once the Esc delay has passed, a pending
+    // lone Esc (or an Esc with an unfinished introducer) is delivered.
+    void Expire(std::chrono::milliseconds now, std::vector<InputEvent>& out);
+
+    // When Expire will next have something to deliver; none while nothing
+    // waits on time.
+    std::optional<std::chrono::milliseconds> Deadline() const;
+
+private:
+    enum class State {
+        Ground,
+        Escape,      // ESC seen
+        MetaEscape,  // ESC ESC seen: Esc delivered, a following [ or O is a sequence
+        Csi,         // ESC [ ... collecting parameters
+        CsiBracket,  // ESC [ [ : the Linux console's F1..F5
+        Ss3,         // ESC O
+        X10Mouse,    // ESC [ M and its three raw bytes
+        Utf8,        // inside a multi-byte character
+    };
+
+    void Byte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    void GroundByte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    void FinishCsi(unsigned char final, std::vector<InputEvent>& out);
+    void FinishSs3(unsigned char final, std::vector<InputEvent>& out);
+    void FinishX10(std::vector<InputEvent>& out);
+
+    std::chrono::milliseconds escDelay_;
+    State state_ = State::Ground;
+    std::chrono::milliseconds escAt_{0};  // when the pending ESC arrived
+    std::string params_;                  // CSI parameter and intermediate bytes
+    bool paramsOverflow_ = false;
+    unsigned char raw_[3]{};              // X10 mouse bytes
+    int rawCount_ = 0;
+    char32_t utf8Code_ = 0;
+    int utf8Left_ = 0;
+};
+
+}  // namespace vocatrek

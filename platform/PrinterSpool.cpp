@@ -1,0 +1,60 @@
+#include "PrinterSpool.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "Machine.h"
+
+namespace vocatrek {
+
+namespace {
+
+// The directory the spool file is (or would be) created in.
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+PrinterSpool::~PrinterSpool() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::uint8_t PrinterSpool::Status() const {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return kPrinterReady;
+    }
+    if (errno == ENOENT && ::access(DirectoryOf(path_).c_str(), W_OK | X_OK) == 0)
+        return kPrinterReady;
+    return kPrinterIoError;
+}
+
+bool PrinterSpool::Write(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd_ < 0) return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // A failed spool is reopened on the next write, so a printer
+            // made ready again (space freed, permission given) prints.
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace vocatrek

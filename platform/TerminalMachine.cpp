@@ -1,0 +1,473 @@
+#include "TerminalMachine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vocatrek {
+
+namespace {
+
+// Mode changes and their undo. The mouse: button-event tracking (1000 and
+// 1002, so drags are reported) in SGR form (1006, no coordinate limit);
+// the state of highlight tracking (1001) is saved around it.
+constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
+constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
+constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+constexpr std::string_view kAttributesReset = "\x1b[0m";
+constexpr std::string_view kCursorHide = "\x1b[?25l";
+constexpr std::string_view kCursorShowAndReset = "\x1b[?25h\x1b[0 q";
+constexpr std::string_view kMouseOn = "\x1b[?1001s\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1001r";
+
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandledCount = static_cast<int>(std::size(kHandledSignals));
+
+// What the signal handlers need, prepared by the one TerminalMachine.
+// The only mutable state outside the machine: handlers cannot reach it
+// any other way.
+struct SignalShared {
+    volatile sig_atomic_t active = 0;  // the terminal is taken: restore on a signal
+    int inFd = STDIN_FILENO;
+    int outFd = STDOUT_FILENO;
+    termios saved{};
+    const RestoreSequence* restore = nullptr;
+    int wakeFd = -1;
+    volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
+    struct sigaction previous[kHandledCount]{};
+};
+SignalShared gSignals;
+
+// Only write() and tcsetattr() on prepared data: both are
+// async-signal-safe.
+void RestoreFromHandler() {
+    if (!gSignals.active) return;
+    const std::string_view bytes = gSignals.restore->Bytes();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(gSignals.outFd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::tcsetattr(gSignals.inFd, TCSADRAIN, &gSignals.saved);
+}
+
+void Wake() {
+    if (gSignals.wakeFd >= 0) {
+        const char byte = 0;
+        [[maybe_unused]] ssize_t n = ::write(gSignals.wakeFd, &byte, 1);
+    }
+}
+
+void SetDefault(int sig) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+}
+
+void OnTerminate(int sig) {
+    const int savedErrno = errno;
+    RestoreFromHandler();
+    // The signal is blocked while its handler runs: raised again with the
+    // default action, it ends the process as soon as the handler returns.
+    SetDefault(sig);
+    ::raise(sig);
+    errno = savedErrno;
+}
+
+void OnStop(int) {
+    const int savedErrno = errno;
+    RestoreFromHandler();
+    SetDefault(SIGTSTP);  // re-armed by the machine after SIGCONT
+    ::raise(SIGTSTP);
+    errno = savedErrno;
+}
+
+void OnContinue(int) {
+    const int savedErrno = errno;
+    gSignals.continued = 1;
+    Wake();
+    errno = savedErrno;
+}
+
+void OnResize(int) {
+    const int savedErrno = errno;
+    gSignals.resized = 1;
+    Wake();
+    errno = savedErrno;
+}
+
+using Handler = void (*)(int);
+Handler HandlerFor(int sig) {
+    switch (sig) {
+        case SIGTSTP: return OnStop;
+        case SIGCONT: return OnContinue;
+        case SIGWINCH: return OnResize;
+        default: return OnTerminate;
+    }
+}
+
+void Install(int sig, struct sigaction* previous) {
+    struct sigaction sa {};
+    sa.sa_handler = HandlerFor(sig);
+    sigemptyset(&sa.sa_mask);
+    for (int s : kHandledSignals) sigaddset(&sa.sa_mask, s);  // handlers never interleave
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, previous);
+}
+
+// Blocks the handled signals for the lifetime of the object.
+class SignalBlock {
+public:
+    SignalBlock() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : kHandledSignals) sigaddset(&set, s);
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~SignalBlock() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalBlock(const SignalBlock&) = delete;
+    SignalBlock& operator=(const SignalBlock&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+[[noreturn]] void Unavailable(std::string detail) {
+    TerminalUnavailable e;
+    e.operation = "use";
+    e.file = "the terminal";
+    e.detail = std::move(detail);
+    throw e;
+}
+
+termios RawMode(termios t) {
+    // Input: bytes exactly as typed.
+    t.c_iflag &= ~static_cast<tcflag_t>(
+        BRKINT     // a break is not turned into SIGINT
+        | ICRNL    // Return stays CR (0x0D), so it is told apart from Ctrl+J
+        | INLCR    // and LF is not turned into CR
+        | IGNCR    // nor is CR dropped
+        | INPCK    // no parity checking
+        | ISTRIP   // all eight bits: UTF-8 needs the top one
+        | IXON);   // Ctrl+S and Ctrl+Q are keys, not flow control
+    // Output: escape sequences and cells go out unaltered (no LF -> CR LF).
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_cflag |= CS8;  // eight-bit characters
+    t.c_lflag &= ~static_cast<tcflag_t>(
+        ECHO       // the program draws what is typed
+        | ICANON   // keys one by one, not lines
+        | IEXTEN   // Ctrl+V is a key, not "literal next"
+        | ISIG);   // Ctrl+C, Ctrl+Z, Ctrl+\ are ordinary keys, not signals
+    t.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there
+    t.c_cc[VTIME] = 0;  // with no inter-byte timer (poll does the waiting)
+    return t;
+}
+
+}  // namespace
+
+TerminalMachine::TerminalMachine() : start_(std::chrono::steady_clock::now()) {
+    if (!::isatty(STDIN_FILENO)) Unavailable("standard input is not a terminal");
+    if (!::isatty(STDOUT_FILENO)) Unavailable("standard output is not a terminal");
+    settings_ = ReadTerminalSettings([](const char* name) { return std::getenv(name); });
+    if (!settings_.usable) Unavailable(settings_.problem);
+    if (::tcgetattr(STDIN_FILENO, &saved_) != 0)
+        Unavailable(std::string("cannot read its settings: ") + std::strerror(errno));
+
+    decoder_ = KeyDecoder(settings_.escDelay);
+    diff_ = ScreenDiff(settings_.depth);
+    for (int i = 0; i < TextScreen::kCells; ++i) {
+        screen_.bytes[2 * i] = ' ';
+        screen_.bytes[2 * i + 1] = 0x07;
+    }
+    screen_.mode = settings_.monochrome ? TextScreen::kMonochromeMode : TextScreen::kColourMode;
+
+    if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw FatalError{"create", "a pipe", errno, ""};
+
+    {
+        SignalBlock block;
+        gSignals = SignalShared{};
+        gSignals.saved = saved_;
+        gSignals.restore = &restore_;
+        gSignals.wakeFd = wakePipe_[1];
+        for (int i = 0; i < kHandledCount; ++i) Install(kHandledSignals[i], &gSignals.previous[i]);
+    }
+    TakeTerminal();
+    MeasureTerminal();
+}
+
+TerminalMachine::~TerminalMachine() {
+    Restore();
+    {
+        SignalBlock block;
+        for (int i = 0; i < kHandledCount; ++i)
+            ::sigaction(kHandledSignals[i], &gSignals.previous[i], nullptr);
+        gSignals.wakeFd = -1;
+        gSignals.restore = nullptr;
+    }
+    ::close(wakePipe_[0]);
+    ::close(wakePipe_[1]);
+}
+
+void TerminalMachine::TakeTerminal() {
+    std::string setUp;
+    {
+        SignalBlock block;
+        restore_.Clear();
+        // Each undo is recorded before its mode is set, so a signal at any
+        // point restores at least everything already changed.
+        const std::pair<std::string_view, std::string_view> modes[] = {
+            {kAltScreenOn, kAltScreenOff},
+            {kAutowrapOff, kAutowrapOn},
+            {{}, kAttributesReset},
+            {kCursorHide, kCursorShowAndReset},
+            {kMouseOn, kMouseOff},
+        };
+        for (const auto& [set, undo] : modes) {
+            restore_.Push(undo);
+            setUp += set;
+        }
+        const termios raw = RawMode(saved_);
+        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+        gSignals.active = 1;
+        active_ = true;
+    }
+    Write(setUp);
+}
+
+void TerminalMachine::Restore() {
+    if (!active_) return;
+    SignalBlock block;
+    active_ = false;
+    gSignals.active = 0;
+    const std::string_view bytes = restore_.Bytes();
+    Write(bytes);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+}
+
+void TerminalMachine::MeasureTerminal() {
+    winsize ws{};
+    int rows = TextScreen::kRows, cols = TextScreen::kCols;
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    }
+    layout_ = LayoutFor(rows, cols);
+    diff_.SetOrigin(layout_.origin);
+    diff_.Invalidate();
+    noticeShown_ = false;
+}
+
+void TerminalMachine::HandleSignals() {
+    if (gSignals.continued) {
+        gSignals.continued = 0;
+        if (active_) {
+            // Back from a stop: the shell had the terminal meanwhile.
+            {
+                SignalBlock block;
+                Install(SIGTSTP, nullptr);  // the stop handler put the default back
+            }
+            TakeTerminal();
+            gSignals.resized = 1;
+        }
+    }
+    if (gSignals.resized) {
+        gSignals.resized = 0;
+        MeasureTerminal();
+    }
+}
+
+std::chrono::milliseconds TerminalMachine::Now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start_);
+}
+
+void TerminalMachine::Write(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd p{STDOUT_FILENO, POLLOUT, 0};
+                ::poll(&p, 1, -1);
+                continue;
+            }
+            return;  // the terminal is gone; reading it will say so
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void TerminalMachine::Gather(int timeoutMs) {
+    HandleSignals();
+    int timeout = timeoutMs;
+    if (auto deadline = decoder_.Deadline()) {
+        const auto left = std::max<std::int64_t>(0, (*deadline - Now()).count());
+        if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
+    }
+    // While the screen does not fit, typed keys stay in the terminal's
+    // buffer until it does.
+    const bool reading = layout_.fits;
+    pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int ready = ::poll(fds, reading ? 2 : 1, timeout);
+    if (ready < 0 && errno != EINTR) throw FatalError{"poll", "the terminal", errno, ""};
+
+    std::vector<InputEvent> events;
+    if (ready > 0 && (fds[0].revents & POLLIN)) {
+        char drain[64];
+        while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
+        }
+    }
+    if (ready > 0 && reading && fds[1].revents) {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+            decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), events);
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // Without this the poll would report the hang-up for ever.
+            throw FatalError{"read", "the terminal", n == 0 ? 0 : errno,
+                             "the terminal was closed"};
+        }
+    }
+    decoder_.Expire(Now(), events);
+    for (const InputEvent& e : events) Queue(e);
+    HandleSignals();
+}
+
+void TerminalMachine::Queue(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Mouse) {
+        mouseSeen_ = true;
+        const auto b = event.mouse.button;
+        // The wheel and the middle button are not part of the mouse the
+        // system knows.
+        if (b == MouseReport::Button::WheelUp || b == MouseReport::Button::WheelDown ||
+            b == MouseReport::Button::Middle)
+            return;
+    }
+    queue_.push_back(event);
+}
+
+void TerminalMachine::ApplyMouse(const MouseReport& report) {
+    const ScreenCell cell = ToScreenCell(layout_, report.row, report.col);
+    mouse_.row = cell.row;
+    mouse_.col = cell.col;
+    int bit = 0;
+    if (report.button == MouseReport::Button::Left) bit = 1;
+    if (report.button == MouseReport::Button::Right) bit = 2;
+    if (bit != 0) {
+        if (report.pressed) mouse_.buttons |= bit;
+        else mouse_.buttons &= ~bit;
+    } else if (!report.pressed) {
+        mouse_.buttons = 0;  // a release that does not say which button
+    }
+}
+
+void TerminalMachine::WaitForInput() {
+    while (queue_.empty()) {
+        Present();
+        Gather(-1);
+    }
+}
+
+bool TerminalMachine::KeyWaiting() {
+    if (queue_.empty()) Gather(0);
+    if (queue_.empty()) {
+        if (!lastPollEmpty_) {
+            lastPollEmpty_ = true;
+            return false;
+        }
+        WaitForInput();
+    }
+    lastPollEmpty_ = false;
+    return queue_.front().kind == InputEvent::Kind::Key;
+}
+
+KeyCode TerminalMachine::ReadKey() {
+    for (;;) {
+        if (queue_.empty()) Gather(0);
+        WaitForInput();
+        const InputEvent e = queue_.front();
+        queue_.pop_front();
+        lastPollEmpty_ = false;
+        if (e.kind == InputEvent::Kind::Key) return e.key;
+        ApplyMouse(e.mouse);
+    }
+}
+
+MouseState TerminalMachine::ReadMouse() {
+    if (MouseButtons() <= 0) return {};
+    if (queue_.empty()) Gather(0);
+    if (queue_.empty()) {
+        if (!lastPollEmpty_) {
+            lastPollEmpty_ = true;
+            return mouse_;
+        }
+        WaitForInput();
+    }
+    lastPollEmpty_ = false;
+    if (queue_.front().kind == InputEvent::Kind::Mouse) {
+        ApplyMouse(queue_.front().mouse);
+        queue_.pop_front();
+    }
+    return mouse_;
+}
+
+std::uint8_t TerminalMachine::PrinterStatus(int port) {
+    return port == 1 ? printer_.Status() : kPrinterIoError;
+}
+
+bool TerminalMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
+    return printer_.Write(bytes);
+}
+
+void TerminalMachine::Pause(int ms) {
+    const auto until = Now() + std::chrono::milliseconds(std::max(ms, 0));
+    for (;;) {
+        Present();
+        if (std::any_of(queue_.begin(), queue_.end(),
+                        [](const InputEvent& e) { return e.kind == InputEvent::Kind::Key; }))
+            return;
+        const auto left = (until - Now()).count();
+        if (left <= 0) return;
+        Gather(static_cast<int>(left));
+    }
+}
+
+void TerminalMachine::Bell() {
+    if (active_) Write("\a");
+}
+
+void TerminalMachine::Present() {
+    if (!active_) return;
+    HandleSignals();
+    std::string out;
+    if (!layout_.fits) {
+        if (noticeShown_) return;
+        out = "\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H";
+        out += SizeNotice(layout_.rows, layout_.cols);
+        noticeShown_ = true;
+        diff_.Invalidate();
+    } else {
+        out.reserve(1024);
+        diff_.Render(screen_, out);
+    }
+    if (!out.empty()) Write(out);
+}
+
+}  // namespace vocatrek
