@@ -6,6 +6,7 @@ namespace vocatrek::testing {
 
 bool FaultyFileIo::Enter(IoCall call, std::string path, std::string to) {
     log_.push_back({call, std::move(path), std::move(to)});
+    if (onCall) onCall(log_.back());
     const long n = calls();
     if (call != IoCall::Close && (crashed_ || n == crashAt_)) {
         crashed_ = true;

@@ -5,6 +5,7 @@
 // call: it is not performed and SimulatedCrash is thrown).
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void FailAt(long n, int error = EIO) { failAt_ = n, error_ = error; }
     void CrashAt(long n) { crashAt_ = n; }
     bool crashed() const { return crashed_; }
+    // Called with every call as it is made, before it is performed.
+    std::function<void(const IoEvent&)> onCall;
 
     long calls() const { return static_cast<long>(log_.size()); }
     const std::vector<IoEvent>& log() const { return log_; }
