@@ -4,11 +4,42 @@
 
 #include <climits>
 
+#include "app/AddEntry.h"
+#include "app/DeleteEntry.h"
+#include "app/EditEntry.h"
+#include "app/PrintEntireState.h"
+#include "app/PrintEntry.h"
 #include "app/ProgramState.h"
+#include "app/QuitProgram.h"
 #include "app/StartUp.h"
-#include "tui/Services.h"
+#include "app/StateSelection.h"
+#include "app/Viewer.h"
 
 namespace vocatrek {
+namespace {
+
+using EntryFunction = EntryPoint (*)(ProgramState&);
+
+EntryFunction FunctionOf(EntryPoint entry) {
+    switch (entry) {
+        case EntryPoint::OpenStateList: return OpenStateList;
+        case EntryPoint::ChooseState: return ChooseState;
+        case EntryPoint::StateMenu: return StateMenu;
+        case EntryPoint::OpenViewer: return OpenViewer;
+        case EntryPoint::ShowRecord: return ShowRecord;
+        case EntryPoint::ViewerCommand: return ViewerCommand;
+        case EntryPoint::EditEntry: return EditEntry;
+        case EntryPoint::AddEntry: return AddEntry;
+        case EntryPoint::DeleteEntry: return DeleteEntry;
+        case EntryPoint::PrintEntireState: return PrintEntireState;
+        case EntryPoint::PrintEntry: return PrintEntry;
+        case EntryPoint::QuitProgram: return QuitProgram;
+        case EntryPoint::End: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::string OwnDirectory() {
     char path[PATH_MAX];
@@ -19,12 +50,17 @@ std::string OwnDirectory() {
     return slash == std::string::npos ? "." : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
+EntryPoint RunEntryPoints(ProgramState& ps, EntryPoint entry) {
+    while (EntryFunction run = FunctionOf(entry)) entry = run(ps);
+    return entry;
+}
+
 int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory) {
     Toolkit tk(machine);
     ProgramState ps(tk, io);
     ps.ProgramDirectory = programDirectory;
     StartUp(ps);
-    ReadKey(tk);
+    RunEntryPoints(ps, EntryPoint::OpenStateList);
     return 0;
 }
 

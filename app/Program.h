@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/EntryPoint.h"
 #include "app/FileIo.h"
 #include "platform/Machine.h"
 
@@ -13,6 +14,12 @@ namespace vocatrek {
 
 // The directory of the running program (from /proc/self/exe).
 std::string OwnDirectory();
+
+struct ProgramState;
+
+// Runs entry points from entry until one names none (the program has
+// ended); returns the last.
+EntryPoint RunEntryPoints(ProgramState& ps, EntryPoint entry);
 
 // Returns the process exit status (0 after quitting). programDirectory is
 // where the boss-key picture is looked for.

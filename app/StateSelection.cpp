@@ -1,0 +1,108 @@
+#include "app/StateSelection.h"
+
+#include <span>
+
+#include "app/BossKey.h"
+#include "app/ShowHelp.h"
+#include "app/StateTable.h"
+#include "tui/Panels.h"
+#include "tui/PopupMenu.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+namespace {
+
+constexpr std::int16_t kStateListPanel = 2;
+constexpr std::int16_t kStateMenuPanel = 3;
+// The list always opens on "  Massachusetts ", the menu on "  Help".
+constexpr std::int16_t kStateListStart = 21;
+constexpr std::int16_t kStateMenuStart = 3;
+
+enum StateMenuItem : std::int16_t {
+    kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
+};
+constexpr std::array<std::string_view, 6> kStateMenuLabels = {
+    "  Print Entire State", "  View/Edit/Add Shops", "  Return to Prev. Menu",
+    "  Help",               "  Boss Key",            "  Quit Vocatrek",
+};
+
+void CloseStateMenu(Toolkit& tk) {
+    ClosePanel(tk, kStateMenuPanel);
+    CloseWindow(tk);
+}
+
+void CloseStateList(Toolkit& tk) {
+    ClosePanel(tk, kStateListPanel);
+    CloseWindow(tk);
+}
+
+}  // namespace
+
+EntryPoint OpenStateList(ProgramState& ps) {
+    for (int row = 0; row < kStateCount; ++row)
+        ps.StateLabels[row + 1] = std::string(kStateTable[row].label);
+    OpenWindow(ps.tk, 6, 5, 15, 71, 0x00, 0, 2, 2);
+    std::int16_t panel = kStateListPanel;
+    OpenPanel(ps.tk, 5, 6, 75, 20, 1, 0x1F, "Select a State", ps.SaveAreas.panel2, panel);
+    return EntryPoint::ChooseState;
+}
+
+EntryPoint ChooseState(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    SetPanelAttr(tk, kStateListPanel, 0x17);
+    std::int16_t panel = kStateListPanel;
+    std::int16_t start = kStateListStart;
+    PopupMenu(tk, panel, start, 17, kStateCount, 0x17,
+              std::span<const std::string>(ps.StateLabels).subspan(1), ps.MenuChoice, ps.MenuOk);
+    if (ps.MenuOk == 0) {
+        CloseStateList(tk);
+        return EntryPoint::QuitProgram;
+    }
+    ps.StateFile = std::string(kStateTable[ps.MenuChoice].file);
+
+    for (std::size_t i = 0; i < kStateMenuLabels.size(); ++i)
+        ps.MenuItems[i] = std::string(kStateMenuLabels[i]);
+    HideMouse(tk);
+    OpenWindow(tk, 9, 28, 8, 26, 0x00, 0, 2, 2);
+    panel = kStateMenuPanel;
+    OpenPanel(tk, 28, 9, 53, 16, 2, 0x7C, "", ps.SaveAreas.panel3, panel);
+    return EntryPoint::StateMenu;
+}
+
+EntryPoint StateMenu(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    for (;;) {
+        SetPanelAttr(tk, kStateMenuPanel, 0x70);
+        std::int16_t panel = kStateMenuPanel;
+        std::int16_t start = kStateMenuStart;
+        PopupMenu(tk, panel, start, 24, static_cast<int>(kStateMenuLabels.size()), 0x70,
+                  ps.MenuItems, ps.MenuChoice, ps.MenuOk);
+        if (ps.MenuOk == 0 || ps.MenuChoice == kReturnToStates) {
+            CloseStateMenu(tk);
+            return EntryPoint::ChooseState;
+        }
+        switch (ps.MenuChoice) {
+            case kPrintEntireState:
+                return EntryPoint::PrintEntireState;
+            case kViewShops:
+                CloseStateList(tk);
+                CloseStateMenu(tk);
+                ps.CurrentRecord = 1;
+                return EntryPoint::OpenViewer;
+            case kHelp:
+                ShowHelp(ps, HelpText::StateMenuHelp);
+                break;
+            case kBossKey:
+                BossKey(ps);
+                break;
+            case kQuit:
+                ResetPanels(tk);
+                return EntryPoint::QuitProgram;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,17 @@
+#pragma once
+// The state list and the state menu: the three entry points of the main
+// flow that every other screen comes back to.
+
+#include "app/EntryPoint.h"
+#include "app/ProgramState.h"
+
+namespace vocatrek {
+
+// Entered with no state file, window or panel open.
+EntryPoint OpenStateList(ProgramState& ps);
+// Entered with the state list's panel open.
+EntryPoint ChooseState(ProgramState& ps);
+// Entered with the state list's and the state menu's panels open.
+EntryPoint StateMenu(ProgramState& ps);
+
+}  // namespace vocatrek

@@ -1,0 +1,187 @@
+#include "app/Viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/KeyCodes.h"
+#include "app/StartUp.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/ScreenText.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::AttrAt;
+using testing::ProgramSession;
+using testing::RowText;
+using testing::SampleRecord;
+using testing::ScreenDump;
+
+// A viewer over AL.DAT holding the given records, started at record `at`.
+struct ViewerSession : ProgramSession {
+    explicit ViewerSession(std::vector<JobShopRecord> records, std::int16_t at = 1) {
+        WriteStateFile("AL.DAT", records);
+        StartUp(ps);
+        ps.StateFile = "AL.DAT";
+        ps.CurrentRecord = at;
+    }
+    bool Run() { return RunFrom(EntryPoint::OpenViewer); }
+    const TextScreen& Screen() { return machine.Screen(); }
+};
+
+std::vector<JobShopRecord> ThreeShops() {
+    return {SampleRecord("ALPHA"), SampleRecord("BRAVO"), SampleRecord("CHARLIE")};
+}
+
+int LabelAttr(const TextScreen& s, int row, int col) { return AttrAt(s, row, col); }
+
+TEST(Viewer, ShowsEveryFieldAtItsPlaceAndColour) {
+    ViewerSession v(ThreeShops(), 2);
+    EXPECT_FALSE(v.Run());
+    const TextScreen& s = v.Screen();
+    struct Case { int row, col; std::string text; int attr; };
+    const Case cases[] = {
+        {2, 20, " Viewing Job Shops ", 0x1F},
+        {4, 11, "NAME: BRAVO                           ", 0x1F},
+        {4, 17, "BRAVO" + std::string(27, ' '), 0x1C},
+        {5, 17, FitToWidth("1 BRAVO Road", 32), 0x17},
+        {6, 17, FitToWidth("BRAVO City", 22) + " AL 35001", 0x17},
+        {8, 11, "ATTN:", 0x1F},
+        {8, 17, FitToWidth("Ms BRAVO", 26), 0x17},
+        {10, 10, "PHONE: (205) 555-0101", 0x1F},
+        {10, 17, "(205) 555-0101", 0x1C},
+        {10, 43, "Last", 0x1F},
+        {11, 12, "FAX: (205) 555-0199", 0x1F},
+        {11, 39, "Sent Resumè", 0x1F},
+        {12, 40, "01/02/93", 0x1E},
+        {14, 11, "MISC: " + FitToWidth("BRAVO misc", 32), 0x1F},
+        {16, 19, " Record 2    of 3   ", 0x1F},
+    };
+    for (const Case& c : cases) {
+        // RowText counts glyphs, so measure the expectation the same way.
+        const int glyphs = static_cast<int>(std::count_if(c.text.begin(), c.text.end(),
+                                                          [](char ch) { return (ch & 0xC0) != 0x80; }));
+        EXPECT_EQ(RowText(s, c.row, c.col, c.col + glyphs - 1), c.text) << "row " << c.row << "\n" << ScreenDump(s);
+        EXPECT_EQ(LabelAttr(s, c.row, c.col), c.attr) << "row " << c.row << " col " << c.col;
+    }
+    EXPECT_EQ(AttrAt(s, 16, 27), 0x1E) << "record number in yellow";
+    EXPECT_EQ(AttrAt(s, 16, 35), 0x1E);
+    EXPECT_NE(RowText(s, 2, 60, 76).find("Functions"), std::string::npos);
+    EXPECT_NE(RowText(s, 19, 7, 52).find("Options"), std::string::npos);
+    EXPECT_EQ(RowText(s, 4, 63, 73), "  Page UP  ");
+    EXPECT_EQ(RowText(s, 22, 63, 73), " State Menu");
+    EXPECT_EQ(RowText(s, 21, 23, 35), "F2 - Boss Key");
+    EXPECT_EQ(AttrAt(s, 21, 10), 0x1E) << "F1 - Help starts highlighted\n" << ScreenDump(s);
+    EXPECT_EQ(AttrAt(s, 21, 40), 0x1F);
+}
+
+TEST(Viewer, PagingStopsAtBothEndsWithoutWrapping) {
+    struct Case { std::int16_t at; std::vector<KeyCode> keys; std::int16_t expected; std::string name; };
+    const Case cases[] = {
+        {1, {kKeyPgUp}, 2, "BRAVO"},
+        {3, {kKeyPgUp}, 3, "CHARLIE"},
+        {1, {kKeyPgDn}, 1, "ALPHA"},
+        {3, {kKeyPgDn, kKeyPgDn}, 1, "ALPHA"},
+        {2, {kKeyPgUp, kKeyPgUp, kKeyPgUp, kKeyPgDn}, 2, "BRAVO"},
+    };
+    for (const Case& c : cases) {
+        ViewerSession v(ThreeShops(), c.at);
+        for (KeyCode k : c.keys) v.machine.Key(k);
+        EXPECT_FALSE(v.Run());
+        EXPECT_EQ(v.ps.CurrentRecord, c.expected) << "from " << c.at;
+        EXPECT_EQ(RowText(v.Screen(), 4, 17, 16 + static_cast<int>(c.name.size())), c.name);
+    }
+}
+
+TEST(Viewer, ShorterValuesOverwriteLongerOnes) {
+    ViewerSession v({SampleRecord("A VERY LONG SHOP NAME INDEED"), SampleRecord("B")});
+    v.machine.Key(kKeyPgUp);
+    EXPECT_FALSE(v.Run());
+    EXPECT_EQ(RowText(v.Screen(), 4, 17, 48), FitToWidth("B", 32));
+}
+
+TEST(Viewer, EmptyStateShowsRecordOneOfNoneAndPagingStaysThere) {
+    ViewerSession v({});
+    v.machine.Key(kKeyPgUp);
+    v.machine.Key(kKeyPgDn);
+    EXPECT_FALSE(v.Run());
+    EXPECT_EQ(v.ps.RecordCount, 0);
+    EXPECT_EQ(v.ps.CurrentRecord, 1);
+    EXPECT_EQ(RowText(v.Screen(), 16, 19, 38), " Record 1    of 0   ");
+    EXPECT_EQ(RowText(v.Screen(), 4, 17, 48), std::string(32, ' '));
+}
+
+TEST(Viewer, CurrentRecordBeyondTheFileIsLoweredToTheLast) {
+    ViewerSession v(ThreeShops(), 9);
+    EXPECT_FALSE(v.Run());
+    EXPECT_EQ(v.ps.CurrentRecord, 3);
+    EXPECT_EQ(RowText(v.Screen(), 4, 17, 23), "CHARLIE");
+}
+
+TEST(Viewer, LockedRecordsLookLikeAnyOther) {
+    ViewerSession v({SampleRecord("LOCKED", 'D')});
+    EXPECT_FALSE(v.Run());
+    EXPECT_EQ(RowText(v.Screen(), 4, 17, 22), "LOCKED");
+}
+
+TEST(Viewer, EscMovesTheHighlightToQuitAndReturnThenQuits) {
+    ViewerSession v(ThreeShops());
+    v.machine.Key(kKeyEsc);
+    EXPECT_FALSE(v.Run());
+    EXPECT_EQ(v.ps.ViewerButton, 10);
+    EXPECT_EQ(AttrAt(v.Screen(), 21, 40), 0x1E) << ScreenDump(v.Screen());
+
+    ViewerSession quit(ThreeShops());
+    quit.machine.Key(kKeyEsc);
+    quit.machine.Key(kKeyReturn);
+    EXPECT_TRUE(quit.Run());
+    EXPECT_FALSE(quit.ps.Channel.IsOpen());
+}
+
+TEST(Viewer, LeftOnTheFirstButtonAndRightOnTheLastLandOnQuit) {
+    ViewerSession v(ThreeShops());
+    v.machine.Key(kKeyPgUp);  // highlight now on button 1
+    v.machine.Key(kKeyLeft);
+    EXPECT_FALSE(v.Run());
+    EXPECT_EQ(v.ps.ViewerButton, 10);
+
+    ViewerSession w(ThreeShops());
+    w.machine.Key(kKeyRight);                      // 8 -> 9
+    w.machine.Key(kKeyRight);                      // 9 -> 10
+    w.machine.Key(kKeyRight);                      // stays on 10
+    EXPECT_FALSE(w.Run());
+    EXPECT_EQ(w.ps.ViewerButton, 10);
+}
+
+TEST(Viewer, HelpAndBossKeyComeBackToTheSameScreenAndButton) {
+    for (KeyCode key : {kKeyF1, kKeyF2}) {
+        ViewerSession before(ThreeShops(), 2);
+        EXPECT_FALSE(before.Run());
+        const TextScreen shown = before.Screen();
+
+        ViewerSession v(ThreeShops(), 2);
+        v.machine.Key(key);
+        v.machine.Key(kKeyEsc);  // leaves the help text or the boss picture
+        EXPECT_FALSE(v.Run());
+        EXPECT_EQ(v.ps.ViewerButton, key == kKeyF1 ? 8 : 9);
+        EXPECT_EQ(RowText(v.Screen(), 4, 17, 21), "BRAVO") << ScreenDump(v.Screen());
+        // Apart from the highlight, the screen is as it was.
+        for (int r = 1; r <= 25; ++r) {
+            if (r >= 20 && r <= 22) continue;
+            for (int c = 1; c <= 80; ++c)
+                ASSERT_EQ(AttrAt(v.Screen(), r, c), AttrAt(shown, r, c)) << r << "," << c;
+        }
+        EXPECT_EQ(RowText(v.Screen(), 1), RowText(shown, 1));
+    }
+}
+
+TEST(Viewer, StateMenuButtonClosesTheFileAndAllViewerWindows) {
+    ViewerSession v(ThreeShops());
+    v.machine.Key(kKeyUp);
+    EXPECT_FALSE(v.Run());
+    EXPECT_FALSE(v.ps.Channel.IsOpen());
+    EXPECT_EQ(v.tk.windows.count, 1) << "only the reopened state list";
+    EXPECT_NE(RowText(v.Screen(), 6).find("Select a State"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vocatrek
