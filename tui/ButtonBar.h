@@ -1,5 +1,7 @@
 #pragma once
 // Push-buttons with hot keys in open panels, polled one step at a time.
+// A button box is 3 rows high and label length + 4 columns wide: the frame
+// on its outer cells, the label on the middle row from 2 columns in.
 
 #include <array>
 #include <cstdint>
@@ -12,35 +14,41 @@ namespace vocatrek {
 struct Toolkit;
 
 struct Button {
-    int panel = 0;
-    int frame = 0;
+    int panel = 0;          // where it was defined; kept, not used afterwards
+    int frame = 0;          // 0..8, as for a panel
     int normalAttr = 0;
-    int spareAttr = 0;
-    int highlightAttr = 0;
-    int row = 0, col = 0;  // top-left of the box, 0-based screen cell
-    int widthLess1 = 0;    // label length + 3
-    KeyCode hotKey = 0;
+    int spareAttr = 0;      // kept, never used
+    int highlightAttr = 0;  // the whole box while the button is current
+    int row = 0, col = 0;   // top-left of the box, 0-based screen cell
+    int widthLess1 = 0;     // label length + 3
+    KeyCode hotKey = 0;     // full BIOS key code
 };
 
 struct ButtonTable {
     std::array<Button, 33> buttons{};  // 1..32 used
-    // Bar state kept between polls.
-    int current = 0;
-    int lastPressed = 0;
-    bool pressed = false;
+    // Bar state kept between polls; DefineButton clears it.
+    int current = 0;      // highlighted button, 0 none
+    int lastPressed = 0;  // held down with the mouse, 0 none
+    bool pressed = false; // the left button was seen down over a button
 };
 
-// Defines and draws button number button (1..32) at the panel's inner
-// top-left plus the offsets. Refused: panel := -1 (not open) or button :=
-// -1 (out of range); nothing drawn. Resets the bar state in any case.
+// Defines button number button (1..32) with its box at the panel's inner
+// top-left plus the offsets and draws it in normalAttr. The mouse cursor
+// is left alone (callers hide it first). Refused, nothing drawn: panel :=
+// -1 (not open), or else button := -1 (outside 1..32, or a frame type
+// outside 0..8). The bar state is cleared in every case.
 void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCode hotKey,
                   int spareAttr, int highlightAttr, int frame, int normalAttr,
                   int columnOffset, int rowOffset, std::string_view label);
 
-// One poll of buttons first..first+count-1; returns at once when nothing
-// is pending. chosen := the chosen button or 0; current := where the
-// highlight is. Refused (first := -1): first outside 1..32 or the last
-// button above 31.
+// One poll of buttons first..first + count - 1; it returns as soon as
+// nothing is pending (with the machine's rule that the poll after an empty
+// one waits for input, a caller's loop does not spin). current is the
+// button to highlight on the way in and the current one on the way out; a
+// Left or Right past either end returns first - 1 or last + 1, Esc returns
+// 0. chosen := the chosen button, or 0. Refused (first := -1, the mouse
+// cursor shown, nothing drawn, chosen untouched): first outside 1..32 or
+// the last button above 31.
 void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
                    std::int16_t& chosen);
 

@@ -1,6 +1,6 @@
 #pragma once
 // A read-only text list paged inside an open panel, with a vertical scroll
-// bar on the right frame column.
+// bar on the panel's right frame column.
 
 #include <cstdint>
 #include <span>
@@ -10,9 +10,16 @@ namespace vocatrek {
 
 struct Toolkit;
 
-// Runs until Esc or a release on the top-left frame corner after a press.
-// result := 0, line := the current line. Refused (number := -1): panel not
-// open, inner height under 3, count outside 2..256 or larger than the list.
+// Shows the page holding line (clamped to the list) and pages with Home,
+// End, PgUp, PgDn and the scroll bar until Esc, or a release on the
+// top-left frame corner after a press. Then result := 0 and line := the
+// current line; the panel keeps its last page and the caller closes it.
+// Pages start at multiples of the inner height; line i of a page is on
+// inner row i - top line.
+//
+// Refused (number := -1, nothing drawn, nothing else written): panel not
+// open, inner height under 3 (the bar needs two arrows and a track), count
+// outside 2..256 or longer than lines.
 void ScrollText(Toolkit& tk, std::int16_t& number, std::int16_t& line, int barAttr, int count,
                 std::span<const std::string> lines, std::int16_t& result);
 

@@ -1,0 +1,177 @@
+#include "tui/ScrollText.h"
+
+#include <algorithm>
+
+#include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
+#include "tui/ControlCells.h"
+#include "tui/Panels.h"
+#include "tui/Services.h"
+#include "tui/Toolkit.h"
+
+namespace vocatrek {
+
+namespace {
+
+constexpr int kMinLines = 2;
+constexpr int kMaxLines = 256;
+constexpr int kMinHeight = 3;
+constexpr std::uint8_t kUpArrow = "↑"_cp[0];
+constexpr std::uint8_t kDownArrow = "↓"_cp[0];
+constexpr std::uint8_t kTrack = "▒"_cp[0];
+constexpr std::uint8_t kThumb = "█"_cp[0];
+
+// One call's state. Invariants once placed: 0 <= current < count;
+// topLine is a multiple of the inner height and current lies on its page;
+// 2 <= thumbPosition <= inner height - 1 (inside the track).
+struct TextList {
+    Toolkit& tk;
+    int number;
+    Panel& panel;
+    int barAttr;
+    int count;
+    std::span<const std::string> lines;
+
+    int height = 0;
+    int current = 0;
+    int topLine = 0;
+    int thumbPosition = 2;  // from the outer top row
+    bool pressed = false;
+};
+
+void Draw(TextList& t) {
+    HideMouse(t.tk);
+    ClearPanel(t.tk, t.number);
+    for (int i = t.topLine; i < t.count && i - t.topLine < t.height; ++i) {
+        SetPanelCursor(t.tk, t.number, 0, i - t.topLine);
+        const std::string& text = t.lines[i];
+        const std::size_t length =
+            std::min(text.size(), static_cast<std::size_t>(t.panel.innerWidth));
+        for (std::size_t k = 0; k < length; ++k)
+            PanelWrite(t.tk, t.number, static_cast<std::uint8_t>(text[k]), t.panel.textAttr);
+    }
+}
+
+void DrawScrollBar(TextList& t) {
+    TextScreen& screen = t.tk.Screen();
+    const Panel& p = t.panel;
+    const int arrowAttr = SwappedAttr(t.barAttr);
+    PutCell(screen, p.outerTop + 1, p.outerRight, kUpArrow, arrowAttr);
+    PutCell(screen, p.outerBottom - 1, p.outerRight, kDownArrow, arrowAttr);
+    for (int y = p.outerTop + 2; y <= p.outerBottom - 2; ++y)
+        PutCell(screen, y, p.outerRight, kTrack, t.barAttr);
+    PutCell(screen, p.outerTop + t.thumbPosition, p.outerRight, kThumb, t.barAttr);
+}
+
+void Place(TextList& t) {
+    HideMouse(t.tk);
+    t.current = std::clamp(t.current, 0, t.count - 1);
+    while (t.current < t.topLine) {
+        t.topLine -= t.height;
+        Draw(t);
+    }
+    while (t.current >= t.topLine + t.height) {
+        t.topLine += t.height;
+        Draw(t);
+    }
+    t.thumbPosition = t.current * (t.height - 3) / (t.count - 1) + 2;
+    DrawScrollBar(t);
+}
+
+void MoveTo(TextList& t, int current) {
+    HideMouse(t.tk);
+    t.current = current;
+    Place(t);
+}
+
+// Follows the mouse until the button comes up; a release on the track
+// makes the line at that fraction of the list current. A key arriving
+// meanwhile ends the drag where it is, so the key is not held up behind a
+// release that will not come.
+void DragThumb(TextList& t) {
+    HideMouse(t.tk);
+    PutCell(t.tk.Screen(), t.panel.outerTop + t.thumbPosition, t.panel.outerRight, kTrack,
+            t.barAttr);
+    int current = t.current;
+    while (!t.tk.machine.KeyWaiting()) {
+        const MouseRegionResult mouse = MouseRegion(t.tk, t.number);
+        if (mouse.buttons & 1) continue;
+        if (mouse.region == 1 && mouse.col == t.panel.innerWidth + 1 && mouse.row >= 2 &&
+            mouse.row <= t.height - 1)
+            current = (t.count - 1) * mouse.row / t.height;
+        break;
+    }
+    MoveTo(t, current);
+}
+
+// True when the list is left.
+bool HandleKey(TextList& t, KeyCode key) {
+    switch (key) {
+        case kKeyHome: MoveTo(t, 0); return false;
+        case kKeyEnd: MoveTo(t, t.count - 1); return false;
+        case kKeyPgDn: MoveTo(t, t.current + t.height); return false;
+        case kKeyPgUp: MoveTo(t, t.current - t.height); return false;
+        default: return (key & 0xFF) == 27;  // every other key is ignored
+    }
+}
+
+bool HandleMouse(TextList& t, const MouseRegionResult& mouse) {
+    if (!(mouse.buttons & 1)) {
+        if (mouse.region == 1 && mouse.row == 0 && mouse.col == 0 && t.pressed) return true;
+        t.pressed = false;
+        return false;
+    }
+    // Only the first poll of a press acts; holding the button repeats nothing.
+    if (t.pressed) return false;
+    t.pressed = true;
+    if (mouse.region != 1 || mouse.col != t.panel.innerWidth + 1) return false;
+    if (mouse.row == 1)
+        MoveTo(t, 0);
+    else if (mouse.row == t.height)
+        MoveTo(t, t.count - 1);
+    else if (mouse.row == t.thumbPosition)
+        DragThumb(t);
+    else if (mouse.row > t.thumbPosition)
+        MoveTo(t, t.current + t.height);
+    else
+        MoveTo(t, t.current - t.height);
+    return false;
+}
+
+}  // namespace
+
+void ScrollText(Toolkit& tk, std::int16_t& number, std::int16_t& line, int barAttr, int count,
+                std::span<const std::string> lines, std::int16_t& result) {
+    if (!PanelIsOpen(tk, number)) {
+        number = -1;
+        return;
+    }
+    Panel& panel = tk.panels.panels[number];
+    // The thumb formula divides by count - 1 and needs a track between the
+    // two arrows; the list is indexed up to count - 1.
+    if (panel.innerHeight < kMinHeight || count < kMinLines || count > kMaxLines ||
+        static_cast<std::size_t>(count) > lines.size()) {
+        number = -1;
+        return;
+    }
+
+    TextList t{tk, number, panel, barAttr, count, lines};
+    t.height = panel.innerHeight;
+    t.current = line;
+
+    Draw(t);
+    Place(t);
+
+    bool done = false;
+    while (!done) {
+        if (tk.machine.KeyWaiting())
+            done = HandleKey(t, tk.machine.ReadKey());
+        else
+            done = HandleMouse(t, MouseRegion(tk, number));
+    }
+
+    result = 0;
+    line = static_cast<std::int16_t>(t.current);
+}
+
+}  // namespace vocatrek
