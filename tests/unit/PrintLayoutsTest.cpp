@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/HeadlessMachine.h"
+#include "tests/support/Printouts.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Services.h"
 #include "tui/Toolkit.h"
@@ -14,6 +15,8 @@
 namespace vocatrek {
 namespace {
 
+using testing::CrLfLines;
+using testing::PrintedLines;
 using testing::RowText;
 
 // A shop whose city fills all 22 characters of its field.
@@ -49,31 +52,10 @@ JobShopRecord SparseShop() {
     return r;
 }
 
-std::vector<std::string> Lines(const std::string& printout) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < printout.size()) {
-        const std::size_t end = printout.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(printout.substr(start) + "<no CR LF>");
-            break;
-        }
-        lines.push_back(printout.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\r\n";
-    return out;
-}
-
 TEST(MailingLabel, FullCityRunsStraightIntoTheStateCode) {
     std::string out;
     MailingLabel(out, LongCityShop());
-    EXPECT_EQ(out, Join({
+    EXPECT_EQ(out, CrLfLines({
                        "Acme Drafting Services          ",
                        "1200 Industrial Pkwy            ",
                        "North Charleston HghtsSC 29405",
@@ -86,7 +68,7 @@ TEST(MailingLabel, FullCityRunsStraightIntoTheStateCode) {
 TEST(MailingLabel, ShortFieldsKeepTheirPaddingAndEmptyAttentionIsPrinted) {
     std::string out;
     MailingLabel(out, SparseShop());
-    EXPECT_EQ(out, Join({
+    EXPECT_EQ(out, CrLfLines({
                        "Bay Tool Design                 ",
                        "PO Box 7                        ",
                        "Lodi                  CA 95240",
@@ -99,7 +81,7 @@ TEST(MailingLabel, ShortFieldsKeepTheirPaddingAndEmptyAttentionIsPrinted) {
 TEST(AllInfoBlock, ThirteenLinesWithTheSentDateColumn) {
     std::string out;
     AllInfoBlock(out, LongCityShop());
-    EXPECT_EQ(out, Join({
+    EXPECT_EQ(out, CrLfLines({
                        "",
                        "NAME : Acme Drafting Services          ",
                        "",
@@ -120,7 +102,7 @@ TEST(AllInfoBlock, ThirteenLinesWithTheSentDateColumn) {
 TEST(AllInfoBlock, RightColumnStandsAtColumns56To66) {
     std::string out;
     AllInfoBlock(out, SparseShop());
-    const std::vector<std::string> lines = Lines(out);
+    const std::vector<std::string> lines = PrintedLines(out);
     ASSERT_EQ(lines.size(), 13u);
     // 1-based columns: "Last" 59-62, "Sent Resumè" 56-66, date 57-64.
     EXPECT_EQ(lines[10].substr(58), "Last");
@@ -173,7 +155,7 @@ TEST(PageFooter, FillsToLine63ThenPrintsTheDateLineAndOneEmptyLine) {
         std::vector<std::string> expected(static_cast<std::size_t>(c.emptyLines), "");
         expected.push_back("This List was Compiled on: 12-31-1999");
         expected.push_back("");
-        EXPECT_EQ(out, Join(expected)) << "page line " << c.pageLine;
+        EXPECT_EQ(out, CrLfLines(expected)) << "page line " << c.pageLine;
         EXPECT_EQ(pageLine, 1) << "page line " << c.pageLine;
     }
 }
@@ -183,7 +165,7 @@ TEST(PrintedField, ControlBytesOfADamagedFileArePrintedAsSpaces) {
     r[Field::Name] = std::string("Line\r\nFeed\x0C") + "Esc\x1B" + "[2J" + "\x7F" + std::string("è┼"_cp);
     std::string out;
     PhoneLine(out, r);
-    const std::vector<std::string> lines = Lines(out);
+    const std::vector<std::string> lines = PrintedLines(out);
     ASSERT_EQ(lines.size(), 1u) << out;
     EXPECT_EQ(lines[0].substr(0, 32), "Line  Feed Esc [2J " + std::string("è┼"_cp) + std::string(11, ' '));
 }
