@@ -1,0 +1,96 @@
+#include "app/BossKey.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tui/Panels.h"
+#include "tui/Services.h"
+
+namespace vocatrek {
+
+namespace {
+
+constexpr std::int16_t kBossPanel = 20;
+constexpr int kNoFrame = 0;
+constexpr int kBlankAttr = 0;  // black on black
+constexpr int kEscCharacter = 27;
+constexpr std::size_t kLengthOffset = 5;
+constexpr std::size_t kScreenBytes = TextScreen::kCells * 2;
+
+// Reads the picture's screen data into screen, from the first cell, and
+// returns how many bytes were copied. Never more than the screen holds,
+// never more than the file holds after its header, never more than the
+// header's length. Any failure to open or read copies nothing: the
+// picture must never stop the program or leave it half-hidden.
+std::size_t ReadBossScreen(FileIo& io, const std::string& path, TextScreen& screen) {
+    const int fd = io.Open(path, O_RDONLY, 0);
+    if (fd < 0) return 0;
+    std::array<std::uint8_t, kBossHeaderBytes> header{};
+    std::size_t copied = 0;
+    if (io.ReadAt(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
+        const std::size_t length = header[kLengthOffset] | header[kLengthOffset + 1] << 8;
+        const std::size_t wanted = std::min(length, kScreenBytes);
+        std::array<std::uint8_t, kScreenBytes> data{};
+        std::size_t got = 0;
+        while (got < wanted) {
+            const ssize_t n = io.ReadAt(fd, data.data() + got, wanted - got,
+                                        static_cast<off_t>(kBossHeaderBytes + got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        std::copy_n(data.begin(), got, screen.bytes.begin());
+        copied = got;
+    }
+    io.Close(fd);
+    return copied;
+}
+
+}  // namespace
+
+std::string BossScreenPath(const ProgramState& ps) {
+    if (ps.ProgramDirectory.empty()) return kBossScreenFile;
+    std::string path = ps.ProgramDirectory;
+    if (path.back() != '/') path += '/';
+    return path + kBossScreenFile;
+}
+
+void BossKey(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    TextScreen& screen = tk.Screen();
+
+    // The whole screen's cells, for this one use only.
+    std::vector<std::uint16_t> saveArea(TextScreen::kCells + 1);
+    HideMouse(tk);
+    screen.cursor.row = 0;
+    screen.cursor.col = 0;
+    screen.cursor.visible = false;
+
+    std::int16_t panel = kBossPanel;
+    OpenPanel(tk, 1, 1, TextScreen::kCols, TextScreen::kRows, kNoFrame, kBlankAttr, "",
+              saveArea, panel);
+    // Without the saved screen there would be nothing to put back.
+    if (panel != kBossPanel) {
+        ShowMouse(tk);
+        return;
+    }
+
+    // A frameless panel leaves its outer ring as it was; the picture hides
+    // everything, so whatever it does not cover is blank.
+    for (std::size_t i = 0; i < kScreenBytes; i += 2) {
+        screen.bytes[i] = ' ';
+        screen.bytes[i + 1] = kBlankAttr;
+    }
+    ReadBossScreen(ps.io, BossScreenPath(ps), screen);
+
+    while (ReadKey(tk) != kEscCharacter) {
+    }
+
+    ClosePanel(tk, kBossPanel);
+    ShowMouse(tk);
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,32 @@
+#pragma once
+// The four help texts of the menus. Each is a table of (indent, text)
+// lines written over shared blocks; a shown line is always
+// kHelpLineWidth code page 437 characters: the indent, the text, then
+// spaces, so that it fills the help panel's inside short of the column
+// left free beside the scroll bar.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vocatrek {
+
+enum class HelpText { StateMenuHelp, ViewerHelp, EditEntryHelp, AddEntryHelp };
+
+// Runs of lines that several texts share.
+enum class HelpBlock { Scroll, Boss, Quit, Movement, Note, Selection, Keys };
+
+inline constexpr int kHelpLineWidth = 37;
+inline constexpr int kHelpLineSlots = 134;  // the longest text has 133 lines
+
+using HelpLineSlots = std::array<std::string, kHelpLineSlots>;
+
+// The text's lines in table order, each kHelpLineWidth characters.
+std::vector<std::string> HelpTextLines(HelpText text);
+std::vector<std::string> HelpBlockLines(HelpBlock block);
+
+// Fills slots 0..n-1 with the text's n lines and returns n. Slots from n
+// upward keep what an earlier text left there; they are never shown.
+int FillHelpLines(HelpText text, HelpLineSlots& slots);
+
+}  // namespace vocatrek

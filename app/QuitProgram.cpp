@@ -1,0 +1,34 @@
+#include "app/QuitProgram.h"
+
+#include "app/StateFile.h"
+#include "tui/Panels.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+namespace {
+
+// The colour text output clears with on the way out: light grey on black.
+constexpr std::uint8_t kTextColour = 0x07;
+
+}  // namespace
+
+EntryPoint QuitProgram(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    CloseStateFile(ps.io, ps.Channel);
+    HideMouse(tk);
+    ResetPanels(tk);
+    CloseWindow(tk);
+
+    TextScreen& screen = tk.Screen();
+    for (int cell = 0; cell < TextScreen::kCells; ++cell) {
+        screen.bytes[2 * cell] = ' ';
+        screen.bytes[2 * cell + 1] = kTextColour;
+    }
+    screen.cursor.row = 0;
+    screen.cursor.col = 0;
+    return EntryPoint::End;
+}
+
+}  // namespace vocatrek
