@@ -1,0 +1,39 @@
+#include "tests/support/RecordSession.h"
+
+#include "app/StartUp.h"
+#include "app/StateFile.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/ScreenText.h"
+
+namespace vocatrek::testing {
+
+RecordSession::RecordSession() {
+    StartUp(ps);
+    desktop = machine.Screen();
+}
+
+void RecordSession::ViewRecord(const std::vector<JobShopRecord>& records, std::int16_t current,
+                               const std::string& stateFile) {
+    dir.Write(stateFile, RecordFile(records));
+    ps.StateFile = stateFile;
+    OpenStateFile(io, ps.Channel, stateFile);
+    ps.RecordCount = CountRecords(io, ps.Channel);
+    ps.CurrentRecord = current;
+    ps.Record = ReadRecord(io, ps.Channel, current);
+}
+
+void RecordSession::BeforeAdd(const std::vector<JobShopRecord>& records, const std::string& stateFile) {
+    ViewRecord(records, 1, stateFile);
+    CloseStateFile(io, ps.Channel);
+}
+
+std::string RecordSession::Dump() { return ScreenDump(machine.Screen()); }
+
+bool RecordSession::ScreenShows(const std::string& text) {
+    const TextScreen& screen = machine.Screen();
+    for (int row = 1; row <= TextScreen::kRows; ++row)
+        if (RowText(screen, row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace vocatrek::testing

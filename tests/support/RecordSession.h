@@ -1,0 +1,61 @@
+#pragma once
+// A headless session at the point where the viewer hands over to a record
+// operation (edit, add, delete): a fresh working directory holding the
+// state file, the desktop drawn, and the state file, counts and record in
+// memory as the viewer leaves them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/EntryPoint.h"
+#include "app/FileIo.h"
+#include "app/JobShopRecord.h"
+#include "app/ProgramState.h"
+#include "platform/HeadlessMachine.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/TempDirectory.h"
+
+namespace vocatrek::testing {
+
+struct RecordSession {
+    RecordSession();
+
+    TempDirectory dir;
+    HeadlessMachine machine;
+    Toolkit tk{machine};
+    PosixFileIo disk;
+    FaultyFileIo io{disk};  // logs every call, so a test can see what was written
+    ProgramState ps{tk, io};
+    TextScreen desktop;     // the screen before the operation
+
+    // Writes the state file and opens, counts and reads it as the viewer
+    // does before Edit Entry and Delete Entry (file left open).
+    void ViewRecord(const std::vector<JobShopRecord>& records, std::int16_t current,
+                    const std::string& stateFile = "AL.DAT");
+    // The state file written and counted, then closed, as the viewer leaves
+    // it before Add Entry.
+    void BeforeAdd(const std::vector<JobShopRecord>& records, const std::string& stateFile = "AL.DAT");
+
+    // Runs an entry point; nullopt when the script ran out while it still
+    // waited for input.
+    template <typename Entry>
+    std::optional<EntryPoint> Run(Entry&& entry) {
+        try {
+            return entry(ps);
+        } catch (const ScriptExhausted&) {
+            return std::nullopt;
+        }
+    }
+
+    std::string StateFileBytes() const { return dir.Read(ps.StateFile); }
+    // Writes made on the state file itself (not the compaction's work files).
+    int WritesToStateFile() const { return io.Count(IoCall::WriteAt, ps.StateFile); }
+    // The screen as text, for failure messages.
+    std::string Dump();
+    // Some row of the screen holds text (UTF-8).
+    bool ScreenShows(const std::string& text);
+};
+
+}  // namespace vocatrek::testing

@@ -1,0 +1,272 @@
+#include "app/EditEntry.h"
+
+#include <gtest/gtest.h>
+
+#include "app/StateFile.h"
+#include "platform/KeyCodes.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/RecordSession.h"
+#include "tests/support/ScreenText.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::AttrAt;
+using testing::Bytes;
+using testing::NamesIn;
+using testing::RecordFile;
+using testing::RowText;
+using testing::Shop;
+
+struct EditEntryScreen : ::testing::Test {
+    testing::RecordSession s;
+    HeadlessMachine& machine = s.machine;
+
+    void PassAllFields() {
+        for (int i = 0; i < 12; ++i) machine.Key(kKeyReturn);
+    }
+    // The menu opens on " Help" (item 2).
+    void ChooseKeepChanges() { Keys({kKeyUp, kKeyUp, kKeyReturn}); }
+    void ChooseAbortChanges() { Keys({kKeyUp, kKeyReturn}); }
+    void Keys(std::initializer_list<KeyCode> keys) {
+        for (KeyCode k : keys) machine.Key(k);
+    }
+    std::optional<EntryPoint> Run() { return s.Run(EditEntry); }
+    const TextScreen& Screen() { return machine.Screen(); }
+};
+
+TEST_F(EditEntryScreen, ShowsTheRecordInTheFormAndEditsFromName) {
+    s.ViewRecord({Shop("ACME"), Shop("BETA"), Shop("ZETA")}, 2);
+    EXPECT_EQ(Run(), std::nullopt);  // waiting in the first field
+    EXPECT_EQ(RowText(Screen(), 5, 30, 48), " Editing Job Shops ");
+    EXPECT_EQ(AttrAt(Screen(), 5, 30), 0x1F);
+    EXPECT_EQ(RowText(Screen(), 21, 30, 50), " Record  2   of  3   ");
+    EXPECT_EQ(AttrAt(Screen(), 21, 39), 0x1E);
+    EXPECT_EQ(AttrAt(Screen(), 21, 43), 0x1F);
+    EXPECT_EQ(RowText(Screen(), 8, 13, 23), "NAME: BETA ");
+    EXPECT_EQ(AttrAt(Screen(), 8, 19), 0x0E);  // the field being edited
+    EXPECT_EQ(RowText(Screen(), 9, 13, 28), "ADDR: 12 MAIN ST");
+    EXPECT_EQ(AttrAt(Screen(), 9, 19), 0x17);
+    EXPECT_EQ(RowText(Screen(), 10, 19, 49), "SPRINGFIELD            IL 62701");
+    EXPECT_EQ(RowText(Screen(), 12, 13, 29), "ATTN: HIRING DESK");
+    EXPECT_EQ(RowText(Screen(), 15, 12, 32), "PHONE: (217) 555-0100");
+    EXPECT_EQ(AttrAt(Screen(), 15, 19), 0x1C);
+    EXPECT_EQ(RowText(Screen(), 15, 58, 61), "Last");
+    EXPECT_EQ(RowText(Screen(), 16, 14, 32), "FAX: (217) 555-0199");
+    EXPECT_EQ(RowText(Screen(), 16, 54, 64), "Sent Resumè");
+    EXPECT_EQ(RowText(Screen(), 18, 13, 30), "MISC: CAD DRAFTING");
+    EXPECT_EQ(RowText(Screen(), 18, 55, 62), "01/02/03");
+    for (int c = 55; c <= 62; ++c) EXPECT_EQ(AttrAt(Screen(), 18, c), 0x1E) << c;
+    EXPECT_TRUE(Screen().cursor.visible);
+    EXPECT_EQ(Screen().cursor.row, 7);
+    EXPECT_EQ(Screen().cursor.col, 18);
+}
+
+TEST_F(EditEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
+    for (const char* status : {"D", " ", "Y", "n"}) {
+        SCOPED_TRACE(std::string("Status '") + status + "'");
+        testing::RecordSession t;
+        t.ViewRecord({Shop("ACME"), Shop("BETA", status)}, 2);
+        const std::string before = t.StateFileBytes();
+        // Other keys are read and dropped; only Return ends the refusal.
+        t.machine.Type("x");
+        t.machine.Key(kKeyEsc);
+        t.machine.Key(kKeyF1);
+        t.machine.Key(kKeyReturn);
+        EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
+        EXPECT_EQ(t.StateFileBytes(), before);
+        EXPECT_EQ(t.WritesToStateFile(), 0);
+        EXPECT_EQ(t.tk.windows.count, 0);
+        EXPECT_EQ(t.machine.Screen().bytes, t.desktop.bytes);
+        EXPECT_EQ(t.machine.PendingEvents(), 0u);
+    }
+}
+
+TEST_F(EditEntryScreen, RefusalWaitsOneSecondThenShowsItsBox) {
+    s.ViewRecord({Shop("ACME", "D")}, 1);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(machine.nowMs, 1000);
+    const struct { int row, col; std::string text; int attr; } cells[] = {
+        {8, 37, " SORRY! ", 0x4F},
+        {10, 23, "Sorry, but the Shop in which you are", 0x47},
+        {11, 23, "trying to edit has made a donation  ", 0x47},
+        {12, 23, "to Tarrowmaine Software and in      ", 0x47},
+        {13, 23, "return, we have made their shop     ", 0x47},
+        {14, 23, "totaly un-editable!!!               ", 0x47},
+        {16, 29, " Hit RETURN to Continue ", 0x4E},
+    };
+    for (const auto& c : cells) {
+        const int last = c.col + static_cast<int>(c.text.size()) - 1;
+        EXPECT_EQ(RowText(Screen(), c.row, c.col, last), c.text) << "row " << c.row;
+        EXPECT_EQ(AttrAt(Screen(), c.row, c.col), c.attr) << "row " << c.row;
+        EXPECT_EQ(AttrAt(Screen(), c.row, last), c.attr) << "row " << c.row;
+    }
+    EXPECT_EQ(RowText(Screen(), 8, 21, 21), "╔");
+    EXPECT_EQ(RowText(Screen(), 16, 60, 60), "╝");
+}
+
+TEST_F(EditEntryScreen, AKeyEndsTheRefusalWaitEarlyAndIsThenDropped) {
+    s.ViewRecord({Shop("ACME", "D")}, 1);
+    machine.Type("x", 300);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(machine.nowMs, 300);
+    EXPECT_EQ(machine.PendingEvents(), 0u);
+    EXPECT_TRUE(s.ScreenShows("totaly un-editable!!!"));
+}
+
+TEST_F(EditEntryScreen, KeepChangesOnAnUnchangedRecordStillRewritesAndSorts) {
+    s.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+    PassAllFields();
+    ChooseKeepChanges();
+    machine.Key(kKeyReturn);  // spare: must stay unread
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(s.WritesToStateFile(), 1);
+    EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ACME"), Shop("ZETA")}));
+    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_EQ(s.ps.CurrentRecord, 1);
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+    EXPECT_EQ(machine.Screen().bytes, s.desktop.bytes);
+    EXPECT_EQ(machine.PendingEvents(), 1u);
+    EXPECT_FALSE(s.dir.Exists("!!TEMP!!.SRT"));
+    EXPECT_FALSE(s.dir.Exists("!!DONE!!.SRT"));
+}
+
+TEST_F(EditEntryScreen, KeptEditsAreStoredWithStatusNAndResorted) {
+    s.ViewRecord({Shop("ACME"), Shop("BETA"), Shop("ZETA")}, 1);
+    machine.Key(kKeyCtrlEnd);
+    machine.Type("xenon works\r");
+    for (int i = 0; i < 4; ++i) machine.Key(kKeyReturn);
+    machine.Key(kKeyEsc);  // Attention blank: its default
+    for (int i = 0; i < 6; ++i) machine.Key(kKeyReturn);
+    ChooseKeepChanges();
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+
+    JobShopRecord edited = Shop("XENON WORKS");
+    edited[Field::Attention] = "Engineering Placement Mgr ";
+    EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("BETA"), edited, Shop("ZETA")}));
+    // The viewer comes back on record 1, which is now another shop.
+    EXPECT_EQ(s.ps.CurrentRecord, 1);
+}
+
+TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {
+    const struct { const char* what; std::vector<KeyCode> keys; } ways[] = {
+        {"Abort Changes", {kKeyUp, kKeyReturn}},
+        {"Esc", {kKeyEsc}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        testing::RecordSession t;
+        t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+        const std::string before = t.StateFileBytes();
+        t.machine.Type("CHANGED");
+        for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+        for (KeyCode k : way.keys) t.machine.Key(k);
+        EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
+        EXPECT_EQ(t.StateFileBytes(), before);
+        EXPECT_EQ(t.WritesToStateFile(), 0);
+        EXPECT_EQ(t.tk.windows.count, 0);
+        EXPECT_EQ(t.tk.panels.openCount, 0);
+        EXPECT_EQ(t.machine.Screen().bytes, t.desktop.bytes);
+    }
+}
+
+TEST_F(EditEntryScreen, MouseChoosesKeepChangesAndTheCornerLeaves) {
+    {
+        testing::RecordSession t;
+        t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+        for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+        t.machine.Click(9, 30);  // " Keep Changes", row 10
+        EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
+        EXPECT_EQ(NamesIn(t.StateFileBytes()), (std::vector<std::string>{"ACME", "ZETA"}));
+    }
+    {
+        testing::RecordSession t;
+        t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+        const std::string before = t.StateFileBytes();
+        for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+        t.machine.Click(8, 27);  // the panel's upper-left corner
+        EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
+        EXPECT_EQ(t.StateFileBytes(), before);
+    }
+}
+
+TEST_F(EditEntryScreen, MenuShowsItsFiveItemsWithHelpHighlighted) {
+    s.ViewRecord({Shop("ACME")}, 1);
+    PassAllFields();
+    EXPECT_EQ(Run(), std::nullopt);
+    const char* items[] = {" Keep Changes", " Abort Changes", " Help", " Boss Key",
+                           " Quit Vocatrek"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string item = items[i];
+        EXPECT_EQ(RowText(Screen(), 10 + i, 29, 28 + static_cast<int>(item.size())), item);
+        EXPECT_EQ(AttrAt(Screen(), 10 + i, 29), i == 2 ? 0x07 : 0x70) << item;
+    }
+    EXPECT_NE(RowText(Screen(), 9, 28, 53).find("Edit Entry"), std::string::npos);
+    EXPECT_EQ(AttrAt(Screen(), 9, 28), 0x7C);
+}
+
+TEST_F(EditEntryScreen, HelpItemShowsTheEditEntryHelp) {
+    s.ViewRecord({Shop("ACME")}, 1);
+    PassAllFields();
+    machine.Key(kKeyReturn);  // Help
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_TRUE(s.ScreenShows("EDIT ENTRY OPTIONS")) << s.Dump();
+}
+
+// Omega typed over Zeta, then Help, Esc out of it, Boss Key, Esc out of it.
+void EditThenHelpThenBossKey(HeadlessMachine& machine) {
+    machine.Key(kKeyCtrlEnd);
+    machine.Type("omega");
+    for (int i = 0; i < 12; ++i) machine.Key(kKeyReturn);
+    for (KeyCode k : {kKeyReturn, kKeyEsc, kKeyDown, kKeyReturn, kKeyEsc}) machine.Key(k);
+}
+
+TEST_F(EditEntryScreen, AfterHelpAndBossKeyTheMenuStartsOnHelpWithTheEditsShown) {
+    s.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+    EditThenHelpThenBossKey(machine);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 8, 19, 23), "OMEGA");
+    EXPECT_EQ(AttrAt(Screen(), 12, 29), 0x07);  // " Help" highlighted again
+    EXPECT_EQ(AttrAt(Screen(), 13, 29), 0x70);
+    EXPECT_EQ(s.WritesToStateFile(), 0);
+}
+
+TEST_F(EditEntryScreen, EditsSurviveHelpAndBossKeyUntilKept) {
+    s.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+    EditThenHelpThenBossKey(machine);
+    ChooseKeepChanges();
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ACME"), Shop("OMEGA")}));
+}
+
+TEST_F(EditEntryScreen, QuitClosesTheStateFileAndWritesNothing) {
+    s.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
+    const std::string before = s.StateFileBytes();
+    machine.Type("CHANGED");
+    PassAllFields();
+    Keys({kKeyDown, kKeyDown, kKeyReturn});
+    EXPECT_EQ(Run(), EntryPoint::QuitProgram);
+    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_EQ(s.StateFileBytes(), before);
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+}
+
+TEST_F(EditEntryScreen, SavingBoxIsShownWhileTheRecordIsWritten) {
+    s.ViewRecord({Shop("ACME")}, 1);
+    // Look at the screen at the moment the record reaches the file.
+    bool sawBox = false;
+    s.io.onCall = [&](const testing::IoEvent& e) {
+        if (e.call == testing::IoCall::WriteAt && e.path == "AL.DAT")
+            sawBox = RowText(machine.Screen(), 12, 37, 45) == "Saving..." &&
+                     AttrAt(machine.Screen(), 12, 37) == 0x4F;
+    };
+    PassAllFields();
+    ChooseKeepChanges();
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_TRUE(sawBox);
+}
+
+}  // namespace
+}  // namespace vocatrek
