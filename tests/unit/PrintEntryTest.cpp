@@ -1,0 +1,261 @@
+#include "app/PrintEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ListDate.h"
+#include "app/StateFile.h"
+#include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/Printouts.h"
+#include "tests/support/ScreenText.h"
+#include "tests/support/TempDirectory.h"
+#include "tui/Panels.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::CrLfLines;
+using testing::EmptyLines;
+using testing::PrintedLines;
+using testing::PrintedText;
+using testing::RowText;
+
+// Items of the menu, from 0.
+enum Item { kLabel, kAllInfo, kReturn, kHelp, kBossKey, kQuit };
+constexpr int kHelpRow = 13;  // the highlighted item's screen row when the menu opens
+
+JobShopRecord Shop(const std::string& name, const std::string& address) {
+    JobShopRecord r;
+    r[Field::Name] = name;
+    r[Field::Address] = address;
+    r[Field::City] = "Wichita";
+    r[Field::State] = "KS";
+    r[Field::Zip] = "67202";
+    r[Field::Attention] = "";
+    r[Field::Phone] = "(316) 555-0111";
+    r[Field::Fax] = "(316) 555-0112";
+    r[Field::LastSent1] = "07";
+    r[Field::LastSent2] = "30";
+    r[Field::LastSent3] = "24";
+    r[Field::Misc] = "Piping design";
+    r[Field::Status] = "N";
+    return r;
+}
+
+// Print Entry over a viewer stand-in: the record window, the "Functions"
+// window with panel 2 and the "Options" window with panel 4, and the
+// state file open on record 2 of three.
+struct Session {
+    Session() {
+        std::int16_t mode = 4;
+        InitToolkit(tk, mode);
+        dir.Write("KS.DAT", testing::RecordFile({Shop("Alpha Design", "1 First St"),
+                                                 Shop("Beta Drafting", ""),
+                                                 Shop("Gamma Tooling", "3 Third St")}));
+        ps.StateFile = "KS.DAT";
+        OpenStateFile(io, ps.Channel, ps.StateFile);
+        ps.RecordCount = CountRecords(io, ps.Channel);
+        ps.CurrentRecord = 2;
+        ps.Record = ReadRecord(io, ps.Channel, ps.CurrentRecord);
+
+        OpenWindow(tk, 2, 4, 14, 50, 28, 2, 2, 2);
+        OpenWindow(tk, 2, 58, 20, 17, 0, 0, 2, 2);
+        std::int16_t functions = 2;
+        OpenPanel(tk, 58, 2, 74, 21, 1, 0x1F, "Functions", ps.SaveAreas.panel2, functions);
+        OpenWindow(tk, 17, 8, 5, 46, 0, 0, 2, 2);
+        std::int16_t options = 4;
+        OpenPanel(tk, 8, 17, 53, 21, 1, 0x1F, "Options", ps.SaveAreas.panel4, options);
+        viewer = machine.Screen();
+    }
+
+    void Choose(int item, std::int64_t atMs = 0) {
+        for (int i = kHelp; i > item; --i) machine.Key(kKeyUp, atMs);
+        for (int i = kHelp; i < item; ++i) machine.Key(kKeyDown, atMs);
+        machine.Key(kKeyReturn, atMs);
+    }
+
+    std::optional<EntryPoint> Run() {
+        try {
+            return PrintEntry(ps);
+        } catch (const ScriptExhausted&) {
+            return std::nullopt;
+        }
+    }
+
+    // The viewer is as it was: its windows, panels, screen and record.
+    void ExpectViewerUntouched() {
+        EXPECT_EQ(tk.windows.count, 3);
+        EXPECT_TRUE(PanelIsOpen(tk, 2));
+        EXPECT_TRUE(PanelIsOpen(tk, 4));
+        EXPECT_FALSE(PanelIsOpen(tk, 3));
+        EXPECT_TRUE(ps.Channel.IsOpen());
+        EXPECT_EQ(ps.CurrentRecord, 2);
+        EXPECT_EQ(testing::ScreenDump(machine.Screen()), testing::ScreenDump(viewer));
+        EXPECT_EQ(machine.Screen().bytes, viewer.bytes);
+    }
+
+    testing::TempDirectory dir;
+    testing::PrinterProbe machine;
+    Toolkit tk{machine};
+    PosixFileIo io;
+    ProgramState ps{tk, io};
+    TextScreen viewer;
+};
+
+std::string Footer() { return CrLfLines({"This List was Compiled on: " + std::string(kListDate), ""}); }
+
+TEST(PrintEntry, PrinterNotReadyShowsTheMessageAndGoesBackToTheViewer) {
+    for (std::uint8_t status : {0x98, 0xB0, 0x20, 0x00}) {
+        Session s;
+        s.machine.printerStatus = status;
+        s.machine.Key('x', 1000);
+        EXPECT_EQ(s.Run(), EntryPoint::ViewerCommand) << "status " << int(status);
+        const TextScreen* asked = s.machine.ScreenBefore(1000);
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(RowText(*asked, 25, 6, 26), "Printer NOT Ready !!!");
+        EXPECT_EQ(RowText(*asked, 9, 28, 53), RowText(s.viewer, 9, 28, 53)) << "no menu";
+        EXPECT_EQ(s.machine.PendingEvents(), 0u);
+        EXPECT_TRUE(s.machine.printed.empty());
+        s.ExpectViewerUntouched();
+    }
+}
+
+TEST(PrintEntry, MenuOpensOnHelpInPanel3) {
+    Session s;
+    ASSERT_EQ(s.Run(), std::nullopt);
+    const TextScreen& screen = s.machine.Screen();
+    EXPECT_EQ(RowText(screen, 9, 28, 53), "╔════════╡ Print ╞═══════╗");
+    const char* items[] = {"  Print Mailing Label", "  Print All Information",
+                           "  Return to Prev. Menu", "  Help", "  Boss Key", "  Quit Vocatrek"};
+    for (int i = 0; i < 6; ++i) {
+        std::string item = items[i];
+        item.resize(24, ' ');
+        EXPECT_EQ(RowText(screen, 10 + i, 29, 52), item);
+        EXPECT_EQ(s.ps.MenuItems[static_cast<std::size_t>(i)], items[i]);
+    }
+    EXPECT_EQ(testing::AttrAt(screen, kHelpRow, 29), 0x07);  // highlight: 112 swapped
+    EXPECT_EQ(testing::AttrAt(screen, 12, 29), 112);
+    EXPECT_TRUE(PanelIsOpen(s.tk, 3));
+}
+
+TEST(PrintEntry, LabelIsPrintedEvenWithoutAnAddressThenTheListDateLabel) {
+    Session s;
+    s.Choose(kLabel);
+    ASSERT_EQ(s.Run(), EntryPoint::ViewerCommand);
+    EXPECT_EQ(PrintedText(s.machine), CrLfLines({
+                                          "Beta Drafting                   ",
+                                          "                                ",
+                                          "Wichita               KS 67202",
+                                          "ATTN:                           ",
+                                          "",
+                                          "",
+                                          "This List was Compiled on:",
+                                          std::string(kListDate),
+                                          "",
+                                          "",
+                                          "",
+                                          "",
+                                      }));
+    EXPECT_EQ(s.machine.printingRows, std::vector<std::string>{"       Printing...      "});
+    EXPECT_EQ(s.machine.counterRows, std::vector<std::string>{std::string(24, ' ')})
+        << "no record counter for a single entry";
+    s.ExpectViewerUntouched();
+}
+
+TEST(PrintEntry, AllInformationIsOnePageOf66Lines) {
+    Session s;
+    s.Choose(kAllInfo);
+    ASSERT_EQ(s.Run(), EntryPoint::ViewerCommand);
+    const std::string expected =
+        CrLfLines({
+            "",
+            "NAME : Beta Drafting                   ",
+            "",
+            "ADDR :                                 ",
+            "       Wichita                KS 67202",
+            "",
+            "ATTN :                           ",
+            "",
+            "PHONE: (316) 555-0111          FAX: (316) 555-0112",
+            "",
+            "                                                          Last",
+            "MISC : Piping design                                   " + std::string("Sent Resumè"_cp),
+            "                                                        07/30/24",
+        }) +
+        EmptyLines(51) + Footer();
+    const std::string printed = PrintedText(s.machine);
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(PrintedLines(printed).size(), 66u);
+    s.ExpectViewerUntouched();
+}
+
+TEST(PrintEntry, EscAndReturnGoBackToTheViewerWithoutPrinting) {
+    for (bool useEsc : {true, false}) {
+        Session s;
+        if (useEsc)
+            s.machine.Key(kKeyEsc);
+        else
+            s.Choose(kReturn);
+        EXPECT_EQ(s.Run(), EntryPoint::ViewerCommand);
+        EXPECT_TRUE(s.machine.printed.empty());
+        s.ExpectViewerUntouched();
+    }
+}
+
+TEST(PrintEntry, HelpAndBossKeyBringTheMenuBackOnHelp) {
+    Session s;
+    s.Choose(kHelp);
+    s.machine.Key(kKeyEsc, 1000);  // closes the help
+    s.Choose(kBossKey, 2000);
+    s.machine.Key(kKeyEsc, 3000);  // ends the boss key
+    s.Choose(kLabel, 4000);
+    ASSERT_EQ(s.Run(), EntryPoint::ViewerCommand);
+    for (std::int64_t at : {2000, 4000}) {
+        const TextScreen* menu = s.machine.ScreenBefore(at);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(testing::AttrAt(*menu, kHelpRow, 29), 0x07) << "at " << at;
+        EXPECT_EQ(RowText(*menu, 13, 29, 52), "  Help                  ") << "at " << at;
+    }
+    EXPECT_EQ(PrintedLines(PrintedText(s.machine)).size(), 12u);
+    s.ExpectViewerUntouched();
+}
+
+TEST(PrintEntry, QuitClosesTheMenuTheStateFileAndTheViewer) {
+    Session s;
+    s.Choose(kQuit);
+    EXPECT_EQ(s.Run(), EntryPoint::QuitProgram);
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_TRUE(s.machine.printed.empty());
+}
+
+TEST(PrintEntry, APrinterThatFailsBringsTheMessageAndTheMenuBack) {
+    for (Item item : {kLabel, kAllInfo}) {
+        Session s;
+        s.machine.printerWriteFails = true;
+        s.Choose(item);
+        s.machine.Key('x', 1000);  // dismisses the message
+        s.Choose(kReturn, 2000);   // the menu is back
+        EXPECT_EQ(s.Run(), EntryPoint::ViewerCommand);
+        const TextScreen* told = s.machine.ScreenBefore(1000);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(RowText(*told, 25, 6, 26), "Printer NOT Ready !!!");
+        EXPECT_EQ(RowText(*told, 12, 29, 52), "  Return to Prev. Menu  ")
+            << "the progress window must be closed";
+        EXPECT_EQ(testing::AttrAt(*s.machine.ScreenBefore(2000), kHelpRow, 29), 0x07);
+        EXPECT_TRUE(s.machine.printed.empty());
+        EXPECT_EQ(s.machine.PendingEvents(), 0u);
+        s.ExpectViewerUntouched();
+    }
+}
+
+}  // namespace
+}  // namespace vocatrek
