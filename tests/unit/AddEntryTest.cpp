@@ -1,0 +1,324 @@
+#include "app/AddEntry.h"
+
+#include <gtest/gtest.h>
+
+#include "app/StateFile.h"
+#include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/RecordSession.h"
+#include "tests/support/ScreenText.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::AttrAt;
+using testing::Bytes;
+using testing::NamesIn;
+using testing::RecordFile;
+using testing::RowText;
+using testing::Shop;
+
+// Moves from " Help" (item 4, where the add menu opens) to an item.
+enum class AddItem { SaveAndAddAnother, SaveAndReturn, AbortAndAddAnother, AbortAndReturn, Boss, Quit };
+
+struct AddEntryScreen : ::testing::Test {
+    testing::RecordSession s;
+    HeadlessMachine& machine = s.machine;
+
+    // Types a name into the first field and passes the other eleven.
+    void EnterShop(std::string_view name) {
+        machine.Type(name);
+        for (int i = 0; i < 12; ++i) machine.Key(kKeyReturn);
+    }
+    void Choose(AddItem item) {
+        const int ups[] = {4, 3, 2, 1};
+        switch (item) {
+            case AddItem::Boss: machine.Key(kKeyDown); break;
+            case AddItem::Quit: machine.Key(kKeyDown), machine.Key(kKeyDown); break;
+            default:
+                for (int i = 0; i < ups[static_cast<int>(item)]; ++i) machine.Key(kKeyUp);
+        }
+        machine.Key(kKeyReturn);
+    }
+    std::optional<EntryPoint> Run() { return s.Run(AddEntry); }
+    const TextScreen& Screen() { return machine.Screen(); }
+};
+
+// What a shop typed as just a name is stored as.
+JobShopRecord NewShop(const std::string& name, const std::string& state = "AL") {
+    JobShopRecord r;
+    for (std::string& f : r.fields) f.clear();
+    r[Field::Name] = name;
+    r[Field::State] = state;
+    r[Field::Attention] = "Engineering Placement Mgr ";
+    r[Field::Phone] = "None          ";
+    r[Field::Fax] = "None          ";
+    r[Field::Status] = "N";
+    return r;
+}
+
+TEST_F(AddEntryScreen, EmptyFormShowsRecordNOfNWithTheStateCodeReady) {
+    s.BeforeAdd({Shop("ACME"), Shop("BETA")}, "NY.DAT");
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 5, 30, 47), " Adding Job Shops ");
+    EXPECT_EQ(RowText(Screen(), 21, 30, 50), " Record  3   of  3   ");
+    EXPECT_EQ(RowText(Screen(), 8, 13, 17), "NAME:");
+    EXPECT_EQ(RowText(Screen(), 16, 54, 64), "Sent Resumè");
+    // No values are written: the fields are blank, the first one is the
+    // editing bar.
+    EXPECT_EQ(RowText(Screen(), 8, 19, 50), std::string(32, ' '));
+    EXPECT_EQ(AttrAt(Screen(), 8, 19), 0x0E);
+    EXPECT_EQ(RowText(Screen(), 10, 42, 43), "  ");
+    EXPECT_EQ(AttrAt(Screen(), 10, 42), 0x1C);
+    EXPECT_EQ(s.ps.Record[Field::State], "NY");
+    EXPECT_EQ(RowText(Screen(), 12, 19, 44), std::string(26, ' '));
+}
+
+TEST_F(AddEntryScreen, StateCodeComesUpInTheStateField) {
+    s.BeforeAdd({}, "NY.DAT");
+    for (int i = 0; i < 3; ++i) machine.Key(kKeyReturn);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 10, 42, 43), "NY");
+    EXPECT_EQ(AttrAt(Screen(), 10, 42), 0x0E);
+}
+
+TEST_F(AddEntryScreen, FirstShopOfAnEmptyStateIsRecordOne) {
+    s.BeforeAdd({});
+    EnterShop("acme tooling");
+    Choose(AddItem::SaveAndReturn);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(s.StateFileBytes(), Bytes(NewShop("ACME TOOLING")));
+    EXPECT_EQ(s.ps.RecordCount, 1);
+    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+    EXPECT_EQ(machine.Screen().bytes, s.desktop.bytes);
+}
+
+TEST_F(AddEntryScreen, EveryFieldTypedIsStoredInPlace) {
+    s.BeforeAdd({});
+    const char* typed[] = {"acme", "9 elm st", "utica", "ny", "13501", "ms jones", "555-0101",
+                           "555-0102", "cad", "12", "31", "99"};
+    for (const char* t : typed) {
+        machine.Key(kKeyCtrlEnd);  // State comes preset
+        machine.Type(t);
+        machine.Key(kKeyReturn);
+    }
+    Choose(AddItem::SaveAndReturn);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    JobShopRecord expected;
+    expected[Field::Name] = "ACME";
+    expected[Field::Address] = "9 elm st";
+    expected[Field::City] = "utica";
+    expected[Field::State] = "NY";
+    expected[Field::Zip] = "13501";
+    expected[Field::Attention] = "ms jones";
+    expected[Field::Phone] = "555-0101";
+    expected[Field::Fax] = "555-0102";
+    expected[Field::Misc] = "cad";
+    expected[Field::LastSent1] = "12";
+    expected[Field::LastSent2] = "31";
+    expected[Field::LastSent3] = "99";
+    expected[Field::Status] = "N";
+    EXPECT_EQ(s.StateFileBytes(), Bytes(expected));
+}
+
+TEST_F(AddEntryScreen, SavedEntriesAreAppendedThenSortedTogether) {
+    s.BeforeAdd({Shop("ECHO")});
+    s.ps.CurrentRecord = 1;
+    // Each Save & Add Another appends at once, in the order added.
+    std::vector<std::string> afterEach[3];
+    int entries = 0;
+    s.io.onCall = [&](const testing::IoEvent& e) {
+        if (e.call == testing::IoCall::Close && e.path == "AL.DAT" && entries < 3)
+            afterEach[entries++] = NamesIn(s.StateFileBytes());
+    };
+    for (const char* name : {"delta", "alpha", "charlie"}) {
+        EnterShop(name);
+        Choose(AddItem::SaveAndAddAnother);
+    }
+    EnterShop("bravo");
+    Choose(AddItem::SaveAndReturn);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    s.io.onCall = nullptr;
+
+    EXPECT_EQ(afterEach[0], (std::vector<std::string>{"ECHO", "DELTA"}));
+    EXPECT_EQ(afterEach[2], (std::vector<std::string>{"ECHO", "DELTA", "ALPHA", "CHARLIE"}));
+    EXPECT_EQ(NamesIn(s.StateFileBytes()),
+              (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"}));
+    EXPECT_EQ(s.ps.RecordCount, 5);
+    EXPECT_EQ(s.ps.CurrentRecord, 1);
+    EXPECT_EQ(s.tk.windows.count, 0);
+}
+
+TEST_F(AddEntryScreen, FormCountsUpWithEverySavedEntry) {
+    s.BeforeAdd({Shop("ECHO")});
+    EnterShop("delta");
+    Choose(AddItem::SaveAndAddAnother);
+    EnterShop("alpha");
+    Choose(AddItem::SaveAndAddAnother);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 21, 30, 50), " Record  4   of  4   ");
+    // A fresh form: nothing of the last entry remains.
+    EXPECT_EQ(RowText(Screen(), 8, 19, 50), std::string(32, ' '));
+    EXPECT_EQ(s.tk.windows.count, 1);
+}
+
+TEST_F(AddEntryScreen, EscInTheMenuLeavesEarlierEntriesUnsortedAtTheEnd) {
+    s.BeforeAdd({Shop("ECHO")});
+    EnterShop("delta");
+    Choose(AddItem::SaveAndAddAnother);
+    EnterShop("alpha");
+    Choose(AddItem::SaveAndAddAnother);
+    EnterShop("bravo");  // dropped
+    machine.Key(kKeyEsc);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"ECHO", "DELTA", "ALPHA"}));
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+}
+
+TEST_F(AddEntryScreen, AbortAndReturnSortsWhatWasSavedBefore) {
+    s.BeforeAdd({Shop("ZULU")});
+    EnterShop("alpha");
+    Choose(AddItem::SaveAndAddAnother);
+    EnterShop("mike");  // dropped
+    Choose(AddItem::AbortAndReturn);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"ALPHA", "ZULU"}));
+}
+
+TEST_F(AddEntryScreen, AbortAndAddAnotherDropsTheEntryAndStartsAgain) {
+    s.BeforeAdd({Shop("ZULU")});
+    EnterShop("mike");
+    Choose(AddItem::AbortAndAddAnother);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ZULU")}));
+    EXPECT_EQ(RowText(Screen(), 21, 30, 50), " Record  2   of  2   ");
+    EXPECT_EQ(RowText(Screen(), 8, 19, 22), "    ");
+    EXPECT_EQ(s.tk.windows.count, 1);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+}
+
+TEST_F(AddEntryScreen, AbortAndReturnOnAnEmptyStateShowsFileNotFoundFirst) {
+    s.BeforeAdd({});
+    EnterShop("mike");
+    Choose(AddItem::AbortAndReturn);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_TRUE(s.ScreenShows("File not found!")) << s.Dump();
+
+    testing::RecordSession t;
+    t.BeforeAdd({});
+    t.machine.Type("mike");
+    for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+    t.machine.Key(kKeyUp);
+    t.machine.Key(kKeyReturn);
+    t.machine.Type(" ");  // ends the message
+    EXPECT_EQ(t.Run(AddEntry), EntryPoint::OpenViewer);
+    EXPECT_TRUE(t.dir.Exists("AL.DAT"));
+    EXPECT_EQ(t.StateFileBytes(), "");
+}
+
+TEST_F(AddEntryScreen, MenuShowsSevenItemsWithHelpHighlighted) {
+    s.BeforeAdd({});
+    EnterShop("x");
+    EXPECT_EQ(Run(), std::nullopt);
+    const char* items[] = {" Save & Add Another", " Save & Return to View", " Abort & Add Another",
+                           " Abort & Return to View", " Help", " Boss Key", " Quit Vocatrek"};
+    for (int i = 0; i < 7; ++i) {
+        const std::string item = items[i];
+        EXPECT_EQ(RowText(Screen(), 9 + i, 29, 28 + static_cast<int>(item.size())), item);
+        EXPECT_EQ(AttrAt(Screen(), 9 + i, 29), i == 4 ? 0x07 : 0x70) << item;
+    }
+    EXPECT_NE(RowText(Screen(), 8, 28, 53).find("Add Entry"), std::string::npos);
+    EXPECT_EQ(AttrAt(Screen(), 8, 28), 0x7C);
+}
+
+TEST_F(AddEntryScreen, HelpShowsTheAddEntryHelpAndBossKeyComesBack) {
+    s.BeforeAdd({});
+    EnterShop("x");
+    machine.Key(kKeyReturn);  // Help
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_TRUE(s.ScreenShows("ADD ENTRY OPTIONS")) << s.Dump();
+
+    testing::RecordSession t;
+    t.BeforeAdd({});
+    t.machine.Type("omega");
+    for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+    for (KeyCode k : {kKeyReturn, kKeyEsc, kKeyDown, kKeyReturn, kKeyEsc}) t.machine.Key(k);
+    EXPECT_EQ(t.Run(AddEntry), std::nullopt);
+    EXPECT_EQ(RowText(t.machine.Screen(), 8, 19, 23), "OMEGA");
+    EXPECT_EQ(AttrAt(t.machine.Screen(), 13, 29), 0x07);
+    EXPECT_EQ(t.StateFileBytes(), "");
+}
+
+TEST_F(AddEntryScreen, QuitDropsTheEntry) {
+    s.BeforeAdd({Shop("ZULU")});
+    EnterShop("mike");
+    Choose(AddItem::Quit);
+    EXPECT_EQ(Run(), EntryPoint::QuitProgram);
+    EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ZULU")}));
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+}
+
+TEST_F(AddEntryScreen, MouseChoosesSaveAndReturnAndTheCornerLeaves) {
+    s.BeforeAdd({Shop("ZULU")});
+    EnterShop("mike");
+    machine.Click(9, 30);  // " Save & Return to View", row 10
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"MIKE", "ZULU"}));
+
+    testing::RecordSession t;
+    t.BeforeAdd({Shop("ZULU")});
+    t.machine.Type("mike");
+    for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+    t.machine.Click(7, 27);  // the panel's upper-left corner
+    EXPECT_EQ(t.Run(AddEntry), EntryPoint::OpenViewer);
+    EXPECT_EQ(t.StateFileBytes(), RecordFile({Shop("ZULU")}));
+}
+
+TEST_F(AddEntryScreen, AccentedLettersAreStoredAsCodePageBytes) {
+    s.BeforeAdd({});
+    EnterShop("café ñu"_cp);
+    Choose(AddItem::SaveAndReturn);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(s.StateFileBytes().substr(0, 7), "CAFé ñU"_cp);
+}
+
+TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
+    s.BeforeAdd({Shop("ZULU")});
+    s.ps.RecordCount = kMaxRecords;
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 25, 6, 44), std::string(kStateFileFullMessage));
+    EXPECT_EQ(s.tk.windows.count, 0);
+
+    testing::RecordSession t;
+    t.BeforeAdd({Shop("ZULU")});
+    t.ps.RecordCount = kMaxRecords;
+    t.machine.Type("x");  // ends the message
+    t.machine.Type("mike\r");  // must not reach any form
+    EXPECT_EQ(t.Run(AddEntry), EntryPoint::OpenViewer);
+    EXPECT_EQ(t.StateFileBytes(), RecordFile({Shop("ZULU")}));
+    EXPECT_EQ(t.WritesToStateFile(), 0);
+    EXPECT_EQ(t.ps.RecordCount, kMaxRecords);
+    EXPECT_EQ(t.machine.PendingEvents(), 5u);
+    EXPECT_EQ(t.machine.Screen().bytes, t.desktop.bytes);
+}
+
+TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
+    s.BeforeAdd({Shop("ZULU")});
+    s.ps.RecordCount = kMaxRecords - 1;
+    // The file itself holds one record: the new one goes in at the number
+    // the count gives, so only the count matters here.
+    EnterShop("mike");
+    Choose(AddItem::SaveAndAddAnother);
+    EXPECT_EQ(Run(), std::nullopt);
+    EXPECT_EQ(s.ps.RecordCount, kMaxRecords);
+    EXPECT_EQ(RowText(Screen(), 25, 6, 44), std::string(kStateFileFullMessage));
+    EXPECT_EQ(s.tk.windows.count, 0);
+}
+
+}  // namespace
+}  // namespace vocatrek
