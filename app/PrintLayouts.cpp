@@ -21,7 +21,7 @@ constexpr int kReadyWithAcknowledge = 0xD0;
 // The progress window and its texts; colour 79 is bright white on red.
 constexpr int kProgressRow = 9, kProgressCol = 28, kProgressHeight = 7, kProgressWidth = 26;
 constexpr int kProgressAttr = 79;
-constexpr int kProgressBorder = 2, kProgressShadow = 2, kNoExplode = 0;
+constexpr int kProgressBorder = 2, kProgressShadow = 2, kNoExplode = 2;  // only 1 animates
 constexpr int kPrintingRow = 12, kPrintingCol = 36;
 constexpr int kCounterRow = 14, kCounterLabelCol = 32, kCurrentCol = 38, kTotalCol = 45;
 constexpr std::string_view kPrinting = "Printing..."_cp;
