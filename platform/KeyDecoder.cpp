@@ -141,10 +141,10 @@ constexpr std::size_t kMaxParams = 32;
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, milliseconds now, std::vector<InputEvent>& out) {
-    for (char c : bytes) {
-        Expire(now, out);
-        Byte(static_cast<unsigned char>(c), now, out);
-    }
+    // Bytes of one read arrived together: only time that passed before
+    // them can end a pending Esc.
+    if (auto deadline = Deadline(); deadline && now > *deadline) Expire(now, out);
+    for (char c : bytes) Byte(static_cast<unsigned char>(c), now, out);
 }
 
 std::optional<milliseconds> KeyDecoder::Deadline() const {

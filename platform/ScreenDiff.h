@@ -60,7 +60,7 @@ private:
     bool valid_ = false;
     TextScreen shown_;           // what the terminal shows, when valid_
     int pen_ = -1;               // attribute of the terminal's rendition; -1 unknown
-    bool cursorShown_ = false;   // the terminal's cursor is visible
+    bool cursorShown_ = true;    // the terminal's cursor is (or may be) visible
     int cursorShape_ = -1;       // DECSCUSR value last sent; -1 unknown
 };
 
