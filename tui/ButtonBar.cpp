@@ -21,8 +21,16 @@ constexpr int kMaxFrame = 8;
 // Box codes of the panel frame types 0..8: top-left, top-right, top edge,
 // bottom-left, bottom-right, bottom edge, side. Type 0 draws no frame;
 // type 8 is a frame of NUL characters.
-enum BoxPart { kTopLeft, kTopRight, kTopEdge, kBottomLeft, kBottomRight, kBottomEdge, kSide,
-               kBoxParts };
+enum BoxPart {
+    kTopLeft,
+    kTopRight,
+    kTopEdge,
+    kBottomLeft,
+    kBottomRight,
+    kBottomEdge,
+    kSide,
+    kBoxParts
+};
 using BoxCodes = std::array<std::uint8_t, kBoxParts>;
 
 constexpr BoxCodes Codes(std::string_view text) {
@@ -33,20 +41,16 @@ constexpr BoxCodes Codes(std::string_view text) {
 }
 
 constexpr std::array<BoxCodes, kMaxFrame + 1> kBoxFrames = {
-    Codes(""),
-    Codes("┌┐─└┘─│"_cp),
-    Codes("╔╗═╚╝═║"_cp),
-    Codes("░░░░░░░"_cp),
-    Codes("▒▒▒▒▒▒▒"_cp),
-    Codes("▓▓▓▓▓▓▓"_cp),
-    Codes("███████"_cp),
-    Codes("■■═■■═║"_cp),
-    Codes(""),
+    Codes(""),           Codes("┌┐─└┘─│"_cp), Codes("╔╗═╚╝═║"_cp),
+    Codes("░░░░░░░"_cp), Codes("▒▒▒▒▒▒▒"_cp), Codes("▓▓▓▓▓▓▓"_cp),
+    Codes("███████"_cp), Codes("■■═■■═║"_cp), Codes(""),
 };
 
 // The mouse's look of a held button: the normal colours exchanged, never
 // blinking (31 = 1Fh gives 71h).
-constexpr int PressedAttr(int normalAttr) { return SwappedAttr(normalAttr) & 0x7F; }
+constexpr int PressedAttr(int normalAttr) {
+    return SwappedAttr(normalAttr) & 0x7F;
+}
 
 void PaintBox(Toolkit& tk, int number, int attr) {
     HideMouse(tk);
@@ -90,8 +94,8 @@ int ButtonAt(const ButtonTable& table, int first, int last, const MouseState& mo
 }  // namespace
 
 void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCode hotKey,
-                  int spareAttr, int highlightAttr, int frame, int normalAttr,
-                  int columnOffset, int rowOffset, std::string_view label) {
+                  int spareAttr, int highlightAttr, int frame, int normalAttr, int columnOffset,
+                  int rowOffset, std::string_view label) {
     ButtonTable& table = tk.buttons;
     table.current = 0;
     table.lastPressed = 0;

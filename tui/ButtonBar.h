@@ -14,8 +14,8 @@ namespace vocatrek {
 struct Toolkit;
 
 struct Button {
-    int panel = 0;          // where it was defined; kept, not used afterwards
-    int frame = 0;          // 0..8, as for a panel
+    int panel = 0;  // where it was defined; kept, not used afterwards
+    int frame = 0;  // 0..8, as for a panel
     int normalAttr = 0;
     int spareAttr = 0;      // kept, never used
     int highlightAttr = 0;  // the whole box while the button is current
@@ -27,9 +27,9 @@ struct Button {
 struct ButtonTable {
     std::array<Button, 33> buttons{};  // 1..32 used
     // Bar state kept between polls; DefineButton clears it.
-    int current = 0;      // highlighted button, 0 none
-    int lastPressed = 0;  // held down with the mouse, 0 none
-    bool pressed = false; // the left button was seen down over a button
+    int current = 0;       // highlighted button, 0 none
+    int lastPressed = 0;   // held down with the mouse, 0 none
+    bool pressed = false;  // the left button was seen down over a button
 };
 
 // Defines button number button (1..32) with its box at the panel's inner
@@ -38,8 +38,8 @@ struct ButtonTable {
 // -1 (not open), or else button := -1 (outside 1..32, or a frame type
 // outside 0..8). The bar state is cleared in every case.
 void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCode hotKey,
-                  int spareAttr, int highlightAttr, int frame, int normalAttr,
-                  int columnOffset, int rowOffset, std::string_view label);
+                  int spareAttr, int highlightAttr, int frame, int normalAttr, int columnOffset,
+                  int rowOffset, std::string_view label);
 
 // One poll of buttons first..first + count - 1; it returns as soon as
 // nothing is pending (with the machine's rule that the poll after an empty

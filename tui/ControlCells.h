@@ -13,7 +13,9 @@ namespace vocatrek {
 // Foreground and background exchanged (23 = 17h gives 71h): the look of
 // a highlight bar and of scroll-bar arrows. The blink bit becomes the
 // intensity bit of the new foreground.
-constexpr int SwappedAttr(int attr) { return ((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F); }
+constexpr int SwappedAttr(int attr) {
+    return ((attr & 0x0F) << 4) | ((attr >> 4) & 0x0F);
+}
 
 // Sets the attribute of rows top..bottom, columns left..right (inclusive),
 // leaving the characters alone.

@@ -36,7 +36,7 @@ struct Menu {
     int height = 0;          // inner height: items per column
     int visibleColumns = 0;  // inner width \ columnWidth, at least 1
     int thumbStep = 0;
-    int thumbPosition = 2;   // from the outer left column
+    int thumbPosition = 2;  // from the outer left column
     int selection = 0;
     int firstShown = 0;
     bool pressed = false;
@@ -132,20 +132,40 @@ enum class Outcome { Continue, Accepted, Left };
 Outcome HandleKey(Menu& m, KeyCode key) {
     const int page = m.visibleColumns * m.height;
     switch (key) {
-        case kKeyRight: MoveTo(m, m.selection + m.height); return Outcome::Continue;
-        case kKeyLeft: MoveTo(m, m.selection - m.height); return Outcome::Continue;
-        case kKeyDown: MoveTo(m, m.selection + 1); return Outcome::Continue;
-        case kKeyUp: MoveTo(m, m.selection - 1); return Outcome::Continue;
-        case kKeyHome: MoveTo(m, 0); return Outcome::Continue;
-        case kKeyEnd: MoveTo(m, m.count - 1); return Outcome::Continue;
-        case kKeyPgDn: MoveTo(m, m.selection + page); return Outcome::Continue;
-        case kKeyPgUp: MoveTo(m, m.selection - page); return Outcome::Continue;
-        default: break;
+        case kKeyRight:
+            MoveTo(m, m.selection + m.height);
+            return Outcome::Continue;
+        case kKeyLeft:
+            MoveTo(m, m.selection - m.height);
+            return Outcome::Continue;
+        case kKeyDown:
+            MoveTo(m, m.selection + 1);
+            return Outcome::Continue;
+        case kKeyUp:
+            MoveTo(m, m.selection - 1);
+            return Outcome::Continue;
+        case kKeyHome:
+            MoveTo(m, 0);
+            return Outcome::Continue;
+        case kKeyEnd:
+            MoveTo(m, m.count - 1);
+            return Outcome::Continue;
+        case kKeyPgDn:
+            MoveTo(m, m.selection + page);
+            return Outcome::Continue;
+        case kKeyPgUp:
+            MoveTo(m, m.selection - page);
+            return Outcome::Continue;
+        default:
+            break;
     }
     switch (key & 0xFF) {
-        case 13: return Outcome::Accepted;
-        case 27: return Outcome::Left;
-        default: return Outcome::Continue;  // no selection by letter
+        case 13:
+            return Outcome::Accepted;
+        case 27:
+            return Outcome::Left;
+        default:
+            return Outcome::Continue;  // no selection by letter
     }
 }
 
@@ -188,9 +208,9 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
 
 }  // namespace
 
-void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth,
-               int count, int barAttr, std::span<const std::string> items,
-               std::int16_t& choice, std::int16_t& accepted) {
+void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
+               int barAttr, std::span<const std::string> items, std::int16_t& choice,
+               std::int16_t& accepted) {
     if (!PanelIsOpen(tk, number)) {
         number = -1;
         return;
@@ -199,8 +219,8 @@ void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int colum
     // The layout divides by the column width and the inner height and
     // indexes the list up to count - 1; a call that breaks this is refused
     // like one on a closed panel.
-    if (panel.innerHeight < 1 || columnWidth < 1 || columnWidth > panel.innerWidth ||
-        count < 1 || count > kMaxItems || static_cast<std::size_t>(count) > items.size()) {
+    if (panel.innerHeight < 1 || columnWidth < 1 || columnWidth > panel.innerWidth || count < 1 ||
+        count > kMaxItems || static_cast<std::size_t>(count) > items.size()) {
         number = -1;
         return;
     }

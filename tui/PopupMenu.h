@@ -24,8 +24,8 @@ struct Toolkit;
 // Refused (number := -1, nothing drawn, nothing else written): panel not
 // open or without interior rows, columnWidth outside 1..inner width, count
 // outside 1..255 or longer than items.
-void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth,
-               int count, int barAttr, std::span<const std::string> items,
-               std::int16_t& choice, std::int16_t& accepted);
+void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
+               int barAttr, std::span<const std::string> items, std::int16_t& choice,
+               std::int16_t& accepted);
 
 }  // namespace vocatrek

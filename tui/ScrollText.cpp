@@ -107,11 +107,20 @@ void DragThumb(TextList& t) {
 // True when the list is left.
 bool HandleKey(TextList& t, KeyCode key) {
     switch (key) {
-        case kKeyHome: MoveTo(t, 0); return false;
-        case kKeyEnd: MoveTo(t, t.count - 1); return false;
-        case kKeyPgDn: MoveTo(t, t.current + t.height); return false;
-        case kKeyPgUp: MoveTo(t, t.current - t.height); return false;
-        default: return (key & 0xFF) == 27;  // every other key is ignored
+        case kKeyHome:
+            MoveTo(t, 0);
+            return false;
+        case kKeyEnd:
+            MoveTo(t, t.count - 1);
+            return false;
+        case kKeyPgDn:
+            MoveTo(t, t.current + t.height);
+            return false;
+        case kKeyPgUp:
+            MoveTo(t, t.current - t.height);
+            return false;
+        default:
+            return (key & 0xFF) == 27;  // every other key is ignored
     }
 }
 

@@ -11,9 +11,8 @@ HeadlessToolkit::HeadlessToolkit() {
     InitToolkit(tk, mode);
 }
 
-void HeadlessToolkit::OpenTestPanel(int number, int left, int top, int right, int bottom,
-                                    int frame, int frameAttr, int textAttr,
-                                    std::string_view title) {
+void HeadlessToolkit::OpenTestPanel(int number, int left, int top, int right, int bottom, int frame,
+                                    int frameAttr, int textAttr, std::string_view title) {
     std::vector<std::uint16_t>& area = saveAreas.at(static_cast<std::size_t>(number));
     area.assign(static_cast<std::size_t>((right - left + 1) * (bottom - top + 1)), 0);
     std::int16_t n = static_cast<std::int16_t>(number);

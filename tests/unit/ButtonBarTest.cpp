@@ -1,5 +1,3 @@
-#include "tui/ButtonBar.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "platform/KeyCodes.h"
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ScreenText.h"
+#include "tui/ButtonBar.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 
@@ -28,11 +27,11 @@ struct ButtonSpec {
 // The record viewer's bar: seven buttons in "Functions" (inner top-left
 // row 2, column 60, 0-based), three in "Options" (row 19, column 7).
 const ButtonSpec kViewerBar[] = {
-    {2, "  Page UP  ", kKeyPgUp, 0, 0},   {2, "  Page DN  ", kKeyPgDn, 3, 0},
-    {2, " Add Entry ", kKeyIns, 6, 0},    {2, " Del Entry ", kKeyDel, 9, 0},
-    {2, " Edit Entry", kKeyHome, 12, 0},  {2, "Print Entry", kKeyEnd, 15, 0},
-    {2, " State Menu", kKeyUp, 18, 0},    {4, "F1 - Help", kKeyF1, 0, 0},
-    {4, "F2 - Boss Key", kKeyF2, 0, 13},  {4, "F10 - Quit", kKeyF10, 0, 30},
+    {2, "  Page UP  ", kKeyPgUp, 0, 0},  {2, "  Page DN  ", kKeyPgDn, 3, 0},
+    {2, " Add Entry ", kKeyIns, 6, 0},   {2, " Del Entry ", kKeyDel, 9, 0},
+    {2, " Edit Entry", kKeyHome, 12, 0}, {2, "Print Entry", kKeyEnd, 15, 0},
+    {2, " State Menu", kKeyUp, 18, 0},   {4, "F1 - Help", kKeyF1, 0, 0},
+    {4, "F2 - Boss Key", kKeyF2, 0, 13}, {4, "F10 - Quit", kKeyF10, 0, 30},
 };
 
 constexpr int kNormal = 31, kHighlight = 30, kPressed = 0x71;
@@ -51,8 +50,8 @@ protected:
             const ButtonSpec& b = kViewerBar[n - 1];
             std::int16_t panel = static_cast<std::int16_t>(b.panel);
             std::int16_t button = static_cast<std::int16_t>(n);
-            DefineButton(h.tk, panel, button, b.hotKey, 0, kHighlight, 1, kNormal,
-                         b.columnOffset, b.rowOffset, b.label);
+            DefineButton(h.tk, panel, button, b.hotKey, 0, kHighlight, 1, kNormal, b.columnOffset,
+                         b.rowOffset, b.label);
             ASSERT_EQ(panel, b.panel);
             ASSERT_EQ(button, n);
         }
@@ -324,12 +323,9 @@ TEST(DefineButton, RefusedCallsDrawNothingAndClearTheBar) {
         int panelAfter, buttonAfter;
     };
     const Case cases[] = {
-        {"panel not open", 3, 1, 1, -1, 1},
-        {"panel number 0", 0, 1, 1, -1, 1},
-        {"button 0", 2, 0, 1, 2, -1},
-        {"button 33", 2, 33, 1, 2, -1},
-        {"frame 9", 2, 1, 9, 2, -1},
-        {"negative frame", 2, 1, -1, 2, -1},
+        {"panel not open", 3, 1, 1, -1, 1}, {"panel number 0", 0, 1, 1, -1, 1},
+        {"button 0", 2, 0, 1, 2, -1},       {"button 33", 2, 33, 1, 2, -1},
+        {"frame 9", 2, 1, 9, 2, -1},        {"negative frame", 2, 1, -1, 2, -1},
     };
     for (const Case& c : cases) {
         HeadlessToolkit h;

@@ -1,5 +1,3 @@
-#include "tui/PopupMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Panels.h"
+#include "tui/PopupMenu.h"
 
 namespace vocatrek {
 namespace {
@@ -124,7 +123,10 @@ TEST_F(StateListMenu, KeysMoveTheSelectionWithoutWrapping) {
         {"End", 3, {kKeyEnd}, 51},
         {"PgDn by a screenful, clamped", 3, {kKeyPgDn}, 51},
         {"PgUp by a screenful, clamped", 40, {kKeyPgUp}, 0},
-        {"letters and other keys are ignored", 21, {KeyForCharacter('a'), KeyForCharacter('S'), kKeyF1, kKeyTab, kKeyIns}, 21},
+        {"letters and other keys are ignored",
+         21,
+         {KeyForCharacter('a'), KeyForCharacter('S'), kKeyF1, kKeyTab, kKeyIns},
+         21},
         {"a start past the end is clamped", 60, {}, 51},
         {"a negative start is clamped", -5, {}, 0},
         {"several moves", 0, {kKeyRight, kKeyRight, kKeyDown, kKeyLeft}, 14},
@@ -171,7 +173,7 @@ TEST_F(StateListMenu, ScrollBarOnTheBottomFrameRow) {
     const TextScreen& s = Screen();
     EXPECT_EQ(Text(s, g.outerBottom, g.outerLeft, 3), "└←█");
     EXPECT_EQ(Text(s, g.outerBottom, g.outerRight - 1, 2), "→┘");
-    EXPECT_EQ(s.Attr(g.outerBottom, g.outerLeft + 1), 0x71);   // 23 with halves swapped
+    EXPECT_EQ(s.Attr(g.outerBottom, g.outerLeft + 1), 0x71);  // 23 with halves swapped
     EXPECT_EQ(s.Attr(g.outerBottom, g.outerRight - 1), 0x71);
     for (int c = g.outerLeft + 3; c <= g.outerRight - 2; ++c) {
         EXPECT_EQ(s.Char(g.outerBottom, c), kTrack) << "column " << c;
@@ -184,8 +186,8 @@ TEST_F(StateListMenu, ThumbSitsAtTheSelectionsColumnInStepsOf22) {
     struct Case {
         int selection, offset;
     };
-    for (Case c : {Case{0, 2}, {12, 2}, {13, 24}, {25, 24}, {26, 46}, {38, 46}, {39, 68},
-                   {51, 68}}) {
+    for (Case c :
+         {Case{0, 2}, {12, 2}, {13, 24}, {25, 24}, {26, 46}, {38, 46}, {39, 68}, {51, 68}}) {
         HeadlessToolkit fresh;
         fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
         std::int16_t n = 2, s = static_cast<std::int16_t>(c.selection), choice, accepted;
@@ -238,7 +240,7 @@ TEST_F(StateListMenu, ReleaseOutsideThePanelAcceptsNothing) {
 }
 
 TEST_F(StateListMenu, ClickOnTheFrameDoesNothing) {
-    h.machine.Click(g.outerTop, 20);             // top edge
+    h.machine.Click(g.outerTop, 20);                  // top edge
     h.machine.Click(g.innerTop() + 3, g.outerRight);  // right side
     h.machine.Key(kKeyEsc);
     const MenuResult r = Run(21);
@@ -377,7 +379,11 @@ TEST_F(WideMenu, ScrollsOneColumnAtATimeAndBackOnHome) {
         {"the fourth column scrolls by one", {kKeyRight, kKeyRight, kKeyRight}, "Item 03", 14, 9},
         {"the last column", {kKeyEnd}, "Item 12", 26, 19},
         {"Home from the far right", {kKeyEnd, kKeyHome}, "Item 00", 2, 0},
-        {"Left past the first shown column", {kKeyEnd, kKeyLeft, kKeyLeft, kKeyLeft}, "Item 09", 14, 10},
+        {"Left past the first shown column",
+         {kKeyEnd, kKeyLeft, kKeyLeft, kKeyLeft},
+         "Item 09",
+         14,
+         10},
         {"PgDn by three columns", {kKeyDown, kKeyPgDn}, "Item 03", 14, 10},
         {"PgUp back", {kKeyDown, kKeyPgDn, kKeyPgUp}, "Item 00", 2, 1},
     };
@@ -464,7 +470,7 @@ TEST_F(MenuTest, ItemsAreCutToTheColumnWidth) {
 }
 
 TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
-    h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);  // interior 69 x 13
+    h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);    // interior 69 x 13
     h.OpenTestPanel(6, 10, 22, 30, 23, 1, 31, 23);  // no interior rows
     const std::vector<std::string> items = Labels(300);
     struct Case {

@@ -1,5 +1,3 @@
-#include "tui/ScrollText.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "platform/KeyCodes.h"
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ScreenText.h"
+#include "tui/ScrollText.h"
 
 namespace vocatrek {
 namespace {
@@ -77,9 +76,9 @@ TEST_F(HelpViewer, PgDnStepsThroughPagesOfNineteen) {
         int presses, line, top, thumb;
     };
     const Case cases[] = {
-        {0, 0, 0, 2},       {1, 19, 19, 4},     {2, 38, 38, 6},   {3, 57, 57, 8},
-        {4, 76, 76, 11},    {5, 95, 95, 13},    {6, 114, 114, 15},
-        {7, 132, 114, 18},  // the last page stays; only the thumb reaches the bottom
+        {0, 0, 0, 2},    {1, 19, 19, 4},    {2, 38, 38, 6},    {3, 57, 57, 8}, {4, 76, 76, 11},
+        {5, 95, 95, 13}, {6, 114, 114, 15}, {7, 132, 114, 18},  // the last page stays; only the
+                                                                // thumb reaches the bottom
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
@@ -181,8 +180,8 @@ TEST_F(HelpViewer, ThumbPositionFollowsTheCurrentLine) {
         HeadlessToolkit fresh;
         fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
         std::int16_t n = 20, line = static_cast<std::int16_t>(c.line), result;
-        EXPECT_TRUE(fresh.RunsOutOfInput(
-            [&] { ScrollText(fresh.tk, n, line, 71, 133, lines, result); }));
+        EXPECT_TRUE(
+            fresh.RunsOutOfInput([&] { ScrollText(fresh.tk, n, line, 71, 133, lines, result); }));
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(ThumbOffset(), c.thumb) << "line " << c.line;
     }
@@ -195,8 +194,8 @@ TEST_F(HelpViewer, ThumbStaysInsideTheTrackForEveryLine) {
             HeadlessToolkit fresh;
             fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
             std::int16_t n = 20, l = static_cast<std::int16_t>(line), result;
-            EXPECT_TRUE(fresh.RunsOutOfInput(
-                [&] { ScrollText(fresh.tk, n, l, 71, count, list, result); }));
+            EXPECT_TRUE(
+                fresh.RunsOutOfInput([&] { ScrollText(fresh.tk, n, l, 71, count, list, result); }));
             h.machine.Screen() = fresh.machine.Screen();
             const int thumb = ThumbOffset();
             ASSERT_GE(thumb, 2) << count << " lines, line " << line;
@@ -231,10 +230,10 @@ TEST_F(HelpViewer, ScrollBarClicks) {
 }
 
 TEST_F(HelpViewer, ClicksOffTheBarDoNothing) {
-    h.machine.Click(10, 30);               // interior
-    h.machine.Click(10, kOuterLeft);       // left frame column
-    h.machine.Click(kOuterBottom, 30);     // bottom frame row
-    h.machine.Click(0, 0);                 // outside
+    h.machine.Click(10, 30);            // interior
+    h.machine.Click(10, kOuterLeft);    // left frame column
+    h.machine.Click(kOuterBottom, 30);  // bottom frame row
+    h.machine.Click(0, 0);              // outside
     h.machine.Key(kKeyEsc);
     EXPECT_EQ(Run(5).line, 5);
     EXPECT_EQ(InnerRow(0), "Line 000");
@@ -300,9 +299,15 @@ TEST_F(HelpViewer, LeavingByTheTopLeftCorner) {
     auto press = [](int row, int col) { return MouseState{1, row, col}; };
     auto release = [](int row, int col) { return MouseState{0, row, col}; };
     const Case cases[] = {
-        {"press and release on the corner", {press(corner.row, corner.col), release(corner.row, corner.col)}, true},
-        {"press inside, release on the corner", {press(10, 30), release(corner.row, corner.col)}, true},
-        {"press on the corner, release elsewhere", {press(corner.row, corner.col), release(10, 30)}, false},
+        {"press and release on the corner",
+         {press(corner.row, corner.col), release(corner.row, corner.col)},
+         true},
+        {"press inside, release on the corner",
+         {press(10, 30), release(corner.row, corner.col)},
+         true},
+        {"press on the corner, release elsewhere",
+         {press(corner.row, corner.col), release(10, 30)},
+         false},
         {"a release on the corner without a press", {release(corner.row, corner.col)}, false},
         {"press on the corner is not enough", {press(corner.row, corner.col)}, false},
     };
