@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 #include "tests/support/TempDirectory.h"
 #include "tui/Panels.h"
@@ -387,6 +388,28 @@ TEST(PrintEntireState, APrinterThatStopsEndsTheRunAndTheMenuComesBack) {
     PhoneLine(expected, shops[1]);
     EXPECT_EQ(PrintedText(s.machine), expected);
     EXPECT_FALSE(s.ps.Channel.IsOpen());
+}
+
+TEST(PrintEntireState, FromTheStateMenuAndBackInAWholeSession) {
+    testing::ProgramSession session;
+    const std::vector<JobShopRecord> shops = NumberedShops(4);
+    session.WriteStateFile("MA.DAT", shops);
+    HeadlessMachine& m = session.machine;
+    m.Key(kKeyReturn);                              // the state list opens on Massachusetts
+    for (int i = 0; i < 3; ++i) m.Key(kKeyUp);      // "  Help" -> "  Print Entire State"
+    m.Key(kKeyReturn);
+    for (int i = 0; i < 4; ++i) m.Key(kKeyUp);      // "  Help" -> "  Phone Numbers"
+    m.Key(kKeyReturn);
+    m.Key(kKeyEsc);                                 // back to the state menu
+    for (int i = 0; i < 2; ++i) m.Key(kKeyDown);    // "  Help" -> "  Quit Vocatrek"
+    m.Key(kKeyReturn);
+
+    ASSERT_TRUE(session.RunFromStart()) << testing::ScreenDump(m.Screen());
+    std::string expected;
+    for (const JobShopRecord& shop : shops) PhoneLine(expected, shop);
+    expected += EmptyLines(59) + Footer();
+    EXPECT_EQ(PrintedText(m), expected);
+    EXPECT_EQ(session.dir.Read("MA.DAT"), testing::RecordFile(shops)) << "printing changes no record";
 }
 
 }  // namespace

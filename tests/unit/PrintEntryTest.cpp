@@ -12,6 +12,7 @@
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 #include "tests/support/TempDirectory.h"
 #include "tui/Panels.h"
@@ -255,6 +256,30 @@ TEST(PrintEntry, APrinterThatFailsBringsTheMessageAndTheMenuBack) {
         EXPECT_EQ(s.machine.PendingEvents(), 0u);
         s.ExpectViewerUntouched();
     }
+}
+
+TEST(PrintEntry, FromTheViewersEndKeyAndBackToTheSameRecord) {
+    testing::ProgramSession session;
+    session.WriteStateFile("MA.DAT", {Shop("Alpha Design", "1 First St"),
+                                      Shop("Beta Drafting", "2 Second St")});
+    HeadlessMachine& m = session.machine;
+    m.Key(kKeyReturn);                          // Massachusetts
+    for (int i = 0; i < 2; ++i) m.Key(kKeyUp);  // "  Help" -> "  View/Edit/Add Shops"
+    m.Key(kKeyReturn);
+    m.Key(kKeyPgUp);                            // record 2
+    m.Key(kKeyEnd);                             // Print Entry
+    for (int i = 0; i < 3; ++i) m.Key(kKeyUp);  // "  Help" -> "  Print Mailing Label"
+    m.Key(kKeyReturn);
+
+    ASSERT_FALSE(session.RunFromStart());       // waiting in the viewer again
+    EXPECT_EQ(session.ps.CurrentRecord, 2);
+    EXPECT_EQ(PrintedLines(PrintedText(m)).size(), 12u);
+    EXPECT_EQ(PrintedLines(PrintedText(m))[0], "Beta Drafting                   ");
+    EXPECT_FALSE(PanelIsOpen(session.tk, 3));
+    EXPECT_TRUE(session.ps.Channel.IsOpen());
+
+    m.Key(kKeyF10);
+    EXPECT_TRUE(session.RunFrom(EntryPoint::ViewerCommand));
 }
 
 }  // namespace
