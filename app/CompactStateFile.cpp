@@ -57,7 +57,9 @@ void WriteSortFile(FileIo& io, const std::string& stateFile) {
         line[kRecordBytes] = '\r';
         line[kRecordBytes + 1] = '\n';
         off_t at = 0;
-        for (std::int16_t i = 1; i <= count; ++i) {
+        // Counted up inside the loop: i <= 32767 would never end.
+        for (std::int16_t i = 0; i < count;) {
+            ++i;
             RecordBytes record;
             if (!ReadRecordBytes(io, state, i, record))
                 throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};

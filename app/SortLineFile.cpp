@@ -83,7 +83,8 @@ void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart, st
         std::int16_t lastSwap;
         do {
             lastSwap = 0;
-            for (std::int16_t i = 1; i <= limit; ++i) {
+            for (std::int16_t i = 0; i < limit;) {
+                ++i;
                 const std::int16_t j = i + gap;
                 first.Get(i);
                 second.Get(j);

@@ -59,7 +59,7 @@ int FaultyFileIo::Truncate(int fd, off_t length) {
 
 int FaultyFileIo::Fsync(int fd) {
     if (Enter(IoCall::Fsync, PathOf(fd))) return -1;
-    return inner_.Fsync(fd);
+    return skipSync ? 0 : inner_.Fsync(fd);
 }
 
 int FaultyFileIo::Close(int fd) {

@@ -34,6 +34,10 @@ public:
     void FailAt(long n, int error = EIO) { failAt_ = n, error_ = error; }
     void CrashAt(long n) { crashAt_ = n; }
     bool crashed() const { return crashed_; }
+    // Fsync calls are logged but not passed on: the tests model a program
+    // that stops, not a machine that loses its page cache, so syncing
+    // would only cost time.
+    bool skipSync = false;
     // Called with every call as it is made, before it is performed.
     std::function<void(const IoEvent&)> onCall;
 

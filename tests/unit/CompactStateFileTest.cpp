@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "app/StateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"
@@ -230,6 +231,16 @@ TEST_F(CompactStateFileTest, TheDirectoryIsLockedFromBeforeTheFirstReadToAfterTh
     ::close(after);
 }
 
+TEST_F(CompactStateFileTest, AFileOfTheMostRecordsKeepsThemAll) {
+    // Already in order, so the sort only reads.
+    std::string full;
+    full.reserve(std::size_t{kRecordBytes} * kMaxRecords);
+    for (int i = 0; i < kMaxRecords; ++i) full += testing::Bytes(Shop("SHOP " + std::to_string(10000 + i)));
+    dir.Write(kState, full + testing::Bytes(Shop("GONE", "Y")).substr(0, 100));
+    Compact(posix);
+    EXPECT_EQ(dir.Read(kState), full);
+}
+
 TEST_F(CompactStateFileTest, AStateFileOfTooManyRecordsIsRefusedUntouched) {
     const std::string big(std::size_t{kRecordBytes} * 32768, 'N');
     dir.Write(kState, big);
@@ -279,8 +290,9 @@ protected:
         ASSERT_TRUE(dir.Exists(kState)) << "state file missing after " << at;
         const std::string now = dir.Read(kState);
         EXPECT_TRUE(now == original || now == compacted) << "state file partial after " << at;
-        PosixFileIo real;
-        Compact(real);
+        FaultyFileIo again(posix);
+        again.skipSync = true;
+        Compact(again);
         EXPECT_EQ(dir.Read(kState), compacted) << "no recovery after " << at;
         ExpectNoWorkFiles();
         dir.Write(kState, original);
@@ -301,6 +313,7 @@ TEST_F(CompactionFaultTest, AFailingCallStopsWithAFatalErrorAndLosesNothing) {
         const std::string at = Describe(log[static_cast<std::size_t>(n - 1)], n);
         FaultyFileIo failing(posix);
         failing.FailAt(n, EIO);
+        failing.skipSync = true;
         try {
             Compact(failing);
             // A failing close of a file only read from may go unnoticed.
@@ -320,6 +333,7 @@ TEST_F(CompactionFaultTest, StoppingDeadAtAnyCallLosesNothing) {
         if (log[static_cast<std::size_t>(n - 1)].call == IoCall::Close) continue;  // closes are never stopped
         FaultyFileIo crashing(posix);
         crashing.CrashAt(n);
+        crashing.skipSync = true;
         EXPECT_THROW(Compact(crashing), testing::SimulatedCrash) << at;
         while (headless.tk.windows.count > 0) CloseWindow(headless.tk);
         ExpectOldOrNew(at);
