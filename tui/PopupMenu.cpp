@@ -122,6 +122,9 @@ void DragThumb(Menu& m) {
         if (mouse.region == 1 && mouse.row == m.height + 1 && mouse.col > 1 &&
             mouse.col < m.panel.innerWidth && m.thumbStep != 0)
             selection = mouse.col / m.thumbStep * m.height;
+        // The release ends this press here: dropped over the items it is
+        // not also a click on the highlighted one.
+        m.pressed = false;
         break;
     }
     MoveTo(m, selection);

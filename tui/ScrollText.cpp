@@ -99,6 +99,9 @@ void DragThumb(TextList& t) {
         if (mouse.region == 1 && mouse.col == t.panel.innerWidth + 1 && mouse.row >= 2 &&
             mouse.row <= t.height - 1)
             current = (t.count - 1) * mouse.row / t.height;
+        // The release ends this press here: dropped on the top-left corner
+        // it does not also close the list.
+        t.pressed = false;
         break;
     }
     MoveTo(t, current);

@@ -328,6 +328,17 @@ TEST_F(StateListMenu, ThumbDragPicksTheColumnReleasedOver) {
     }
 }
 
+TEST_F(StateListMenu, ThumbDroppedOverTheItemsIsNotAClick) {
+    h.machine.MousePress(g.outerBottom, g.outerLeft + 2);
+    h.machine.MouseRelease(ItemRow(30), ItemCol(30));
+    // The user then waits a moment before typing.
+    h.machine.Key(kKeyDown, 100);
+    h.machine.Key(kKeyReturn, 100);
+    const MenuResult r = Run(0);
+    EXPECT_EQ(r.choice, 1);
+    EXPECT_EQ(r.accepted, 1);
+}
+
 TEST_F(StateListMenu, ThumbIsTakenOffTheBarWhileDragged) {
     h.machine.MousePress(g.outerBottom, g.outerLeft + 2);
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(0); }));

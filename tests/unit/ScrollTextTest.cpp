@@ -276,6 +276,15 @@ TEST_F(HelpViewer, DraggingTheThumb) {
     }
 }
 
+TEST_F(HelpViewer, ThumbDroppedOnTheCornerDoesNotLeave) {
+    h.machine.MousePress(kOuterTop + 2, kBarCol);
+    h.machine.MouseRelease(kOuterTop, kOuterLeft);
+    // The user then waits a moment before typing.
+    h.machine.Key(kKeyPgDn, 100);
+    h.machine.Key(kKeyEsc, 100);
+    EXPECT_EQ(Run(0).line, 19);
+}
+
 TEST_F(HelpViewer, ThumbIsTakenOffTheBarWhileDragged) {
     h.machine.MousePress(kOuterTop + 2, kBarCol);
     Show(0);
