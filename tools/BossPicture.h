@@ -5,7 +5,8 @@
 // Source layout: three sections, each opened by a line of its own name.
 // Lines before the first section are comments.
 //   [picture]  25 rows of at most 80 characters (UTF-8, each one a code
-//              page 437 glyph); shorter rows are filled with spaces.
+//              page 437 glyph); shorter rows are filled with spaces. Empty
+//              lines after the 25th row are not rows.
 //   [colours]  25 rows of legend letters, one per cell; a row shorter
 //              than 80 repeats its last letter to the end of the row.
 //   [legend]   one line per letter: the letter, a blank, the attribute
@@ -107,10 +108,11 @@ inline std::optional<ScreenCells> ParsePicture(std::string_view source, std::str
         else if (line == "[legend]") section = &legendLines;
         else if (section != nullptr) section->push_back(line);
     }
-    // Empty lines after the 25th row end a section; they are not rows.
-    for (auto* rows : {&picture, &colours})
-        while (rows->size() > static_cast<std::size_t>(kRows) && rows->back().empty())
-            rows->pop_back();
+    // Empty lines at the end of a section are not rows, except where a
+    // picture needs them as its blank last rows.
+    while (picture.size() > static_cast<std::size_t>(kRows) && picture.back().empty())
+        picture.pop_back();
+    while (!colours.empty() && colours.back().empty()) colours.pop_back();
 
     std::map<char, std::uint8_t> legend;
     for (std::string_view line : legendLines) {

@@ -1,0 +1,86 @@
+#include "app/QuitProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/StateFile.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/ScreenText.h"
+#include "tui/Panels.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::ScreenDump;
+
+// Every cell a blank in light grey on black.
+bool ScreenIsCleared(const TextScreen& screen) {
+    for (int i = 0; i < TextScreen::kCells; ++i)
+        if (screen.bytes[2 * i] != ' ' || screen.bytes[2 * i + 1] != 0x07) return false;
+    return true;
+}
+
+class QuitProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TextScreen& screen = s.machine.Screen();
+        for (int i = 0; i < TextScreen::kCells; ++i) {
+            screen.bytes[2 * i] = static_cast<std::uint8_t>(0xC5);
+            screen.bytes[2 * i + 1] = 112;
+        }
+        screen.cursor = {12, 40, true, 6, 7};
+    }
+
+    testing::ProgramSession s;
+};
+
+TEST_F(QuitProgramTest, LetsGoOfEverythingStillHeldAndClearsTheScreen) {
+    // The viewer's state: its state file open, windows and panels on the
+    // screen, the mouse pointer shown.
+    s.WriteStateFile("AL.DAT", {testing::SampleRecord("Alpha"), testing::SampleRecord("Beta")});
+    const std::string fileBefore = s.dir.Read("AL.DAT");
+    s.ps.StateFile = "AL.DAT";
+    OpenStateFile(s.io, s.ps.Channel, "AL.DAT");
+    ASSERT_TRUE(s.ps.Channel.IsOpen());
+    OpenWindow(s.tk, 2, 2, 20, 30, 28, 2, 2, 2);
+    OpenWindow(s.tk, 4, 40, 5, 20, 0, 0, 2, 2);
+    OpenWindow(s.tk, 10, 10, 5, 20, 79, 2, 2, 2);
+    std::int16_t number = 3;
+    OpenPanel(s.tk, 40, 4, 59, 8, 1, 124, "", s.ps.SaveAreas.panel3, number);
+    ASSERT_EQ(number, 3);
+    ShowMouse(s.tk);
+
+    EXPECT_EQ(QuitProgram(s.ps), EntryPoint::End);
+
+    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_EQ(s.dir.Read("AL.DAT"), fileBefore);
+    EXPECT_TRUE(s.tk.mouse.cursorHidden);
+    EXPECT_EQ(s.tk.panels.openCount, 0);
+    EXPECT_FALSE(PanelIsOpen(s.tk, 3));
+    // Only the top window is closed; the ones below are not restored
+    // first, and the cleared screen shows none of them.
+    EXPECT_EQ(s.tk.windows.count, 2);
+    EXPECT_TRUE(ScreenIsCleared(s.machine.Screen())) << ScreenDump(s.machine.Screen());
+    EXPECT_EQ(s.machine.Screen().cursor.row, 0);
+    EXPECT_EQ(s.machine.Screen().cursor.col, 0);
+}
+
+TEST_F(QuitProgramTest, WithNothingOpenItStillEndsOnAClearedScreen) {
+    EXPECT_EQ(QuitProgram(s.ps), EntryPoint::End);
+    EXPECT_TRUE(ScreenIsCleared(s.machine.Screen()));
+    EXPECT_EQ(s.tk.windows.count, 0);
+    EXPECT_FALSE(s.ps.Channel.IsOpen());
+}
+
+TEST_F(QuitProgramTest, EndsTheProgramsRunWithoutWaitingForInput) {
+    EXPECT_TRUE(s.RunFrom(EntryPoint::QuitProgram));
+    EXPECT_EQ(s.machine.blockingWaits, 0);
+    EXPECT_TRUE(ScreenIsCleared(s.machine.Screen()));
+}
+
+}  // namespace
+}  // namespace vocatrek
