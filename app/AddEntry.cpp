@@ -29,9 +29,13 @@ enum MenuSlot : std::int16_t {
     Quit,
     kMenuSize
 };
-constexpr std::string_view kMenuLabels[kMenuSize] = {
-    " Save & Add Another", " Save & Return to View", " Abort & Add Another",
-    " Abort & Return to View", " Help", " Boss Key", " Quit Vocatrek"};
+constexpr std::string_view kMenuLabels[kMenuSize] = {" Save & Add Another",
+                                                     " Save & Return to View",
+                                                     " Abort & Add Another",
+                                                     " Abort & Return to View",
+                                                     " Help",
+                                                     " Boss Key",
+                                                     " Quit Vocatrek"};
 constexpr int kMenuTop = 8, kMenuHeight = 9;
 
 constexpr int kSavingRow = 9, kSavingCol = 28, kSavingHeight = 7, kSavingWidth = 26;
@@ -43,7 +47,6 @@ void StartNewRecord(ProgramState& ps) {
     for (const FormField& f : kFormFields) ps.Record[f.field].clear();
     ps.Record[Field::State] = ps.StateFile.substr(0, 2);
 }
-
 
 }  // namespace
 

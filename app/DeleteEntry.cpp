@@ -21,16 +21,14 @@ constexpr int kTitleCol = 29;
 constexpr int kLookDelayMs = 2000;
 
 constexpr RefusalLines kRefusal = {
-    "Sorry, but the Shop in which you are",
-    "trying to delete has made a donation",
-    "to Tarrowmaine Software and in      ",
-    "return, we have made their shop     ",
+    "Sorry, but the Shop in which you are", "trying to delete has made a donation",
+    "to Tarrowmaine Software and in      ", "return, we have made their shop     ",
     "totaly un-deletable!!!              ",
 };
 
 enum MenuSlot : std::int16_t { DeleteShop, SaveShop, Help, Boss, Quit, kMenuSize };
-constexpr std::string_view kMenuLabels[kMenuSize] = {
-    " Delete this Job Shop", " Save this Job Shop", " Help", " Boss Key", " Quit Vocatrek"};
+constexpr std::string_view kMenuLabels[kMenuSize] = {" Delete this Job Shop", " Save this Job Shop",
+                                                     " Help", " Boss Key", " Quit Vocatrek"};
 constexpr int kMenuTop = 8, kMenuHeight = 7;
 
 }  // namespace
@@ -77,12 +75,17 @@ EntryPoint DeleteEntry(ProgramState& ps) {
             case SaveShop:
                 leaveMenu();
                 return EntryPoint::OpenViewer;
-            case Help: ShowHelp(ps, HelpText::AddEntryHelp); break;
-            case Boss: BossKey(ps); break;
+            case Help:
+                ShowHelp(ps, HelpText::AddEntryHelp);
+                break;
+            case Boss:
+                BossKey(ps);
+                break;
             case Quit:
                 leaveMenu();
                 return EntryPoint::QuitProgram;
-            default: break;
+            default:
+                break;
         }
     }
 }

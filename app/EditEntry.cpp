@@ -21,16 +21,14 @@ constexpr int kTitleCol = 30;
 
 constexpr int kRefusalDelayMs = 1000;
 constexpr RefusalLines kRefusal = {
-    "Sorry, but the Shop in which you are",
-    "trying to edit has made a donation  ",
-    "to Tarrowmaine Software and in      ",
-    "return, we have made their shop     ",
+    "Sorry, but the Shop in which you are", "trying to edit has made a donation  ",
+    "to Tarrowmaine Software and in      ", "return, we have made their shop     ",
     "totaly un-editable!!!               ",
 };
 
 enum MenuSlot : std::int16_t { KeepChanges, AbortChanges, Help, Boss, Quit, kMenuSize };
-constexpr std::string_view kMenuLabels[kMenuSize] = {
-    " Keep Changes", " Abort Changes", " Help", " Boss Key", " Quit Vocatrek"};
+constexpr std::string_view kMenuLabels[kMenuSize] = {" Keep Changes", " Abort Changes", " Help",
+                                                     " Boss Key", " Quit Vocatrek"};
 constexpr int kMenuTop = 9, kMenuHeight = 7;
 
 constexpr int kSavingRow = 9, kSavingCol = 28, kSavingHeight = 7, kSavingWidth = 26;
@@ -90,13 +88,18 @@ EntryPoint EditEntry(ProgramState& ps) {
             case AbortChanges:
                 leaveMenu();
                 return EntryPoint::OpenViewer;
-            case Help: ShowHelp(ps, HelpText::EditEntryHelp); break;
-            case Boss: BossKey(ps); break;
+            case Help:
+                ShowHelp(ps, HelpText::EditEntryHelp);
+                break;
+            case Boss:
+                BossKey(ps);
+                break;
             case Quit:
                 CloseStateFile(ps.io, ps.Channel);
                 leaveMenu();
                 return EntryPoint::QuitProgram;
-            default: break;
+            default:
+                break;
         }
     }
 }

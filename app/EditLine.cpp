@@ -20,7 +20,9 @@ constexpr std::uint8_t kUnderlineStart = 6, kBlockStart = 1, kCursorEnd = 7;
 
 // The key as ReadKey gives it: the character code, or minus the scan code
 // of an extended key.
-constexpr int Read(KeyCode key) { return (key & 0xFF) != 0 ? (key & 0xFF) : -(key >> 8); }
+constexpr int Read(KeyCode key) {
+    return (key & 0xFF) != 0 ? (key & 0xFF) : -(key >> 8);
+}
 
 constexpr int kReturn = Read(kKeyReturn);
 constexpr int kEsc = Read(kKeyEsc);
@@ -118,8 +120,10 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
         placeCursor();
     }
 
-    if (key == kUp) --fieldIndex;
-    else ++fieldIndex;
+    if (key == kUp)
+        --fieldIndex;
+    else
+        ++fieldIndex;
     if (escaped) buffer.assign(w, ' ');
 
     screen.cursor.visible = false;
@@ -144,7 +148,9 @@ void EditFields(ProgramState& ps) {
 
         switch (f.field) {
             case Field::Name:
-            case Field::State: ToCapitals(value); break;
+            case Field::State:
+                ToCapitals(value);
+                break;
             case Field::Attention:
                 if (AllBlank(value)) value = kDefaultAttention;
                 break;
@@ -152,7 +158,8 @@ void EditFields(ProgramState& ps) {
             case Field::Fax:
                 if (AllBlank(value)) value = kDefaultNumber;
                 break;
-            default: break;
+            default:
+                break;
         }
         ps.Record[f.field] = value;
         FastPrint(ps.tk, f.row, f.col, value, f.attr);

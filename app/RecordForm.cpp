@@ -1,5 +1,6 @@
 #include "app/RecordForm.h"
 
+#include "app/Viewer.h"
 #include "platform/Cp437.h"
 #include "tui/ScreenWriting.h"
 #include "tui/WindowStack.h"
@@ -42,12 +43,6 @@ constexpr std::array<Label, 10> kLabels = {{
 
 }  // namespace
 
-std::string FormatRecordNumber(std::int16_t n) {
-    // A negative number carries its sign where the blank would stand.
-    const int value = n;
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
-}
-
 void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
     OpenWindow(tk, kFormRow, kFormCol, kFormHeight, kFormWidth, kFormAttr, 2, 2, 2);
     FastPrint(tk, kFormRow, titleCol, title, kTitleAttr);
@@ -55,8 +50,8 @@ void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
 
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
     FastPrint(tk, kRecordLineRow, kRecordLineCol, kRecordLine, kTitleAttr);
-    FastPrint(tk, kRecordLineRow, kCurrentCol, FormatRecordNumber(current), kNumberAttr);
-    FastPrint(tk, kRecordLineRow, kCountCol, FormatRecordNumber(count), kNumberAttr);
+    FastPrint(tk, kRecordLineRow, kCurrentCol, RecordNumberText(current), kNumberAttr);
+    FastPrint(tk, kRecordLineRow, kCountCol, RecordNumberText(count), kNumberAttr);
 }
 
 void WriteFormLabels(Toolkit& tk) {

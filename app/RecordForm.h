@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "app/JobShopRecord.h"
@@ -39,10 +38,6 @@ inline constexpr std::array<FormField, 12> kFormFields = {{
     {Field::LastSent2, 18, 58, 0x1E},
     {Field::LastSent3, 18, 61, 0x1E},
 }};
-
-// A record number as written on a record line: one blank before and one
-// after the decimal digits (" 7 ").
-std::string FormatRecordNumber(std::int16_t n);
 
 // Opens the form window (rows 5..21, columns 5..76, light red on blue,
 // double border) and writes title on its top edge from titleCol.

@@ -26,8 +26,8 @@ void OpenRecordMenu(ProgramState& ps, int top, int height, std::string_view titl
 void RunRecordMenu(ProgramState& ps, std::int16_t start, std::span<const std::string> items) {
     SetPanelAttr(ps.tk, kMenuPanel, kTextAttr);
     std::int16_t number = kMenuPanel;
-    PopupMenu(ps.tk, number, start, kColumnWidth, static_cast<int>(items.size()), kTextAttr,
-              items, ps.MenuChoice, ps.MenuOk);
+    PopupMenu(ps.tk, number, start, kColumnWidth, static_cast<int>(items.size()), kTextAttr, items,
+              ps.MenuChoice, ps.MenuOk);
     if (number == -1) ps.MenuOk = 0;
 }
 

@@ -22,12 +22,15 @@ void RecordSession::ViewRecord(const std::vector<JobShopRecord>& records, std::i
     ps.Record = ReadRecord(io, ps.Channel, current);
 }
 
-void RecordSession::BeforeAdd(const std::vector<JobShopRecord>& records, const std::string& stateFile) {
+void RecordSession::BeforeAdd(const std::vector<JobShopRecord>& records,
+                              const std::string& stateFile) {
     ViewRecord(records, 1, stateFile);
     CloseStateFile(io, ps.Channel);
 }
 
-std::string RecordSession::Dump() { return ScreenDump(machine.Screen()); }
+std::string RecordSession::Dump() {
+    return ScreenDump(machine.Screen());
+}
 
 bool RecordSession::ScreenShows(const std::string& text) {
     const TextScreen& screen = machine.Screen();

@@ -28,7 +28,7 @@ struct RecordSession {
     PosixFileIo disk;
     FaultyFileIo io{disk};  // logs every call, so a test can see what was written
     ProgramState ps{tk, io};
-    TextScreen desktop;     // the screen before the operation
+    TextScreen desktop;  // the screen before the operation
 
     // Writes the state file and opens, counts and reads it as the viewer
     // does before Edit Entry and Delete Entry (file left open).
@@ -36,7 +36,8 @@ struct RecordSession {
                     const std::string& stateFile = "AL.DAT");
     // The state file written and counted, then closed, as the viewer leaves
     // it before Add Entry.
-    void BeforeAdd(const std::vector<JobShopRecord>& records, const std::string& stateFile = "AL.DAT");
+    void BeforeAdd(const std::vector<JobShopRecord>& records,
+                   const std::string& stateFile = "AL.DAT");
 
     // Runs an entry point; nullopt when the script ran out while it still
     // waited for input.

@@ -1,7 +1,6 @@
-#include "app/AddEntry.h"
-
 #include <gtest/gtest.h>
 
+#include "app/AddEntry.h"
 #include "app/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
@@ -20,7 +19,14 @@ using testing::RowText;
 using testing::Shop;
 
 // Moves from " Help" (item 4, where the add menu opens) to an item.
-enum class AddItem { SaveAndAddAnother, SaveAndReturn, AbortAndAddAnother, AbortAndReturn, Boss, Quit };
+enum class AddItem {
+    SaveAndAddAnother,
+    SaveAndReturn,
+    AbortAndAddAnother,
+    AbortAndReturn,
+    Boss,
+    Quit
+};
 
 struct AddEntryScreen : ::testing::Test {
     testing::RecordSession s;
@@ -34,8 +40,12 @@ struct AddEntryScreen : ::testing::Test {
     void Choose(AddItem item) {
         const int ups[] = {4, 3, 2, 1};
         switch (item) {
-            case AddItem::Boss: machine.Key(kKeyDown); break;
-            case AddItem::Quit: machine.Key(kKeyDown), machine.Key(kKeyDown); break;
+            case AddItem::Boss:
+                machine.Key(kKeyDown);
+                break;
+            case AddItem::Quit:
+                machine.Key(kKeyDown), machine.Key(kKeyDown);
+                break;
             default:
                 for (int i = 0; i < ups[static_cast<int>(item)]; ++i) machine.Key(kKeyUp);
         }
@@ -98,8 +108,8 @@ TEST_F(AddEntryScreen, FirstShopOfAnEmptyStateIsRecordOne) {
 
 TEST_F(AddEntryScreen, EveryFieldTypedIsStoredInPlace) {
     s.BeforeAdd({});
-    const char* typed[] = {"acme", "9 elm st", "utica", "ny", "13501", "ms jones", "555-0101",
-                           "555-0102", "cad", "12", "31", "99"};
+    const char* typed[] = {"acme",     "9 elm st", "utica", "ny", "13501", "ms jones",
+                           "555-0101", "555-0102", "cad",   "12", "31",    "99"};
     for (const char* t : typed) {
         machine.Key(kKeyCtrlEnd);  // State comes preset
         machine.Type(t);
@@ -224,8 +234,13 @@ TEST_F(AddEntryScreen, MenuShowsSevenItemsWithHelpHighlighted) {
     s.BeforeAdd({});
     EnterShop("x");
     EXPECT_EQ(Run(), std::nullopt);
-    const char* items[] = {" Save & Add Another", " Save & Return to View", " Abort & Add Another",
-                           " Abort & Return to View", " Help", " Boss Key", " Quit Vocatrek"};
+    const char* items[] = {" Save & Add Another",
+                           " Save & Return to View",
+                           " Abort & Add Another",
+                           " Abort & Return to View",
+                           " Help",
+                           " Boss Key",
+                           " Quit Vocatrek"};
     for (int i = 0; i < 7; ++i) {
         const std::string item = items[i];
         EXPECT_EQ(RowText(Screen(), 9 + i, 29, 28 + static_cast<int>(item.size())), item);
@@ -297,7 +312,7 @@ TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
     testing::RecordSession t;
     t.BeforeAdd({Shop("ZULU")});
     t.ps.RecordCount = kMaxRecords;
-    t.machine.Type("x");  // ends the message
+    t.machine.Type("x");       // ends the message
     t.machine.Type("mike\r");  // must not reach any form
     EXPECT_EQ(t.Run(AddEntry), EntryPoint::OpenViewer);
     EXPECT_EQ(t.StateFileBytes(), RecordFile({Shop("ZULU")}));

@@ -1,7 +1,6 @@
-#include "app/DeleteEntry.h"
-
 #include <gtest/gtest.h>
 
+#include "app/DeleteEntry.h"
 #include "app/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
@@ -38,8 +37,8 @@ TEST_F(DeleteEntryScreen, FormIsShownTwoSecondsBeforeTheMenu) {
     ASSERT_GE(machine.frames.size(), 2u);
     // The first presentation is the pause: the form without the menu.
     const TextScreen& pause = machine.frames.front();
-    const bool formAloneAtStart = RowText(pause, 8, 19, 22) == "BETA" &&
-                       RowText(pause, 9, 29, 40) != " Delete this";
+    const bool formAloneAtStart =
+        RowText(pause, 8, 19, 22) == "BETA" && RowText(pause, 9, 29, 40) != " Delete this";
     EXPECT_TRUE(formAloneAtStart) << testing::ScreenDump(pause);
     EXPECT_EQ(RowText(pause, 5, 29, 48), " Deleting Job Shops ");
     EXPECT_EQ(RowText(pause, 21, 30, 50), " Record  2   of  2   ");
@@ -120,7 +119,11 @@ TEST_F(DeleteEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
         const std::string before = t.StateFileBytes();
         for (KeyCode k : {kKeyUp, kKeyUp, kKeyReturn}) t.machine.Key(k);
         EXPECT_EQ(t.Run(DeleteEntry), std::nullopt);
-        const struct { int row, col; std::string text; int attr; } cells[] = {
+        const struct {
+            int row, col;
+            std::string text;
+            int attr;
+        } cells[] = {
             {8, 37, " SORRY! ", 0x4F},
             {10, 23, "Sorry, but the Shop in which you are", 0x47},
             {11, 23, "trying to delete has made a donation", 0x47},

@@ -1,7 +1,6 @@
-#include "app/EditEntry.h"
-
 #include <gtest/gtest.h>
 
+#include "app/EditEntry.h"
 #include "app/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
@@ -86,7 +85,11 @@ TEST_F(EditEntryScreen, RefusalWaitsOneSecondThenShowsItsBox) {
     s.ViewRecord({Shop("ACME", "D")}, 1);
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_EQ(machine.nowMs, 1000);
-    const struct { int row, col; std::string text; int attr; } cells[] = {
+    const struct {
+        int row, col;
+        std::string text;
+        int attr;
+    } cells[] = {
         {8, 37, " SORRY! ", 0x4F},
         {10, 23, "Sorry, but the Shop in which you are", 0x47},
         {11, 23, "trying to edit has made a donation  ", 0x47},
@@ -150,7 +153,10 @@ TEST_F(EditEntryScreen, KeptEditsAreStoredWithStatusNAndResorted) {
 }
 
 TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {
-    const struct { const char* what; std::vector<KeyCode> keys; } ways[] = {
+    const struct {
+        const char* what;
+        std::vector<KeyCode> keys;
+    } ways[] = {
         {"Abort Changes", {kKeyUp, kKeyReturn}},
         {"Esc", {kKeyEsc}},
     };

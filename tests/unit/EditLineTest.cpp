@@ -1,9 +1,8 @@
-#include "app/EditLine.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/EditLine.h"
 #include "app/RecordForm.h"
 #include "platform/Cp437.h"
 #include "platform/HeadlessMachine.h"
@@ -21,8 +20,12 @@ struct Stroke {
     KeyCode key = 0;
     std::string_view text{};
 };
-Stroke K(KeyCode key) { return {key, {}}; }
-Stroke T(std::string_view text) { return {0, text}; }
+Stroke K(KeyCode key) {
+    return {key, {}};
+}
+Stroke T(std::string_view text) {
+    return {0, text};
+}
 
 constexpr int kRow = 10, kCol = 20;  // where the field under test starts
 
@@ -33,8 +36,10 @@ struct LineEditor : ::testing::Test {
 
     void Script(const std::vector<Stroke>& strokes) {
         for (const Stroke& s : strokes) {
-            if (s.key != 0) machine.Key(s.key);
-            else machine.Type(s.text);
+            if (s.key != 0)
+                machine.Key(s.key);
+            else
+                machine.Type(s.text);
         }
     }
     std::string Edit(int width, std::string_view text, const std::vector<Stroke>& strokes) {
@@ -63,44 +68,89 @@ TEST_F(LineEditor, KeysChangeTheBufferAsTheFieldEditorDefines) {
     const Case cases[] = {
         {"overwrite from the first cell", 5, "abcde", {T("XY\r")}, "XYcde", 0},
         {"typing past the last cell keeps replacing it", 3, "", {T("abcdef\r")}, "abf", 0},
-        {"insert pushes the rest right, the last falls off", 5, "abcde",
-         {K(kKeyRight), K(kKeyIns), T("XY\r")}, "aXYbc", 0},
-        {"insert at the last cell beeps and inserts nothing", 3, "abc",
-         {K(kKeyRight), K(kKeyRight), K(kKeyIns), T("X\r")}, "abc", 1},
+        {"insert pushes the rest right, the last falls off",
+         5,
+         "abcde",
+         {K(kKeyRight), K(kKeyIns), T("XY\r")},
+         "aXYbc",
+         0},
+        {"insert at the last cell beeps and inserts nothing",
+         3,
+         "abc",
+         {K(kKeyRight), K(kKeyRight), K(kKeyIns), T("X\r")},
+         "abc",
+         1},
         {"insert up to the last cell, then beeps", 3, "abc", {K(kKeyIns), T("XYZ\r")}, "XYa", 1},
         {"Ins twice is overwrite again", 4, "abcd", {K(kKeyIns), K(kKeyIns), T("X\r")}, "Xbcd", 0},
-        {"Del shifts the rest left and adds a blank", 5, "abcde",
-         {K(kKeyRight), K(kKeyDel), K(kKeyReturn)}, "acde ", 0},
-        {"Del at the last cell blanks it", 3, "abc",
-         {K(kKeyRight), K(kKeyRight), K(kKeyDel), K(kKeyReturn)}, "ab ", 0},
-        {"Ctrl+End blanks from the cursor to the end", 5, "abcde",
-         {K(kKeyRight), K(kKeyRight), K(kKeyCtrlEnd), K(kKeyReturn)}, "ab   ", 0},
-        {"Backspace blanks the character left of the cursor, no shift", 5, "abcde",
-         {K(kKeyRight), K(kKeyRight), K(kKeyBackspace), K(kKeyReturn)}, "a cde", 0},
-        {"typing after Backspace lands on the blanked cell", 5, "abcde",
-         {K(kKeyRight), K(kKeyRight), K(kKeyBackspace), T("X\r")}, "aXcde", 0},
-        {"Backspace at the first position beeps", 5, "abcde",
-         {K(kKeyBackspace), K(kKeyReturn)}, "abcde", 1},
+        {"Del shifts the rest left and adds a blank",
+         5,
+         "abcde",
+         {K(kKeyRight), K(kKeyDel), K(kKeyReturn)},
+         "acde ",
+         0},
+        {"Del at the last cell blanks it",
+         3,
+         "abc",
+         {K(kKeyRight), K(kKeyRight), K(kKeyDel), K(kKeyReturn)},
+         "ab ",
+         0},
+        {"Ctrl+End blanks from the cursor to the end",
+         5,
+         "abcde",
+         {K(kKeyRight), K(kKeyRight), K(kKeyCtrlEnd), K(kKeyReturn)},
+         "ab   ",
+         0},
+        {"Backspace blanks the character left of the cursor, no shift",
+         5,
+         "abcde",
+         {K(kKeyRight), K(kKeyRight), K(kKeyBackspace), K(kKeyReturn)},
+         "a cde",
+         0},
+        {"typing after Backspace lands on the blanked cell",
+         5,
+         "abcde",
+         {K(kKeyRight), K(kKeyRight), K(kKeyBackspace), T("X\r")},
+         "aXcde",
+         0},
+        {"Backspace at the first position beeps",
+         5,
+         "abcde",
+         {K(kKeyBackspace), K(kKeyReturn)},
+         "abcde",
+         1},
         {"Left at the first position stays", 5, "abcde", {K(kKeyLeft), T("X\r")}, "Xbcde", 0},
-        {"Right at the last position stays", 3, "abc",
-         {K(kKeyRight), K(kKeyRight), K(kKeyRight), K(kKeyRight), T("X\r")}, "abX", 0},
-        {"Home, End, Tab, PgUp, PgDn, F1, F10 and Ctrl+A do nothing", 5, "abcde",
-         {K(kKeyRight), K(kKeyHome), K(kKeyEnd), K(kKeyTab), K(kKeyPgUp), K(kKeyPgDn),
-          K(kKeyF1), K(kKeyF10), K(KeyForCharacter(1)), T("X\r")},
-         "aXcde", 0},
+        {"Right at the last position stays",
+         3,
+         "abc",
+         {K(kKeyRight), K(kKeyRight), K(kKeyRight), K(kKeyRight), T("X\r")},
+         "abX",
+         0},
+        {"Home, End, Tab, PgUp, PgDn, F1, F10 and Ctrl+A do nothing",
+         5,
+         "abcde",
+         {K(kKeyRight), K(kKeyHome), K(kKeyEnd), K(kKeyTab), K(kKeyPgUp), K(kKeyPgDn), K(kKeyF1),
+          K(kKeyF10), K(KeyForCharacter(1)), T("X\r")},
+         "aXcde",
+         0},
         {"Esc blanks the field", 6, "abcdef", {T("XY"), K(kKeyEsc)}, "      ", 0},
         {"a longer text is cut", 3, "abcdef", {K(kKeyReturn)}, "abc", 0},
         {"a shorter text is padded", 5, "ab", {K(kKeyReturn)}, "ab   ", 0},
         {"an empty text is all blanks", 4, "", {K(kKeyReturn)}, "    ", 0},
-        {"code page 437 letters are stored as their bytes", 4, "",
-         {T("Z"), T("é"_cp), T("ñ"_cp), T("\r")}, "Zéñ "_cp, 0},
+        {"code page 437 letters are stored as their bytes",
+         4,
+         "",
+         {T("Z"), T("é"_cp), T("ñ"_cp), T("\r")},
+         "Zéñ "_cp,
+         0},
     };
     for (const Case& c : cases) {
         HeadlessMachine fresh;
         Toolkit freshTk(fresh);
         for (const Stroke& s : c.keys) {
-            if (s.key != 0) fresh.Key(s.key);
-            else fresh.Type(s.text);
+            if (s.key != 0)
+                fresh.Key(s.key);
+            else
+                fresh.Type(s.text);
         }
         fresh.Screen().cursor.row = kRow - 1;
         fresh.Screen().cursor.col = kCol - 1;
@@ -115,8 +165,10 @@ TEST_F(LineEditor, KeysChangeTheBufferAsTheFieldEditorDefines) {
 }
 
 TEST_F(LineEditor, UpGoesBackAndReturnDownEscGoForwards) {
-    const struct { KeyCode key; int delta; } cases[] = {
-        {kKeyUp, -1}, {kKeyReturn, +1}, {kKeyDown, +1}, {kKeyEsc, +1}};
+    const struct {
+        KeyCode key;
+        int delta;
+    } cases[] = {{kKeyUp, -1}, {kKeyReturn, +1}, {kKeyDown, +1}, {kKeyEsc, +1}};
     for (const auto& c : cases) {
         fieldIndex = 5;
         Edit(4, "abcd", {K(c.key)});
@@ -157,8 +209,10 @@ TEST_F(LineEditor, CursorFollowsEditsAndStaysOnTheLastCell) {
         HeadlessMachine fresh;
         Toolkit freshTk(fresh);
         for (const Stroke& s : c.keys) {
-            if (s.key != 0) fresh.Key(s.key);
-            else fresh.Type(s.text);
+            if (s.key != 0)
+                fresh.Key(s.key);
+            else
+                fresh.Type(s.text);
         }
         fresh.Screen().cursor = {kRow - 1, kCol - 1, false, 6, 7};
         std::int16_t index = 1;
@@ -210,9 +264,9 @@ struct FieldsEditor : ::testing::Test {
     ProgramState ps{tk, io};
 
     void SetUp() override {
-        const char* values[] = {"Acme Design", "1 Main St", "Springfield", "IL", "62701",
-                                "Ms Smith", "555-1234", "555-9876", "03", "04", "95",
-                                "good pay", "N"};
+        const char* values[] = {
+            "Acme Design", "1 Main St", "Springfield", "IL", "62701",    "Ms Smith", "555-1234",
+            "555-9876",    "03",        "04",          "95", "good pay", "N"};
         for (int i = 0; i < kFieldCount; ++i)
             ps.Record.fields[i] = FitToWidth(values[i], kFieldSpecs[i].width);
     }
@@ -230,11 +284,13 @@ TEST_F(FieldsEditor, VisitsTheTwelveFieldsInScreenOrder) {
         machine.Key(kKeyReturn);
     }
     EditFields(ps);
-    const struct { vocatrek::Field field; char first; } order[] = {
-        {Field::Name, 'A'}, {Field::Address, 'b'}, {Field::City, 'c'}, {Field::State, 'D'},
-        {Field::Zip, 'e'}, {Field::Attention, 'f'}, {Field::Phone, 'g'}, {Field::Fax, 'h'},
-        {Field::Misc, 'i'}, {Field::LastSent1, 'j'}, {Field::LastSent2, 'k'},
-        {Field::LastSent3, 'l'}};
+    const struct {
+        vocatrek::Field field;
+        char first;
+    } order[] = {{Field::Name, 'A'},      {Field::Address, 'b'},   {Field::City, 'c'},
+                 {Field::State, 'D'},     {Field::Zip, 'e'},       {Field::Attention, 'f'},
+                 {Field::Phone, 'g'},     {Field::Fax, 'h'},       {Field::Misc, 'i'},
+                 {Field::LastSent1, 'j'}, {Field::LastSent2, 'k'}, {Field::LastSent3, 'l'}};
     for (const auto& o : order) {
         const FieldSpec& spec = Spec(o.field);
         EXPECT_EQ(Field(o.field).size(), static_cast<std::size_t>(spec.width)) << spec.name;
@@ -251,7 +307,8 @@ TEST_F(FieldsEditor, EachFieldIsWrittenBackInItsFormColour) {
     for (const FormField& f : kFormFields) {
         const int width = Spec(f.field).width;
         std::string expected;
-        for (char ch : Field(f.field)) AppendUtf8(expected, Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
+        for (char ch : Field(f.field))
+            AppendUtf8(expected, Cp437ToUnicode(static_cast<std::uint8_t>(ch)));
         EXPECT_EQ(RowText(machine.Screen(), f.row, f.col, f.col + width - 1), expected)
             << Spec(f.field).name;
         for (int c = f.col; c < f.col + width; ++c)
@@ -317,13 +374,13 @@ TEST_F(FieldsEditor, EscOnOtherFieldsJustBlanksThem) {
 }
 
 TEST_F(FieldsEditor, UpGoesBackAFieldAndUpOnNameStaysOnName) {
-    machine.Key(kKeyUp);      // Name again
+    machine.Key(kKeyUp);  // Name again
     machine.Type("Q");
-    machine.Key(kKeyDown);    // to Address
-    machine.Key(kKeyUp);      // back to Name
+    machine.Key(kKeyDown);  // to Address
+    machine.Key(kKeyUp);    // back to Name
     machine.Key(kKeyRight);
     machine.Type("r");
-    Returns(12);              // Name .. LastSent3, out
+    Returns(12);  // Name .. LastSent3, out
     EditFields(ps);
     EXPECT_EQ(Field(Field::Name), FitToWidth("QRME DESIGN", 32));
     EXPECT_EQ(machine.PendingEvents(), 0u);
