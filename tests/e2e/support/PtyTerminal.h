@@ -1,0 +1,137 @@
+#pragma once
+// A built program running in a pseudo-terminal, read through libvterm.
+//
+// The program starts in a fresh temporary directory (with the files asked
+// for) with exactly the environment given, on a terminal of the size
+// given. Everything it writes goes through libvterm, which also answers
+// it as a terminal would; keys and mouse events are sent as libvterm (an
+// xterm-like terminal) encodes them, or as raw bytes for other terminals.
+//
+// Every wait is bounded and waits for a condition, never for a time.
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vocatrek::e2e {
+
+using namespace std::chrono_literals;
+
+// Generous bounds: the tests run many at once on a loaded machine.
+inline constexpr std::chrono::milliseconds kWait = 10s;
+
+struct Launch {
+    std::string program;
+    std::vector<std::string> args;
+    int rows = 25;
+    int cols = 80;
+    // The child's whole environment.
+    std::map<std::string, std::string> env = {{"TERM", "xterm-256color"},
+                                              {"COLORTERM", "truecolor"},
+                                              {"LANG", "C.UTF-8"}};
+    // Files (name -> bytes) created in the working directory first.
+    std::map<std::string, std::string> files;
+};
+
+struct CellLook {
+    std::string text;             // UTF-8 of the cell ("" for an erased cell)
+    bool fgDefault = false, bgDefault = false;
+    int fgIndex = -1, bgIndex = -1;  // palette index when sent as one, else -1
+    int fgR = 0, fgG = 0, fgB = 0;   // as an RGB value (palette entries converted)
+    int bgR = 0, bgG = 0, bgB = 0;
+    bool bold = false, underline = false, blink = false, reverse = false;
+};
+
+struct CursorLook {
+    int row = 0, col = 0;  // 1-based terminal cell
+    bool visible = false;
+    int shape = 0;         // VTERM_PROP_CURSORSHAPE_*
+    bool blink = false;
+};
+
+class PtyTerminal {
+public:
+    explicit PtyTerminal(const Launch& launch);
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    const std::string& Directory() const { return dir_; }
+    pid_t Pid() const { return pid_; }
+
+    // --- input ---
+    void Send(std::string_view bytes);
+    void Key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+    void Char(char32_t c, VTermModifier mod = VTERM_MOD_NONE);
+    // 1-based terminal cell; button 1 left, 3 right.
+    void MouseMove(int row, int col);
+    void MouseButton(int button, bool pressed);
+    void Resize(int rows, int cols);
+    void Signal(int sig);
+
+    // --- waiting ---
+    bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kWait);
+    bool WaitForText(std::string_view utf8, std::chrono::milliseconds timeout = kWait);
+    // Until nothing arrives for `quiet`.
+    bool WaitQuiet(std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = kWait);
+    // The exit status as waitpid reports it, once the program has ended.
+    std::optional<int> WaitExit(std::chrono::milliseconds timeout = kWait);
+    bool WaitStopped(std::chrono::milliseconds timeout = kWait);
+    // Reads what has arrived without waiting.
+    void Pump();
+
+    // --- reading the terminal ---
+    int Rows() const { return rows_; }
+    int Cols() const { return cols_; }
+    std::string Row(int row) const;  // 1-based, whole row, erased cells as blanks
+    std::string Rows(int first, int last, int firstCol = 1, int lastCol = 0) const;
+    std::string ScreenText() const;  // all rows, '\n' between
+    CellLook Cell(int row, int col) const;
+    CursorLook Cursor() const;
+    bool AltScreen() const { return altScreen_; }
+    int MouseMode() const { return mouseMode_; }
+    const std::string& Output() const { return output_; }
+    termios Modes() const;  // the terminal's line settings now
+    termios InitialModes() const { return initialModes_; }
+
+private:
+    static int OnSetTermProp(VTermProp prop, VTermValue* value, void* user);
+    static void OnOutput(const char* bytes, size_t len, void* user);
+    void ReadFor(std::chrono::milliseconds timeout);
+    void Reap(int options);
+
+    std::string dir_;
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    int rows_, cols_;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    bool altScreen_ = false;
+    bool cursorVisible_ = true;
+    bool cursorBlink_ = false;
+    int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+    int mouseMode_ = 0;
+    std::string output_;
+    std::optional<int> status_;
+    bool stopped_ = false;
+    termios initialModes_{};
+};
+
+// A program run with standard input, output and error not a terminal.
+struct PlainRun {
+    int status = -1;  // as waitpid reports it
+    std::string out, err;
+};
+PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal = false);
+
+}  // namespace vocatrek::e2e
