@@ -1,5 +1,6 @@
 #include "tests/support/RecordSession.h"
 
+#include "app/Program.h"
 #include "app/StartUp.h"
 #include "app/StateFile.h"
 #include "tests/support/JobShopRecords.h"
@@ -26,6 +27,17 @@ void RecordSession::BeforeAdd(const std::vector<JobShopRecord>& records,
                               const std::string& stateFile) {
     ViewRecord(records, 1, stateFile);
     CloseStateFile(io, ps.Channel);
+}
+
+void RecordSession::ChooseState(const std::vector<JobShopRecord>& records, std::int16_t current,
+                                const std::string& stateFile) {
+    dir.Write(stateFile, RecordFile(records));
+    ps.StateFile = stateFile;
+    ps.CurrentRecord = current;
+}
+
+std::optional<EntryPoint> RecordSession::RunScreensFrom(EntryPoint entry) {
+    return Run([entry](ProgramState& state) { return RunEntryPoints(state, entry); });
 }
 
 std::string RecordSession::Dump() {

@@ -50,6 +50,14 @@ struct RecordSession {
         }
     }
 
+    // The state file written, named and CurrentRecord set, as the state
+    // menu leaves them before the viewer opens.
+    void ChooseState(const std::vector<JobShopRecord>& records, std::int16_t current,
+                     const std::string& stateFile = "AL.DAT");
+    // Runs the program's screens from entry on; nullopt when the script ran
+    // out while they waited for input.
+    std::optional<EntryPoint> RunScreensFrom(EntryPoint entry);
+
     std::string StateFileBytes() const { return dir.Read(ps.StateFile); }
     // Writes made on the state file itself (not the compaction's work files).
     int WritesToStateFile() const { return io.Count(IoCall::WriteAt, ps.StateFile); }

@@ -335,5 +335,17 @@ TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
     EXPECT_EQ(s.tk.windows.count, 0);
 }
 
+TEST_F(AddEntryScreen, BackInTheViewerTheRecordNumberIsTheOneBefore) {
+    s.ChooseState({Shop("BETA"), Shop("ZETA")}, 2);
+    machine.Key(kKeyIns);  // " Add Entry "
+    EnterShop("alpha");
+    Choose(AddItem::SaveAndReturn);
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    // Record 2 of the sorted file is BETA now, not the new shop.
+    EXPECT_EQ(RowText(Screen(), 4, 17, 21), "BETA ") << s.Dump();
+    EXPECT_EQ(RowText(Screen(), 16, 27, 27), "2");
+    EXPECT_EQ(RowText(Screen(), 16, 35, 35), "3");
+}
+
 }  // namespace
 }  // namespace vocatrek

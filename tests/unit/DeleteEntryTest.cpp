@@ -211,5 +211,28 @@ TEST_F(DeleteEntryScreen, QuitWritesNothing) {
     EXPECT_EQ(s.tk.panels.openCount, 0);
 }
 
+TEST_F(DeleteEntryScreen, AfterDeletingTheLastRecordTheViewerShowsTheNewLastOne) {
+    s.ChooseState({Shop("ACME"), Shop("BETA"), Shop("ZETA")}, 3);
+    machine.Key(kKeyDel);  // " Del Entry "
+    ChooseDelete();
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 4, 17, 21), "BETA ") << s.Dump();
+    EXPECT_EQ(RowText(Screen(), 16, 27, 27), "2");
+    EXPECT_EQ(RowText(Screen(), 16, 35, 35), "2");
+    EXPECT_EQ(s.ps.CurrentRecord, 2);
+}
+
+TEST_F(DeleteEntryScreen, AfterDeletingTheOnlyRecordTheViewerShowsRecordOneOfNone) {
+    s.ChooseState({Shop("ACME")}, 1);
+    machine.Key(kKeyDel);
+    ChooseDelete();
+    machine.Key(kKeySpace);  // ends "File not found!"
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 16, 27, 27), "1") << s.Dump();
+    EXPECT_EQ(RowText(Screen(), 16, 35, 35), "0");
+    EXPECT_EQ(RowText(Screen(), 4, 17, 20), "    ");
+    EXPECT_EQ(s.StateFileBytes(), "");
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -274,5 +274,33 @@ TEST_F(EditEntryScreen, SavingBoxIsShownWhileTheRecordIsWritten) {
     EXPECT_TRUE(sawBox);
 }
 
+// From the viewer and back: the record number stays, the shop under it may
+// change.
+TEST_F(EditEntryScreen, AfterAnEditThatMovesTheShopTheViewerShowsTheSameNumber) {
+    s.ChooseState({Shop("ACME"), Shop("BETA"), Shop("ZETA")}, 1);
+    machine.Key(kKeyHome);  // " Edit Entry"
+    machine.Key(kKeyCtrlEnd);
+    machine.Type("xenon");
+    PassAllFields();
+    ChooseKeepChanges();
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 4, 17, 21), "BETA ") << s.Dump();
+    EXPECT_EQ(RowText(Screen(), 16, 27, 27), "1");
+    EXPECT_EQ(RowText(Screen(), 16, 35, 35), "3");
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"BETA", "XENON", "ZETA"}));
+}
+
+TEST_F(EditEntryScreen, AbortedEditsAreGoneWhenTheViewerReadsTheRecordAgain) {
+    s.ChooseState({Shop("ACME"), Shop("BETA")}, 2);
+    machine.Key(kKeyHome);
+    machine.Key(kKeyCtrlEnd);
+    machine.Type("xenon");
+    PassAllFields();
+    ChooseAbortChanges();
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    EXPECT_EQ(RowText(Screen(), 4, 17, 21), "BETA ") << s.Dump();
+    EXPECT_EQ(s.ps.Record[Field::Name], FitToWidth("BETA", 32));
+}
+
 }  // namespace
 }  // namespace vocatrek
