@@ -16,35 +16,6 @@ namespace {
 constexpr int kButtonCount = 32;
 constexpr int kLastPolledButton = 31;
 constexpr int kBoxHeight = 3;
-constexpr int kMaxFrame = 8;
-
-// Box codes of the panel frame types 0..8: top-left, top-right, top edge,
-// bottom-left, bottom-right, bottom edge, side. Type 0 draws no frame;
-// type 8 is a frame of NUL characters.
-enum BoxPart {
-    kTopLeft,
-    kTopRight,
-    kTopEdge,
-    kBottomLeft,
-    kBottomRight,
-    kBottomEdge,
-    kSide,
-    kBoxParts
-};
-using BoxCodes = std::array<std::uint8_t, kBoxParts>;
-
-constexpr BoxCodes Codes(std::string_view text) {
-    BoxCodes codes{};
-    for (std::size_t i = 0; i < text.size() && i < codes.size(); ++i)
-        codes[i] = static_cast<std::uint8_t>(text[i]);
-    return codes;
-}
-
-constexpr std::array<BoxCodes, kMaxFrame + 1> kBoxFrames = {
-    Codes(""),           Codes("┌┐─└┘─│"_cp), Codes("╔╗═╚╝═║"_cp),
-    Codes("░░░░░░░"_cp), Codes("▒▒▒▒▒▒▒"_cp), Codes("▓▓▓▓▓▓▓"_cp),
-    Codes("███████"_cp), Codes("■■═■■═║"_cp), Codes(""),
-};
 
 // The mouse's look of a held button: the normal colours exchanged, never
 // blinking (31 = 1Fh gives 71h).
@@ -63,7 +34,7 @@ void DrawBox(TextScreen& screen, const Button& b, std::string_view label) {
               right = b.col + b.widthLess1;
     const int attr = b.normalAttr;
     if (b.frame != 0) {
-        const BoxCodes& codes = kBoxFrames[b.frame];
+        const FrameCodes& codes = PanelFrameCodes(b.frame);
         PutCell(screen, top, left, codes[kTopLeft], attr);
         PutCell(screen, top, right, codes[kTopRight], attr);
         PutCell(screen, bottom, left, codes[kBottomLeft], attr);
@@ -105,7 +76,7 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
         return;
     }
     // A frame type past the table has no codes to draw.
-    if (button < 1 || button > kButtonCount || frame < 0 || frame > kMaxFrame) {
+    if (button < 1 || button > kButtonCount || frame < 0 || frame > kMaxFrameType) {
         button = -1;
         return;
     }

@@ -16,12 +16,6 @@ constexpr int kPanelCount = 32;
 constexpr int kMaxPanelRow = 43;
 constexpr int kMaxTitle = 40;
 
-// Order of the codes of one frame type.
-enum FramePart { kTopLeft, kTopRight, kTopEdge, kBottomLeft, kBottomRight, kBottomEdge,
-                 kSide, kTitleLeft, kTitleRight, kFrameParts };
-
-using FrameCodes = std::array<std::uint8_t, kFrameParts>;
-
 // Codes in FramePart order; an empty text gives all NUL codes.
 constexpr FrameCodes Codes(std::string_view text) {
     FrameCodes codes{};
@@ -71,6 +65,10 @@ void WriteCharacter(TextScreen& screen, Panel& panel, std::uint8_t character, in
 }
 
 }  // namespace
+
+const FrameCodes& PanelFrameCodes(int frame) {
+    return kFrames[static_cast<std::size_t>(std::clamp(frame, 0, kMaxFrameType))];
+}
 
 bool PanelIsOpen(const Toolkit& tk, int number) {
     return number >= 1 && number <= kPanelCount && tk.panels.panels[number].openMark != 0;

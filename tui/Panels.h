@@ -10,6 +10,16 @@ namespace vocatrek {
 
 struct Toolkit;
 
+// Characters of one panel frame type, in this order. Button boxes are
+// drawn with the same frame types.
+enum FramePart { kTopLeft, kTopRight, kTopEdge, kBottomLeft, kBottomRight, kBottomEdge,
+                 kSide, kTitleLeft, kTitleRight, kFrameParts };
+using FrameCodes = std::array<std::uint8_t, kFrameParts>;
+inline constexpr int kMaxFrameType = 8;
+
+// Frame type 0..kMaxFrameType. Type 0 draws nothing; its codes are NUL.
+const FrameCodes& PanelFrameCodes(int frame);
+
 struct Panel {
     int openMark = 0;  // 0 closed, else the count of open panels when opened
     int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // 0-based
