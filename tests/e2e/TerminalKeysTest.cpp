@@ -70,7 +70,7 @@ TEST(TerminalKeys, KeysAsLibvtermSendsThem) {
     ASSERT_TRUE(probe.WaitEvents(0));
     probe.term().Key(VTERM_KEY_HOME);
     probe.term().Key(VTERM_KEY_END, VTERM_MOD_CTRL);
-    probe.term().Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+    probe.term().Key(VTERM_KEY_FUNCTION(10));
     probe.term().Key(VTERM_KEY_PAGEDOWN);
     probe.term().Char(U'è');
     ASSERT_TRUE(probe.WaitEvents(5)) << probe.Log();

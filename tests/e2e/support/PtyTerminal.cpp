@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/Cp437.h"
@@ -99,9 +100,14 @@ PtyTerminal::PtyTerminal(const Launch& launch) : rows_(launch.rows), cols_(launc
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(vt_, &PtyTerminal::OnOutput, this);
 
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
+    // The program runs in its own process group, in the foreground of a
+    // session whose leader stands in for the shell: so, as under a shell,
+    // its group is not orphaned and a stop signal really stops it.
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    leader_ = ::fork();
+    if (leader_ < 0) throw std::runtime_error("fork failed");
+    if (leader_ == 0) {
         ::setsid();
         ::ioctl(slave_, TIOCSCTTY, 0);
         ::dup2(slave_, 0);
@@ -109,8 +115,33 @@ PtyTerminal::PtyTerminal(const Launch& launch) : rows_(launch.rows), cols_(launc
         ::dup2(slave_, 2);
         if (slave_ > 2) ::close(slave_);
         ::close(master_);
-        ExecInChild(dir_, args);
+        ::signal(SIGTTOU, SIG_IGN);
+        if (::chdir(dir_.c_str()) != 0) ::_exit(126);  // any core file lands in the temporary directory
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::setpgid(0, 0);
+            ::tcsetpgrp(0, ::getpid());
+            ExecInChild(dir_, args);
+        }
+        ::setpgid(program, program);
+        [[maybe_unused]] ssize_t n = ::write(pidPipe[1], &program, sizeof program);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) ::signal(sig, SIG_IGN);
+        int st = 0;
+        while (::waitpid(program, &st, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(st)) {
+            // End the same way, so the test sees the program's signal.
+            ::signal(WTERMSIG(st), SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::kill(::getpid(), WTERMSIG(st));
+        }
+        ::_exit(WIFEXITED(st) ? WEXITSTATUS(st) : 125);
     }
+    ::close(pidPipe[1]);
+    if (::read(pidPipe[0], &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
+    ::close(pidPipe[0]);
     // The test keeps the slave open too, so the line settings can be read
     // after the program has ended.
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
@@ -118,10 +149,11 @@ PtyTerminal::PtyTerminal(const Launch& launch) : rows_(launch.rows), cols_(launc
 }
 
 PtyTerminal::~PtyTerminal() {
-    if (pid_ > 0 && !status_) {
-        ::kill(pid_, SIGKILL);
+    if (leader_ > 0 && !status_) {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+        ::kill(leader_, SIGKILL);
         int st = 0;
-        ::waitpid(pid_, &st, 0);
+        ::waitpid(leader_, &st, 0);
     }
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
@@ -162,19 +194,25 @@ void PtyTerminal::ReadFor(std::chrono::milliseconds timeout) {
 
 void PtyTerminal::Pump() { ReadFor(0ms); }
 
-void PtyTerminal::Reap(int options) {
-    if (status_ || pid_ <= 0) return;
+void PtyTerminal::Reap() {
+    if (status_ || leader_ <= 0) return;
     int st = 0;
-    const pid_t r = ::waitpid(pid_, &st, options | WNOHANG);
-    if (r != pid_) return;
-    if (WIFSTOPPED(st)) stopped_ = true;
-    else if (WIFCONTINUED(st)) stopped_ = false;
-    else status_ = st;
+    if (::waitpid(leader_, &st, WNOHANG) == leader_) status_ = st;
+}
+
+bool PtyTerminal::Stopped() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
 }
 
 void PtyTerminal::Send(std::string_view bytes) { WriteAll(master_, bytes); }
 
-void PtyTerminal::Key(VTermKey key, VTermModifier mod) { vterm_keyboard_key(vt_, key, mod); }
+void PtyTerminal::Key(int key, VTermModifier mod) {
+    vterm_keyboard_key(vt_, static_cast<VTermKey>(key), mod);
+}
 
 void PtyTerminal::Char(char32_t c, VTermModifier mod) {
     vterm_keyboard_unichar(vt_, static_cast<uint32_t>(c), mod);
@@ -235,7 +273,7 @@ bool PtyTerminal::WaitQuiet(std::chrono::milliseconds quiet, std::chrono::millis
 std::optional<int> PtyTerminal::WaitExit(std::chrono::milliseconds timeout) {
     WaitUntil(
         [&] {
-            Reap(0);
+            Reap();
             return status_.has_value();
         },
         timeout);
@@ -244,12 +282,7 @@ std::optional<int> PtyTerminal::WaitExit(std::chrono::milliseconds timeout) {
 }
 
 bool PtyTerminal::WaitStopped(std::chrono::milliseconds timeout) {
-    return WaitUntil(
-        [&] {
-            Reap(WUNTRACED);
-            return stopped_;
-        },
-        timeout);
+    return WaitUntil([&] { return Stopped(); }, timeout);
 }
 
 std::string PtyTerminal::Row(int row) const { return Rows(row, row); }

@@ -69,7 +69,8 @@ public:
 
     // --- input ---
     void Send(std::string_view bytes);
-    void Key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+    // A VTermKey, or VTERM_KEY_FUNCTION(n) (an int).
+    void Key(int key, VTermModifier mod = VTERM_MOD_NONE);
     void Char(char32_t c, VTermModifier mod = VTERM_MOD_NONE);
     // 1-based terminal cell; button 1 left, 3 right.
     void MouseMove(int row, int col);
@@ -82,7 +83,7 @@ public:
     bool WaitForText(std::string_view utf8, std::chrono::milliseconds timeout = kWait);
     // Until nothing arrives for `quiet`.
     bool WaitQuiet(std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = kWait);
-    // The exit status as waitpid reports it, once the program has ended.
+    // The program's exit status as waitpid reports it, once it has ended.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout = kWait);
     bool WaitStopped(std::chrono::milliseconds timeout = kWait);
     // Reads what has arrived without waiting.
@@ -106,10 +107,12 @@ private:
     static int OnSetTermProp(VTermProp prop, VTermValue* value, void* user);
     static void OnOutput(const char* bytes, size_t len, void* user);
     void ReadFor(std::chrono::milliseconds timeout);
-    void Reap(int options);
+    void Reap();
+    bool Stopped() const;
 
     std::string dir_;
-    pid_t pid_ = -1;
+    pid_t leader_ = -1;  // the session leader, our child
+    pid_t pid_ = -1;     // the program
     int master_ = -1;
     int slave_ = -1;
     int rows_, cols_;
@@ -123,7 +126,6 @@ private:
     int mouseMode_ = 0;
     std::string output_;
     std::optional<int> status_;
-    bool stopped_ = false;
     termios initialModes_{};
 };
 
