@@ -1,0 +1,67 @@
+// A session on a real terminal: choose a state with the keyboard, page
+// through its shops, read the help, leave it, quit, and find the terminal
+// as it was.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/PtyTerminal.h"
+
+namespace vocatrek::e2e {
+namespace {
+
+// One 186-byte record: the name, the rest of the fields blank, Status N.
+std::string Shop(std::string name) {
+    name.resize(32, ' ');
+    std::string record = name + std::string(153, ' ') + "N";
+    return record;
+}
+
+TEST(ViewerSession, ChooseAStatePageThroughItReadHelpAndQuit) {
+    Launch launch;
+    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
+    launch.files["AL.DAT"] = Shop("ALPHA DESIGN") + Shop("BRAVO CAD") + Shop("CHARLIE DRAFTING");
+    PtyTerminal term(launch);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+
+    term.Key(VTERM_KEY_HOME);   // Alabama
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_HOME);
+    term.Key(VTERM_KEY_DOWN);
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("ALPHA DESIGN")) << term.ScreenText();
+    EXPECT_NE(term.Row(16).find("Record 1    of 3"), std::string::npos) << term.Row(16);
+
+    term.Key(VTERM_KEY_PAGEUP);
+    ASSERT_TRUE(term.WaitForText("BRAVO CAD")) << term.ScreenText();
+    term.Key(VTERM_KEY_PAGEUP);
+    ASSERT_TRUE(term.WaitForText("CHARLIE DRAFTING")) << term.ScreenText();
+    term.Key(VTERM_KEY_PAGEUP);  // stays on the last shop
+    term.Key(VTERM_KEY_PAGEDOWN);
+    ASSERT_TRUE(term.WaitForText("BRAVO CAD")) << term.ScreenText();
+
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+    ASSERT_TRUE(term.WaitForText("Help!")) << term.ScreenText();
+    term.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Help!") == std::string::npos; }))
+        << term.ScreenText();
+    EXPECT_NE(term.ScreenText().find("BRAVO CAD"), std::string::npos) << "the same shop after help";
+
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+    const auto status = term.WaitExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_EQ(term.MouseMode(), 0);
+    EXPECT_TRUE(term.Cursor().visible);
+    const termios before = term.InitialModes(), after = term.Modes();
+    EXPECT_EQ(before.c_lflag, after.c_lflag);
+    EXPECT_EQ(before.c_iflag, after.c_iflag);
+    EXPECT_EQ(before.c_oflag, after.c_oflag);
+    EXPECT_EQ(std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc), 0);
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e
