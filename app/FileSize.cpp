@@ -16,8 +16,9 @@ std::int64_t FileSize(FileIo& io, const std::string& name) {
     }
     off_t size = io.Size(fd);
     int error = errno;
-    io.Close(fd);
+    const bool closed = io.Close(fd) == 0;
     if (size < 0) throw FatalError{"read", name, error, {}};
+    if (!closed) throw FatalError{"close", name, errno, {}};
     return size;
 }
 
