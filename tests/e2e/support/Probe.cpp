@@ -11,7 +11,10 @@ Launch ProbeLaunch(int rows, int cols) {
 }
 
 Probe::Probe(const Launch& launch) : term_(launch) {
-    ready_ = term_.WaitForText("PROBE READY") && term_.WaitForText("EVENTS 0");
+    // The first frame is sent row by row and may arrive in pieces: the data
+    // bytes of the last row come last.
+    ready_ = term_.WaitForText("PROBE READY") && term_.WaitForText("EVENTS 0") &&
+             term_.WaitUntil([&] { return ScreenRow(25).starts_with("←[31mZ•♪◙⌂ !"); });
 }
 
 bool Probe::WaitEvents(int count) {

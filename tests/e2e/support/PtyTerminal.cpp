@@ -183,13 +183,19 @@ void PtyTerminal::OnOutput(const char* bytes, size_t len, void* user) {
 void PtyTerminal::ReadFor(std::chrono::milliseconds timeout) {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return;
+    // A frame larger than the pty's buffer arrives in pieces: keep reading
+    // until the program has been silent a moment, so conditions are judged
+    // on whole frames (but never for long, in case it never stops).
+    const auto until = Clock::now() + 200ms;
     char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0) return;
-        output_.append(buffer, static_cast<std::size_t>(n));
-        vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
-    }
+    do {
+        for (;;) {
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            output_.append(buffer, static_cast<std::size_t>(n));
+            vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+        }
+    } while (Clock::now() < until && ::poll(&p, 1, 10) > 0);
 }
 
 void PtyTerminal::Pump() { ReadFor(0ms); }
