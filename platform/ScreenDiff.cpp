@@ -1,5 +1,7 @@
 #include "ScreenDiff.h"
 
+#include <cstring>
+
 #include "Cp437.h"
 
 namespace vocatrek {
@@ -60,6 +62,8 @@ void ScreenDiff::Render(const TextScreen& screen, std::string& out) {
     bool written = false;
     for (int row = 0; row < TextScreen::kRows; ++row) {
         const int rowStart = TextScreen::Offset(row, 0);
+        if (!full && std::memcmp(&shown_.bytes[rowStart], &screen.bytes[rowStart], 2 * TextScreen::kCols) == 0)
+            continue;
         auto changed = [&](int col) {
             const int at = rowStart + 2 * col;
             return full || shown_.bytes[at] != screen.bytes[at] ||

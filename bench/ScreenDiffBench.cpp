@@ -1,0 +1,82 @@
+// Screen updates: bytes sent for a whole first frame and for a change of
+// 40 cells on one row (goal under 200), and the time to compute them.
+
+#if __has_include(<benchmark/benchmark.h>)
+#include <benchmark/benchmark.h>
+
+#include "platform/ScreenDiff.h"
+
+namespace {
+
+using namespace vocatrek;
+
+TextScreen Desktop() {
+    TextScreen s;
+    for (int i = 0; i < TextScreen::kCells; ++i) {
+        s.bytes[2 * i] = 0xC5;  // ┼
+        s.bytes[2 * i + 1] = 0x70;
+    }
+    return s;
+}
+
+void FullFirstFrame(benchmark::State& state) {
+    const auto depth = static_cast<ColourDepth>(state.range(0));
+    const TextScreen screen = Desktop();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ScreenDiff diff(depth);
+        std::string out;
+        diff.Render(screen, out);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void FortyCellsOnOneRow(benchmark::State& state) {
+    const auto depth = static_cast<ColourDepth>(state.range(0));
+    const TextScreen before = Desktop();
+    TextScreen after = before;
+    for (int c = 20; c < 60; ++c) {
+        after.Char(12, c) = static_cast<std::uint8_t>('A' + c % 26);
+        after.Attr(12, c) = 0x1F;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScreenDiff diff(depth);
+        std::string out;
+        diff.Render(before, out);
+        out.clear();
+        state.ResumeTiming();
+        diff.Render(after, out);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void NothingChanged(benchmark::State& state) {
+    const TextScreen screen = Desktop();
+    ScreenDiff diff;
+    std::string out;
+    diff.Render(screen, out);
+    for (auto _ : state) {
+        out.clear();
+        diff.Render(screen, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Depths: 0 ANSI 16, 1 256-colour table, 2 24-bit, 3 monochrome.
+BENCHMARK(FullFirstFrame)->DenseRange(0, 3);
+BENCHMARK(FortyCellsOnOneRow)->DenseRange(0, 3);
+BENCHMARK(NothingChanged);
+
+}  // namespace
+
+BENCHMARK_MAIN();
+#else
+#include <cstdio>
+int main() { std::puts("Google Benchmark not installed: skipped"); }
+#endif
