@@ -16,7 +16,9 @@
 //    KeyWaiting() is true only when a key is at the head of the queue.
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include "TextScreen.h"
 
@@ -56,6 +58,15 @@ public:
     virtual std::uint8_t PrinterStatus(int port) = 0;
     // Sends bytes to LPT1; false when they could not all be delivered.
     virtual bool PrinterWrite(std::span<const std::uint8_t> bytes) = 0;
+    // A printer port that hands what is printed between two waits for
+    // input to a print spooler as one job names that job after this (code
+    // page 437) text. Other ports ignore it.
+    virtual void PrintJobTitle(std::string_view title) { (void)title; }
+    // Such a port learns only at the wait that ends a job whether the
+    // spooler took it. When it refused, the machine calls notice there,
+    // once, before it waits; notice may itself wait for a key. An empty
+    // function removes the notice.
+    virtual void OnPrintRefused(std::function<void()> notice) { (void)notice; }
 
     // Waits about ms milliseconds; ends early, without taking it, when a
     // key is waiting.

@@ -25,7 +25,7 @@ PrinterSpool::~PrinterSpool() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::uint8_t PrinterSpool::Status() const {
+std::uint8_t PrinterSpool::Status() {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);

@@ -10,22 +10,24 @@
 #include <span>
 #include <string>
 
+#include "PrinterPort.h"
+
 namespace vocatrek {
 
 inline constexpr const char* kPrinterSpoolFile = "LPT1.PRN";
 
-class PrinterSpool {
+class PrinterSpool : public PrinterPort {
 public:
     explicit PrinterSpool(std::string path = kPrinterSpoolFile) : path_(std::move(path)) {}
-    ~PrinterSpool();
+    ~PrinterSpool() override;
     PrinterSpool(const PrinterSpool&) = delete;
     PrinterSpool& operator=(const PrinterSpool&) = delete;
 
     // 0x90 when ready, else 0x08 (I/O error: nothing can be printed).
-    std::uint8_t Status() const;
+    std::uint8_t Status() override;
     // Appends all bytes (creating the file); false when they could not all
     // be written.
-    bool Write(std::span<const std::uint8_t> bytes);
+    bool Write(std::span<const std::uint8_t> bytes) override;
 
 private:
     std::string path_;

@@ -196,6 +196,8 @@ TerminalMachine::TerminalMachine() : start_(std::chrono::steady_clock::now()) {
     }
     screen_.mode = settings_.monochrome ? TextScreen::kMonochromeMode : TextScreen::kColourMode;
 
+    printer_ = OpenPrinterPort([](const char* name) { return std::getenv(name); });
+
     if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         throw FatalError{"create", "a pipe", errno, ""};
 
@@ -378,7 +380,13 @@ void TerminalMachine::ApplyMouse(const MouseReport& report) {
     }
 }
 
+void TerminalMachine::EndPrintJob() {
+    if (!printer_->AtWait() && printRefused_) printRefused_();
+}
+
 void TerminalMachine::WaitForInput() {
+    // A wait ends the print job even when input is already there.
+    EndPrintJob();
     while (queue_.empty()) {
         Present();
         Gather(-1);
@@ -429,15 +437,22 @@ MouseState TerminalMachine::ReadMouse() {
 }
 
 std::uint8_t TerminalMachine::PrinterStatus(int port) {
-    return port == 1 ? printer_.Status() : kPrinterIoError;
+    return port == 1 ? printer_->Status() : kPrinterIoError;
 }
 
 bool TerminalMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
-    return printer_.Write(bytes);
+    return printer_->Write(bytes);
+}
+
+void TerminalMachine::PrintJobTitle(std::string_view title) { printer_->JobTitle(title); }
+
+void TerminalMachine::OnPrintRefused(std::function<void()> notice) {
+    printRefused_ = std::move(notice);
 }
 
 void TerminalMachine::Pause(int ms) {
     const auto until = Now() + std::chrono::milliseconds(std::max(ms, 0));
+    EndPrintJob();
     for (;;) {
         Present();
         if (std::any_of(queue_.begin(), queue_.end(),

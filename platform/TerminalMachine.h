@@ -1,7 +1,8 @@
 #pragma once
 // The machine on a real terminal: the text screen shown through escape
 // sequences, keys decoded from what the terminal sends, the mouse through
-// xterm SGR reporting, LPT1 spooled to LPT1.PRN.
+// xterm SGR reporting, LPT1 spooled to LPT1.PRN or, when the environment
+// names a print destination (LPDEST, PRINTER), to the print spooler.
 //
 // Set-up takes the terminal: raw mode, the alternate screen, autowrap
 // off, its cursor hidden except where the program shows the text cursor,
@@ -19,12 +20,14 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "FatalError.h"
 #include "KeyDecoder.h"
 #include "Machine.h"
-#include "PrinterSpool.h"
+#include "PrinterPort.h"
 #include "ScreenDiff.h"
 #include "TerminalLayout.h"
 #include "TerminalSettings.h"
@@ -59,6 +62,8 @@ public:
     MouseState ReadMouse() override;
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
+    void PrintJobTitle(std::string_view title) override;
+    void OnPrintRefused(std::function<void()> notice) override;
     void Pause(int ms) override;
     void Bell() override;
     void Present() override;
@@ -71,6 +76,7 @@ private:
     // happens) and queues whatever was decoded.
     void Gather(int timeoutMs);
     void WaitForInput();            // presents, then blocks until an event is queued
+    void EndPrintJob();             // at a wait: the printer port's job ends here
     void Queue(const InputEvent& event);
     void ApplyMouse(const MouseReport& report);
     void Write(std::string_view bytes);
@@ -81,7 +87,8 @@ private:
     KeyDecoder decoder_;
     ScreenDiff diff_;
     TerminalLayout layout_;
-    PrinterSpool printer_;
+    std::unique_ptr<PrinterPort> printer_;
+    std::function<void()> printRefused_;
     std::deque<InputEvent> queue_;  // keys and mouse events in arrival order
     MouseState mouse_{};
     bool mouseSeen_ = false;

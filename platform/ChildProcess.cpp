@@ -1,0 +1,187 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace vocatrek {
+
+namespace {
+
+// Both ends of a pipe, closed on every way out.
+struct Pipe {
+    int fd[2] = {-1, -1};
+    bool Open() { return ::pipe2(fd, O_CLOEXEC) == 0; }
+    void Close(int end) {
+        if (fd[end] >= 0) ::close(fd[end]);
+        fd[end] = -1;
+    }
+    ~Pipe() {
+        Close(0);
+        Close(1);
+    }
+};
+
+// Owns the spawn attributes and file actions.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    SpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attr);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+// A write to a pipe whose reader has gone raises SIGPIPE, which would end
+// the program. It is blocked around the write, and one raised meanwhile is
+// taken before the mask is put back, so it never arrives.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
+    sigset_t pipeSet, old;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    ::sigprocmask(SIG_BLOCK, &pipeSet, &old);
+    const ssize_t n = ::write(fd, data, size);
+    const int savedErrno = errno;
+    if (n < 0 && savedErrno == EPIPE) {
+        const timespec zero{0, 0};
+        while (::sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    errno = savedErrno;
+    return n;
+}
+
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+std::vector<std::string> EnvironmentWith(const char* const* environment,
+                                         const std::vector<std::string>& overrides) {
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env;
+    for (const char* const* e = environment; e && *e; ++e) {
+        const std::string_view entry(*e);
+        bool replaced = false;
+        for (const std::string& o : overrides)
+            if (nameOf(o) == nameOf(entry)) replaced = true;
+        if (!replaced) env.emplace_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    return env;
+}
+
+ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  std::string_view input, std::chrono::milliseconds limit) {
+    ChildRun run;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Pipe in, out;
+    if (argv.empty() || !in.Open() || !out.Open()) return run;
+
+    SpawnSetup setup;
+    posix_spawn_file_actions_adddup2(&setup.actions, in.fd[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&setup.actions, out.fd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&setup.attr, &none);
+    posix_spawnattr_setsigdefault(&setup.attr, &all);
+    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, args[0], &setup.actions, &setup.attr, args.data(), envp.data()) != 0)
+        return run;
+    run.started = true;
+    in.Close(0);
+    out.Close(1);
+    ::fcntl(in.fd[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(out.fd[0], F_SETFL, O_NONBLOCK);
+
+    std::size_t written = 0;
+    if (input.empty()) in.Close(1);
+    while (out.fd[0] >= 0 || in.fd[1] >= 0) {
+        pollfd fds[2];
+        nfds_t count = 0;
+        int outAt = -1, inAt = -1;
+        if (out.fd[0] >= 0) {
+            outAt = static_cast<int>(count);
+            fds[count++] = {out.fd[0], POLLIN, 0};
+        }
+        if (in.fd[1] >= 0) {
+            inAt = static_cast<int>(count);
+            fds[count++] = {in.fd[1], POLLOUT, 0};
+        }
+        const int ready = ::poll(fds, count, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            run.timedOut = true;
+            break;
+        }
+        if (outAt >= 0 && fds[outAt].revents) {
+            char buffer[4096];
+            const ssize_t n = ::read(out.fd[0], buffer, sizeof buffer);
+            if (n > 0)
+                run.output.append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+                out.Close(0);
+        }
+        if (inAt >= 0 && fds[inAt].revents) {
+            const ssize_t n =
+                WriteWithoutSigpipe(in.fd[1], input.data() + written, input.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            // A reader that stopped reading has taken all it wants.
+            if (written == input.size() || (n < 0 && errno != EINTR && errno != EAGAIN))
+                in.Close(1);
+        }
+    }
+    in.Close(1);
+
+    if (run.timedOut) ::kill(pid, SIGKILL);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, run.timedOut ? 0 : WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) return run;
+        // Its output is closed but it has not ended yet: short naps until
+        // it does or the time is up.
+        if (MillisecondsLeft(deadline) == 0) {
+            run.timedOut = true;
+            ::kill(pid, SIGKILL);
+            continue;
+        }
+        const timespec nap{0, 2'000'000};
+        ::nanosleep(&nap, nullptr);
+    }
+    if (run.timedOut) {
+        run.exitStatus = -1;
+    } else if (WIFEXITED(status)) {
+        run.exitStatus = WEXITSTATUS(status);
+    }
+    return run;
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,80 @@
+#pragma once
+// LPT1 as a destination of the system's print spooler (CUPS), reached
+// through its command-line clients lp and lpstat, each run from an
+// argument vector (never a shell) with LC_ALL=C, so their answers can be
+// read whatever the user's language.
+//
+// What the program prints between two waits for input is one job: the
+// bytes are collected and handed to `lp -d DEST -t TITLE -s` on its
+// standard input at the next wait, converted from code page 437 to UTF-8
+// (the spooler's text jobs are UTF-8), lines ended as printed.
+//
+// The port is ready only when the destination exists, is enabled and
+// accepts jobs. The question is answered within about a second: a
+// scheduler that does not answer in time counts as a time-out.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PrinterPort.h"
+
+namespace vocatrek {
+
+// Status bytes of the spooler's answers besides 0x90 (ready) and 0x08
+// (I/O error: no scheduler, or no such destination).
+inline constexpr std::uint8_t kPrinterOffLine = 0x80;  // not busy, not selected
+inline constexpr std::uint8_t kPrinterTimeOut = 0x01;
+
+inline constexpr std::chrono::milliseconds kStatusLimit{1000};
+inline constexpr std::chrono::milliseconds kJobLimit{10000};
+
+// The title of a job nobody named.
+inline constexpr std::string_view kDefaultJobTitle = "LPT1";
+
+// The destination by the spooler's convention: LPDEST, else PRINTER; an
+// empty value counts as unset.
+std::optional<std::string> PrintDestinationFrom(const EnvironmentLookup& getenv);
+
+std::vector<std::string> LpstatArguments(std::string_view destination);
+std::vector<std::string> LpArguments(std::string_view destination, std::string_view title);
+
+// Reads `lpstat -p NAME -a NAME` output (LC_ALL=C): true when the printer
+// line says enabled and the acceptance line says accepting. Names compare
+// without regard to case, as the spooler's do.
+bool LpstatSaysReady(std::string_view output, std::string_view destination);
+
+// A job's text as handed to the spooler: each code page 437 byte as the
+// UTF-8 of its glyph, except CR and LF, which end lines as printed. (No
+// other control byte is ever printed; one that were would show as its
+// glyph rather than act on the printer.)
+std::string PrintJobText(std::string_view cp437);
+
+class CupsPrinter : public PrinterPort {
+public:
+    explicit CupsPrinter(std::string destination) : destination_(std::move(destination)) {}
+    // A job still collected is handed on; a refusal can only be told on
+    // standard error now.
+    ~CupsPrinter() override;
+    CupsPrinter(const CupsPrinter&) = delete;
+    CupsPrinter& operator=(const CupsPrinter&) = delete;
+
+    std::uint8_t Status() override;
+    bool Write(std::span<const std::uint8_t> bytes) override;
+    void JobTitle(std::string_view title) override { title_ = title; }
+    bool AtWait() override;
+
+    const std::string& Destination() const { return destination_; }
+
+private:
+    bool HandOn();  // the collected job to lp; false when refused
+
+    std::string destination_;
+    std::string job_;    // code page 437 bytes printed since the last wait
+    std::string title_;  // code page 437; empty: kDefaultJobTitle
+};
+
+}  // namespace vocatrek
