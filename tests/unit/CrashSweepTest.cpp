@@ -25,6 +25,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/PassThroughFileIo.h"
 #include "tests/support/SweepOperations.h"
 #include "tests/support/TempDirectory.h"
 #include "tui/WindowStack.h"
@@ -134,35 +135,22 @@ INSTANTIATE_TEST_SUITE_P(Operations, CrashSweep, ::testing::ValuesIn(testing::kS
 // The replacing step as it was before the rename-over: the state file is
 // deleted, then the sort work file, and only then is the new file renamed
 // to the state file's name. Every other call passes through unchanged.
-class DeleteThenRenameIo : public FileIo {
+class DeleteThenRenameIo : public testing::PassThroughFileIo {
 public:
-    explicit DeleteThenRenameIo(FileIo& inner) : inner_(inner) {}
-    int Open(const std::string& path, int flags, mode_t mode) override { return inner_.Open(path, flags, mode); }
-    ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override {
-        return inner_.ReadAt(fd, buf, n, offset);
-    }
-    ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override {
-        return inner_.WriteAt(fd, buf, n, offset);
-    }
-    off_t Size(int fd) override { return inner_.Size(fd); }
-    int Truncate(int fd, off_t length) override { return inner_.Truncate(fd, length); }
-    int Fsync(int fd) override { return inner_.Fsync(fd); }
-    int Close(int fd) override { return inner_.Close(fd); }
+    using PassThroughFileIo::PassThroughFileIo;
     int Rename(const std::string& from, const std::string& to) override {
-        if (from != kDoneWorkFile) return inner_.Rename(from, to);
-        if (inner_.Unlink(to) != 0 || inner_.Unlink(kSortWorkFile) != 0) return -1;
+        if (from != kDoneWorkFile) return inner().Rename(from, to);
+        if (inner().Unlink(to) != 0 || inner().Unlink(kSortWorkFile) != 0) return -1;
         sortFileGone_ = true;
-        return inner_.Rename(from, to);
+        return inner().Rename(from, to);
     }
     int Unlink(const std::string& path) override {
         // Already deleted before the rename.
         if (sortFileGone_ && path == kSortWorkFile) return 0;
-        return inner_.Unlink(path);
+        return inner().Unlink(path);
     }
-    int Flock(int fd, int operation) override { return inner_.Flock(fd, operation); }
 
 private:
-    FileIo& inner_;
     bool sortFileGone_ = false;
 };
 
