@@ -21,11 +21,8 @@ constexpr int kEscCharacter = 27;
 constexpr std::size_t kLengthOffset = 5;
 constexpr std::size_t kScreenBytes = TextScreen::kCells * 2;
 
-// Reads the picture's screen data into screen, from the first cell, and
-// returns how many bytes were copied. Never more than the screen holds,
-// never more than the file holds after its header, never more than the
-// header's length. Any failure to open or read copies nothing: the
-// picture must never stop the program or leave it half-hidden.
+}  // namespace
+
 std::size_t ReadBossScreen(FileIo& io, const std::string& path, TextScreen& screen) {
     const int fd = io.Open(path, O_RDONLY, 0);
     if (fd < 0) return 0;
@@ -48,8 +45,6 @@ std::size_t ReadBossScreen(FileIo& io, const std::string& path, TextScreen& scre
     io.Close(fd);
     return copied;
 }
-
-}  // namespace
 
 std::string BossScreenPath(const ProgramState& ps) {
     if (ps.ProgramDirectory.empty()) return kBossScreenFile;

@@ -16,6 +16,14 @@ namespace vocatrek {
 inline constexpr const char* kBossScreenFile = "VTREK-BK.OVL";
 inline constexpr std::size_t kBossHeaderBytes = 7;
 
+// Reads the picture's screen data into screen, from the first cell, and
+// returns how many bytes were copied: never more than the screen holds,
+// than the file holds after its header, or than the header's length.
+// Cells beyond them are left as they were. Any failure to open or read
+// copies nothing and is not an error: the picture must never stop the
+// program or leave it half-hidden.
+std::size_t ReadBossScreen(FileIo& io, const std::string& path, TextScreen& screen);
+
 // Where the picture is looked for: ps.ProgramDirectory, or the current
 // directory when that is empty.
 std::string BossScreenPath(const ProgramState& ps);

@@ -1,0 +1,168 @@
+#include "fuzz/MemoryFileIo.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace vocatrek::fuzzing {
+
+namespace {
+
+// Past this a write is refused as a full disk: no fuzz input needs more,
+// and a wild offset must not exhaust memory.
+constexpr std::int64_t kMaxMaterialised = 16 << 20;
+
+}  // namespace
+
+void MemoryFileIo::Put(const std::string& name, std::string bytes, std::int64_t size) {
+    MemoryFile& f = files_[name];
+    f.size = std::max<std::int64_t>(size, static_cast<std::int64_t>(bytes.size()));
+    f.bytes = std::move(bytes);
+}
+
+std::string MemoryFileIo::Content(const std::string& name) const {
+    const MemoryFile& f = files_.at(name);
+    std::string all = f.bytes;
+    all.resize(static_cast<std::size_t>(f.size), '\0');
+    return all;
+}
+
+MemoryFile* MemoryFileIo::FileOf(int fd) {
+    auto d = open_.find(fd);
+    if (d == open_.end() || d->second.path == ".") return nullptr;
+    auto f = files_.find(d->second.path);
+    return f == files_.end() ? nullptr : &f->second;
+}
+
+void MemoryFileIo::Fill(MemoryFile& file, std::int64_t end) {
+    if (static_cast<std::int64_t>(file.bytes.size()) < end) file.bytes.resize(static_cast<std::size_t>(end), '\0');
+    file.size = std::max(file.size, end);
+}
+
+int MemoryFileIo::Open(const std::string& path, int flags, mode_t) {
+    if (path == ".") {
+        open_[nextFd_] = {".", false};
+        return nextFd_++;
+    }
+    if (flags & O_DIRECTORY) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    auto f = files_.find(path);
+    if (f == files_.end()) {
+        if (!(flags & O_CREAT)) {
+            errno = ENOENT;
+            return -1;
+        }
+        f = files_.emplace(path, MemoryFile{}).first;
+    }
+    const int access = flags & O_ACCMODE;
+    if ((flags & O_TRUNC) && access != O_RDONLY) f->second = MemoryFile{};
+    open_[nextFd_] = {path, access != O_RDONLY};
+    return nextFd_++;
+}
+
+ssize_t MemoryFileIo::ReadAt(int fd, void* buf, std::size_t n, off_t offset) {
+    MemoryFile* f = FileOf(fd);
+    if (!f || offset < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    if (offset >= f->size) return 0;
+    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), f->size - offset));
+    auto* out = static_cast<char*>(buf);
+    std::memset(out, 0, count);
+    const auto held = static_cast<std::int64_t>(f->bytes.size());
+    if (offset < held) {
+        const auto stored = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), held - offset));
+        std::memcpy(out, f->bytes.data() + offset, stored);
+    }
+    return static_cast<ssize_t>(count);
+}
+
+ssize_t MemoryFileIo::WriteAt(int fd, const void* buf, std::size_t n, off_t offset) {
+    MemoryFile* f = FileOf(fd);
+    if (!f || offset < 0 || !open_[fd].writable) {
+        errno = EBADF;
+        return -1;
+    }
+    const std::int64_t end = offset + static_cast<std::int64_t>(n);
+    if (end > kMaxMaterialised) {
+        errno = ENOSPC;
+        return -1;
+    }
+    Fill(*f, end);
+    std::memcpy(f->bytes.data() + offset, buf, n);
+    return static_cast<ssize_t>(n);
+}
+
+off_t MemoryFileIo::Size(int fd) {
+    MemoryFile* f = FileOf(fd);
+    if (!f) {
+        errno = EBADF;
+        return -1;
+    }
+    return static_cast<off_t>(f->size);
+}
+
+int MemoryFileIo::Truncate(int fd, off_t length) {
+    MemoryFile* f = FileOf(fd);
+    if (!f || length < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (static_cast<std::int64_t>(f->bytes.size()) > length) f->bytes.resize(static_cast<std::size_t>(length));
+    f->size = length;
+    return 0;
+}
+
+int MemoryFileIo::Fsync(int fd) {
+    if (!open_.count(fd)) {
+        errno = EBADF;
+        return -1;
+    }
+    return 0;
+}
+
+int MemoryFileIo::Close(int fd) {
+    if (open_.erase(fd) == 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return 0;
+}
+
+int MemoryFileIo::Rename(const std::string& from, const std::string& to) {
+    auto f = files_.find(from);
+    if (f == files_.end()) {
+        errno = ENOENT;
+        return -1;
+    }
+    MemoryFile moved = std::move(f->second);
+    files_.erase(f);
+    files_[to] = std::move(moved);
+    // Open descriptors follow the file, as on a real file system.
+    for (auto& [fd, d] : open_)
+        if (d.path == from) d.path = to;
+    return 0;
+}
+
+int MemoryFileIo::Unlink(const std::string& path) {
+    if (files_.erase(path) == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    return 0;
+}
+
+int MemoryFileIo::Flock(int fd, int) {
+    if (!open_.count(fd)) {
+        errno = EBADF;
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace vocatrek::fuzzing
