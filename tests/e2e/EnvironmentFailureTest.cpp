@@ -1,0 +1,244 @@
+// The real program on a real terminal when its surroundings fail it: a
+// data directory it may not write, a state file it may not write, a limit
+// on the size of the files it writes (with SIGXFSZ ignored, so writes come
+// up short instead of killing it) and a printer spool it cannot open.
+// A file failure stops the program with one line naming the operation,
+// the file and the system's error, printed after the terminal has been
+// restored, and exit status 1; nothing saved before is lost. The printer
+// only brings "Printer NOT Ready !!!", and the program goes on.
+//
+// The permission cases run the program as the user nobody (setpriv), as
+// the file system lets the super-user write anywhere.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "support/PtyTerminal.h"
+
+namespace vocatrek::e2e {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string Program() { return std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL"; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// One 186-byte record: the name, the other fields blank, Status N.
+std::string Shop(std::string name) {
+    name.resize(32, ' ');
+    return name + std::string(153, ' ') + "N";
+}
+
+// A shop of kShops after its name was edited: the field editor gives the
+// blank Attention, Phone and Fax their defaults.
+std::string EditedShop(std::string name) {
+    name.resize(32, ' ');
+    return name + std::string(32 + 22 + 2 + 5, ' ') + "Engineering Placement Mgr " + "None          None          " +
+           std::string(6 + 32, ' ') + "N";
+}
+
+// Three shops in no order, so a compaction would change the file.
+const std::string kShops = Shop("ZULU WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD");
+
+Launch AsNobody() {
+    Launch launch;
+    launch.program = "/usr/bin/setpriv";
+    launch.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+                   "--", Program()};
+    return launch;
+}
+
+// The program with files limited to limit bytes and SIGXFSZ ignored (an
+// ignored signal stays ignored across exec).
+Launch WithFileSizeLimit(std::size_t limit) {
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.args = {"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " " + Program()};
+    return launch;
+}
+
+// Gives the working directory and its files to nobody, then sets the
+// modes asked for (the program has started but touched nothing there yet).
+void GiveToNobody(const PtyTerminal& term, mode_t dirMode, const std::map<std::string, mode_t>& fileModes) {
+    for (const auto& [name, mode] : fileModes) {
+        const std::string path = term.Directory() + "/" + name;
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << name;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << name;
+    }
+    ASSERT_EQ(::chown(term.Directory().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(term.Directory().c_str(), dirMode), 0);
+}
+
+// From the state list to the viewer of Alabama.
+void OpenAlabama(PtyTerminal& term) {
+    term.Key(VTERM_KEY_HOME);  // Alabama, the first state
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_UP);  // the menu opens on "  Help"
+    term.Key(VTERM_KEY_UP);
+    term.Key(VTERM_KEY_ENTER);
+}
+
+// From the viewer: Edit Entry, a new name, Keep Changes.
+void EditFirstShop(PtyTerminal& term, const std::string& name) {
+    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_HOME);
+    ASSERT_TRUE(term.WaitForText("Editing Job Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_END, VTERM_MOD_CTRL);  // the old name goes
+    term.Send(name);
+    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("Keep Changes")) << term.ScreenText();
+    term.Key(VTERM_KEY_UP);  // the menu opens on " Help"
+    term.Key(VTERM_KEY_UP);
+    term.Key(VTERM_KEY_ENTER);
+}
+
+// From the viewer: Add Entry, a name, Save & Return to View.
+void AddShop(PtyTerminal& term, const std::string& name) {
+    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_INS);
+    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
+    term.Send(name);
+    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
+    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
+    term.Key(VTERM_KEY_ENTER);
+}
+
+void ExpectTerminalRestored(const PtyTerminal& term) {
+    EXPECT_FALSE(term.AltScreen());
+    EXPECT_EQ(term.MouseMode(), 0);
+    EXPECT_TRUE(term.Cursor().visible);
+    const termios before = term.InitialModes(), after = term.Modes();
+    EXPECT_EQ(before.c_lflag, after.c_lflag);
+    EXPECT_EQ(before.c_iflag, after.c_iflag);
+    EXPECT_EQ(before.c_oflag, after.c_oflag);
+    EXPECT_EQ(std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc), 0);
+}
+
+// The program ends with exit status 1 and the one line, which comes after
+// the program's screen has gone.
+void ExpectStoppedWith(PtyTerminal& term, const std::string& line) {
+    const auto status = term.WaitExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "status " << *status;
+    ExpectTerminalRestored(term);
+    const std::string& out = term.Output();
+    const std::size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos) << "no line '" << line << "' in: " << term.ScreenText();
+    EXPECT_GT(at, out.rfind("\x1b[?1049l")) << "the line came before the terminal was restored";
+    // One line: nothing else is written after it but its end.
+    EXPECT_EQ(out.substr(at + line.size()), "\r\n");
+    EXPECT_NE(term.ScreenText().find(line), std::string::npos) << term.ScreenText();
+}
+
+TEST(EnvironmentFailure, AReadOnlyDataDirectoryCannotGetANewStateFile) {
+    PtyTerminal term(AsNobody());
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    GiveToNobody(term, 0555, {});
+    OpenAlabama(term);
+    ExpectStoppedWith(term, "vocatrek: cannot open AL.DAT: Permission denied");
+    EXPECT_FALSE(Exists(term.Directory() + "/AL.DAT"));
+}
+
+TEST(EnvironmentFailure, AReadOnlyDataDirectoryStopsTheCompactionAndKeepsTheSavedEdit) {
+    Launch launch = AsNobody();
+    launch.files["AL.DAT"] = kShops;
+    PtyTerminal term(launch);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    GiveToNobody(term, 0555, {{"AL.DAT", 0644}});
+    OpenAlabama(term);
+    EditFirstShop(term, "BRAVO WORKS");
+    ExpectStoppedWith(term, "vocatrek: cannot open !!TEMP!!.SRT: Permission denied");
+    // The edit was saved before the compaction began; nothing else changed.
+    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"),
+              EditedShop("BRAVO WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD"));
+    EXPECT_FALSE(Exists(term.Directory() + "/!!TEMP!!.SRT"));
+    EXPECT_FALSE(Exists(term.Directory() + "/!!DONE!!.SRT"));
+}
+
+TEST(EnvironmentFailure, AReadOnlyStateFileIsNotOpenedAndStaysAsItWas) {
+    Launch launch = AsNobody();
+    launch.files["AL.DAT"] = kShops;
+    PtyTerminal term(launch);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    GiveToNobody(term, 0755, {{"AL.DAT", 0444}});
+    OpenAlabama(term);
+    ExpectStoppedWith(term, "vocatrek: cannot open AL.DAT: Permission denied");
+    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
+}
+
+TEST(EnvironmentFailure, AWriteLimitStopsAnAppendAndNoRecordIsLost) {
+    // Room for the three records and 100 bytes more: the new record's
+    // write comes up short.
+    Launch launch = WithFileSizeLimit(kShops.size() + 100);
+    launch.files["AL.DAT"] = kShops;
+    PtyTerminal term(launch);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    OpenAlabama(term);
+    AddShop(term, "NEW SHOP");
+    ExpectStoppedWith(term, "vocatrek: cannot write AL.DAT: File too large");
+    // The three records are whole and unchanged; the piece of the new one
+    // is shorter than a record, so it is no record and goes at the next
+    // compaction.
+    const std::string now = ReadFile(term.Directory() + "/AL.DAT");
+    EXPECT_EQ(now.substr(0, kShops.size()), kShops);
+    EXPECT_LT(now.size(), kShops.size() + 186);
+}
+
+TEST(EnvironmentFailure, AWriteLimitStopsTheCompactionAndKeepsTheSavedEdit) {
+    // The sort work file's lines are two bytes longer than the records, so
+    // it outgrows a limit the state file fits.
+    Launch launch = WithFileSizeLimit(kShops.size());
+    launch.files["AL.DAT"] = kShops;
+    PtyTerminal term(launch);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    OpenAlabama(term);
+    EditFirstShop(term, "BRAVO WORKS");
+    ExpectStoppedWith(term, "vocatrek: cannot write !!TEMP!!.SRT: File too large");
+    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"),
+              EditedShop("BRAVO WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD"));
+}
+
+TEST(EnvironmentFailure, AnUnwritableSpoolIsAPrinterNotReadyAndTheProgramGoesOn) {
+    // A directory in the spool's place cannot be opened for appending, not
+    // even by the super-user.
+    Launch launch;
+    launch.program = Program();
+    launch.files["AL.DAT"] = kShops;
+    PtyTerminal term(launch);
+    ASSERT_EQ(::mkdir((term.Directory() + "/LPT1.PRN").c_str(), 0755), 0);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    OpenAlabama(term);
+    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_END);  // Print Entry
+    ASSERT_TRUE(term.WaitForText("Printer NOT Ready !!!")) << term.ScreenText();
+    term.Key(VTERM_KEY_ENTER);  // ends the message
+    ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Printer NOT Ready") == std::string::npos; }))
+        << term.ScreenText();
+
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+    const auto status = term.WaitExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    ExpectTerminalRestored(term);
+    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e
