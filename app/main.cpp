@@ -1,6 +1,7 @@
 // VOCATREK.OVL: the main program on the terminal it is started in.
 
 #include <cstdio>
+#include <exception>
 #include <optional>
 
 #include "app/FileIo.h"
@@ -24,6 +25,11 @@ int main() {
         // screen has gone.
         if (machine) machine->Restore();
         std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        // Anything else (out of memory) must not leave the terminal raw.
+        if (machine) machine->Restore();
+        std::fprintf(stderr, "vocatrek: %s\n", e.what());
         return 1;
     }
 }

@@ -11,6 +11,7 @@
 // 5 seconds (a key ends it), Ctrl+Q quits.
 
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -108,6 +109,11 @@ int main() {
     } catch (const FatalError& e) {
         if (machine) machine->Restore();
         std::fprintf(stderr, "%s\n", e.Message().c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        // Anything else (out of memory) must not leave the terminal raw.
+        if (machine) machine->Restore();
+        std::fprintf(stderr, "vocatrek: %s\n", e.what());
         return 1;
     }
 }
