@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/CompactStateFile.h"
+#include "app/SortLineFile.h"
 #include "platform/HeadlessMachine.h"
 #include "tools/DemoRecords.h"
 #include "tui/Toolkit.h"
@@ -118,6 +119,42 @@ void BM_CompactStateFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long>(original.size()));
 }
 
+// The real file system, with the data-file calls and bytes counted.
+struct CountingFileIo : PosixFileIo {
+    long reads = 0, writes = 0, bytesRead = 0, bytesWritten = 0;
+    ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override {
+        ++reads;
+        bytesRead += static_cast<long>(n);
+        return PosixFileIo::ReadAt(fd, buf, n, offset);
+    }
+    ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override {
+        ++writes;
+        bytesWritten += static_cast<long>(n);
+        return PosixFileIo::WriteAt(fd, buf, n, offset);
+    }
+};
+
+// The sort step of the compaction alone, on the sort work file it gets:
+// its system calls and the bytes they move.
+void BM_SortLineFile(benchmark::State& state) {
+    Scratch scratch;
+    const std::string lines = StateFileBytes(state.range(0), true);
+    HeadlessMachine machine;
+    Toolkit tk(machine);
+    CountingFileIo io;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteFile("LINES.SRT", lines);
+        io = CountingFileIo{};
+        state.ResumeTiming();
+        SortLineFile(tk, io, "LINES.SRT", 1, kRecordBytes);
+    }
+    state.counters["reads"] = static_cast<double>(io.reads);
+    state.counters["writes"] = static_cast<double>(io.writes);
+    state.counters["MB_read"] = static_cast<double>(io.bytesRead) / 1e6;
+    state.counters["MB_written"] = static_cast<double>(io.bytesWritten) / 1e6;
+}
+
 void BM_SystemSortOfTheSameLines(benchmark::State& state) {
     Scratch scratch;
     WriteFile("LINES.SRT", StateFileBytes(state.range(0), true));
@@ -142,6 +179,7 @@ void BM_PlainCopyOfTheFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CompactStateFile)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SortLineFile)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SystemSortOfTheSameLines)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopyOfTheFile)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
 

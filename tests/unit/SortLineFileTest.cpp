@@ -76,15 +76,19 @@ TEST_F(SortLineFileTest, EqualKeysAreNeverExchanged) {
     EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
 }
 
-TEST_F(SortLineFileTest, AnOrderedFileIsReadOncePerGapAndNeverWritten) {
+TEST_F(SortLineFileTest, AnOrderedFileIsReadAtMostTwicePerGapAndNeverWritten) {
+    // Lines of 188 bytes over several buffer blocks and a part of one.
+    const int perBlock = static_cast<int>(kSortBlockBytes / 188);
+    const int count = 3 * perBlock + perBlock / 2;
     std::vector<std::string> lines;
-    for (int i = 0; i < 37; ++i) lines.push_back("LINE" + std::to_string(100 + i));
+    for (int i = 0; i < count; ++i) lines.push_back("LINE" + std::to_string(100000 + i) + std::string(176, ' '));
     dir.Write(kFile, Join(lines));
-    Sort(1, 7);
-    // One read for the first line, then per gap N - gap pairs of reads.
-    int expected = 1;
-    for (int gap = 37 / 2; gap > 0; gap /= 2) expected += 2 * (37 - gap);
-    EXPECT_EQ(io.Count(IoCall::ReadAt), expected);
+    Sort(1, 186);
+    // One read for the first line; then, for each gap, one pass that reads
+    // each block at most once through each opening.
+    int gaps = 0;
+    for (int gap = count / 2; gap > 0; gap /= 2) ++gaps;
+    EXPECT_LE(io.Count(IoCall::ReadAt), 1 + gaps * 2 * 4);
     EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
     EXPECT_EQ(dir.Read(kFile), Join(lines));
 }

@@ -1,0 +1,164 @@
+// The line sort through its two shared block buffers must do exactly what
+// the same Shell sort does on lines held in memory: the same exchanges in
+// the same order, so even lines with equal keys end up in the same places.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/SortLineFile.h"
+#include "platform/FatalError.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/HeadlessToolkit.h"
+#include "tests/support/TempDirectory.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::FaultyFileIo;
+using testing::IoCall;
+
+constexpr const char* kFile = "LINES.TXT";
+
+// The Shell sort with the moving limit, one line per element: gaps N/2 to
+// 1; passes up to the last exchange of the pass before, until a pass
+// exchanges nothing; keys compared as unsigned bytes, equal keys left.
+void ReferenceShellSort(std::vector<std::string>& lines, std::size_t keyAt, std::size_t keyLength) {
+    const int n = static_cast<int>(lines.size());
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        int limit = n - gap;
+        int lastSwap;
+        do {
+            lastSwap = 0;
+            for (int i = 1; i <= limit; ++i) {
+                std::string& low = lines[static_cast<std::size_t>(i - 1)];
+                std::string& high = lines[static_cast<std::size_t>(i - 1 + gap)];
+                if (std::memcmp(low.data() + keyAt, high.data() + keyAt, keyLength) > 0) {
+                    std::swap(low, high);
+                    lastSwap = i;
+                }
+            }
+            limit = lastSwap;
+        } while (lastSwap != 0);
+    }
+}
+
+// count lines of lineBytes bytes (CR LF included). The key columns hold
+// one of `distinct` values, so equal keys are common; the other columns
+// hold the line's number, so every line is told apart. No byte is CR or
+// LF; high code page bytes occur.
+std::vector<std::string> RandomLines(std::mt19937& random, int count, std::size_t lineBytes, std::size_t keyAt,
+                                     std::size_t keyLength, int distinct) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line(lineBytes, '.');
+        const std::string number = std::to_string(i);
+        for (std::size_t c = 0; c < lineBytes - 2; ++c) line[c] = number[c % number.size()];
+        const unsigned value = random() % static_cast<unsigned>(distinct);
+        for (std::size_t c = 0; c < keyLength && keyAt + c < lineBytes - 2; ++c)
+            line[keyAt + c] = static_cast<char>(c % 3 == 0 ? 0x20 + value * 7 % 0xD0 : 'A' + (value >> c) % 2);
+        line[lineBytes - 2] = '\r';
+        line[lineBytes - 1] = '\n';
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Concat(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l;
+    return out;
+}
+
+class SortLineFileBufferTest : public ::testing::Test {
+protected:
+    testing::TempDirectory dir;
+    testing::HeadlessToolkit headless;
+    PosixFileIo posix;
+};
+
+TEST_F(SortLineFileBufferTest, EverySizeComesOutAsTheShellSortInMemory) {
+    struct Case {
+        std::size_t lineBytes;
+        std::int16_t keyStart, keyLength;
+        int distinct;
+    };
+    const Case cases[] = {
+        {188, 1, 186, 40},   // the compaction's whole records
+        {188, 1, 3, 5},      // short key, many equal keys
+        {188, 90, 4, 3},     // key in the middle of the line
+        {12, 1, 2, 4},       // many lines to a block
+        {12, 5, 7, 6},       // key runs into the carriage return
+        {21000, 3, 9, 4},    // three lines to a block
+        {30000, 1, 5, 2},    // two lines to a block
+    };
+    std::mt19937 random(2024);
+    for (const Case& c : cases) {
+        const int perBlock = static_cast<int>(kSortBlockBytes / c.lineBytes);
+        const std::vector<int> counts = {1,
+                                         2,
+                                         3,
+                                         perBlock - 1,
+                                         perBlock,
+                                         perBlock + 1,
+                                         2 * perBlock - 1,
+                                         2 * perBlock,
+                                         2 * perBlock + 1,
+                                         4 * perBlock + 3,
+                                         static_cast<int>(random() % static_cast<unsigned>(3 * perBlock)) + 1};
+        for (int count : counts) {
+            if (count < 1 || static_cast<std::size_t>(count) * c.lineBytes > 3'000'000) continue;
+            SCOPED_TRACE("line " + std::to_string(c.lineBytes) + " bytes, key " + std::to_string(c.keyStart) + "+" +
+                         std::to_string(c.keyLength) + ", " + std::to_string(count) + " lines");
+            std::vector<std::string> lines = RandomLines(random, count, c.lineBytes,
+                                                         static_cast<std::size_t>(c.keyStart - 1),
+                                                         static_cast<std::size_t>(c.keyLength), c.distinct);
+            const std::string tail = "Z.";  // a piece shorter than a line
+            dir.Write(kFile, Concat(lines) + tail);
+            SortLineFile(headless.tk, posix, kFile, c.keyStart, c.keyLength);
+            ReferenceShellSort(lines, static_cast<std::size_t>(c.keyStart - 1), static_cast<std::size_t>(c.keyLength));
+            ASSERT_EQ(dir.Read(kFile), Concat(lines) + tail);
+        }
+    }
+}
+
+// Every read and every write the sort makes is a real call through the
+// seam: failing any one of them stops the sort with an error naming the
+// operation and the file.
+TEST_F(SortLineFileBufferTest, AnyFailingReadOrWriteStopsTheSort) {
+    std::mt19937 random(5);
+    const std::size_t lineBytes = 21000;  // three lines to a block
+    const std::string content = Concat(RandomLines(random, 40, lineBytes, 0, 6, 5));
+    dir.Write(kFile, content);
+    FaultyFileIo probe(posix);
+    SortLineFile(headless.tk, probe, kFile, 1, 6);
+    const std::vector<testing::IoEvent> log = probe.log();
+    ASSERT_GT(probe.Count(IoCall::WriteAt), 1);
+
+    int tried = 0;
+    for (std::size_t n = 0; n < log.size(); ++n) {
+        const IoCall call = log[n].call;
+        if (call != IoCall::ReadAt && call != IoCall::WriteAt) continue;
+        SCOPED_TRACE("call " + std::to_string(n + 1));
+        ++tried;
+        dir.Write(kFile, content);
+        FaultyFileIo failing(posix);
+        failing.FailAt(static_cast<long>(n) + 1);
+        try {
+            SortLineFile(headless.tk, failing, kFile, 1, 6);
+            ADD_FAILURE() << "the failure went unnoticed";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.operation, call == IoCall::ReadAt ? "read" : "write");
+            EXPECT_EQ(e.file, kFile);
+            EXPECT_EQ(e.error, EIO);
+        }
+        EXPECT_EQ(failing.Count(IoCall::Close), failing.Count(IoCall::Open)) << "a file was left open";
+    }
+    EXPECT_EQ(tried, probe.Count(IoCall::ReadAt) + probe.Count(IoCall::WriteAt));
+}
+
+}  // namespace
+}  // namespace vocatrek
