@@ -38,7 +38,7 @@ void FortyCellsOnOneRow(benchmark::State& state) {
     const TextScreen before = Desktop();
     TextScreen after = before;
     for (int c = 20; c < 60; ++c) {
-        after.Char(12, c) = static_cast<std::uint8_t>('A' + c % 26);
+        after.Char(12, c) = 0xCD;  // ═: three bytes of UTF-8, the worst case
         after.Attr(12, c) = 0x1F;
     }
     std::size_t bytes = 0;
