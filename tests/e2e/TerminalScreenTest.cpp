@@ -2,6 +2,7 @@
 // text cursor, the screen centred, the notice in a small terminal.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "platform/Palette.h"
 #include "support/Probe.h"
@@ -149,13 +150,14 @@ TEST(TerminalScreen, SmallTerminalShowsNoticeAndHoldsInput) {
     PtyTerminal t(ProbeLaunch(20, 70));
     ASSERT_TRUE(t.WaitForText("80 x 25")) << t.ScreenText();
     EXPECT_NE(t.ScreenText().find("70 x 20"), std::string::npos) << t.ScreenText();
-    t.Send("q");  // held until the screen fits
-    t.WaitQuiet(100ms);
-    EXPECT_EQ(t.ScreenText().find("PROBE"), std::string::npos);
+    t.Send(kProbeQuit);  // held until the screen fits
+    EXPECT_FALSE(t.WaitExit(300ms).has_value()) << "a key was taken while the screen did not fit";
+    EXPECT_EQ(t.Output().find("PROBE READY"), std::string::npos);
     t.Resize(25, 80);
-    ASSERT_TRUE(t.WaitForText("PROBE READY")) << t.ScreenText();
-    EXPECT_TRUE(t.WaitForText("EVENTS 1")) << "the held key arrives once it fits";
-    EXPECT_TRUE(t.WaitForText("k1071"));
+    const auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value()) << "the held key arrives once it fits";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_NE(t.Output().find("PROBE READY"), std::string::npos) << "drawn once it fits";
 }
 
 }  // namespace
