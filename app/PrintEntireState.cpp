@@ -86,6 +86,7 @@ void RunPrint(ProgramState& ps, PrintRun run) {
         return;
     }
     ps.CurrentRecord = 1;
+    NamePrintJob(tk, ps.StateFile);
     OpenPrintProgress(tk, ps.RecordCount);
     std::int16_t pageLine = 1;
     for (;;) {

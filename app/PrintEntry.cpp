@@ -107,6 +107,7 @@ EntryPoint PrintEntry(ProgramState& ps) {
                 return EntryPoint::QuitProgram;
             case kLabelItem:
             case kAllInfoItem: {
+                NamePrintJob(tk, ps.StateFile);
                 OpenPrintProgress(tk, std::nullopt);
                 const bool printed = SendToPrinter(tk, Printout(ps.MenuChoice, ps.Record));
                 ClosePrintProgress(tk);

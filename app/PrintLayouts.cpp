@@ -26,6 +26,7 @@ constexpr int kPrintingRow = 12, kPrintingCol = 36;
 constexpr int kCounterRow = 14, kCounterLabelCol = 32, kCurrentCol = 38, kTotalCol = 45;
 constexpr std::string_view kPrinting = "Printing..."_cp;
 constexpr std::string_view kRecordOf = "Record     of "_cp;
+constexpr std::string_view kJobTitlePrefix = "Vocatrek "_cp;
 
 void Line(std::string& out, std::string_view text) {
     out += text;
@@ -128,6 +129,12 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(printout.data()), printout.size());
     return tk.machine.PrinterWrite(bytes);
+}
+
+void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
+    std::string title(kJobTitlePrefix);
+    title += stateFile;
+    tk.machine.PrintJobTitle(title);
 }
 
 void OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {

@@ -53,6 +53,10 @@ void EmptyLine(std::string& out);
 
 // Sends a printout to LPT1; false when the printer did not take it all.
 bool SendToPrinter(Toolkit& tk, std::string_view printout);
+// Names the print job of what is printed from now until the next wait
+// after the state file it comes from ("Vocatrek CA.DAT"), for a printer
+// port that hands jobs to a print spooler.
+void NamePrintJob(Toolkit& tk, std::string_view stateFile);
 
 // The red "Printing..." window over rows 9 to 15, columns 28 to 53, with
 // the mouse pointer hidden. With a record count it also shows

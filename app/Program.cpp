@@ -7,6 +7,7 @@
 #include "app/AddEntry.h"
 #include "app/DeleteEntry.h"
 #include "app/EditEntry.h"
+#include "app/PrintLayouts.h"
 #include "app/PrintEntireState.h"
 #include "app/PrintEntry.h"
 #include "app/ProgramState.h"
@@ -14,6 +15,7 @@
 #include "app/StartUp.h"
 #include "app/StateSelection.h"
 #include "app/Viewer.h"
+#include "tui/StatusMessage.h"
 
 namespace vocatrek {
 namespace {
@@ -39,6 +41,22 @@ EntryFunction FunctionOf(EntryPoint entry) {
     return nullptr;
 }
 
+// A print job that the spooler refuses is only known at the wait after it
+// was printed; it is told there the way a printer that is not ready is.
+// The notice refers to the toolkit, so it lives exactly as long.
+class PrintRefusedNotice {
+public:
+    explicit PrintRefusedNotice(Toolkit& tk) : machine_(tk.machine) {
+        machine_.OnPrintRefused([&tk] { StatusMessage(tk, kPrinterNotReady); });
+    }
+    ~PrintRefusedNotice() { machine_.OnPrintRefused({}); }
+    PrintRefusedNotice(const PrintRefusedNotice&) = delete;
+    PrintRefusedNotice& operator=(const PrintRefusedNotice&) = delete;
+
+private:
+    Machine& machine_;
+};
+
 }  // namespace
 
 std::string OwnDirectory() {
@@ -57,6 +75,7 @@ EntryPoint RunEntryPoints(ProgramState& ps, EntryPoint entry) {
 
 int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory) {
     Toolkit tk(machine);
+    PrintRefusedNotice notice(tk);
     ProgramState ps(tk, io);
     ps.ProgramDirectory = programDirectory;
     StartUp(ps);
