@@ -36,10 +36,7 @@ constexpr int kMenuTop = 8, kMenuHeight = 7;
 EntryPoint DeleteEntry(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     HideMouse(tk);
-    OpenRecordForm(tk, kTitle, kTitleCol);
-    WriteFormRecordLine(tk, ps.CurrentRecord, ps.RecordCount);
-    WriteFormLabels(tk);
-    WriteFormFields(tk, ps.Record);
+    ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.Record);
     tk.machine.Pause(kLookDelayMs);
 
     for (int slot = 0; slot < kMenuSize; ++slot) ps.SubMenuItems[slot] = kMenuLabels[slot];

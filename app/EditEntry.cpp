@@ -49,10 +49,7 @@ void SaveEditedRecord(ProgramState& ps) {
 EntryPoint EditEntry(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     HideMouse(tk);
-    OpenRecordForm(tk, kTitle, kTitleCol);
-    WriteFormRecordLine(tk, ps.CurrentRecord, ps.RecordCount);
-    WriteFormLabels(tk);
-    WriteFormFields(tk, ps.Record);
+    ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.Record);
 
     // Only "N" is editable: a "Y" still in the file is as good as gone,
     // and every other value marks a protected shop.

@@ -63,4 +63,12 @@ void WriteFormFields(Toolkit& tk, const JobShopRecord& record) {
         FastPrint(tk, f.row, f.col, FitToWidth(record[f.field], Spec(f.field).width), f.attr);
 }
 
+void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int16_t current,
+                    std::int16_t count, const JobShopRecord& record) {
+    OpenRecordForm(tk, title, titleCol);
+    WriteFormRecordLine(tk, current, count);
+    WriteFormLabels(tk);
+    WriteFormFields(tk, record);
+}
+
 }  // namespace vocatrek

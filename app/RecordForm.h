@@ -48,5 +48,9 @@ void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count);
 void WriteFormLabels(Toolkit& tk);
 // Each of the twelve fields at full width in its form colour.
 void WriteFormFields(Toolkit& tk, const JobShopRecord& record);
+// The whole form over a record: window, title, record line, labels and
+// fields.
+void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int16_t current,
+                    std::int16_t count, const JobShopRecord& record);
 
 }  // namespace vocatrek
