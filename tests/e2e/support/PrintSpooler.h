@@ -1,0 +1,84 @@
+#pragma once
+// A private print scheduler (cupsd) for end-to-end printing: its own
+// configuration, spool, cache, state and logs in a temporary directory,
+// listening on a local socket only, so nothing of the machine's own
+// printing is touched or used. Clients reach it through CUPS_SERVER.
+//
+// Queues are raw (no filter changes a byte) and print through the
+// scheduler's socket backend to a catcher in the test, which keeps each
+// connection as one job. (A raw queue on a file: device runs no process
+// at all and writes nothing, so a file cannot stand in for the paper.)
+//
+// Every wait is bounded and waits for a condition.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vocatrek::e2e {
+
+// Accepts connections on 127.0.0.1 and keeps what each one sent, to its
+// end, as one job.
+class JobCatcher {
+public:
+    JobCatcher();
+    ~JobCatcher();
+    JobCatcher(const JobCatcher&) = delete;
+    JobCatcher& operator=(const JobCatcher&) = delete;
+
+    bool Listening() const { return listenFd_ >= 0; }
+    int Port() const { return port_; }
+    std::vector<std::string> Jobs() const;
+
+private:
+    void Serve();
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    int stopPipe_[2] = {-1, -1};
+    mutable std::mutex mutex_;
+    std::vector<std::string> jobs_;
+    std::thread thread_;
+};
+
+class PrintSpooler {
+public:
+    // Starts the scheduler; Problem() says why when it could not be.
+    PrintSpooler();
+    ~PrintSpooler();
+    PrintSpooler(const PrintSpooler&) = delete;
+    PrintSpooler& operator=(const PrintSpooler&) = delete;
+
+    bool Running() const { return problem_.empty(); }
+    const std::string& Problem() const { return problem_; }
+    // The value of CUPS_SERVER for clients of this scheduler.
+    const std::string& Server() const { return socket_; }
+
+    // A raw queue, enabled and accepting, printing to the catcher.
+    bool AddQueue(const std::string& name, const JobCatcher& catcher);
+    bool Disable(const std::string& name);  // cupsdisable: stopped, still accepting
+    bool Reject(const std::string& name);   // cupsreject: enabled, refusing jobs
+
+    // How many jobs the scheduler has finished, and how many it still
+    // holds, for one queue.
+    int CompletedJobs(const std::string& name);
+    int PendingJobs(const std::string& name);
+    // The title (job name) the scheduler recorded for each job, in order.
+    std::vector<std::string> JobTitles();
+
+    // Runs a client of this scheduler; true when it succeeded.
+    bool Client(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+private:
+    std::string dir_;
+    std::string socket_;
+    std::string problem_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace vocatrek::e2e
