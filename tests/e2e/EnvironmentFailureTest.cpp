@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "support/PtyTerminal.h"
@@ -216,28 +217,52 @@ TEST(EnvironmentFailure, AWriteLimitStopsTheCompactionAndKeepsTheSavedEdit) {
 }
 
 TEST(EnvironmentFailure, AnUnwritableSpoolIsAPrinterNotReadyAndTheProgramGoesOn) {
-    // A directory in the spool's place cannot be opened for appending, not
-    // even by the super-user.
-    Launch launch;
-    launch.program = Program();
-    launch.files["AL.DAT"] = kShops;
-    PtyTerminal term(launch);
-    ASSERT_EQ(::mkdir((term.Directory() + "/LPT1.PRN").c_str(), 0755), 0);
-    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    OpenAlabama(term);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_END);  // Print Entry
-    ASSERT_TRUE(term.WaitForText("Printer NOT Ready !!!")) << term.ScreenText();
-    term.Key(VTERM_KEY_ENTER);  // ends the message
-    ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Printer NOT Ready") == std::string::npos; }))
-        << term.ScreenText();
+    struct Case {
+        const char* what;
+        bool asNobody;
+        std::function<void(const PtyTerminal&)> spoil;
+    };
+    const Case cases[] = {
+        // Not even the super-user can open a directory for appending.
+        {"a directory in its place", false,
+         [](const PtyTerminal& term) { ASSERT_EQ(::mkdir((term.Directory() + "/LPT1.PRN").c_str(), 0755), 0); }},
+        {"a read-only spool file", true,
+         [](const PtyTerminal& term) {
+             std::ofstream(term.Directory() + "/LPT1.PRN") << "";
+             GiveToNobody(term, 0755, {{"AL.DAT", 0644}, {"LPT1.PRN", 0444}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch launch = c.asNobody ? AsNobody() : Launch{};
+        if (!c.asNobody) launch.program = Program();
+        launch.files["AL.DAT"] = kShops;
+        PtyTerminal term(launch);
+        ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+        if (c.asNobody) GiveToNobody(term, 0755, {{"AL.DAT", 0644}});
+        OpenAlabama(term);
+        ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+        // With no spool file yet the printer is ready: the print menu opens.
+        term.Key(VTERM_KEY_END);  // Print Entry
+        ASSERT_TRUE(term.WaitForText("Print Mailing Label")) << term.ScreenText();
+        term.Key(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Print Mailing Label") == std::string::npos; }))
+            << term.ScreenText();
 
-    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
-    const auto status = term.WaitExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    ExpectTerminalRestored(term);
-    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
+        c.spoil(term);
+        term.Key(VTERM_KEY_END);
+        ASSERT_TRUE(term.WaitForText("Printer NOT Ready !!!")) << term.ScreenText();
+        term.Key(VTERM_KEY_ENTER);  // ends the message
+        ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Printer NOT Ready") == std::string::npos; }))
+            << term.ScreenText();
+
+        term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+        const auto status = term.WaitExit();
+        ASSERT_TRUE(status.has_value()) << term.ScreenText();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        ExpectTerminalRestored(term);
+        EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
+    }
 }
 
 }  // namespace
