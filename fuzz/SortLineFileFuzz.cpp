@@ -8,7 +8,9 @@
 //
 // Input: [key start][key length][shape] then the file. Shape bit 0: the
 // rest is cut into lines of (next byte + 1) bytes, each ended by CR LF,
-// so that sorting is reached often; otherwise the bytes are the file.
+// so that sorting is reached often; bit 2 with it: many more lines, cut
+// from the rest at shifting places, so the file spans several of the
+// sort's buffers; bit 1: no file. Otherwise the bytes are the file.
 
 #include <algorithm>
 #include <cstddef>
@@ -31,6 +33,24 @@ using namespace vocatrek;
 constexpr const char* kFile = "!!TEMP!!.SRT";
 constexpr std::size_t kLongestLine = 32765;
 
+// Up to 4096 lines of up to 256 bytes each: more than one sort buffer.
+std::string ManyLines(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return {};
+    const std::size_t width = data[0] + 1u;
+    const std::size_t count = (data[1] << 4 | data[2] >> 4) + 1u;
+    data += 3;
+    size -= 3;
+    std::string file;
+    for (std::size_t i = 0; i < count && size > 0; ++i) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const auto b = static_cast<char>(data[(i * 7 + k * (i % 5 + 1)) % size]);
+            file.push_back(b == '\r' ? ' ' : b);
+        }
+        file += "\r\n";
+    }
+    return file;
+}
+
 std::string Lines(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return {};
     const std::size_t width = data[0] + 1u;
@@ -49,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto keyStart = static_cast<std::int16_t>(static_cast<std::int8_t>(data[0]));
     const auto keyLength = static_cast<std::int16_t>(static_cast<std::int8_t>(data[1]));
     const bool lines = data[2] & 1;
-    const std::string before = lines ? Lines(data + 3, size - 3)
-                                     : std::string(reinterpret_cast<const char*>(data + 3), size - 3);
+    const bool many = data[2] & 4;
+    const std::string before = !lines ? std::string(reinterpret_cast<const char*>(data + 3), size - 3)
+                               : many ? ManyLines(data + 3, size - 3)
+                                      : Lines(data + 3, size - 3);
 
     fuzzing::MemoryFileIo io;
     const bool present = !(data[2] & 2);
