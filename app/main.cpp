@@ -1,5 +1,6 @@
 // VOCATREK.OVL: the main program on the terminal it is started in.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -10,6 +11,10 @@
 
 int main() {
     using namespace vocatrek;
+    // Past a file-size limit (ulimit -f) SIGXFSZ would end the program in
+    // the middle of a write, the terminal still raw and nothing said.
+    // Ignored, the write comes up short and fails (EFBIG) like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::optional<TerminalMachine> machine;
     try {
         machine.emplace();
