@@ -64,12 +64,14 @@ Launch AsNobody() {
     return launch;
 }
 
-// The program with files limited to limit bytes and SIGXFSZ ignored (an
-// ignored signal stays ignored across exec).
-Launch WithFileSizeLimit(std::size_t limit) {
+// The program with files limited to limit bytes, and SIGXFSZ ignored
+// (an ignored signal stays ignored across exec) or left at its default,
+// as after a plain "ulimit -f" in the user's shell.
+Launch WithFileSizeLimit(std::size_t limit, bool ignoreXfsz = true) {
     Launch launch;
     launch.program = "/bin/sh";
-    launch.args = {"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " " + Program()};
+    launch.args = {"-c", std::string(ignoreXfsz ? "trap '' XFSZ; " : "trap - XFSZ; ") +
+                             "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " " + Program()};
     return launch;
 }
 
@@ -186,20 +188,24 @@ TEST(EnvironmentFailure, AReadOnlyStateFileIsNotOpenedAndStaysAsItWas) {
 
 TEST(EnvironmentFailure, AWriteLimitStopsAnAppendAndNoRecordIsLost) {
     // Room for the three records and 100 bytes more: the new record's
-    // write comes up short.
-    Launch launch = WithFileSizeLimit(kShops.size() + 100);
-    launch.files["AL.DAT"] = kShops;
-    PtyTerminal term(launch);
-    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    OpenAlabama(term);
-    AddShop(term, "NEW SHOP");
-    ExpectStoppedWith(term, "vocatrek: cannot write AL.DAT: File too large");
-    // The three records are whole and unchanged; the piece of the new one
-    // is shorter than a record, so it is no record and goes at the next
-    // compaction.
-    const std::string now = ReadFile(term.Directory() + "/AL.DAT");
-    EXPECT_EQ(now.substr(0, kShops.size()), kShops);
-    EXPECT_LT(now.size(), kShops.size() + 186);
+    // write comes up short. Whether the limit's signal is ignored or not,
+    // the program sees the short write and stops as for any file failure.
+    for (bool ignoreXfsz : {true, false}) {
+        SCOPED_TRACE(ignoreXfsz ? "SIGXFSZ ignored" : "SIGXFSZ at its default");
+        Launch launch = WithFileSizeLimit(kShops.size() + 100, ignoreXfsz);
+        launch.files["AL.DAT"] = kShops;
+        PtyTerminal term(launch);
+        ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+        OpenAlabama(term);
+        AddShop(term, "NEW SHOP");
+        ExpectStoppedWith(term, "vocatrek: cannot write AL.DAT: File too large");
+        // The three records are whole and unchanged; the piece of the new
+        // one is shorter than a record, so it is no record and goes at the
+        // next compaction.
+        const std::string now = ReadFile(term.Directory() + "/AL.DAT");
+        EXPECT_EQ(now.substr(0, kShops.size()), kShops);
+        EXPECT_LT(now.size(), kShops.size() + 186);
+    }
 }
 
 TEST(EnvironmentFailure, AWriteLimitStopsTheCompactionAndKeepsTheSavedEdit) {
