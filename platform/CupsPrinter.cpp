@@ -127,7 +127,10 @@ bool CupsPrinter::HandOn() {
     const std::string text = PrintJobText(job_);
     job_.clear();
     title_.clear();
-    return RunChild(LpArguments(destination_, title), HelperEnvironment(), text, kJobLimit)
+    // A long listing (tens of megabytes for a full state) takes lp longer
+    // to read than a label.
+    const auto limit = kJobLimit + std::chrono::seconds(text.size() / kJobBytesPerSecond);
+    return RunChild(LpArguments(destination_, title), HelperEnvironment(), text, limit)
         .Succeeded();
 }
 

@@ -14,6 +14,7 @@
 // scheduler that does not answer in time counts as a time-out.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +31,10 @@ inline constexpr std::uint8_t kPrinterOffLine = 0x80;  // not busy, not selected
 inline constexpr std::uint8_t kPrinterTimeOut = 0x01;
 
 inline constexpr std::chrono::milliseconds kStatusLimit{1000};
+// lp is given kJobLimit, and a second more for each kJobBytesPerSecond
+// of the job, to take it.
 inline constexpr std::chrono::milliseconds kJobLimit{10000};
+inline constexpr std::size_t kJobBytesPerSecond = 1 << 20;
 
 // The title of a job nobody named.
 inline constexpr std::string_view kDefaultJobTitle = "LPT1";
