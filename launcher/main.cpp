@@ -42,10 +42,13 @@ int main() {
         machine.emplace();
         Toolkit tk(*machine);
         RunSplash(tk, kListDate, [] { std::this_thread::sleep_for(kStepTime); });
+        // The space bar that ended the splash reaches the main program too,
+        // ahead of the keys typed after it.
+        machine->UnreadLastKey();
         const StartFailure failure = StartProgram(candidates, [&](const std::string& path) {
-            // The terminal goes back to its own settings with its typed-ahead
-            // input kept; the main program takes it again.
-            machine->Restore();
+            // The main program takes the terminal as the splash leaves it:
+            // its screen, its modes and the keys typed ahead.
+            machine->HandOver();
             char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
             ::execv(path.c_str(), argv);
             return errno;

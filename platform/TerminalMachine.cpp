@@ -155,38 +155,28 @@ private:
     throw e;
 }
 
-termios RawMode(termios t) {
-    // Input: bytes exactly as typed.
-    t.c_iflag &= ~static_cast<tcflag_t>(
-        BRKINT     // a break is not turned into SIGINT
-        | ICRNL    // Return stays CR (0x0D), so it is told apart from Ctrl+J
-        | INLCR    // and LF is not turned into CR
-        | IGNCR    // nor is CR dropped
-        | INPCK    // no parity checking
-        | ISTRIP   // all eight bits: UTF-8 needs the top one
-        | IXON);   // Ctrl+S and Ctrl+Q are keys, not flow control
-    // Output: escape sequences and cells go out unaltered (no LF -> CR LF).
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    t.c_cflag |= CS8;  // eight-bit characters
-    t.c_lflag &= ~static_cast<tcflag_t>(
-        ECHO       // the program draws what is typed
-        | ICANON   // keys one by one, not lines
-        | IEXTEN   // Ctrl+V is a key, not "literal next"
-        | ISIG);   // Ctrl+C, Ctrl+Z, Ctrl+\ are ordinary keys, not signals
-    t.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there
-    t.c_cc[VTIME] = 0;  // with no inter-byte timer (poll does the waiting)
-    return t;
-}
-
 }  // namespace
 
 TerminalMachine::TerminalMachine() : start_(std::chrono::steady_clock::now()) {
+    // The marker is meant for this program alone: never for the programs
+    // it starts (the print spooler), nor for one it might run in its place.
+    std::string handoverText;
+    const char* marker = std::getenv(kHandoverVariable);
+    const bool marked = marker != nullptr;
+    if (marked) {
+        handoverText = marker;
+        ::unsetenv(kHandoverVariable);
+    }
     if (!::isatty(STDIN_FILENO)) Unavailable("standard input is not a terminal");
     if (!::isatty(STDOUT_FILENO)) Unavailable("standard output is not a terminal");
     settings_ = ReadTerminalSettings([](const char* name) { return std::getenv(name); });
     if (!settings_.usable) Unavailable(settings_.problem);
-    if (::tcgetattr(STDIN_FILENO, &saved_) != 0)
+    termios current{};
+    if (::tcgetattr(STDIN_FILENO, &current) != 0)
         Unavailable(std::string("cannot read its settings: ") + std::strerror(errno));
+    std::optional<Handover> handover;
+    if (marked && LooksRaw(current)) handover = ParseHandover(handoverText, current);
+    saved_ = handover ? handover->saved : current;
 
     decoder_ = KeyDecoder(settings_.escDelay);
     diff_ = ScreenDiff(settings_.depth);
@@ -209,8 +199,11 @@ TerminalMachine::TerminalMachine() : start_(std::chrono::steady_clock::now()) {
         gSignals.wakeFd = wakePipe_[1];
         for (int i = 0; i < kHandledCount; ++i) Install(kHandledSignals[i], &gSignals.previous[i]);
     }
-    TakeTerminal();
+    TakeTerminal(handover.has_value());
     MeasureTerminal();
+    if (handover) {
+        for (const KeyCode key : handover->keys) queue_.push_back({InputEvent::Kind::Key, key, {}});
+    }
 }
 
 TerminalMachine::~TerminalMachine() {
@@ -226,7 +219,7 @@ TerminalMachine::~TerminalMachine() {
     ::close(wakePipe_[1]);
 }
 
-void TerminalMachine::TakeTerminal() {
+void TerminalMachine::TakeTerminal(bool onAlternateScreen) {
     std::string setUp;
     {
         SignalBlock block;
@@ -234,7 +227,7 @@ void TerminalMachine::TakeTerminal() {
         // Each undo is recorded before its mode is set, so a signal at any
         // point restores at least everything already changed.
         const std::pair<std::string_view, std::string_view> modes[] = {
-            {kAltScreenOn, kAltScreenOff},
+            {onAlternateScreen ? std::string_view{} : kAltScreenOn, kAltScreenOff},
             {kAutowrapOff, kAutowrapOn},
             {{}, kAttributesReset},
             {kCursorHide, kCursorShowAndReset},
@@ -260,6 +253,32 @@ void TerminalMachine::Restore() {
     const std::string_view bytes = restore_.Bytes();
     Write(bytes);
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+}
+
+void TerminalMachine::UnreadLastKey() {
+    if (!lastKey_) return;
+    queue_.push_front({InputEvent::Kind::Key, *lastKey_, {}});
+    lastKey_.reset();
+}
+
+void TerminalMachine::HandOver() {
+    if (!active_) {
+        ::unsetenv(kHandoverVariable);  // given back already: the next program takes it anew
+        return;
+    }
+    Present();
+    // An Esc or a sequence cut short by a read is finished first, so that
+    // only whole keys are handed over.
+    while (decoder_.Deadline()) Gather(-1);
+    std::vector<KeyCode> keys;
+    for (const InputEvent& e : queue_)
+        if (e.kind == InputEvent::Kind::Key) keys.push_back(e.key);
+    // Without the marker the next program would take the raw line for the
+    // user's settings: then the terminal is given back first instead.
+    if (::setenv(kHandoverVariable, EncodeHandover(saved_, keys).c_str(), 1) != 0) {
+        ::unsetenv(kHandoverVariable);
+        Restore();
+    }
 }
 
 void TerminalMachine::MeasureTerminal() {
@@ -413,7 +432,10 @@ KeyCode TerminalMachine::ReadKey() {
         const InputEvent e = queue_.front();
         queue_.pop_front();
         lastPollEmpty_ = false;
-        if (e.kind == InputEvent::Kind::Key) return e.key;
+        if (e.kind == InputEvent::Kind::Key) {
+            lastKey_ = e.key;
+            return e.key;
+        }
         ApplyMouse(e.mouse);
     }
 }

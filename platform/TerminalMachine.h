@@ -15,6 +15,13 @@
 // The mouse counts as present from the first report the terminal sends:
 // a terminal without mouse reporting leaves the program to the keyboard.
 //
+// A program that runs the next one in its place hands the terminal over
+// (HandOver, TerminalHandover.h): the next TerminalMachine finds the
+// screen, the modes and the raw line as they were left, takes them
+// without entering the alternate screen again or showing anything in
+// between, starts with the keys typed ahead, and at its end gives the
+// terminal back with the user's settings from before the first program.
+//
 // Pre: one TerminalMachine at a time in a process (the signal handlers
 // serve one terminal).
 
@@ -22,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "FatalError.h"
@@ -29,6 +37,7 @@
 #include "Machine.h"
 #include "PrinterPort.h"
 #include "ScreenDiff.h"
+#include "TerminalHandover.h"
 #include "TerminalLayout.h"
 #include "TerminalSettings.h"
 #include "TerminalRestore.h"
@@ -50,9 +59,19 @@ public:
     TerminalMachine(const TerminalMachine&) = delete;
     TerminalMachine& operator=(const TerminalMachine&) = delete;
 
-    // Gives the terminal back as it was. Idempotent; used before exec and
-    // before printing a fatal message. Nothing is drawn afterwards.
+    // Gives the terminal back as it was. Idempotent; used before printing
+    // a fatal message. Nothing is drawn afterwards.
     void Restore();
+
+    // Puts the key last returned by ReadKey back at the front of the
+    // keyboard buffer, to be read (or handed over) again.
+    void UnreadLastKey();
+
+    // Prepares the exec of the next program: names the user's settings
+    // and the unread keys in this process's environment and leaves the
+    // terminal as it is, sending nothing. When the exec fails, Restore()
+    // still gives everything back. Pre: nothing drawn afterwards.
+    void HandOver();
 
     // --- Machine ---
     TextScreen& Screen() override { return screen_; }
@@ -69,7 +88,10 @@ public:
     void Present() override;
 
 private:
-    void TakeTerminal();            // raw mode and modes; records their undo
+    // Raw mode and modes; records their undo. A terminal handed over is
+    // already on the alternate screen: entering it again would save the
+    // cursor a second time (losing the shell's) and clear it.
+    void TakeTerminal(bool onAlternateScreen = false);
     void MeasureTerminal();         // size, layout, full redraw
     void HandleSignals();           // resize and continue, noted by the handlers
     // One round of input: waits at most timeoutMs (-1: until something
@@ -91,6 +113,7 @@ private:
     std::function<void()> printRefused_;
     std::deque<InputEvent> queue_;  // keys and mouse events in arrival order
     MouseState mouse_{};
+    std::optional<KeyCode> lastKey_;  // the key ReadKey returned last
     bool mouseSeen_ = false;
     bool lastPollEmpty_ = false;
     bool noticeShown_ = false;
