@@ -59,7 +59,7 @@ std::vector<std::string> RandomLines(std::mt19937& random, int count, std::size_
         for (std::size_t c = 0; c < lineBytes - 2; ++c) line[c] = number[c % number.size()];
         const unsigned value = random() % static_cast<unsigned>(distinct);
         for (std::size_t c = 0; c < keyLength && keyAt + c < lineBytes - 2; ++c)
-            line[keyAt + c] = static_cast<char>(c % 3 == 0 ? 0x20 + value * 7 % 0xD0 : 'A' + (value >> c) % 2);
+            line[keyAt + c] = static_cast<char>(c % 3 == 0 ? 0x20 + value * 7 % 0xD0 : 'A' + (value >> (c % 8)) % 2);
         line[lineBytes - 2] = '\r';
         line[lineBytes - 1] = '\n';
         lines.push_back(line);
