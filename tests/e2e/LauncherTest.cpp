@@ -1,15 +1,21 @@
 // The launcher on a real terminal: the splash screen, the space bar, the
-// exec of VOCATREK.OVL, and what the user sees when it cannot be run.
+// exec of VOCATREK.OVL with the terminal handed over (no shell screen in
+// between, the keys typed ahead kept), and what the user sees when it
+// cannot be run.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ListDate.h"
+#include "platform/TerminalHandover.h"
+#include "support/Probe.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -25,6 +31,15 @@ constexpr std::string_view kStateList = "Alabama";
 // A script standing in for the main program: it leaves a mark in the
 // working directory and ends with status 7.
 const std::string kStandIn = "#!/bin/sh\necho started > ran\nexit 7\n";
+
+// Sequences that leave the alternate screen: the shell's screen would
+// show through.
+constexpr std::string_view kLeaveAltScreen[] = {"\x1b[?1049l", "\x1b[?1047l", "\x1b[?47l"};
+constexpr std::string_view kEnterAltScreen = "\x1b[?1049h";
+
+// Typed during the splash: thrown away at the prompt (x, Return), the
+// space bar, then End and Return for the main program.
+constexpr std::string_view kTypedAhead = "x\r \x1b[F\r";
 
 // A copy of the launcher alone in a directory of its own, so that no
 // VOCATREK.OVL lies beside it.
@@ -55,11 +70,40 @@ int ExitCode(std::optional<int> status) {
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
+std::size_t Count(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// What the terminal was sent until now kept the program's screen up.
+void ExpectNoShellScreen(const PtyTerminal& t) {
+    for (std::string_view leave : kLeaveAltScreen)
+        EXPECT_EQ(t.Output().find(leave), std::string::npos) << "left the alternate screen";
+    // Entered twice, the terminal would save the cursor again, losing the
+    // shell's.
+    EXPECT_EQ(Count(t.Output(), kEnterAltScreen), 1u);
+}
+
+void ExpectSameLine(const termios& now, const termios& before) {
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    EXPECT_EQ(now.c_cflag, before.c_cflag);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0);
+}
+
 void ExpectRestored(const PtyTerminal& t) {
     EXPECT_FALSE(t.AltScreen());
     EXPECT_TRUE(t.Cursor().visible);
     EXPECT_EQ(t.MouseMode(), 0);
-    EXPECT_EQ(t.Modes().c_lflag, t.InitialModes().c_lflag);
+    ExpectSameLine(t.Modes(), t.InitialModes());
+}
+
+// One 186-byte record of a state file: the name, the rest blank, Status N.
+std::string Shop(std::string name) {
+    name.resize(32, ' ');
+    return name + std::string(153, ' ') + "N";
 }
 
 TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
@@ -83,9 +127,68 @@ TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
 
     t.Send(" ");
     ASSERT_TRUE(t.WaitForText(kStateList)) << t.ScreenText();
+    ExpectNoShellScreen(t);
+    EXPECT_TRUE(t.AltScreen());
     t.Send("\x1b");
     EXPECT_EQ(ExitCode(t.WaitExit()), 0);
     ExpectRestored(t);
+}
+
+TEST(Launcher, KeysTypedDuringTheSplashReachTheStateList) {
+    Launch launch = LauncherLaunch();
+    launch.files["WY.DAT"] = Shop("WIND RIVER DRAFTING");
+    PtyTerminal t(launch);
+    ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
+    t.Send(kTypedAhead);
+    // End went to Wyoming, Return opened its menu; from "  Help" up to
+    // "  View/Edit/Add Shops" shows its shops.
+    ASSERT_TRUE(t.WaitForText("View/Edit/Add Shops")) << t.ScreenText();
+    ExpectNoShellScreen(t);
+    t.Send("\x1b[A\x1b[A\r");
+    ASSERT_TRUE(t.WaitForText("WIND RIVER DRAFTING")) << t.ScreenText();
+    t.Key(VTERM_KEY_FUNCTION(10));
+    EXPECT_EQ(ExitCode(t.WaitExit()), 0) << t.ScreenText();
+    ExpectRestored(t);
+}
+
+// The keys as the program run in the launcher's place reads them: the
+// terminal probe installed as VOCATREK.OVL logs every key it receives.
+TEST(Launcher, TheSpaceBarAndTheKeysAfterItAreHandedOverInOrder) {
+    LoneLauncher lone;
+    fs::copy_file(ProbeLaunch().program, lone.dir + "/VOCATREK.OVL");
+    PtyTerminal t(LauncherLaunch(lone.path));
+    ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
+    t.Send(kTypedAhead);
+    ASSERT_TRUE(t.WaitForText("EVENTS 3 ")) << t.ScreenText();
+    EXPECT_EQ(t.Row(3).substr(0, 17), "k3920 k4F00 k1C0D") << t.Row(3);
+    ExpectNoShellScreen(t);
+    t.Send(kProbeQuit);
+    EXPECT_EQ(ExitCode(t.WaitExit()), 0) << t.ScreenText();
+    ExpectRestored(t);
+}
+
+// A marker left in the environment where nothing was handed over (the
+// line is not raw), or one that does not parse: the program takes the
+// terminal anew, reads no keys from it and gives back the real settings.
+TEST(Launcher, AStaleOrMalformedHandoverMarkerIsIgnored) {
+    termios noEcho{};
+    noEcho.c_cflag = CS8 | CREAD;
+    const std::vector<KeyCode> keys = {0x4F00, 0x1C0D};
+    const std::string markers[] = {EncodeHandover(noEcho, keys), "0:0:0:0:0:0:zz:4F00"};
+    for (const std::string& marker : markers) {
+        SCOPED_TRACE(marker);
+        Launch launch = ProbeLaunch();
+        launch.env[kHandoverVariable] = marker;
+        Probe p(launch);
+        ASSERT_TRUE(p.Ready()) << p.term().ScreenText();
+        p.term().WaitQuiet();
+        EXPECT_EQ(p.Log(), "");
+        EXPECT_TRUE(p.term().AltScreen());
+        EXPECT_EQ(Count(p.term().Output(), kEnterAltScreen), 1u);
+        p.term().Send(kProbeQuit);
+        EXPECT_EQ(ExitCode(p.term().WaitExit()), 0);
+        ExpectRestored(p.term());
+    }
 }
 
 TEST(Launcher, EarlySpaceBarIsKeptUntilThePrompt) {
