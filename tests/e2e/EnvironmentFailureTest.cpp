@@ -7,8 +7,9 @@
 // restored, and exit status 1; nothing saved before is lost. The printer
 // only brings "Printer NOT Ready !!!", and the program goes on.
 //
-// The permission cases run the program as the user nobody (setpriv), as
-// the file system lets the super-user write anywhere.
+// The permission cases run the program as the user nobody (setpriv) when
+// the tests run as the super-user, whom the file system lets write
+// anywhere.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -56,8 +57,16 @@ std::string EditedShop(std::string name) {
 // Three shops in no order, so a compaction would change the file.
 const std::string kShops = Shop("ZULU WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD");
 
+// Run by the super-user, the program runs as nobody; run by anyone else,
+// as that user, whom the modes already bind.
+bool IsSuperUser() { return ::geteuid() == 0; }
+
 Launch AsNobody() {
     Launch launch;
+    if (!IsSuperUser()) {
+        launch.program = Program();
+        return launch;
+    }
     launch.program = "/usr/bin/setpriv";
     launch.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
                    "--", Program()};
@@ -75,15 +84,20 @@ Launch WithFileSizeLimit(std::size_t limit, bool ignoreXfsz = true) {
     return launch;
 }
 
-// Gives the working directory and its files to nobody, then sets the
-// modes asked for (the program has started but touched nothing there yet).
+// Gives the working directory and its files to nobody (when the program
+// runs as nobody), then sets the modes asked for (the program has started
+// but touched nothing there yet).
 void GiveToNobody(const PtyTerminal& term, mode_t dirMode, const std::map<std::string, mode_t>& fileModes) {
     for (const auto& [name, mode] : fileModes) {
         const std::string path = term.Directory() + "/" + name;
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << name;
+        if (IsSuperUser()) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << name;
+        }
         ASSERT_EQ(::chmod(path.c_str(), mode), 0) << name;
     }
-    ASSERT_EQ(::chown(term.Directory().c_str(), kNobody, kNobody), 0);
+    if (IsSuperUser()) {
+        ASSERT_EQ(::chown(term.Directory().c_str(), kNobody, kNobody), 0);
+    }
     ASSERT_EQ(::chmod(term.Directory().c_str(), dirMode), 0);
 }
 
