@@ -4,7 +4,9 @@
 //
 // Heap use is counted by replacing the global allocation functions: the
 // "heap_peak" counter is the most heap the compaction held at once above
-// what was held before it started. It must not grow with the file.
+// what was held before it started. It must not grow with the file: it is
+// the sort's two buffers, as many whole lines as fit in kSortBlockBytes
+// each, whatever the number of records.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
