@@ -109,24 +109,36 @@ Launch MainProgram(std::map<std::string, std::string> files) {
 
 // From the state list to the edit form's menu with record 1 changed (its
 // first letter overwritten); the menu's selection on "Keep Changes", so
-// Return saves and compacts.
-bool OpenEditedRecordMenu(PtyTerminal& term) {
-    if (!term.WaitForText("Massachusetts")) return false;
+// Return saves and compacts. Returns the screen awaited in vain, or "".
+std::string OpenEditedRecordMenu(PtyTerminal& term) {
+    if (!term.WaitForText("Massachusetts")) return "the state list";
     term.Key(VTERM_KEY_HOME);
     term.Key(VTERM_KEY_ENTER);
-    if (!term.WaitForText("View/Edit/Add Shops")) return false;
+    if (!term.WaitForText("View/Edit/Add Shops")) return "the state menu";
     term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_ENTER);
-    if (!term.WaitForText("Viewing Job Shops")) return false;
+    if (!term.WaitForText("Viewing Job Shops")) return "the viewer";
     term.Key(VTERM_KEY_HOME);
-    if (!term.WaitForText("Editing Job Shops")) return false;
+    if (!term.WaitForText("Editing Job Shops")) return "the edit form";
     term.Send("Q");
     for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    if (!term.WaitForText("Keep Changes")) return false;
+    if (!term.WaitForText("Keep Changes")) return "the edit menu";
     term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_UP);
-    return term.WaitQuiet(100ms);
+    if (!term.WaitQuiet(100ms)) return "a quiet terminal on the menu";
+    return {};
+}
+
+// What a test needs to know when a run did not go as expected.
+std::string Describe(PtyTerminal& term) {
+    std::string text = "in " + term.Directory() + ":";
+    for (const auto& entry : fs::directory_iterator(term.Directory()))
+        text += " " + entry.path().filename().string() + " (" +
+                std::to_string(entry.is_regular_file() ? entry.file_size() : 0) + ")";
+    const auto status = term.WaitExit(0ms);
+    text += status ? ", ended with status " + std::to_string(*status) : ", still running";
+    return text + "\n" + term.ScreenText();
 }
 
 ino_t InodeOf(const fs::path& path) {
@@ -204,7 +216,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
     std::chrono::milliseconds took = std::chrono::hours(1);
     for (int run = 0; run < 3; ++run) {
         PtyTerminal term(MainProgram({{kStateFile, v.original}}));
-        ASSERT_TRUE(OpenEditedRecordMenu(term)) << term.ScreenText();
+        ASSERT_EQ(OpenEditedRecordMenu(term), "") << Describe(term);
         const auto start = Clock::now();
         term.Key(VTERM_KEY_ENTER);
         ASSERT_TRUE(term.WaitUntil(
@@ -248,7 +260,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
         std::string state;
         {
             PtyTerminal term(MainProgram({{kStateFile, v.original}}));
-            ASSERT_TRUE(OpenEditedRecordMenu(term)) << "kill " << k << "\n" << term.ScreenText();
+            ASSERT_EQ(OpenEditedRecordMenu(term), "") << "kill " << k << " " << Describe(term);
             const fs::path dir = term.Directory();
             const ino_t oldInode = InodeOf(dir / kStateFile);
             std::function<bool()> started;
@@ -280,7 +292,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
         // The next run, on everything the killed one left: its compaction
         // finishes, leaves no work file and keeps every record.
         PtyTerminal next(MainProgram(left));
-        ASSERT_TRUE(OpenEditedRecordMenu(next)) << "after kill " << k << "\n" << next.ScreenText();
+        ASSERT_EQ(OpenEditedRecordMenu(next), "") << "after kill " << k << " " << Describe(next);
         next.Key(VTERM_KEY_ENTER);
         const std::vector<std::string> before = Records(Compacted(state));
         ASSERT_TRUE(next.WaitUntil([&] { return WorkFilesGone(next.Directory()); }, 120s));
