@@ -58,13 +58,16 @@ std::int32_t FirstLineLength(FileIo& io, const std::string& fileName) {
 // and when the sort ends; nothing is read or written in any other way.
 class SortBuffers {
 public:
-    SortBuffers(const std::string& fileName, FileIo& io, std::int16_t lineCount, std::int16_t recordLength)
+    SortBuffers(const std::string& fileName, FileIo& io, std::int16_t lineCount,
+                std::int16_t recordLength)
         : first_(io, fileName),
           second_(io, fileName),
           lineCount_(lineCount),
           recordBytes_(static_cast<std::size_t>(recordLength)),
-          perBlock_(std::max<std::int32_t>(1, static_cast<std::int32_t>(kSortBlockBytes / recordBytes_))) {
-        for (Buffer& b : buffers_) b.bytes.resize(static_cast<std::size_t>(perBlock_) * recordBytes_);
+          perBlock_(std::max<std::int32_t>(
+              1, static_cast<std::int32_t>(kSortBlockBytes / recordBytes_))) {
+        for (Buffer& b : buffers_)
+            b.bytes.resize(static_cast<std::size_t>(perBlock_) * recordBytes_);
     }
 
     void Open() {
@@ -153,7 +156,8 @@ private:
         if (b.changedFrom == b.changedTo) return;
         const std::size_t bytes = b.changedTo - b.changedFrom;
         const off_t at = b.At(recordBytes_) + static_cast<off_t>(b.changedFrom);
-        const ssize_t put = b.via->io().WriteAt(b.via->fd(), b.bytes.data() + b.changedFrom, bytes, at);
+        const ssize_t put =
+            b.via->io().WriteAt(b.via->fd(), b.bytes.data() + b.changedFrom, bytes, at);
         if (put < 0) throw FatalError{"write", b.via->name(), errno, {}};
         if (static_cast<std::size_t>(put) != bytes)
             throw FatalError{"write", b.via->name(), 0, "only part of the lines could be written"};
@@ -171,8 +175,8 @@ private:
 
 }  // namespace
 
-void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart, std::int16_t keyLength,
-              std::int16_t lineCount, std::int16_t recordLength) {
+void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,
+              std::int16_t keyLength, std::int16_t lineCount, std::int16_t recordLength) {
     SortBuffers file(fileName, io, lineCount, recordLength);
     file.Open();
     const std::size_t keyAt = static_cast<std::size_t>(keyStart - 1);
@@ -213,8 +217,7 @@ void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int
         return;
     }
     const std::int64_t lineCount = size / recordLength;
-    if (lineCount > 32767)
-        throw FatalError{"sort", fileName, 0, "it has more than 32767 lines"};
+    if (lineCount > 32767) throw FatalError{"sort", fileName, 0, "it has more than 32767 lines"};
     DiskSort(io, fileName, keyStart, keyLength, static_cast<std::int16_t>(lineCount),
              static_cast<std::int16_t>(recordLength));
 }

@@ -31,11 +31,11 @@ void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int
 // 1; for each gap, passes up to the last exchange of the previous pass
 // until a pass exchanges nothing. Keys compare byte by byte as unsigned
 // values; equal keys are never exchanged. Two openings of the file, which
-// share two buffers of kSortBlockBytes: each sees the other's exchanges,
+// share two buffers of at most kSortBlockBytes: each sees the other's exchanges,
 // and every changed line is written back before the file is closed.
 // Pre: 1 <= keyStart, keyStart + keyLength <= recordLength + 1, and the
 // file holds lineCount whole records.
-void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart, std::int16_t keyLength,
-              std::int16_t lineCount, std::int16_t recordLength);
+void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,
+              std::int16_t keyLength, std::int16_t lineCount, std::int16_t recordLength);
 
 }  // namespace vocatrek

@@ -55,7 +55,9 @@ void operator delete(void* p) noexcept {
     std::free(block);
 }
 
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -67,7 +69,8 @@ using namespace vocatrek;
 struct Scratch {
     Scratch() {
         previous = std::filesystem::current_path();
-        path = std::filesystem::temp_directory_path() / ("vocatrek-bench-" + std::to_string(::getpid()));
+        path = std::filesystem::temp_directory_path() /
+               ("vocatrek-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         std::filesystem::current_path(path);
     }
@@ -161,7 +164,8 @@ void BM_SystemSortOfTheSameLines(benchmark::State& state) {
     Scratch scratch;
     WriteFile("LINES.SRT", StateFileBytes(state.range(0), true));
     for (auto _ : state) {
-        if (std::system("LC_ALL=C sort -o SORTED.SRT LINES.SRT") != 0) state.SkipWithError("sort failed");
+        if (std::system("LC_ALL=C sort -o SORTED.SRT LINES.SRT") != 0)
+            state.SkipWithError("sort failed");
     }
 }
 
@@ -173,17 +177,38 @@ void BM_PlainCopyOfTheFile(benchmark::State& state) {
         int in = ::open("TX.DAT", O_RDONLY);
         int out = ::open("COPY.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ssize_t n;
-        while ((n = ::read(in, buffer, sizeof buffer)) > 0) benchmark::DoNotOptimize(::write(out, buffer, static_cast<std::size_t>(n)));
+        while ((n = ::read(in, buffer, sizeof buffer)) > 0)
+            benchmark::DoNotOptimize(::write(out, buffer, static_cast<std::size_t>(n)));
         ::fsync(out);
         ::close(in);
         ::close(out);
     }
 }
 
-BENCHMARK(BM_CompactStateFile)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SortLineFile)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SystemSortOfTheSameLines)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainCopyOfTheFile)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompactStateFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SortLineFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SystemSortOfTheSameLines)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlainCopyOfTheFile)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

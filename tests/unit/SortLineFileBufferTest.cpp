@@ -50,8 +50,8 @@ void ReferenceShellSort(std::vector<std::string>& lines, std::size_t keyAt, std:
 // one of `distinct` values, so equal keys are common; the other columns
 // hold the line's number, so every line is told apart. No byte is CR or
 // LF; high code page bytes occur.
-std::vector<std::string> RandomLines(std::mt19937& random, int count, std::size_t lineBytes, std::size_t keyAt,
-                                     std::size_t keyLength, int distinct) {
+std::vector<std::string> RandomLines(std::mt19937& random, int count, std::size_t lineBytes,
+                                     std::size_t keyAt, std::size_t keyLength, int distinct) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         std::string line(lineBytes, '.');
@@ -59,7 +59,8 @@ std::vector<std::string> RandomLines(std::mt19937& random, int count, std::size_
         for (std::size_t c = 0; c < lineBytes - 2; ++c) line[c] = number[c % number.size()];
         const unsigned value = random() % static_cast<unsigned>(distinct);
         for (std::size_t c = 0; c < keyLength && keyAt + c < lineBytes - 2; ++c)
-            line[keyAt + c] = static_cast<char>(c % 3 == 0 ? 0x20 + value * 7 % 0xD0 : 'A' + (value >> (c % 8)) % 2);
+            line[keyAt + c] = static_cast<char>(c % 3 == 0 ? 0x20 + value * 7 % 0xD0
+                                                           : 'A' + (value >> (c % 8)) % 2);
         line[lineBytes - 2] = '\r';
         line[lineBytes - 1] = '\n';
         lines.push_back(line);
@@ -87,39 +88,42 @@ TEST_F(SortLineFileBufferTest, EverySizeComesOutAsTheShellSortInMemory) {
         int distinct;
     };
     const Case cases[] = {
-        {188, 1, 186, 40},   // the compaction's whole records
-        {188, 1, 3, 5},      // short key, many equal keys
-        {188, 90, 4, 3},     // key in the middle of the line
-        {12, 1, 2, 4},       // many lines to a block
-        {12, 5, 7, 6},       // key runs into the carriage return
-        {21000, 3, 9, 4},    // three lines to a block
-        {30000, 1, 5, 2},    // two lines to a block
+        {188, 1, 186, 40},  // the compaction's whole records
+        {188, 1, 3, 5},     // short key, many equal keys
+        {188, 90, 4, 3},    // key in the middle of the line
+        {12, 1, 2, 4},      // many lines to a block
+        {12, 5, 7, 6},      // key runs into the carriage return
+        {21000, 3, 9, 4},   // three lines to a block
+        {30000, 1, 5, 2},   // two lines to a block
     };
     std::mt19937 random(2024);
     for (const Case& c : cases) {
         const int perBlock = static_cast<int>(kSortBlockBytes / c.lineBytes);
-        const std::vector<int> counts = {1,
-                                         2,
-                                         3,
-                                         perBlock - 1,
-                                         perBlock,
-                                         perBlock + 1,
-                                         2 * perBlock - 1,
-                                         2 * perBlock,
-                                         2 * perBlock + 1,
-                                         4 * perBlock + 3,
-                                         static_cast<int>(random() % static_cast<unsigned>(3 * perBlock)) + 1};
+        const std::vector<int> counts = {
+            1,
+            2,
+            3,
+            perBlock - 1,
+            perBlock,
+            perBlock + 1,
+            2 * perBlock - 1,
+            2 * perBlock,
+            2 * perBlock + 1,
+            4 * perBlock + 3,
+            static_cast<int>(random() % static_cast<unsigned>(3 * perBlock)) + 1};
         for (int count : counts) {
             if (count < 1 || static_cast<std::size_t>(count) * c.lineBytes > 3'000'000) continue;
-            SCOPED_TRACE("line " + std::to_string(c.lineBytes) + " bytes, key " + std::to_string(c.keyStart) + "+" +
-                         std::to_string(c.keyLength) + ", " + std::to_string(count) + " lines");
-            std::vector<std::string> lines = RandomLines(random, count, c.lineBytes,
-                                                         static_cast<std::size_t>(c.keyStart - 1),
-                                                         static_cast<std::size_t>(c.keyLength), c.distinct);
+            SCOPED_TRACE("line " + std::to_string(c.lineBytes) + " bytes, key " +
+                         std::to_string(c.keyStart) + "+" + std::to_string(c.keyLength) + ", " +
+                         std::to_string(count) + " lines");
+            std::vector<std::string> lines =
+                RandomLines(random, count, c.lineBytes, static_cast<std::size_t>(c.keyStart - 1),
+                            static_cast<std::size_t>(c.keyLength), c.distinct);
             const std::string tail = "Z.";  // a piece shorter than a line
             dir.Write(kFile, Concat(lines) + tail);
             SortLineFile(headless.tk, posix, kFile, c.keyStart, c.keyLength);
-            ReferenceShellSort(lines, static_cast<std::size_t>(c.keyStart - 1), static_cast<std::size_t>(c.keyLength));
+            ReferenceShellSort(lines, static_cast<std::size_t>(c.keyStart - 1),
+                               static_cast<std::size_t>(c.keyLength));
             ASSERT_EQ(dir.Read(kFile), Concat(lines) + tail);
         }
     }
@@ -155,7 +159,8 @@ TEST_F(SortLineFileBufferTest, AnyFailingReadOrWriteStopsTheSort) {
             EXPECT_EQ(e.file, kFile);
             EXPECT_EQ(e.error, EIO);
         }
-        EXPECT_EQ(failing.Count(IoCall::Close), failing.Count(IoCall::Open)) << "a file was left open";
+        EXPECT_EQ(failing.Count(IoCall::Close), failing.Count(IoCall::Open))
+            << "a file was left open";
     }
     EXPECT_EQ(tried, probe.Count(IoCall::ReadAt) + probe.Count(IoCall::WriteAt));
 }

@@ -1,10 +1,9 @@
-#include "app/SortLineFile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
+#include "app/SortLineFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"
@@ -53,7 +52,15 @@ TEST_F(SortLineFileTest, KeysCompareByteByByteAsUnsignedValues) {
     // a longer one beginning with it (space 0x20 is lowest), high code page
     // bytes after all of these.
     const std::vector<std::string> sorted = {
-        "1ST  ", "ACME ", "ACMEX", "Acme ", "acme ", "\x80" "CME ", "\xE9" "CME ",
+        "1ST  ",
+        "ACME ",
+        "ACMEX",
+        "Acme ",
+        "acme ",
+        "\x80"
+        "CME ",
+        "\xE9"
+        "CME ",
     };
     std::vector<std::string> shuffled = {sorted[5], sorted[3], sorted[0], sorted[6],
                                          sorted[2], sorted[4], sorted[1]};
@@ -81,7 +88,8 @@ TEST_F(SortLineFileTest, AnOrderedFileIsReadAtMostTwicePerGapAndNeverWritten) {
     const int perBlock = static_cast<int>(kSortBlockBytes / 188);
     const int count = 3 * perBlock + perBlock / 2;
     std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) lines.push_back("LINE" + std::to_string(100000 + i) + std::string(176, ' '));
+    for (int i = 0; i < count; ++i)
+        lines.push_back("LINE" + std::to_string(100000 + i) + std::string(176, ' '));
     dir.Write(kFile, Join(lines));
     Sort(1, 186);
     // One read for the first line; then, for each gap, one pass that reads
@@ -109,18 +117,18 @@ TEST_F(SortLineFileTest, RandomFilesComeOutAsAFullSortWould) {
         for (int i = 0; i < count; ++i) {
             std::string line(186, ' ');
             // Few distinct leading bytes, so long common prefixes occur.
-            for (int c = 0; c < 8; ++c) line[static_cast<std::size_t>(c)] = static_cast<char>('A' + random() % 3);
+            for (int c = 0; c < 8; ++c)
+                line[static_cast<std::size_t>(c)] = static_cast<char>('A' + random() % 3);
             line[185] = static_cast<char>(random() % 256);
             lines.push_back(line);
         }
         dir.Write(kFile, Join(lines));
         Sort(1, 186);
         std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                [](char x, char y) {
-                                                    return static_cast<unsigned char>(x) <
-                                                           static_cast<unsigned char>(y);
-                                                });
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                });
         });
         EXPECT_EQ(dir.Read(kFile), Join(lines));
     }
@@ -148,7 +156,10 @@ TEST_F(SortLineFileTest, AMissingOrEmptyFileShowsFileNotFound) {
 }
 
 TEST_F(SortLineFileTest, AKeyBeyondTheLineShowsBadRecordLength) {
-    struct Case { std::string content; std::int16_t keyStart, keyLength; };
+    struct Case {
+        std::string content;
+        std::int16_t keyStart, keyLength;
+    };
     const Case cases[] = {
         {Join({std::string(184, 'B'), std::string(184, 'A')}), 1, 186},  // 186-byte lines
         {Join({"BBB", "AAA"}), 4, 3},
@@ -158,7 +169,8 @@ TEST_F(SortLineFileTest, AKeyBeyondTheLineShowsBadRecordLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.keyStart) + "," + std::to_string(c.keyLength));
         dir.Write(kFile, c.content);
-        EXPECT_NE(MessageShown(c.keyStart, c.keyLength).find("Bad record length!"), std::string::npos);
+        EXPECT_NE(MessageShown(c.keyStart, c.keyLength).find("Bad record length!"),
+                  std::string::npos);
         EXPECT_EQ(dir.Read(kFile), c.content);
     }
 }
