@@ -30,9 +30,9 @@ using namespace vocatrek;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kDelay = kDefaultEscDelay;
-// The CSI parameter buffer is capped at 32 bytes; whatever string growth
-// policy holds them, a few hundred bytes is the most the decoder may keep.
-constexpr std::size_t kMaxHeldBytes = 256;
+// The CSI parameter buffer is capped at 32 bytes: with the string's
+// doubling growth that is one block of at most 64 bytes.
+constexpr std::size_t kMaxHeldBytes = 64;
 
 struct Piece {
     std::string_view bytes;
