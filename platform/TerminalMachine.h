@@ -67,10 +67,11 @@ public:
     // keyboard buffer, to be read (or handed over) again.
     void UnreadLastKey();
 
-    // Prepares the exec of the next program: names the user's settings
-    // and the unread keys in this process's environment and leaves the
-    // terminal as it is, sending nothing. When the exec fails, Restore()
-    // still gives everything back. Pre: nothing drawn afterwards.
+    // Prepares the exec of the next program: presents what was drawn,
+    // names the user's settings and the unread keys in this process's
+    // environment, and leaves the terminal as it is, giving back no mode.
+    // When the exec fails, Restore() still gives everything back. Pre:
+    // nothing drawn afterwards.
     void HandOver();
 
     // --- Machine ---
