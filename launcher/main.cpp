@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "ListDate.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
-#include "platform/TerminalMachine.h"
+#include "platform/RunOnTerminal.h"
 #include "tui/Toolkit.h"
 
 namespace {
@@ -37,32 +36,23 @@ std::string SelfExecutable() {
 int main() {
     using namespace vocatrek;
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
-    std::optional<TerminalMachine> machine;
-    try {
-        machine.emplace();
-        Toolkit tk(*machine);
+    return RunOnTerminal([&](TerminalMachine& machine) {
+        Toolkit tk(machine);
         RunSplash(tk, kListDate, [] { std::this_thread::sleep_for(kStepTime); });
         // The space bar that ended the splash reaches the main program too,
         // ahead of the keys typed after it.
-        machine->UnreadLastKey();
+        machine.UnreadLastKey();
         const StartFailure failure = StartProgram(candidates, [&](const std::string& path) {
             // The main program takes the terminal as the splash leaves it:
             // its screen, its modes and the keys typed ahead.
-            machine->HandOver();
+            machine.HandOver();
             char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
             ::execv(path.c_str(), argv);
             return errno;
         });
-        machine->Restore();
+        machine.Restore();
         std::fprintf(stderr, "%s\n",
                      FatalError{"run", failure.file, failure.error, ""}.Message().c_str());
         return 1;
-    } catch (const TerminalUnavailable& e) {
-        std::fprintf(stderr, "%s\n", e.Message().c_str());
-        return 2;
-    } catch (const FatalError& e) {
-        if (machine) machine->Restore();
-        std::fprintf(stderr, "%s\n", e.Message().c_str());
-        return 1;
-    }
+    });
 }

@@ -11,12 +11,10 @@
 // 5 seconds (a key ends it), Ctrl+Q quits.
 
 #include <cstdio>
-#include <exception>
-#include <optional>
 #include <string>
 
 #include "platform/Cp437.h"
-#include "platform/TerminalMachine.h"
+#include "platform/RunOnTerminal.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Toolkit.h"
 
@@ -96,24 +94,4 @@ int Run(TerminalMachine& m) {
 
 }  // namespace
 
-int main() {
-    std::optional<TerminalMachine> machine;
-    try {
-        machine.emplace();
-        const int status = Run(*machine);
-        machine->Restore();
-        return status;
-    } catch (const TerminalUnavailable& e) {
-        std::fprintf(stderr, "%s\n", e.Message().c_str());
-        return 2;
-    } catch (const FatalError& e) {
-        if (machine) machine->Restore();
-        std::fprintf(stderr, "%s\n", e.Message().c_str());
-        return 1;
-    } catch (const std::exception& e) {
-        // Anything else (out of memory) must not leave the terminal raw.
-        if (machine) machine->Restore();
-        std::fprintf(stderr, "vocatrek: %s\n", e.what());
-        return 1;
-    }
-}
+int main() { return vocatrek::RunOnTerminal(Run); }
