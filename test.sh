@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests: the normal build, then the unit
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs all tests: the normal build with its
+# benchmarks run once as a smoke test, then the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
 ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client
 jobs=$(nproc)
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# Benchmarks: each runs once, briefly, so a broken one fails here; their
+# figures are read from a longer run by hand.
+for bench in CompactionBench KeyDecoderBench ScreenDiffBench; do
+  build/test/bin/$bench --benchmark_min_time=0.01 >/dev/null
+done
+build/test/bin/TerminalBench 1 20 >/dev/null
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DVOCATREK_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
