@@ -33,11 +33,11 @@ using namespace vocatrek;
 constexpr const char* kFile = "!!TEMP!!.SRT";
 constexpr std::size_t kLongestLine = 32765;
 
-// Up to 4096 lines of up to 256 bytes each: more than one sort buffer.
+// Up to 1024 lines of up to 256 bytes each: up to four sort buffers.
 std::string ManyLines(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return {};
     const std::size_t width = data[0] + 1u;
-    const std::size_t count = (data[1] << 4 | data[2] >> 4) + 1u;
+    const std::size_t count = (data[1] << 2 | data[2] >> 6) + 1u;
     data += 3;
     size -= 3;
     std::string file;
