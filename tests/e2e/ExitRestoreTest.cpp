@@ -1,6 +1,5 @@
 // The main program gives the terminal back on every way out: quit, a
-// failing file operation, the signals that end it, and an abort (what an
-// uncaught exception comes to). The line settings are compared as
+// failing file operation, the signals that end it, and an abort. The line settings are compared as
 // `stty -g` shows them; the normal screen is back, mouse reporting off,
 // the cursor shown; an error line comes after all of that.
 
@@ -175,10 +174,11 @@ TEST(ExitRestore, EveryWayOutGivesTheTerminalBack) {
     for (const WayOut& way : ways) ExpectTerminalBack(way);
 }
 
-// An exception nobody catches ends in std::terminate, which aborts; the
-// program cannot be made to throw one from outside, so the abort is sent.
-// Disabled while the machine leaves the terminal raw, on the alternate
-// screen, with mouse reporting on and the cursor hidden after an abort.
+// What no handler catches (an exception that is not a std::exception, one
+// thrown through noexcept, a failed assertion) ends in abort; the program
+// cannot be made to do that from outside, so the abort is sent. Disabled
+// while the machine leaves the terminal raw, on the alternate screen, with
+// mouse reporting on and the cursor hidden after an abort.
 TEST(ExitRestore, DISABLED_AbortGivesTheTerminalBack) {
     ExpectTerminalBack({"abort", [](PtyTerminal& t) { t.Signal(SIGABRT); }, SIGABRT, 0, ""});
 }
