@@ -1,5 +1,7 @@
 #include "tests/support/Printouts.h"
 
+#include "ListDate.h"
+#include "platform/KeyCodes.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek::testing {
@@ -33,6 +35,16 @@ std::string EmptyLines(int n) {
 
 std::string PrintedText(const HeadlessMachine& machine) {
     return std::string(machine.printed.begin(), machine.printed.end());
+}
+
+std::string PageFooter() {
+    return CrLfLines({"This List was Compiled on: " + std::string(kListDate), ""});
+}
+
+void ChooseFromHelp(HeadlessMachine& machine, int help, int item, std::int64_t atMs) {
+    for (int i = help; i > item; --i) machine.Key(kKeyUp, atMs);
+    for (int i = help; i < item; ++i) machine.Key(kKeyDown, atMs);
+    machine.Key(kKeyReturn, atMs);
 }
 
 bool PrinterProbe::PrinterWrite(std::span<const std::uint8_t> bytes) {

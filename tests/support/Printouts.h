@@ -23,6 +23,14 @@ std::string CrLfLines(const std::vector<std::string>& lines);
 std::string EmptyLines(int n);
 // Everything the machine's printer took, as one string.
 std::string PrintedText(const HeadlessMachine& machine);
+// The two lines that end every printed list page: the date the list was
+// compiled on, then an empty line.
+std::string PageFooter();
+
+// Scripts the keys that move a print menu's highlight from its "  Help"
+// item (index help, from 0) to item and accept it, at virtual time atMs:
+// the print menus open, and come back, on "  Help".
+void ChooseFromHelp(HeadlessMachine& machine, int help, int item, std::int64_t atMs = 0);
 
 class PrinterProbe : public HeadlessMachine {
 public:

@@ -4,6 +4,7 @@
 // until the script is exhausted or the program ends, then inspect the
 // screen, the files and the printout.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct ProgramSession {
     void WriteStateFile(const std::string& name, const std::vector<JobShopRecord>& records);
     std::vector<JobShopRecord> ReadStateFile(const std::string& name) const;
 };
+
+// Runs an entry point, entry(ps); nullopt when the script ran out while it
+// still waited for input.
+template <typename Entry>
+std::optional<EntryPoint> RunEntry(Entry&& entry, ProgramState& ps) {
+    try {
+        return entry(ps);
+    } catch (const ScriptExhausted&) {
+        return std::nullopt;
+    }
+}
 
 // A record with the given name and the other fields filled from it, so
 // records are told apart in every field; Status "N".

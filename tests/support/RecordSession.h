@@ -15,6 +15,7 @@
 #include "app/ProgramState.h"
 #include "platform/HeadlessMachine.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::testing {
@@ -43,11 +44,7 @@ struct RecordSession {
     // waited for input.
     template <typename Entry>
     std::optional<EntryPoint> Run(Entry&& entry) {
-        try {
-            return entry(ps);
-        } catch (const ScriptExhausted&) {
-            return std::nullopt;
-        }
+        return RunEntry(entry, ps);
     }
 
     // The state file written, named and CurrentRecord set, as the state

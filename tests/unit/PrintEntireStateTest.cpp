@@ -24,6 +24,7 @@ namespace {
 
 using testing::CrLfLines;
 using testing::EmptyLines;
+using testing::PageFooter;
 using testing::PrintedLines;
 using testing::PrintedText;
 using testing::RowText;
@@ -65,8 +66,6 @@ std::vector<JobShopRecord> NumberedShops(int count) {
     return shops;
 }
 
-std::string Footer() { return CrLfLines({"This List was Compiled on: " + std::string(kListDate), ""}); }
-
 // The print-entire-state operation over a state file AL.DAT in a fresh
 // directory, on a headless machine.
 struct Session {
@@ -79,21 +78,11 @@ struct Session {
 
     // Scripts the keys that move the highlight from "  Help" to item and
     // accept it.
-    void Choose(int item, std::int64_t atMs = 0) {
-        for (int i = kHelp; i > item; --i) machine.Key(kKeyUp, atMs);
-        for (int i = kHelp; i < item; ++i) machine.Key(kKeyDown, atMs);
-        machine.Key(kKeyReturn, atMs);
-    }
+    void Choose(int item, std::int64_t atMs = 0) { testing::ChooseFromHelp(machine, kHelp, item, atMs); }
 
     // The entry point it leaves to, or nullopt when it was still waiting
     // for a key when the script ran out.
-    std::optional<EntryPoint> Run() {
-        try {
-            return PrintEntireState(ps);
-        } catch (const ScriptExhausted&) {
-            return std::nullopt;
-        }
-    }
+    std::optional<EntryPoint> Run() { return testing::RunEntry(PrintEntireState, ps); }
 
     testing::TempDirectory dir;
     testing::PrinterProbe machine;
@@ -247,11 +236,11 @@ TEST(PrintEntireState, PhoneAndFaxListsFillEveryPageTo65Lines) {
             else
                 FaxLine(expected, shop);
             if (++onPage == 59) {
-                expected += EmptyLines(4) + Footer();
+                expected += EmptyLines(4) + PageFooter();
                 onPage = 0;
             }
         }
-        if (onPage != 0) expected += EmptyLines(63 - onPage) + Footer();
+        if (onPage != 0) expected += EmptyLines(63 - onPage) + PageFooter();
         const std::string printed = PrintedText(s.machine);
         EXPECT_EQ(printed, expected) << c.records << " records";
         EXPECT_EQ(PrintedLines(printed).size(), static_cast<std::size_t>(65 * c.pages))
@@ -289,11 +278,11 @@ TEST(PrintEntireState, AllInformationPrintsThreeRecordsAPage) {
             AllInfoBlock(expected, shop);
             expected += EmptyLines(5);
             if (++onPage == 3) {
-                expected += EmptyLines(9) + Footer();
+                expected += EmptyLines(9) + PageFooter();
                 onPage = 0;
             }
         }
-        if (onPage != 0) expected += EmptyLines(63 - 18 * onPage) + Footer();
+        if (onPage != 0) expected += EmptyLines(63 - 18 * onPage) + PageFooter();
         const std::string printed = PrintedText(s.machine);
         EXPECT_EQ(printed, expected) << records << " records";
         EXPECT_EQ(PrintedLines(printed).size() % 65, 0u) << records << " records";
@@ -309,9 +298,9 @@ TEST(PrintEntireState, ASecondRunStartsAgainAtRecordOne) {
     ASSERT_EQ(s.Run(), EntryPoint::StateMenu);
     std::string expected;
     for (const JobShopRecord& shop : shops) PhoneLine(expected, shop);
-    expected += EmptyLines(60) + Footer();
+    expected += EmptyLines(60) + PageFooter();
     for (const JobShopRecord& shop : shops) FaxLine(expected, shop);
-    expected += EmptyLines(60) + Footer();
+    expected += EmptyLines(60) + PageFooter();
     EXPECT_EQ(PrintedText(s.machine), expected);
     EXPECT_EQ(s.machine.writeAttempts, 6) << "one printer test, no test between runs";
 }
@@ -339,7 +328,7 @@ TEST(PrintEntireState, HelpAndBossKeyLeaveTheStateFileOpenForTheNextRun) {
     ASSERT_EQ(s.Run(), EntryPoint::StateMenu);
     std::string expected;
     for (const JobShopRecord& shop : shops) PhoneLine(expected, shop);
-    expected += EmptyLines(61) + Footer();
+    expected += EmptyLines(61) + PageFooter();
     EXPECT_EQ(PrintedText(s.machine), expected);
     EXPECT_EQ(s.tk.windows.count, 0);
 }
@@ -407,7 +396,7 @@ TEST(PrintEntireState, FromTheStateMenuAndBackInAWholeSession) {
     ASSERT_TRUE(session.RunFromStart()) << testing::ScreenDump(m.Screen());
     std::string expected;
     for (const JobShopRecord& shop : shops) PhoneLine(expected, shop);
-    expected += EmptyLines(59) + Footer();
+    expected += EmptyLines(59) + PageFooter();
     EXPECT_EQ(PrintedText(m), expected);
     EXPECT_EQ(session.dir.Read("MA.DAT"), testing::RecordFile(shops)) << "printing changes no record";
 }

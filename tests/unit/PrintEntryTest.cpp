@@ -24,6 +24,7 @@ namespace {
 
 using testing::CrLfLines;
 using testing::EmptyLines;
+using testing::PageFooter;
 using testing::PrintedLines;
 using testing::PrintedText;
 using testing::RowText;
@@ -76,19 +77,9 @@ struct Session {
         viewer = machine.Screen();
     }
 
-    void Choose(int item, std::int64_t atMs = 0) {
-        for (int i = kHelp; i > item; --i) machine.Key(kKeyUp, atMs);
-        for (int i = kHelp; i < item; ++i) machine.Key(kKeyDown, atMs);
-        machine.Key(kKeyReturn, atMs);
-    }
+    void Choose(int item, std::int64_t atMs = 0) { testing::ChooseFromHelp(machine, kHelp, item, atMs); }
 
-    std::optional<EntryPoint> Run() {
-        try {
-            return PrintEntry(ps);
-        } catch (const ScriptExhausted&) {
-            return std::nullopt;
-        }
-    }
+    std::optional<EntryPoint> Run() { return testing::RunEntry(PrintEntry, ps); }
 
     // The viewer is as it was: its windows, panels, screen and record.
     void ExpectViewerUntouched() {
@@ -109,8 +100,6 @@ struct Session {
     ProgramState ps{tk, io};
     TextScreen viewer;
 };
-
-std::string Footer() { return CrLfLines({"This List was Compiled on: " + std::string(kListDate), ""}); }
 
 TEST(PrintEntry, PrinterNotReadyShowsTheMessageAndGoesBackToTheViewer) {
     for (std::uint8_t status : {0x98, 0xB0, 0x20, 0x00}) {
@@ -190,7 +179,7 @@ TEST(PrintEntry, AllInformationIsOnePageOf66Lines) {
             "MISC : Piping design                                   " + std::string("Sent Resumè"_cp),
             "                                                        07/30/24",
         }) +
-        EmptyLines(51) + Footer();
+        EmptyLines(51) + PageFooter();
     const std::string printed = PrintedText(s.machine);
     EXPECT_EQ(printed, expected);
     EXPECT_EQ(PrintedLines(printed).size(), 66u);
