@@ -5,8 +5,10 @@
 // memory as the viewer leaves them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/EntryPoint.h"
@@ -14,6 +16,7 @@
 #include "app/JobShopRecord.h"
 #include "app/ProgramState.h"
 #include "platform/HeadlessMachine.h"
+#include "platform/KeyCodes.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/TempDirectory.h"
@@ -54,6 +57,17 @@ struct RecordSession {
     // Runs the program's screens from entry on; nullopt when the script ran
     // out while they waited for input.
     std::optional<EntryPoint> RunScreensFrom(EntryPoint entry);
+
+    // Scripts these keys, in order.
+    void Keys(std::initializer_list<KeyCode> keys);
+    // From a record menu on " Help": Help, Esc out of it, Boss Key, Esc out
+    // of that.
+    void HelpThenBossKey();
+    // The record menu shows: a frame whose top row (titleRow, columns 28 to
+    // 53) holds title in 0x7C, and the items on the rows below it from
+    // column 29, item help highlighted (0x07), the others 0x70.
+    void ExpectMenu(int titleRow, std::string_view title, const std::vector<std::string>& items,
+                    int help);
 
     std::string StateFileBytes() const { return dir.Read(ps.StateFile); }
     // Writes made on the state file itself (not the compaction's work files).

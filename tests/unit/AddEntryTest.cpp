@@ -234,20 +234,10 @@ TEST_F(AddEntryScreen, MenuShowsSevenItemsWithHelpHighlighted) {
     s.BeforeAdd({});
     EnterShop("x");
     EXPECT_EQ(Run(), std::nullopt);
-    const char* items[] = {" Save & Add Another",
-                           " Save & Return to View",
-                           " Abort & Add Another",
-                           " Abort & Return to View",
-                           " Help",
-                           " Boss Key",
-                           " Quit Vocatrek"};
-    for (int i = 0; i < 7; ++i) {
-        const std::string item = items[i];
-        EXPECT_EQ(RowText(Screen(), 9 + i, 29, 28 + static_cast<int>(item.size())), item);
-        EXPECT_EQ(AttrAt(Screen(), 9 + i, 29), i == 4 ? 0x07 : 0x70) << item;
-    }
-    EXPECT_NE(RowText(Screen(), 8, 28, 53).find("Add Entry"), std::string::npos);
-    EXPECT_EQ(AttrAt(Screen(), 8, 28), 0x7C);
+    s.ExpectMenu(8, "Add Entry",
+                 {" Save & Add Another", " Save & Return to View", " Abort & Add Another",
+                  " Abort & Return to View", " Help", " Boss Key", " Quit Vocatrek"},
+                 4);
 }
 
 TEST_F(AddEntryScreen, HelpShowsTheAddEntryHelpAndBossKeyComesBack) {
@@ -261,7 +251,7 @@ TEST_F(AddEntryScreen, HelpShowsTheAddEntryHelpAndBossKeyComesBack) {
     t.BeforeAdd({});
     t.machine.Type("omega");
     for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
-    for (KeyCode k : {kKeyReturn, kKeyEsc, kKeyDown, kKeyReturn, kKeyEsc}) t.machine.Key(k);
+    t.HelpThenBossKey();
     EXPECT_EQ(t.Run(AddEntry), std::nullopt);
     EXPECT_EQ(RowText(t.machine.Screen(), 8, 19, 23), "OMEGA");
     EXPECT_EQ(AttrAt(t.machine.Screen(), 13, 29), 0x07);

@@ -22,9 +22,7 @@ struct DeleteEntryScreen : ::testing::Test {
 
     // The menu opens on " Help" (item 2).
     void ChooseDelete() { Keys({kKeyUp, kKeyUp, kKeyReturn}); }
-    void Keys(std::initializer_list<KeyCode> keys) {
-        for (KeyCode k : keys) machine.Key(k);
-    }
+    void Keys(std::initializer_list<KeyCode> keys) { s.Keys(keys); }
     std::optional<EntryPoint> Run() { return s.Run(DeleteEntry); }
     const TextScreen& Screen() { return machine.Screen(); }
     std::vector<std::string> Names() { return NamesIn(s.StateFileBytes()); }
@@ -44,15 +42,10 @@ TEST_F(DeleteEntryScreen, FormIsShownTwoSecondsBeforeTheMenu) {
     EXPECT_EQ(RowText(pause, 21, 30, 50), " Record  2   of  2   ");
     EXPECT_EQ(machine.nowMs, 2000);
 
-    const char* items[] = {" Delete this Job Shop", " Save this Job Shop", " Help", " Boss Key",
-                           " Quit Vocatrek"};
-    for (int i = 0; i < 5; ++i) {
-        const std::string item = items[i];
-        EXPECT_EQ(RowText(Screen(), 9 + i, 29, 28 + static_cast<int>(item.size())), item);
-        EXPECT_EQ(AttrAt(Screen(), 9 + i, 29), i == 2 ? 0x07 : 0x70) << item;
-    }
-    EXPECT_NE(RowText(Screen(), 8, 28, 53).find("Delete Entry"), std::string::npos);
-    EXPECT_EQ(AttrAt(Screen(), 8, 28), 0x7C);
+    s.ExpectMenu(8, "Delete Entry",
+                 {" Delete this Job Shop", " Save this Job Shop", " Help", " Boss Key",
+                  " Quit Vocatrek"},
+                 2);
     // The form still shows round the menu.
     EXPECT_EQ(RowText(Screen(), 15, 12, 17), "PHONE:");
 }
@@ -104,7 +97,7 @@ TEST_F(DeleteEntryScreen, DeletingTheOnlyRecordShowsFileNotFoundAndLeavesAnEmpty
 
     testing::RecordSession t;
     t.ViewRecord({Shop("ACME")}, 1);
-    for (KeyCode k : {kKeyUp, kKeyUp, kKeyReturn, kKeySpace}) t.machine.Key(k);
+    t.Keys({kKeyUp, kKeyUp, kKeyReturn, kKeySpace});
     EXPECT_EQ(t.Run(DeleteEntry), EntryPoint::OpenViewer);
     EXPECT_TRUE(t.dir.Exists("AL.DAT"));
     EXPECT_EQ(t.StateFileBytes(), "");
@@ -117,7 +110,7 @@ TEST_F(DeleteEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
         testing::RecordSession t;
         t.ViewRecord({Shop("ACME"), Shop("BETA", status)}, 2);
         const std::string before = t.StateFileBytes();
-        for (KeyCode k : {kKeyUp, kKeyUp, kKeyReturn}) t.machine.Key(k);
+        t.Keys({kKeyUp, kKeyUp, kKeyReturn});
         EXPECT_EQ(t.Run(DeleteEntry), std::nullopt);
         const struct {
             int row, col;
@@ -194,7 +187,7 @@ TEST_F(DeleteEntryScreen, HelpShowsTheAddEntryHelpAndTheMenuComesBackOnHelp) {
 
     testing::RecordSession t;
     t.ViewRecord({Shop("ACME")}, 1);
-    for (KeyCode k : {kKeyReturn, kKeyEsc, kKeyDown, kKeyReturn, kKeyEsc}) t.machine.Key(k);
+    t.HelpThenBossKey();
     EXPECT_EQ(t.Run(DeleteEntry), std::nullopt);
     EXPECT_EQ(AttrAt(t.machine.Screen(), 11, 29), 0x07);
     EXPECT_EQ(AttrAt(t.machine.Screen(), 12, 29), 0x70);

@@ -27,9 +27,7 @@ struct EditEntryScreen : ::testing::Test {
     // The menu opens on " Help" (item 2).
     void ChooseKeepChanges() { Keys({kKeyUp, kKeyUp, kKeyReturn}); }
     void ChooseAbortChanges() { Keys({kKeyUp, kKeyReturn}); }
-    void Keys(std::initializer_list<KeyCode> keys) {
-        for (KeyCode k : keys) machine.Key(k);
-    }
+    void Keys(std::initializer_list<KeyCode> keys) { s.Keys(keys); }
     std::optional<EntryPoint> Run() { return s.Run(EditEntry); }
     const TextScreen& Screen() { return machine.Screen(); }
 };
@@ -201,15 +199,8 @@ TEST_F(EditEntryScreen, MenuShowsItsFiveItemsWithHelpHighlighted) {
     s.ViewRecord({Shop("ACME")}, 1);
     PassAllFields();
     EXPECT_EQ(Run(), std::nullopt);
-    const char* items[] = {" Keep Changes", " Abort Changes", " Help", " Boss Key",
-                           " Quit Vocatrek"};
-    for (int i = 0; i < 5; ++i) {
-        const std::string item = items[i];
-        EXPECT_EQ(RowText(Screen(), 10 + i, 29, 28 + static_cast<int>(item.size())), item);
-        EXPECT_EQ(AttrAt(Screen(), 10 + i, 29), i == 2 ? 0x07 : 0x70) << item;
-    }
-    EXPECT_NE(RowText(Screen(), 9, 28, 53).find("Edit Entry"), std::string::npos);
-    EXPECT_EQ(AttrAt(Screen(), 9, 28), 0x7C);
+    s.ExpectMenu(9, "Edit Entry",
+                 {" Keep Changes", " Abort Changes", " Help", " Boss Key", " Quit Vocatrek"}, 2);
 }
 
 TEST_F(EditEntryScreen, HelpItemShowsTheEditEntryHelp) {
@@ -221,16 +212,16 @@ TEST_F(EditEntryScreen, HelpItemShowsTheEditEntryHelp) {
 }
 
 // Omega typed over Zeta, then Help, Esc out of it, Boss Key, Esc out of it.
-void EditThenHelpThenBossKey(HeadlessMachine& machine) {
-    machine.Key(kKeyCtrlEnd);
-    machine.Type("omega");
-    for (int i = 0; i < 12; ++i) machine.Key(kKeyReturn);
-    for (KeyCode k : {kKeyReturn, kKeyEsc, kKeyDown, kKeyReturn, kKeyEsc}) machine.Key(k);
+void EditThenHelpThenBossKey(testing::RecordSession& s) {
+    s.machine.Key(kKeyCtrlEnd);
+    s.machine.Type("omega");
+    for (int i = 0; i < 12; ++i) s.machine.Key(kKeyReturn);
+    s.HelpThenBossKey();
 }
 
 TEST_F(EditEntryScreen, AfterHelpAndBossKeyTheMenuStartsOnHelpWithTheEditsShown) {
     s.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
-    EditThenHelpThenBossKey(machine);
+    EditThenHelpThenBossKey(s);
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_EQ(RowText(Screen(), 8, 19, 23), "OMEGA");
     EXPECT_EQ(AttrAt(Screen(), 12, 29), 0x07);  // " Help" highlighted again
@@ -240,7 +231,7 @@ TEST_F(EditEntryScreen, AfterHelpAndBossKeyTheMenuStartsOnHelpWithTheEditsShown)
 
 TEST_F(EditEntryScreen, EditsSurviveHelpAndBossKeyUntilKept) {
     s.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
-    EditThenHelpThenBossKey(machine);
+    EditThenHelpThenBossKey(s);
     ChooseKeepChanges();
     EXPECT_EQ(Run(), EntryPoint::OpenViewer);
     EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ACME"), Shop("OMEGA")}));
