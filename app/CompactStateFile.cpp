@@ -43,11 +43,12 @@ void WriteBytes(OpenFile& file, const char* bytes, std::size_t n, off_t at) {
 }
 
 // Steps 2 to 6: the surviving records of the state file as lines of the
-// sort work file.
-void WriteSortFile(FileIo& io, const std::string& stateFile) {
+// sort work file. Returns the number of lines written.
+std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile) {
     StateFileChannel state;
     OpenStateFile(io, state, stateFile);
     OpenFile sortFile(io, kSortWorkFile);
+    std::int16_t lines = 0;
     try {
         const std::int16_t count = CountRecords(io, state);
         DeleteLeftover(io, kSortWorkFile);
@@ -67,6 +68,7 @@ void WriteSortFile(FileIo& io, const std::string& stateFile) {
             std::copy(record.begin(), record.end(), line.begin());
             WriteBytes(sortFile, line.data(), line.size(), at);
             at += kLineBytes;
+            ++lines;
         }
     } catch (...) {
         if (state.IsOpen()) io.Close(state.fd);
@@ -74,6 +76,7 @@ void WriteSortFile(FileIo& io, const std::string& stateFile) {
     }
     CloseStateFile(io, state);
     sortFile.Close();
+    return lines;
 }
 
 // The record of one sorted line: its text cut into the 13 fields at their
@@ -131,8 +134,14 @@ void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile) {
     directory.Open(O_RDONLY | O_DIRECTORY);
     if (io.Flock(directory.fd(), LOCK_EX) != 0) throw FatalError{"lock", "the current directory", errno, {}};
 
-    WriteSortFile(io, stateFile);
-    SortLineFile(tk, io, kSortWorkFile, 1, kRecordBytes);
+    // The line length is known here: a record holding a carriage return
+    // must not make the sort take its lines for shorter ones. An empty
+    // file still goes through the checks, which tell the user so.
+    const std::int16_t lines = WriteSortFile(io, stateFile);
+    if (lines > 0)
+        DiskSort(io, kSortWorkFile, 1, kRecordBytes, lines, kLineBytes);
+    else
+        SortLineFile(tk, io, kSortWorkFile, 1, kRecordBytes);
     WriteDoneFile(io);
 
     if (io.Rename(kDoneWorkFile, stateFile) != 0)

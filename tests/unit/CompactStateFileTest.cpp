@@ -90,16 +90,17 @@ TEST_F(CompactStateFileTest, ARecordHoldingLineEndBytesIsKeptWhole) {
     EXPECT_EQ(dir.Read(kState), RecordFile({Shop("ALPHA"), odd, Shop("GAMMA")}));
 }
 
-TEST_F(CompactStateFileTest, WhenTheFirstLineCannotBeMeasuredTheRecordsStayWholeAndUnsorted) {
-    JobShopRecord odd = Shop("BETA");
-    odd[Field::Name] = "BE\rTA";
-    dir.Write(kState, RecordFile({odd, Shop("GONE", "Y"), Shop("ALPHA")}));
-    EXPECT_TRUE(headless.RunsOutOfInput([&] { Compact(); }));
-    EXPECT_NE(testing::RowText(headless.machine.Screen(), 25).find("Bad record length!"), std::string::npos);
-    while (headless.tk.windows.count > 0) CloseWindow(headless.tk);
-    headless.machine.Type(" ");
+TEST_F(CompactStateFileTest, ARecordHoldingACarriageReturnIsSortedWholeLikeAnyOther) {
+    // Such bytes come only with foreign data files; they must neither cut
+    // the sort's lines short nor stop it.
+    JobShopRecord crInName = Shop("BETA");
+    crInName[Field::Name] = "BE\rTA";
+    JobShopRecord crAsStatus = Shop("DELTA", "\r");
+    dir.Write(kState, RecordFile({crInName, Shop("GONE", "Y"), crAsStatus, Shop("ALPHA")}));
     Compact();
-    EXPECT_EQ(dir.Read(kState), RecordFile({odd, Shop("ALPHA")}));
+    EXPECT_EQ(dir.Read(kState), RecordFile({Shop("ALPHA"), crInName, crAsStatus}));
+    EXPECT_EQ(testing::RowText(headless.machine.Screen(), 25).find("Bad record length!"), std::string::npos);
+    EXPECT_FALSE(dir.Exists(kSortWorkFile));
 }
 
 TEST_F(CompactStateFileTest, TheSortingBoxIsShownWhileItRunsAndClosedAfter) {
@@ -195,9 +196,11 @@ int OpenDescriptors() {
 TEST_F(CompactStateFileTest, EveryFileItOpensIsClosedOnEveryWayOut) {
     dir.Write(kState, RecordFile({Shop("ZETA"), Shop("ACME")}));
     const int before = OpenDescriptors();
-    Compact();
+    FaultyFileIo counting(posix);
+    Compact(counting);
     EXPECT_EQ(OpenDescriptors(), before);
-    for (long n : {5L, 20L, 40L}) {
+    const long calls = counting.calls();
+    for (long n : {1L, calls / 4, calls / 2, calls - 1}) {
         FaultyFileIo failing(posix);
         failing.FailAt(n);
         EXPECT_THROW(Compact(failing), FatalError) << n;
