@@ -29,7 +29,10 @@ constexpr std::string_view kCursorShowAndReset = "\x1b[?25h\x1b[0 q";
 constexpr std::string_view kMouseOn = "\x1b[?1001s\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1001r";
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// The faults and abort() are here too: an uncaught exception or a crash
+// must not leave the terminal raw.
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP, SIGCONT,
+                                   SIGWINCH, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 constexpr int kHandledCount = static_cast<int>(std::size(kHandledSignals));
 
 // What the signal handlers need, prepared by the one TerminalMachine.

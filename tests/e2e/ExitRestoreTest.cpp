@@ -176,10 +176,8 @@ TEST(ExitRestore, EveryWayOutGivesTheTerminalBack) {
 
 // What no handler catches (an exception that is not a std::exception, one
 // thrown through noexcept, a failed assertion) ends in abort; the program
-// cannot be made to do that from outside, so the abort is sent. Disabled
-// while the machine leaves the terminal raw, on the alternate screen, with
-// mouse reporting on and the cursor hidden after an abort.
-TEST(ExitRestore, DISABLED_AbortGivesTheTerminalBack) {
+// cannot be made to do that from outside, so the abort is sent.
+TEST(ExitRestore, AbortGivesTheTerminalBack) {
     ExpectTerminalBack({"abort", [](PtyTerminal& t) { t.Signal(SIGABRT); }, SIGABRT, 0, ""});
 }
 
