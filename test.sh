@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the normal build with its
-# benchmarks run once as a smoke test, then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# benchmarks run once as a smoke test, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
@@ -23,3 +23,7 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DV
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L unit
+
+# Fuzz targets (clang, libFuzzer): kept regression inputs, then a few
+# seconds each.
+fuzz/run.sh 3

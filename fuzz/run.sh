@@ -32,6 +32,13 @@ for t in "${targets[@]}"; do
   log="$build/findings/$t.log"
   mkdir -p "$corpus" "$findings"
   status=0
+  # Inputs that once found a fault are replayed first, every run.
+  regressions=(fuzz/regressions/"$t"/*)
+  if [ -e "${regressions[0]}" ] && ! "$build/fuzz/$t" "${regressions[@]}" >"$log" 2>&1; then
+    failed=1
+    echo "$t: FAILED on a kept regression input; log $log"
+    continue
+  fi
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || status=$?
