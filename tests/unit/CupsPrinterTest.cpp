@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "platform/Cp437.h"
+#include "tests/support/EnvironmentVars.h"
 
 namespace vocatrek {
 namespace {
 
-EnvironmentLookup From(std::map<std::string, std::string> vars) {
-    return [vars = std::move(vars)](const char* name) -> const char* {
-        const auto it = vars.find(name);
-        return it == vars.end() ? nullptr : it->second.c_str();
-    };
-}
+using testing::EnvironmentFrom;
 
 TEST(PrintDestination, LpdestBeforePrinterAndEmptyCountsAsUnset) {
     struct Case {
@@ -35,7 +31,7 @@ TEST(PrintDestination, LpdestBeforePrinterAndEmptyCountsAsUnset) {
     for (const Case& c : cases) {
         std::string shown;
         for (const auto& [k, v] : c.env) shown += k + "=" + v + " ";
-        EXPECT_EQ(PrintDestinationFrom(From(c.env)), c.expected) << shown;
+        EXPECT_EQ(PrintDestinationFrom(EnvironmentFrom(c.env)), c.expected) << shown;
     }
 }
 

@@ -7,23 +7,19 @@
 
 #include "platform/CupsPrinter.h"
 #include "platform/PrinterSpool.h"
+#include "tests/support/EnvironmentVars.h"
 
 namespace vocatrek {
 namespace {
 
-EnvironmentLookup From(std::map<std::string, std::string> vars) {
-    return [vars = std::move(vars)](const char* name) -> const char* {
-        const auto it = vars.find(name);
-        return it == vars.end() ? nullptr : it->second.c_str();
-    };
-}
+using testing::EnvironmentFrom;
 
 TEST(OpenPrinterPort, TheSpoolFileUnlessTheEnvironmentNamesADestination) {
-    EXPECT_NE(dynamic_cast<PrinterSpool*>(OpenPrinterPort(From({})).get()), nullptr);
-    EXPECT_NE(dynamic_cast<PrinterSpool*>(OpenPrinterPort(From({{"PRINTER", ""}})).get()),
+    EXPECT_NE(dynamic_cast<PrinterSpool*>(OpenPrinterPort(EnvironmentFrom({})).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PrinterSpool*>(OpenPrinterPort(EnvironmentFrom({{"PRINTER", ""}})).get()),
               nullptr);
 
-    const auto port = OpenPrinterPort(From({{"LPDEST", "shop"}, {"PRINTER", "office"}}));
+    const auto port = OpenPrinterPort(EnvironmentFrom({{"LPDEST", "shop"}, {"PRINTER", "office"}}));
     const auto* cups = dynamic_cast<CupsPrinter*>(port.get());
     ASSERT_NE(cups, nullptr);
     EXPECT_EQ(cups->Destination(), "shop");
