@@ -18,4 +18,11 @@ std::string ScreenDump(const TextScreen& screen) {
 
 int AttrAt(const TextScreen& screen, int row, int col) { return screen.Attr(row - 1, col - 1); }
 
+void FillScreen(TextScreen& screen, std::uint8_t ch, std::uint8_t attr) {
+    for (int i = 0; i < TextScreen::kCells; ++i) {
+        screen.bytes[2 * i] = ch;
+        screen.bytes[2 * i + 1] = attr;
+    }
+}
+
 }  // namespace vocatrek::testing

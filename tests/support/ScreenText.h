@@ -1,7 +1,8 @@
 #pragma once
 // Reading the text screen in tests: rows as UTF-8, so expectations can be
-// written with the glyphs a user sees.
+// written with the glyphs a user sees; and filling it, to start from.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/TextScreen.h"
@@ -14,5 +15,7 @@ std::string RowText(const TextScreen& screen, int row, int first = 1, int last =
 std::string ScreenDump(const TextScreen& screen);
 // Attribute of the 1-based cell.
 int AttrAt(const TextScreen& screen, int row, int col);
+// Every cell the character ch (code page 437) in attribute attr.
+void FillScreen(TextScreen& screen, std::uint8_t ch, std::uint8_t attr);
 
 }  // namespace vocatrek::testing

@@ -42,10 +42,7 @@ protected:
         // An open menu over the desktop: a window with its shadow, a
         // panel, and a status line.
         TextScreen& screen = s.machine.Screen();
-        for (int i = 0; i < TextScreen::kCells; ++i) {
-            screen.bytes[2 * i] = static_cast<std::uint8_t>(0xC5);
-            screen.bytes[2 * i + 1] = 112;
-        }
+        testing::FillScreen(screen, 0xC5, 112);
         for (int c = 0; c < TextScreen::kCols; ++c) screen.Char(24, c) = 'S';
         OpenWindow(s.tk, 8, 30, 9, 20, 0, 0, 2, 2);
         std::int16_t number = 3;

@@ -28,10 +28,7 @@ class QuitProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TextScreen& screen = s.machine.Screen();
-        for (int i = 0; i < TextScreen::kCells; ++i) {
-            screen.bytes[2 * i] = static_cast<std::uint8_t>(0xC5);
-            screen.bytes[2 * i + 1] = 112;
-        }
+        testing::FillScreen(screen, 0xC5, 112);
         screen.cursor = {12, 40, true, 6, 7};
     }
 
