@@ -3,11 +3,10 @@
 #include "app/BossKey.h"
 #include "app/CompactStateFile.h"
 #include "app/EditLine.h"
+#include "app/MenuBox.h"
 #include "app/RecordForm.h"
-#include "app/RecordMenu.h"
 #include "app/ShowHelp.h"
 #include "app/StateFile.h"
-#include "tui/ScreenWriting.h"
 #include "tui/Services.h"
 #include "tui/StatusMessage.h"
 #include "tui/WindowStack.h"
@@ -36,10 +35,7 @@ constexpr std::string_view kMenuLabels[kMenuSize] = {" Save & Add Another",
                                                      " Help",
                                                      " Boss Key",
                                                      " Quit Vocatrek"};
-constexpr int kMenuTop = 8, kMenuHeight = 9;
-
-constexpr int kSavingRow = 9, kSavingCol = 28, kSavingHeight = 7, kSavingWidth = 26;
-constexpr int kSavingAttr = 0x4F;  // bright white on red
+constexpr MenuBox kMenu = {3, 8, 9, "Add Entry"};
 
 // An empty record of the current state: its code is the data file's name
 // without ".DAT".
@@ -51,15 +47,14 @@ void StartNewRecord(ProgramState& ps) {
 }  // namespace
 
 void SaveNewRecord(ProgramState& ps) {
-    OpenWindow(ps.tk, kSavingRow, kSavingCol, kSavingHeight, kSavingWidth, kSavingAttr, 2, 2, 2);
-    FastPrint(ps.tk, 12, 37, "Saving...", kSavingAttr);
+    OpenSavingBox(ps.tk);
     OpenStateFile(ps.io, ps.Channel, ps.StateFile);
-    ps.Record[Field::Status] = "N";
+    ps.Record[Field::Status] = 'N';
     ++ps.RecordCount;
     WriteRecord(ps.io, ps.Channel, ps.RecordCount, ps.Record);
     CloseStateFile(ps.io, ps.Channel);
     CloseWindow(ps.tk);
-    CloseRecordMenu(ps);
+    CloseMenuBox(ps, kMenu);
 }
 
 EntryPoint AddEntry(ProgramState& ps) {
@@ -79,19 +74,15 @@ EntryPoint AddEntry(ProgramState& ps) {
         StartNewRecord(ps);
         EditFields(ps);
 
-        for (int slot = 0; slot < kMenuSize; ++slot) ps.SubMenuItems[slot] = kMenuLabels[slot];
-        OpenRecordMenu(ps, kMenuTop, kMenuHeight, "Add Entry");
-        auto leaveMenu = [&] {
-            CloseRecordMenu(ps);
-            CloseWindow(tk);  // the form
-        };
+        const auto items = SetMenuItems(ps.SubMenuItems, kMenuLabels);
+        OpenMenuBox(ps, kMenu);
         // The menu runs until an item leaves it; Help and Boss Key come back.
         for (;;) {
-            RunRecordMenu(ps, Help, std::span(ps.SubMenuItems).first(kMenuSize));
+            RunMenuBox(ps, kMenu, Help, items);
             if (ps.MenuOk == 0) {
                 // Entries saved with Save & Add Another stay unsorted at the
                 // end of the file until the next compaction.
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::OpenViewer;
             }
             if (ps.MenuChoice == Help) {
@@ -115,16 +106,16 @@ EntryPoint AddEntry(ProgramState& ps) {
                 CompactStateFile(tk, ps.io, ps.StateFile);
                 return EntryPoint::OpenViewer;
             case AbortAndAddAnother:
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 continue;
             case AbortAndReturn:
                 // Sorts in what Save & Add Another appended, even when this
                 // entry is dropped.
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 CompactStateFile(tk, ps.io, ps.StateFile);
                 return EntryPoint::OpenViewer;
             default:  // Quit
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::QuitProgram;
         }
     }

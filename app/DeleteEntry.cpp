@@ -3,8 +3,8 @@
 #include "app/BossKey.h"
 #include "app/CompactStateFile.h"
 #include "app/LockedRecordRefusal.h"
+#include "app/MenuBox.h"
 #include "app/RecordForm.h"
-#include "app/RecordMenu.h"
 #include "app/ShowHelp.h"
 #include "app/StateFile.h"
 #include "tui/Services.h"
@@ -29,7 +29,7 @@ constexpr RefusalLines kRefusal = {
 enum MenuSlot : std::int16_t { DeleteShop, SaveShop, Help, Boss, Quit, kMenuSize };
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Delete this Job Shop", " Save this Job Shop",
                                                      " Help", " Boss Key", " Quit Vocatrek"};
-constexpr int kMenuTop = 8, kMenuHeight = 7;
+constexpr MenuBox kMenu = {3, 8, 7, "Delete Entry"};
 
 }  // namespace
 
@@ -39,16 +39,12 @@ EntryPoint DeleteEntry(ProgramState& ps) {
     ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.Record);
     tk.machine.Pause(kLookDelayMs);
 
-    for (int slot = 0; slot < kMenuSize; ++slot) ps.SubMenuItems[slot] = kMenuLabels[slot];
-    OpenRecordMenu(ps, kMenuTop, kMenuHeight, "Delete Entry");
-    auto leaveMenu = [&] {
-        CloseRecordMenu(ps);
-        CloseWindow(tk);  // the form
-    };
+    const auto items = SetMenuItems(ps.SubMenuItems, kMenuLabels);
+    OpenMenuBox(ps, kMenu);
     for (;;) {
-        RunRecordMenu(ps, Help, std::span(ps.SubMenuItems).first(kMenuSize));
+        RunMenuBox(ps, kMenu, Help, items);
         if (ps.MenuOk == 0) {
-            leaveMenu();
+            CloseMenuBoxAndForm(ps, kMenu);
             return EntryPoint::OpenViewer;
         }
         switch (ps.MenuChoice) {
@@ -58,19 +54,19 @@ EntryPoint DeleteEntry(ProgramState& ps) {
                 // and every other value marks a protected shop.
                 if (ps.Record[Field::Status] != "N") {
                     ShowLockedRecordRefusal(tk, kRefusal);
-                    leaveMenu();
+                    CloseMenuBoxAndForm(ps, kMenu);
                     return EntryPoint::OpenViewer;
                 }
                 CloseStateFile(ps.io, ps.Channel);
                 OpenStateFile(ps.io, ps.Channel, ps.StateFile);
                 ps.Record[Field::Status] = "Y";
                 WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 CloseStateFile(ps.io, ps.Channel);
                 CompactStateFile(tk, ps.io, ps.StateFile);
                 return EntryPoint::OpenViewer;
             case SaveShop:
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::OpenViewer;
             case Help:
                 ShowHelp(ps, HelpText::AddEntryHelp);
@@ -79,7 +75,7 @@ EntryPoint DeleteEntry(ProgramState& ps) {
                 BossKey(ps);
                 break;
             case Quit:
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::QuitProgram;
             default:
                 break;

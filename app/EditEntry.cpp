@@ -4,11 +4,10 @@
 #include "app/CompactStateFile.h"
 #include "app/EditLine.h"
 #include "app/LockedRecordRefusal.h"
+#include "app/MenuBox.h"
 #include "app/RecordForm.h"
-#include "app/RecordMenu.h"
 #include "app/ShowHelp.h"
 #include "app/StateFile.h"
-#include "tui/ScreenWriting.h"
 #include "tui/Services.h"
 #include "tui/WindowStack.h"
 
@@ -29,17 +28,13 @@ constexpr RefusalLines kRefusal = {
 enum MenuSlot : std::int16_t { KeepChanges, AbortChanges, Help, Boss, Quit, kMenuSize };
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Keep Changes", " Abort Changes", " Help",
                                                      " Boss Key", " Quit Vocatrek"};
-constexpr int kMenuTop = 9, kMenuHeight = 7;
-
-constexpr int kSavingRow = 9, kSavingCol = 28, kSavingHeight = 7, kSavingWidth = 26;
-constexpr int kSavingAttr = 0x4F;  // bright white on red
+constexpr MenuBox kMenu = {3, 9, 7, "Edit Entry"};
 
 }  // namespace
 
 void SaveEditedRecord(ProgramState& ps) {
     CloseStateFile(ps.io, ps.Channel);
-    OpenWindow(ps.tk, kSavingRow, kSavingCol, kSavingHeight, kSavingWidth, kSavingAttr, 2, 2, 2);
-    FastPrint(ps.tk, 12, 37, "Saving...", kSavingAttr);
+    OpenSavingBox(ps.tk);
     ps.Record[Field::Status] = "N";
     OpenStateFile(ps.io, ps.Channel, ps.StateFile);
     WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
@@ -62,28 +57,24 @@ EntryPoint EditEntry(ProgramState& ps) {
 
     EditFields(ps);
 
-    for (int slot = 0; slot < kMenuSize; ++slot) ps.MenuItems[slot] = kMenuLabels[slot];
-    OpenRecordMenu(ps, kMenuTop, kMenuHeight, "Edit Entry");
-    auto leaveMenu = [&] {
-        CloseRecordMenu(ps);
-        CloseWindow(tk);  // the form
-    };
+    const auto items = SetMenuItems(ps.MenuItems, kMenuLabels);
+    OpenMenuBox(ps, kMenu);
     for (;;) {
-        RunRecordMenu(ps, Help, std::span(ps.MenuItems).first(kMenuSize));
+        RunMenuBox(ps, kMenu, Help, items);
         if (ps.MenuOk == 0) {
             // The edits are dropped: the viewer reads the record afresh.
-            leaveMenu();
+            CloseMenuBoxAndForm(ps, kMenu);
             return EntryPoint::OpenViewer;
         }
         switch (ps.MenuChoice) {
             case KeepChanges:
                 SaveEditedRecord(ps);
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 CloseStateFile(ps.io, ps.Channel);
                 CompactStateFile(tk, ps.io, ps.StateFile);
                 return EntryPoint::OpenViewer;
             case AbortChanges:
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::OpenViewer;
             case Help:
                 ShowHelp(ps, HelpText::EditEntryHelp);
@@ -93,7 +84,7 @@ EntryPoint EditEntry(ProgramState& ps) {
                 break;
             case Quit:
                 CloseStateFile(ps.io, ps.Channel);
-                leaveMenu();
+                CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::QuitProgram;
             default:
                 break;

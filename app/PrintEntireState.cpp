@@ -6,6 +6,7 @@
 
 #include "ListDate.h"
 #include "app/BossKey.h"
+#include "app/MenuBox.h"
 #include "app/PrintLayouts.h"
 #include "app/ShowHelp.h"
 #include "app/StateFile.h"
@@ -30,14 +31,8 @@ constexpr std::string_view kItems[kItemCount] = {
 };
 constexpr std::int16_t kReturnItem = 4, kHelpItem = 5, kBossKeyItem = 6, kQuitItem = 7;
 
-// The sub-menu: a shadow window under panel 4, double frame, light red on
-// light grey, rows 8 to 17 and columns 28 to 53.
-constexpr int kMenuPanel = 4;
-constexpr int kLeft = 28, kTop = 8, kRight = 53, kBottom = 17;
-constexpr int kFrameAttr = 124;
-constexpr int kTextAttr = 112;  // black on light grey, also the bar
-constexpr int kColumnWidth = 24;
-constexpr std::string_view kTitle = "Print"_cp;
+// The sub-menu: panel 4 over rows 8 to 17.
+constexpr MenuBox kMenu = {4, 8, 10, "Print"};
 
 constexpr std::string_view kNothingToPrint = "No Entries in this State to Print !!!"_cp;
 
@@ -115,8 +110,7 @@ void RunPrint(ProgramState& ps, PrintRun run) {
 
 void LeaveSubMenu(ProgramState& ps) {
     CloseStateFile(ps.io, ps.Channel);
-    ClosePanel(ps.tk, kMenuPanel);
-    CloseWindow(ps.tk);
+    CloseMenuBox(ps, kMenu);
 }
 
 }  // namespace
@@ -127,27 +121,18 @@ EntryPoint PrintEntireState(ProgramState& ps) {
         StatusMessage(tk, kPrinterNotReady);
         return EntryPoint::StateMenu;
     }
-    for (int i = 0; i < kItemCount; ++i) ps.SubMenuItems[i] = std::string(kItems[i]);
+    const auto items = SetMenuItems(ps.SubMenuItems, kItems);
 
     HideMouse(tk);
-    OpenWindow(tk, kTop, kLeft, kBottom - kTop + 1, kRight - kLeft + 1, 0, 0, 2, 2);
-    std::int16_t panel = kMenuPanel;
-    OpenPanel(tk, kLeft, kTop, kRight, kBottom, 2, kFrameAttr, kTitle, ps.SaveAreas.panel4, panel);
+    OpenMenuBox(ps, kMenu);
 
     OpenStateFile(ps.io, ps.Channel, ps.StateFile);
     ps.RecordCount = CountRecords(ps.io, ps.Channel);
     ps.CurrentRecord = 1;
 
     for (;;) {
-        SetPanelAttr(tk, kMenuPanel, kTextAttr);
-        std::int16_t number = kMenuPanel;
-        std::int16_t start = kHelpItem;
-        PopupMenu(tk, number, start, kColumnWidth, kItemCount, kTextAttr,
-                  std::span<const std::string>(ps.SubMenuItems.data(), kItemCount),
-                  ps.MenuChoice, ps.MenuOk);
-        // A menu that could not run (its panel refused) counts as left, so
-        // nothing is printed on a stale choice.
-        if (number == -1 || ps.MenuOk == 0 || ps.MenuChoice == kReturnItem) {
+        RunMenuBox(ps, kMenu, kHelpItem, items);
+        if (ps.MenuOk == 0 || ps.MenuChoice == kReturnItem) {
             LeaveSubMenu(ps);
             return EntryPoint::StateMenu;
         }

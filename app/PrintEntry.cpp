@@ -6,6 +6,7 @@
 
 #include "ListDate.h"
 #include "app/BossKey.h"
+#include "app/MenuBox.h"
 #include "app/PrintLayouts.h"
 #include "app/ShowHelp.h"
 #include "app/StateFile.h"
@@ -27,14 +28,8 @@ constexpr std::string_view kItems[kItemCount] = {
 constexpr std::int16_t kLabelItem = 0, kAllInfoItem = 1, kHelpItem = 3, kBossKeyItem = 4,
                        kQuitItem = 5;
 
-// The menu: a shadow window under panel 3, double frame, light red on
-// light grey, rows 9 to 16 and columns 28 to 53.
-constexpr int kMenuPanel = 3;
-constexpr int kLeft = 28, kTop = 9, kRight = 53, kBottom = 16;
-constexpr int kFrameAttr = 124;
-constexpr int kTextAttr = 112;  // black on light grey, also the bar
-constexpr int kColumnWidth = 24;
-constexpr std::string_view kTitle = "Print"_cp;
+// The menu: panel 3 over rows 9 to 16.
+constexpr MenuBox kMenu = {3, 9, 8, "Print"};
 
 // The viewer's panels and its three windows ("Options", "Functions", the
 // record), closed in this order when the program is left from here.
@@ -44,10 +39,6 @@ constexpr int kViewerFunctionsPanel = 2, kViewerOptionsPanel = 4, kViewerWindows
 // line 13 on, which makes it 66 lines long.
 constexpr std::int16_t kAllInfoPageLine = 13;
 
-void CloseMenu(Toolkit& tk) {
-    ClosePanel(tk, kMenuPanel);
-    CloseWindow(tk);
-}
 
 // The chosen printout, or nothing when the choice prints nothing.
 std::string Printout(std::int16_t choice, const JobShopRecord& record) {
@@ -72,23 +63,13 @@ EntryPoint PrintEntry(ProgramState& ps) {
         StatusMessage(tk, kPrinterNotReady);
         return EntryPoint::ViewerCommand;
     }
-    for (int i = 0; i < kItemCount; ++i) ps.MenuItems[i] = std::string(kItems[i]);
-
-    OpenWindow(tk, kTop, kLeft, kBottom - kTop + 1, kRight - kLeft + 1, 0, 0, 2, 2);
-    std::int16_t panel = kMenuPanel;
-    OpenPanel(tk, kLeft, kTop, kRight, kBottom, 2, kFrameAttr, kTitle, ps.SaveAreas.panel3, panel);
+    const auto items = SetMenuItems(ps.MenuItems, kItems);
+    OpenMenuBox(ps, kMenu);
 
     for (;;) {
-        SetPanelAttr(tk, kMenuPanel, kTextAttr);
-        std::int16_t number = kMenuPanel;
-        std::int16_t start = kHelpItem;
-        PopupMenu(tk, number, start, kColumnWidth, kItemCount, kTextAttr,
-                  std::span<const std::string>(ps.MenuItems.data(), kItemCount), ps.MenuChoice,
-                  ps.MenuOk);
-        if (number == -1) ps.MenuOk = 0;  // a menu that could not run counts as left
-
+        RunMenuBox(ps, kMenu, kHelpItem, items);
         if (ps.MenuOk == 0) {
-            CloseMenu(tk);
+            CloseMenuBox(ps, kMenu);
             return EntryPoint::ViewerCommand;
         }
         switch (ps.MenuChoice) {
@@ -99,7 +80,7 @@ EntryPoint PrintEntry(ProgramState& ps) {
                 BossKey(ps);
                 continue;
             case kQuitItem:
-                CloseMenu(tk);
+                CloseMenuBox(ps, kMenu);
                 CloseStateFile(ps.io, ps.Channel);
                 ClosePanel(tk, kViewerFunctionsPanel);
                 ClosePanel(tk, kViewerOptionsPanel);
@@ -112,7 +93,7 @@ EntryPoint PrintEntry(ProgramState& ps) {
                 const bool printed = SendToPrinter(tk, Printout(ps.MenuChoice, ps.Record));
                 ClosePrintProgress(tk);
                 if (printed) {
-                    CloseMenu(tk);
+                    CloseMenuBox(ps, kMenu);
                     return EntryPoint::ViewerCommand;
                 }
                 // The printer stopped: say so and offer the menu again.
@@ -120,7 +101,7 @@ EntryPoint PrintEntry(ProgramState& ps) {
                 continue;
             }
             default:  // "  Return to Prev. Menu"
-                CloseMenu(tk);
+                CloseMenuBox(ps, kMenu);
                 return EntryPoint::ViewerCommand;
         }
     }

@@ -71,4 +71,11 @@ void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int1
     WriteFormFields(tk, record);
 }
 
+void OpenSavingBox(Toolkit& tk) {
+    constexpr int kRow = 9, kCol = 28, kHeight = 7, kWidth = 26;
+    constexpr int kAttr = 0x4F;  // bright white on red
+    OpenWindow(tk, kRow, kCol, kHeight, kWidth, kAttr, 2, 2, 2);
+    FastPrint(tk, 12, 37, "Saving...", kAttr);
+}
+
 }  // namespace vocatrek

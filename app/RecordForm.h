@@ -52,5 +52,8 @@ void WriteFormFields(Toolkit& tk, const JobShopRecord& record);
 // fields.
 void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int16_t current,
                     std::int16_t count, const JobShopRecord& record);
+// The "Saving..." box over the form while a record is written; the caller
+// closes it with CloseWindow.
+void OpenSavingBox(Toolkit& tk);
 
 }  // namespace vocatrek

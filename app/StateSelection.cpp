@@ -3,6 +3,7 @@
 #include <span>
 
 #include "app/BossKey.h"
+#include "app/MenuBox.h"
 #include "app/ShowHelp.h"
 #include "app/StateTable.h"
 #include "tui/Panels.h"
@@ -14,7 +15,6 @@ namespace vocatrek {
 namespace {
 
 constexpr std::int16_t kStateListPanel = 2;
-constexpr std::int16_t kStateMenuPanel = 3;
 // The list always opens on "  Massachusetts ", the menu on "  Help".
 constexpr std::int16_t kStateListStart = 21;
 constexpr std::int16_t kStateMenuStart = 3;
@@ -22,15 +22,11 @@ constexpr std::int16_t kStateMenuStart = 3;
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
 };
-constexpr std::array<std::string_view, 6> kStateMenuLabels = {
+constexpr MenuBox kStateMenu = {3, 9, 8, ""};
+constexpr std::string_view kStateMenuLabels[] = {
     "  Print Entire State", "  View/Edit/Add Shops", "  Return to Prev. Menu",
     "  Help",               "  Boss Key",            "  Quit Vocatrek",
 };
-
-void CloseStateMenu(Toolkit& tk) {
-    ClosePanel(tk, kStateMenuPanel);
-    CloseWindow(tk);
-}
 
 void CloseStateList(Toolkit& tk) {
     ClosePanel(tk, kStateListPanel);
@@ -61,25 +57,19 @@ EntryPoint ChooseState(ProgramState& ps) {
     }
     ps.StateFile = std::string(kStateTable[ps.MenuChoice].file);
 
-    for (std::size_t i = 0; i < kStateMenuLabels.size(); ++i)
-        ps.MenuItems[i] = std::string(kStateMenuLabels[i]);
+    SetMenuItems(ps.MenuItems, kStateMenuLabels);
     HideMouse(tk);
-    OpenWindow(tk, 9, 28, 8, 26, 0x00, 0, 2, 2);
-    panel = kStateMenuPanel;
-    OpenPanel(tk, 28, 9, 53, 16, 2, 0x7C, "", ps.SaveAreas.panel3, panel);
+    OpenMenuBox(ps, kStateMenu);
     return EntryPoint::StateMenu;
 }
 
 EntryPoint StateMenu(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     for (;;) {
-        SetPanelAttr(tk, kStateMenuPanel, 0x70);
-        std::int16_t panel = kStateMenuPanel;
-        std::int16_t start = kStateMenuStart;
-        PopupMenu(tk, panel, start, 24, static_cast<int>(kStateMenuLabels.size()), 0x70,
-                  ps.MenuItems, ps.MenuChoice, ps.MenuOk);
+        RunMenuBox(ps, kStateMenu, kStateMenuStart,
+                   std::span<const std::string>(ps.MenuItems).first(std::size(kStateMenuLabels)));
         if (ps.MenuOk == 0 || ps.MenuChoice == kReturnToStates) {
-            CloseStateMenu(tk);
+            CloseMenuBox(ps, kStateMenu);
             return EntryPoint::ChooseState;
         }
         switch (ps.MenuChoice) {
@@ -87,7 +77,7 @@ EntryPoint StateMenu(ProgramState& ps) {
                 return EntryPoint::PrintEntireState;
             case kViewShops:
                 CloseStateList(tk);
-                CloseStateMenu(tk);
+                CloseMenuBox(ps, kStateMenu);
                 ps.CurrentRecord = 1;
                 return EntryPoint::OpenViewer;
             case kHelp:

@@ -16,12 +16,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "support/PtyTerminal.h"
+#include "support/TerminalChecks.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -135,17 +135,6 @@ void AddShop(PtyTerminal& term, const std::string& name) {
     ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
     for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_ENTER);
-}
-
-void ExpectTerminalRestored(const PtyTerminal& term) {
-    EXPECT_FALSE(term.AltScreen());
-    EXPECT_EQ(term.MouseMode(), 0);
-    EXPECT_TRUE(term.Cursor().visible);
-    const termios before = term.InitialModes(), after = term.Modes();
-    EXPECT_EQ(before.c_lflag, after.c_lflag);
-    EXPECT_EQ(before.c_iflag, after.c_iflag);
-    EXPECT_EQ(before.c_oflag, after.c_oflag);
-    EXPECT_EQ(std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc), 0);
 }
 
 // The program ends with exit status 1 and the one line, which comes after

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/TerminalHandover.h"
 #include "support/Probe.h"
 #include "support/PtyTerminal.h"
+#include "support/TerminalChecks.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -85,21 +85,6 @@ void ExpectNoShellScreen(const PtyTerminal& t) {
     EXPECT_EQ(Count(t.Output(), kEnterAltScreen), 1u);
 }
 
-void ExpectSameLine(const termios& now, const termios& before) {
-    EXPECT_EQ(now.c_iflag, before.c_iflag);
-    EXPECT_EQ(now.c_oflag, before.c_oflag);
-    EXPECT_EQ(now.c_cflag, before.c_cflag);
-    EXPECT_EQ(now.c_lflag, before.c_lflag);
-    EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0);
-}
-
-void ExpectRestored(const PtyTerminal& t) {
-    EXPECT_FALSE(t.AltScreen());
-    EXPECT_TRUE(t.Cursor().visible);
-    EXPECT_EQ(t.MouseMode(), 0);
-    ExpectSameLine(t.Modes(), t.InitialModes());
-}
-
 // One 186-byte record of a state file: the name, the rest blank, Status N.
 std::string Shop(std::string name) {
     name.resize(32, ' ');
@@ -131,7 +116,7 @@ TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
     EXPECT_TRUE(t.AltScreen());
     t.Send("\x1b");
     EXPECT_EQ(ExitCode(t.WaitExit()), 0);
-    ExpectRestored(t);
+    ExpectTerminalRestored(t);
 }
 
 TEST(Launcher, KeysTypedDuringTheSplashReachTheStateList) {
@@ -148,7 +133,7 @@ TEST(Launcher, KeysTypedDuringTheSplashReachTheStateList) {
     ASSERT_TRUE(t.WaitForText("WIND RIVER DRAFTING")) << t.ScreenText();
     t.Key(VTERM_KEY_FUNCTION(10));
     EXPECT_EQ(ExitCode(t.WaitExit()), 0) << t.ScreenText();
-    ExpectRestored(t);
+    ExpectTerminalRestored(t);
 }
 
 // The keys as the program run in the launcher's place reads them: the
@@ -164,7 +149,7 @@ TEST(Launcher, TheSpaceBarAndTheKeysAfterItAreHandedOverInOrder) {
     ExpectNoShellScreen(t);
     t.Send(kProbeQuit);
     EXPECT_EQ(ExitCode(t.WaitExit()), 0) << t.ScreenText();
-    ExpectRestored(t);
+    ExpectTerminalRestored(t);
 }
 
 // A marker left in the environment where nothing was handed over (the
@@ -187,7 +172,7 @@ TEST(Launcher, AStaleOrMalformedHandoverMarkerIsIgnored) {
         EXPECT_EQ(Count(p.term().Output(), kEnterAltScreen), 1u);
         p.term().Send(kProbeQuit);
         EXPECT_EQ(ExitCode(p.term().WaitExit()), 0);
-        ExpectRestored(p.term());
+        ExpectTerminalRestored(p.term());
     }
 }
 
@@ -233,7 +218,7 @@ TEST(Launcher, AMissingMainProgramIsNamedOnTheRestoredTerminal) {
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
     t.Send(" ");
     EXPECT_EQ(ExitCode(t.WaitExit()), 1);
-    ExpectRestored(t);
+    ExpectTerminalRestored(t);
     const std::string line =
         "vocatrek: cannot run " + lone.dir + "/VOCATREK.OVL: No such file or directory";
     EXPECT_NE(t.ScreenText().find(line), std::string::npos) << t.ScreenText();

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "support/Probe.h"
+#include "support/TerminalChecks.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -17,13 +18,7 @@ namespace {
 // The terminal is as before the program: normal screen, cursor shown,
 // mouse reporting off, line settings back.
 void ExpectRestored(PtyTerminal& t, const std::string& how) {
-    EXPECT_FALSE(t.AltScreen()) << how;
-    EXPECT_TRUE(t.Cursor().visible) << how;
-    EXPECT_EQ(t.MouseMode(), 0) << how;
-    const termios now = t.Modes(), before = t.InitialModes();
-    EXPECT_EQ(now.c_lflag, before.c_lflag) << how;
-    EXPECT_EQ(now.c_iflag, before.c_iflag) << how;
-    EXPECT_EQ(now.c_oflag, before.c_oflag) << how;
+    ExpectTerminalRestored(t, how);
     const std::string& out = t.Output();
     const auto tail = out.rfind("\x1b[?1006l");
     ASSERT_NE(tail, std::string::npos) << how;

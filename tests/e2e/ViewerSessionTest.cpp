@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "support/PtyTerminal.h"
+#include "support/TerminalChecks.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -53,14 +53,7 @@ TEST(ViewerSession, ChooseAStatePageThroughItReadHelpAndQuit) {
     const auto status = term.WaitExit();
     ASSERT_TRUE(status.has_value()) << term.ScreenText();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_FALSE(term.AltScreen());
-    EXPECT_EQ(term.MouseMode(), 0);
-    EXPECT_TRUE(term.Cursor().visible);
-    const termios before = term.InitialModes(), after = term.Modes();
-    EXPECT_EQ(before.c_lflag, after.c_lflag);
-    EXPECT_EQ(before.c_iflag, after.c_iflag);
-    EXPECT_EQ(before.c_oflag, after.c_oflag);
-    EXPECT_EQ(std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc), 0);
+    ExpectTerminalRestored(term);
 }
 
 }  // namespace

@@ -3,21 +3,9 @@
 namespace vocatrek::testing {
 
 JobShopRecord Shop(const std::string& name, const std::string& status, const std::string& address) {
-    JobShopRecord r;
-    r[Field::Name] = name;
-    r[Field::Address] = address;
-    r[Field::City] = "SPRINGFIELD";
-    r[Field::State] = "IL";
-    r[Field::Zip] = "62701";
-    r[Field::Attention] = "HIRING DESK";
-    r[Field::Phone] = "(217) 555-0100";
-    r[Field::Fax] = "(217) 555-0199";
-    r[Field::LastSent1] = "01";
-    r[Field::LastSent2] = "02";
-    r[Field::LastSent3] = "03";
-    r[Field::Misc] = "CAD DRAFTING";
-    r[Field::Status] = status;
-    return r;
+    // The thirteen fields in file order.
+    return {{name, address, "SPRINGFIELD", "IL", "62701", "HIRING DESK", "(217) 555-0100",
+             "(217) 555-0199", "01", "02", "03", "CAD DRAFTING", status}};
 }
 
 std::string Bytes(const JobShopRecord& record) {

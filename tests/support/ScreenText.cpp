@@ -1,5 +1,9 @@
 #include "tests/support/ScreenText.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "platform/Cp437.h"
 
 namespace vocatrek::testing {
@@ -22,6 +26,18 @@ void FillScreen(TextScreen& screen, std::uint8_t ch, std::uint8_t attr) {
     for (int i = 0; i < TextScreen::kCells; ++i) {
         screen.bytes[2 * i] = ch;
         screen.bytes[2 * i + 1] = attr;
+    }
+}
+
+void ExpectShown(const TextScreen& screen, std::span<const ShownText> texts) {
+    for (const ShownText& t : texts) {
+        // RowText counts glyphs, so measure the expectation the same way.
+        const int glyphs = static_cast<int>(
+            std::count_if(t.text.begin(), t.text.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+        const int last = t.col + glyphs - 1;
+        EXPECT_EQ(RowText(screen, t.row, t.col, last), t.text) << "row " << t.row << "\n" << ScreenDump(screen);
+        EXPECT_EQ(AttrAt(screen, t.row, t.col), t.attr) << "row " << t.row << " col " << t.col;
+        EXPECT_EQ(AttrAt(screen, t.row, last), t.attr) << "row " << t.row << " col " << last;
     }
 }
 

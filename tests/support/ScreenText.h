@@ -3,6 +3,7 @@
 // written with the glyphs a user sees; and filling it, to start from.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/TextScreen.h"
@@ -17,5 +18,15 @@ std::string ScreenDump(const TextScreen& screen);
 int AttrAt(const TextScreen& screen, int row, int col);
 // Every cell the character ch (code page 437) in attribute attr.
 void FillScreen(TextScreen& screen, std::uint8_t ch, std::uint8_t attr);
+
+// A text expected at a place (1-based), UTF-8, in one attribute.
+struct ShownText {
+    int row, col;
+    std::string text;
+    int attr;
+};
+// Expects each text at its place, with its first and last cells in its
+// attribute; a failure names the row and dumps the screen.
+void ExpectShown(const TextScreen& screen, std::span<const ShownText> texts);
 
 }  // namespace vocatrek::testing

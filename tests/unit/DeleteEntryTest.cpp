@@ -112,11 +112,7 @@ TEST_F(DeleteEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
         const std::string before = t.StateFileBytes();
         t.Keys({kKeyUp, kKeyUp, kKeyReturn});
         EXPECT_EQ(t.Run(DeleteEntry), std::nullopt);
-        const struct {
-            int row, col;
-            std::string text;
-            int attr;
-        } cells[] = {
+        const testing::ShownText texts[] = {
             {8, 37, " SORRY! ", 0x4F},
             {10, 23, "Sorry, but the Shop in which you are", 0x47},
             {11, 23, "trying to delete has made a donation", 0x47},
@@ -125,11 +121,7 @@ TEST_F(DeleteEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
             {14, 23, "totaly un-deletable!!!              ", 0x47},
             {16, 29, " Hit RETURN to Continue ", 0x4E},
         };
-        for (const auto& c : cells) {
-            const int last = c.col + static_cast<int>(c.text.size()) - 1;
-            EXPECT_EQ(RowText(t.machine.Screen(), c.row, c.col, last), c.text) << "row " << c.row;
-            EXPECT_EQ(AttrAt(t.machine.Screen(), c.row, last), c.attr) << "row " << c.row;
-        }
+        testing::ExpectShown(t.machine.Screen(), texts);
 
         // Again, to the end: keys other than Return are read and dropped.
         testing::RecordSession u;

@@ -83,11 +83,7 @@ TEST_F(EditEntryScreen, RefusalWaitsOneSecondThenShowsItsBox) {
     s.ViewRecord({Shop("ACME", "D")}, 1);
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_EQ(machine.nowMs, 1000);
-    const struct {
-        int row, col;
-        std::string text;
-        int attr;
-    } cells[] = {
+    const testing::ShownText texts[] = {
         {8, 37, " SORRY! ", 0x4F},
         {10, 23, "Sorry, but the Shop in which you are", 0x47},
         {11, 23, "trying to edit has made a donation  ", 0x47},
@@ -96,12 +92,7 @@ TEST_F(EditEntryScreen, RefusalWaitsOneSecondThenShowsItsBox) {
         {14, 23, "totaly un-editable!!!               ", 0x47},
         {16, 29, " Hit RETURN to Continue ", 0x4E},
     };
-    for (const auto& c : cells) {
-        const int last = c.col + static_cast<int>(c.text.size()) - 1;
-        EXPECT_EQ(RowText(Screen(), c.row, c.col, last), c.text) << "row " << c.row;
-        EXPECT_EQ(AttrAt(Screen(), c.row, c.col), c.attr) << "row " << c.row;
-        EXPECT_EQ(AttrAt(Screen(), c.row, last), c.attr) << "row " << c.row;
-    }
+    testing::ExpectShown(Screen(), texts);
     EXPECT_EQ(RowText(Screen(), 8, 21, 21), "╔");
     EXPECT_EQ(RowText(Screen(), 16, 60, 60), "╝");
 }

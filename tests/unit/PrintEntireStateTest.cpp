@@ -36,21 +36,9 @@ constexpr int kHelpRow = 14;  // the highlighted item's screen row when the menu
 JobShopRecord FullShop(const std::string& name, const std::string& address,
                        const std::string& city, const std::string& phone,
                        const std::string& fax) {
-    JobShopRecord r;
-    r[Field::Name] = name;
-    r[Field::Address] = address;
-    r[Field::City] = city;
-    r[Field::State] = "OH";
-    r[Field::Zip] = "44101";
-    r[Field::Attention] = "Personnel";
-    r[Field::Phone] = phone;
-    r[Field::Fax] = fax;
-    r[Field::LastSent1] = "11";
-    r[Field::LastSent2] = "04";
-    r[Field::LastSent3] = "26";
-    r[Field::Misc] = "Tool design";
-    r[Field::Status] = "N";
-    return r;
+    // The thirteen fields in file order.
+    return {{name, address, city, "OH", "44101", "Personnel", phone, fax, "11", "04", "26",
+             "Tool design", "N"}};
 }
 
 // Shops "SHOP 01" ... with distinct numbers, for the paged lists.

@@ -34,21 +34,9 @@ enum Item { kLabel, kAllInfo, kReturn, kHelp, kBossKey, kQuit };
 constexpr int kHelpRow = 13;  // the highlighted item's screen row when the menu opens
 
 JobShopRecord Shop(const std::string& name, const std::string& address) {
-    JobShopRecord r;
-    r[Field::Name] = name;
-    r[Field::Address] = address;
-    r[Field::City] = "Wichita";
-    r[Field::State] = "KS";
-    r[Field::Zip] = "67202";
-    r[Field::Attention] = "";
-    r[Field::Phone] = "(316) 555-0111";
-    r[Field::Fax] = "(316) 555-0112";
-    r[Field::LastSent1] = "07";
-    r[Field::LastSent2] = "30";
-    r[Field::LastSent3] = "24";
-    r[Field::Misc] = "Piping design";
-    r[Field::Status] = "N";
-    return r;
+    // The thirteen fields in file order.
+    return {{name, address, "Wichita", "KS", "67202", "", "(316) 555-0111", "(316) 555-0112", "07",
+             "30", "24", "Piping design", "N"}};
 }
 
 // Print Entry over a viewer stand-in: the record window, the "Functions"

@@ -21,35 +21,19 @@ using testing::RowText;
 
 // A shop whose city fills all 22 characters of its field.
 JobShopRecord LongCityShop() {
-    JobShopRecord r;
-    r[Field::Name] = "Acme Drafting Services          ";
-    r[Field::Address] = "1200 Industrial Pkwy            ";
-    r[Field::City] = "North Charleston Hghts";
-    r[Field::State] = "SC";
-    r[Field::Zip] = "29405";
-    r[Field::Attention] = "Pat Rowe                  ";
-    r[Field::Phone] = "(803) 555-0142";
-    r[Field::Fax] = "(803) 555-0199";
-    r[Field::LastSent1] = "03";
-    r[Field::LastSent2] = "15";
-    r[Field::LastSent3] = "25";
-    r[Field::Misc] = "CAD contract, 3D models         ";
-    r[Field::Status] = "N";
-    return r;
+    // The thirteen fields in file order.
+    return {{"Acme Drafting Services          ", "1200 Industrial Pkwy            ",
+             "North Charleston Hghts", "SC", "29405", "Pat Rowe                  ",
+             "(803) 555-0142", "(803) 555-0199", "03", "15", "25",
+             "CAD contract, 3D models         ", "N"}};
 }
 
 // A short city and nothing in Attention, Fax or the sent date, as held in
 // memory before it is stored (texts shorter than their fields).
 JobShopRecord SparseShop() {
-    JobShopRecord r;
-    r[Field::Name] = "Bay Tool Design";
-    r[Field::Address] = "PO Box 7";
-    r[Field::City] = "Lodi";
-    r[Field::State] = "CA";
-    r[Field::Zip] = "95240";
-    r[Field::Phone] = "209-555-0100";
-    r[Field::Status] = "N";
-    return r;
+    // The thirteen fields in file order.
+    return {{"Bay Tool Design", "PO Box 7", "Lodi", "CA", "95240", "", "209-555-0100", "", "", "",
+             "", "", "N"}};
 }
 
 TEST(MailingLabel, FullCityRunsStraightIntoTheStateCode) {

@@ -1,0 +1,46 @@
+#pragma once
+// The small one-column menus of the edit, add, delete and print screens:
+// a shadow window at columns 28..53 with a panel on it, light red double
+// frame on light grey, and the pop-up menu run inside it.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/ProgramState.h"
+
+namespace vocatrek {
+
+struct MenuBox {
+    std::int16_t panel;  // 3 or 4: the one whose save area it takes
+    int top;
+    int height;          // frame rows included
+    std::string_view title;
+};
+
+// Copies labels into the first slots of a menu's item list; the menu
+// runs over what is returned.
+template <std::size_t N>
+std::span<const std::string> SetMenuItems(std::array<std::string, N>& slots,
+                                          std::span<const std::string_view> labels) {
+    for (std::size_t i = 0; i < labels.size() && i < N; ++i) slots[i] = std::string(labels[i]);
+    return std::span<const std::string>(slots).first(std::min(labels.size(), N));
+}
+
+// Opens the window and the box's panel.
+void OpenMenuBox(ProgramState& ps, const MenuBox& box);
+// One run of the menu from item start; the result is left in
+// ps.MenuChoice and ps.MenuOk. A menu that cannot run (its panel not
+// open) reads as left, MenuOk 0, so no caller acts on a stale choice or
+// waits on a menu that is not there.
+void RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start,
+                std::span<const std::string> items);
+// Closes the panel, then the window.
+void CloseMenuBox(ProgramState& ps, const MenuBox& box);
+// Closes the menu and the record form under it.
+void CloseMenuBoxAndForm(ProgramState& ps, const MenuBox& box);
+
+}  // namespace vocatrek
