@@ -35,7 +35,7 @@ constexpr std::string_view kMenuLabels[kMenuSize] = {" Save & Add Another",
                                                      " Help",
                                                      " Boss Key",
                                                      " Quit Vocatrek"};
-constexpr MenuBox kMenu = {3, 8, 9, "Add Entry"};
+constexpr MenuBox kMenu = {3, 8, 9, "Add Entry", Help, Boss, HelpText::AddEntryHelp};
 
 // An empty record of the current state: its code is the data file's name
 // without ".DAT".
@@ -76,24 +76,12 @@ EntryPoint AddEntry(ProgramState& ps) {
 
         const auto items = SetMenuItems(ps.SubMenuItems, kMenuLabels);
         OpenMenuBox(ps, kMenu);
-        // The menu runs until an item leaves it; Help and Boss Key come back.
-        for (;;) {
-            RunMenuBox(ps, kMenu, Help, items);
-            if (ps.MenuOk == 0) {
-                // Entries saved with Save & Add Another stay unsorted at the
-                // end of the file until the next compaction.
-                CloseMenuBoxAndForm(ps, kMenu);
-                return EntryPoint::OpenViewer;
-            }
-            if (ps.MenuChoice == Help) {
-                ShowHelp(ps, HelpText::AddEntryHelp);
-                continue;
-            }
-            if (ps.MenuChoice == Boss) {
-                BossKey(ps);
-                continue;
-            }
-            break;
+        ChooseFromMenuBox(ps, kMenu, items);
+        if (ps.MenuOk == 0) {
+            // Entries saved with Save & Add Another stay unsorted at the
+            // end of the file until the next compaction.
+            CloseMenuBoxAndForm(ps, kMenu);
+            return EntryPoint::OpenViewer;
         }
         switch (ps.MenuChoice) {
             case SaveAndAddAnother:

@@ -29,7 +29,7 @@ constexpr RefusalLines kRefusal = {
 enum MenuSlot : std::int16_t { DeleteShop, SaveShop, Help, Boss, Quit, kMenuSize };
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Delete this Job Shop", " Save this Job Shop",
                                                      " Help", " Boss Key", " Quit Vocatrek"};
-constexpr MenuBox kMenu = {3, 8, 7, "Delete Entry"};
+constexpr MenuBox kMenu = {3, 8, 7, "Delete Entry", Help, Boss, HelpText::AddEntryHelp};
 
 }  // namespace
 
@@ -41,46 +41,32 @@ EntryPoint DeleteEntry(ProgramState& ps) {
 
     const auto items = SetMenuItems(ps.SubMenuItems, kMenuLabels);
     OpenMenuBox(ps, kMenu);
-    for (;;) {
-        RunMenuBox(ps, kMenu, Help, items);
-        if (ps.MenuOk == 0) {
-            CloseMenuBoxAndForm(ps, kMenu);
-            return EntryPoint::OpenViewer;
-        }
-        switch (ps.MenuChoice) {
-            case DeleteShop:
-                HideMouse(tk);
-                // Only "N" can go: a "Y" still in the file is already going,
-                // and every other value marks a protected shop.
-                if (ps.Record[Field::Status] != "N") {
-                    ShowLockedRecordRefusal(tk, kRefusal);
-                    CloseMenuBoxAndForm(ps, kMenu);
-                    return EntryPoint::OpenViewer;
-                }
-                CloseStateFile(ps.io, ps.Channel);
-                OpenStateFile(ps.io, ps.Channel, ps.StateFile);
-                ps.Record[Field::Status] = "Y";
-                WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
-                CloseMenuBoxAndForm(ps, kMenu);
-                CloseStateFile(ps.io, ps.Channel);
-                CompactStateFile(tk, ps.io, ps.StateFile);
-                return EntryPoint::OpenViewer;
-            case SaveShop:
-                CloseMenuBoxAndForm(ps, kMenu);
-                return EntryPoint::OpenViewer;
-            case Help:
-                ShowHelp(ps, HelpText::AddEntryHelp);
-                break;
-            case Boss:
-                BossKey(ps);
-                break;
-            case Quit:
-                CloseMenuBoxAndForm(ps, kMenu);
-                return EntryPoint::QuitProgram;
-            default:
-                break;
-        }
+    ChooseFromMenuBox(ps, kMenu, items);
+    if (ps.MenuOk == 0 || ps.MenuChoice == SaveShop) {
+        CloseMenuBoxAndForm(ps, kMenu);
+        return EntryPoint::OpenViewer;
     }
+    if (ps.MenuChoice == Quit) {
+        CloseMenuBoxAndForm(ps, kMenu);
+        return EntryPoint::QuitProgram;
+    }
+    // Delete this Job Shop
+    HideMouse(tk);
+    // Only "N" can go: a "Y" still in the file is already going, and every
+    // other value marks a protected shop.
+    if (ps.Record[Field::Status] != "N") {
+        ShowLockedRecordRefusal(tk, kRefusal);
+        CloseMenuBoxAndForm(ps, kMenu);
+        return EntryPoint::OpenViewer;
+    }
+    CloseStateFile(ps.io, ps.Channel);
+    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
+    ps.Record[Field::Status] = 'Y';
+    WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
+    CloseMenuBoxAndForm(ps, kMenu);
+    CloseStateFile(ps.io, ps.Channel);
+    CompactStateFile(tk, ps.io, ps.StateFile);
+    return EntryPoint::OpenViewer;
 }
 
 }  // namespace vocatrek

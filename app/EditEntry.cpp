@@ -28,14 +28,14 @@ constexpr RefusalLines kRefusal = {
 enum MenuSlot : std::int16_t { KeepChanges, AbortChanges, Help, Boss, Quit, kMenuSize };
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Keep Changes", " Abort Changes", " Help",
                                                      " Boss Key", " Quit Vocatrek"};
-constexpr MenuBox kMenu = {3, 9, 7, "Edit Entry"};
+constexpr MenuBox kMenu = {3, 9, 7, "Edit Entry", Help, Boss, HelpText::EditEntryHelp};
 
 }  // namespace
 
 void SaveEditedRecord(ProgramState& ps) {
     CloseStateFile(ps.io, ps.Channel);
     OpenSavingBox(ps.tk);
-    ps.Record[Field::Status] = "N";
+    ps.Record[Field::Status] = 'N';
     OpenStateFile(ps.io, ps.Channel, ps.StateFile);
     WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
     CloseWindow(ps.tk);
@@ -59,37 +59,23 @@ EntryPoint EditEntry(ProgramState& ps) {
 
     const auto items = SetMenuItems(ps.MenuItems, kMenuLabels);
     OpenMenuBox(ps, kMenu);
-    for (;;) {
-        RunMenuBox(ps, kMenu, Help, items);
-        if (ps.MenuOk == 0) {
-            // The edits are dropped: the viewer reads the record afresh.
-            CloseMenuBoxAndForm(ps, kMenu);
-            return EntryPoint::OpenViewer;
-        }
-        switch (ps.MenuChoice) {
-            case KeepChanges:
-                SaveEditedRecord(ps);
-                CloseMenuBoxAndForm(ps, kMenu);
-                CloseStateFile(ps.io, ps.Channel);
-                CompactStateFile(tk, ps.io, ps.StateFile);
-                return EntryPoint::OpenViewer;
-            case AbortChanges:
-                CloseMenuBoxAndForm(ps, kMenu);
-                return EntryPoint::OpenViewer;
-            case Help:
-                ShowHelp(ps, HelpText::EditEntryHelp);
-                break;
-            case Boss:
-                BossKey(ps);
-                break;
-            case Quit:
-                CloseStateFile(ps.io, ps.Channel);
-                CloseMenuBoxAndForm(ps, kMenu);
-                return EntryPoint::QuitProgram;
-            default:
-                break;
-        }
+    ChooseFromMenuBox(ps, kMenu, items);
+    if (ps.MenuOk == 0 || ps.MenuChoice == AbortChanges) {
+        // The edits are dropped: the viewer reads the record afresh.
+        CloseMenuBoxAndForm(ps, kMenu);
+        return EntryPoint::OpenViewer;
     }
+    if (ps.MenuChoice == KeepChanges) {
+        SaveEditedRecord(ps);
+        CloseMenuBoxAndForm(ps, kMenu);
+        CloseStateFile(ps.io, ps.Channel);
+        CompactStateFile(tk, ps.io, ps.StateFile);
+        return EntryPoint::OpenViewer;
+    }
+    // Quit
+    CloseStateFile(ps.io, ps.Channel);
+    CloseMenuBoxAndForm(ps, kMenu);
+    return EntryPoint::QuitProgram;
 }
 
 }  // namespace vocatrek

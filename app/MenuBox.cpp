@@ -1,5 +1,7 @@
 #include "app/MenuBox.h"
 
+#include "app/BossKey.h"
+#include "app/ShowHelp.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
 #include "tui/WindowStack.h"
@@ -34,6 +36,19 @@ void RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start,
     PopupMenu(ps.tk, number, start, kColumnWidth, static_cast<int>(items.size()), kTextAttr, items,
               ps.MenuChoice, ps.MenuOk);
     if (number == -1) ps.MenuOk = 0;
+}
+
+void ChooseFromMenuBox(ProgramState& ps, const MenuBox& box, std::span<const std::string> items) {
+    for (;;) {
+        RunMenuBox(ps, box, box.helpItem, items);
+        if (ps.MenuOk == 0) return;
+        if (ps.MenuChoice == box.helpItem)
+            ShowHelp(ps, box.help);
+        else if (ps.MenuChoice == box.bossKeyItem)
+            BossKey(ps);
+        else
+            return;
+    }
 }
 
 void CloseMenuBox(ProgramState& ps, const MenuBox& box) {

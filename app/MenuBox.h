@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/HelpTexts.h"
 #include "app/ProgramState.h"
 
 namespace vocatrek {
@@ -19,6 +20,11 @@ struct MenuBox {
     int top;
     int height;          // frame rows included
     std::string_view title;
+    // Every one of these menus has Help and Boss Key items and opens on
+    // Help.
+    std::int16_t helpItem;
+    std::int16_t bossKeyItem;
+    HelpText help;  // the text its Help item shows
 };
 
 // Copies labels into the first slots of a menu's item list; the menu
@@ -38,6 +44,10 @@ void OpenMenuBox(ProgramState& ps, const MenuBox& box);
 // waits on a menu that is not there.
 void RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start,
                 std::span<const std::string> items);
+// Runs the menu from its Help item until it is left or an item other
+// than Help and Boss Key is chosen: those two are served and the menu
+// runs again. The result is in ps.MenuChoice and ps.MenuOk.
+void ChooseFromMenuBox(ProgramState& ps, const MenuBox& box, std::span<const std::string> items);
 // Closes the panel, then the window.
 void CloseMenuBox(ProgramState& ps, const MenuBox& box);
 // Closes the menu and the record form under it.

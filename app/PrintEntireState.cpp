@@ -32,7 +32,7 @@ constexpr std::string_view kItems[kItemCount] = {
 constexpr std::int16_t kReturnItem = 4, kHelpItem = 5, kBossKeyItem = 6, kQuitItem = 7;
 
 // The sub-menu: panel 4 over rows 8 to 17.
-constexpr MenuBox kMenu = {4, 8, 10, "Print"};
+constexpr MenuBox kMenu = {4, 8, 10, "Print", kHelpItem, kBossKeyItem, HelpText::StateMenuHelp};
 
 constexpr std::string_view kNothingToPrint = "No Entries in this State to Print !!!"_cp;
 
@@ -131,26 +131,17 @@ EntryPoint PrintEntireState(ProgramState& ps) {
     ps.CurrentRecord = 1;
 
     for (;;) {
-        RunMenuBox(ps, kMenu, kHelpItem, items);
+        ChooseFromMenuBox(ps, kMenu, items);
         if (ps.MenuOk == 0 || ps.MenuChoice == kReturnItem) {
             LeaveSubMenu(ps);
             return EntryPoint::StateMenu;
         }
-        switch (ps.MenuChoice) {
-            case kHelpItem:
-                ShowHelp(ps, HelpText::StateMenuHelp);
-                break;
-            case kBossKeyItem:
-                BossKey(ps);
-                break;
-            case kQuitItem:
-                CloseStateFile(ps.io, ps.Channel);
-                ResetPanels(tk);
-                return EntryPoint::QuitProgram;
-            default:
-                RunPrint(ps, static_cast<PrintRun>(ps.MenuChoice));
-                break;
+        if (ps.MenuChoice == kQuitItem) {
+            CloseStateFile(ps.io, ps.Channel);
+            ResetPanels(tk);
+            return EntryPoint::QuitProgram;
         }
+        RunPrint(ps, static_cast<PrintRun>(ps.MenuChoice));
     }
 }
 

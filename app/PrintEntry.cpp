@@ -29,7 +29,7 @@ constexpr std::int16_t kLabelItem = 0, kAllInfoItem = 1, kHelpItem = 3, kBossKey
                        kQuitItem = 5;
 
 // The menu: panel 3 over rows 9 to 16.
-constexpr MenuBox kMenu = {3, 9, 8, "Print"};
+constexpr MenuBox kMenu = {3, 9, 8, "Print", kHelpItem, kBossKeyItem, HelpText::ViewerHelp};
 
 // The viewer's panels and its three windows ("Options", "Functions", the
 // record), closed in this order when the program is left from here.
@@ -67,18 +67,12 @@ EntryPoint PrintEntry(ProgramState& ps) {
     OpenMenuBox(ps, kMenu);
 
     for (;;) {
-        RunMenuBox(ps, kMenu, kHelpItem, items);
+        ChooseFromMenuBox(ps, kMenu, items);
         if (ps.MenuOk == 0) {
             CloseMenuBox(ps, kMenu);
             return EntryPoint::ViewerCommand;
         }
         switch (ps.MenuChoice) {
-            case kHelpItem:
-                ShowHelp(ps, HelpText::ViewerHelp);
-                continue;
-            case kBossKeyItem:
-                BossKey(ps);
-                continue;
             case kQuitItem:
                 CloseMenuBox(ps, kMenu);
                 CloseStateFile(ps.io, ps.Channel);

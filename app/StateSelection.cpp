@@ -17,12 +17,11 @@ namespace {
 constexpr std::int16_t kStateListPanel = 2;
 // The list always opens on "  Massachusetts ", the menu on "  Help".
 constexpr std::int16_t kStateListStart = 21;
-constexpr std::int16_t kStateMenuStart = 3;
 
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
 };
-constexpr MenuBox kStateMenu = {3, 9, 8, ""};
+constexpr MenuBox kStateMenu = {3, 9, 8, "", kHelp, kBossKey, HelpText::StateMenuHelp};
 constexpr std::string_view kStateMenuLabels[] = {
     "  Print Entire State", "  View/Edit/Add Shops", "  Return to Prev. Menu",
     "  Help",               "  Boss Key",            "  Quit Vocatrek",
@@ -65,33 +64,23 @@ EntryPoint ChooseState(ProgramState& ps) {
 
 EntryPoint StateMenu(ProgramState& ps) {
     Toolkit& tk = ps.tk;
-    for (;;) {
-        RunMenuBox(ps, kStateMenu, kStateMenuStart,
-                   std::span<const std::string>(ps.MenuItems).first(std::size(kStateMenuLabels)));
-        if (ps.MenuOk == 0 || ps.MenuChoice == kReturnToStates) {
+    ChooseFromMenuBox(ps, kStateMenu,
+                      std::span<const std::string>(ps.MenuItems).first(std::size(kStateMenuLabels)));
+    if (ps.MenuOk == 0 || ps.MenuChoice == kReturnToStates) {
+        CloseMenuBox(ps, kStateMenu);
+        return EntryPoint::ChooseState;
+    }
+    switch (ps.MenuChoice) {
+        case kPrintEntireState:
+            return EntryPoint::PrintEntireState;
+        case kViewShops:
+            CloseStateList(tk);
             CloseMenuBox(ps, kStateMenu);
-            return EntryPoint::ChooseState;
-        }
-        switch (ps.MenuChoice) {
-            case kPrintEntireState:
-                return EntryPoint::PrintEntireState;
-            case kViewShops:
-                CloseStateList(tk);
-                CloseMenuBox(ps, kStateMenu);
-                ps.CurrentRecord = 1;
-                return EntryPoint::OpenViewer;
-            case kHelp:
-                ShowHelp(ps, HelpText::StateMenuHelp);
-                break;
-            case kBossKey:
-                BossKey(ps);
-                break;
-            case kQuit:
-                ResetPanels(tk);
-                return EntryPoint::QuitProgram;
-            default:
-                break;
-        }
+            ps.CurrentRecord = 1;
+            return EntryPoint::OpenViewer;
+        default:  // Quit
+            ResetPanels(tk);
+            return EntryPoint::QuitProgram;
     }
 }
 
