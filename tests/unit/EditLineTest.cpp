@@ -29,19 +29,22 @@ Stroke T(std::string_view text) {
 
 constexpr int kRow = 10, kCol = 20;  // where the field under test starts
 
+// Queues the strokes on the machine: keys as key codes, texts typed.
+void QueueStrokes(HeadlessMachine& machine, const std::vector<Stroke>& strokes) {
+    for (const Stroke& s : strokes) {
+        if (s.key != 0)
+            machine.Key(s.key);
+        else
+            machine.Type(s.text);
+    }
+}
+
 struct LineEditor : ::testing::Test {
     HeadlessMachine machine;
     Toolkit tk{machine};
     std::int16_t fieldIndex = 5;
 
-    void Script(const std::vector<Stroke>& strokes) {
-        for (const Stroke& s : strokes) {
-            if (s.key != 0)
-                machine.Key(s.key);
-            else
-                machine.Type(s.text);
-        }
-    }
+    void Script(const std::vector<Stroke>& strokes) { QueueStrokes(machine, strokes); }
     std::string Edit(int width, std::string_view text, const std::vector<Stroke>& strokes) {
         Script(strokes);
         machine.Screen().cursor.row = kRow - 1;
@@ -146,12 +149,7 @@ TEST_F(LineEditor, KeysChangeTheBufferAsTheFieldEditorDefines) {
     for (const Case& c : cases) {
         HeadlessMachine fresh;
         Toolkit freshTk(fresh);
-        for (const Stroke& s : c.keys) {
-            if (s.key != 0)
-                fresh.Key(s.key);
-            else
-                fresh.Type(s.text);
-        }
+        QueueStrokes(fresh, c.keys);
         fresh.Screen().cursor.row = kRow - 1;
         fresh.Screen().cursor.col = kCol - 1;
         std::int16_t index = 1;
@@ -208,12 +206,7 @@ TEST_F(LineEditor, CursorFollowsEditsAndStaysOnTheLastCell) {
     for (const Case& c : cases) {
         HeadlessMachine fresh;
         Toolkit freshTk(fresh);
-        for (const Stroke& s : c.keys) {
-            if (s.key != 0)
-                fresh.Key(s.key);
-            else
-                fresh.Type(s.text);
-        }
+        QueueStrokes(fresh, c.keys);
         fresh.Screen().cursor = {kRow - 1, kCol - 1, false, 6, 7};
         std::int16_t index = 1;
         EXPECT_THROW(EditLine(freshTk, static_cast<std::int16_t>(c.width), "", index),
