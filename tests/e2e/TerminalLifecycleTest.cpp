@@ -74,6 +74,31 @@ TEST(TerminalLifecycle, FatalErrorRestoresThenReportsOneLine) {
     EXPECT_LT(out.rfind("\x1b[?1049l"), out.find("vocatrek: cannot"));
 }
 
+TEST(TerminalLifecycle, UncaughtExceptionsRestoreTheTerminal) {
+    {
+        // A std::exception reaches the outermost handler: one line, status 1.
+        Probe probe;
+        ASSERT_TRUE(probe.Ready());
+        probe.term().Send(kProbeThrow);
+        const auto status = probe.term().WaitExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+        ExpectRestored(probe.term(), "std::exception");
+        EXPECT_TRUE(probe.term().WaitForText("vocatrek: probe gave up")) << probe.term().ScreenText();
+    }
+    {
+        // Anything else ends in std::terminate and abort; the abort handler
+        // gives the terminal back.
+        Probe probe;
+        ASSERT_TRUE(probe.Ready());
+        probe.term().Send(kProbeThrowOther);
+        const auto status = probe.term().WaitExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGABRT) << *status;
+        ExpectRestored(probe.term(), "terminate");
+    }
+}
+
 TEST(TerminalLifecycle, SignalsRestoreAndEndTheProgram) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         Probe probe;

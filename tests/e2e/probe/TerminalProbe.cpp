@@ -7,10 +7,13 @@
 // results; row 24 the sixteen colours; row 25 data bytes that must show
 // as glyphs. Commands: Ctrl+R clears the log, Ctrl+U / Ctrl+B show the
 // cursor as underline / block at row 10 column 20, Ctrl+N hides it,
-// Ctrl+P prints a line to LPT1, Ctrl+F fails fatally, Ctrl+W pauses
-// 5 seconds (a key ends it), Ctrl+Q quits.
+// Ctrl+P prints a line to LPT1, Ctrl+F fails fatally, Ctrl+X throws a
+// std::exception, Ctrl+T throws something that is not one (so the run
+// ends in std::terminate), Ctrl+W pauses 5 seconds (a key ends it),
+// Ctrl+Q quits.
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "platform/Cp437.h"
@@ -23,7 +26,8 @@ namespace {
 using namespace vocatrek;
 
 constexpr KeyCode kClear = 0x1312, kUnderline = 0x1615, kBlock = 0x3002, kNoCursor = 0x310E,
-                  kPrint = 0x1910, kFail = 0x2106, kPause = 0x1117, kQuit = 0x1011;
+                  kPrint = 0x1910, kFail = 0x2106, kThrow = 0x2D18, kThrowOther = 0x1414,
+                  kPause = 0x1117, kQuit = 0x1011;
 
 std::string Hex(int v, int digits) {
     char b[16];
@@ -68,6 +72,8 @@ int Run(TerminalMachine& m) {
                     break;
                 }
                 case kFail: throw FatalError{"write", "PROBE.DAT", 28, ""};
+                case kThrow: throw std::runtime_error("probe gave up");
+                case kThrowOther: throw 7;
                 case kPause:
                     m.Pause(5000);
                     FastPrint(tk, 23, 1, "PAUSE ENDED", 0x07);

@@ -16,6 +16,8 @@ inline constexpr std::string_view kProbeNoCursor = "\x0e";   // Ctrl+N
 inline constexpr std::string_view kProbePrint = "\x10";      // Ctrl+P
 inline constexpr std::string_view kProbeFail = "\x06";       // Ctrl+F
 inline constexpr std::string_view kProbePause = "\x17";      // Ctrl+W
+inline constexpr std::string_view kProbeThrow = "\x18";      // Ctrl+X
+inline constexpr std::string_view kProbeThrowOther = "\x14"; // Ctrl+T
 inline constexpr std::string_view kProbeQuit = "\x11";       // Ctrl+Q
 
 Launch ProbeLaunch(int rows = 25, int cols = 80);
