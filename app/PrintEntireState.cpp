@@ -43,8 +43,11 @@ constexpr std::int16_t kAllInfoLines = 18;
 constexpr std::int16_t kAllInfoFooterLine = 55;
 constexpr int kAllInfoGap = 5;
 
+// All spaces as stored: an address of control bytes is not empty, it is
+// printed (as spaces).
 bool AddressIsEmpty(const JobShopRecord& record) {
-    return PrintedField(record, Field::Address).find_first_not_of(' ') == std::string::npos;
+    return FitToWidth(record[Field::Address], Spec(Field::Address).width).find_first_not_of(' ') ==
+           std::string::npos;
 }
 
 // One record of a run, with the page filling that follows it.

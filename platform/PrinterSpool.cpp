@@ -19,6 +19,14 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether fd is still the file at path: a spool file deleted, moved or
+// replaced while the program runs must not swallow what is printed next.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat open{}, named{};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 PrinterSpool::~PrinterSpool() {
@@ -37,6 +45,10 @@ std::uint8_t PrinterSpool::Status() {
 }
 
 bool PrinterSpool::Write(std::span<const std::uint8_t> bytes) {
+    if (fd_ >= 0 && !StillNamed(fd_, path_)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (fd_ < 0) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
         if (fd_ < 0) return false;

@@ -31,7 +31,7 @@ public:
 
 private:
     std::string path_;
-    int fd_ = -1;  // open for appending after the first write
+    int fd_ = -1;  // open for appending after the first write, while it names path_
 };
 
 }  // namespace vocatrek

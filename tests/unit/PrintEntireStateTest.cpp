@@ -189,6 +189,23 @@ TEST(PrintEntireState, MailingLabelsSkipEmptyAddressesAndEndWithTheListDateLabel
                                       }));
 }
 
+TEST(PrintEntireState, AnAddressOfControlBytesIsNotEmptyAndPrintsAsSpaces) {
+    Session s({FullShop("Tab Shop", std::string("\t\0\x1b", 3), "Dayton", "1", "2")});
+    s.Choose(kLabels);
+    s.machine.Key(kKeyEsc);
+    ASSERT_EQ(s.Run(), EntryPoint::StateMenu);
+    std::string expected = CrLfLines({
+        "Tab Shop                        ",
+        std::string(32, ' '),
+        "Dayton                OH 44101",
+        "ATTN: Personnel                 ",
+        "",
+        "",
+    });
+    ListDateLabel(expected, kListDate);
+    EXPECT_EQ(PrintedText(s.machine), expected);
+}
+
 TEST(PrintEntireState, LabelsOfAStateWithoutAddressesAreOnlyTheListDateLabel) {
     Session s({FullShop("A", "", "X", "1", "2"), FullShop("B", "", "Y", "3", "4")});
     s.Choose(kLabels);

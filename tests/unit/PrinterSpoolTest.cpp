@@ -54,6 +54,17 @@ TEST_F(PrinterSpoolTest, AppendsBytesAsPrinted) {
     EXPECT_EQ(Contents(), std::string("old\r\nSent Resum\x8a\r\n\x0c\x00", 20));
 }
 
+TEST_F(PrinterSpoolTest, ASpoolFileDeletedOrMovedAwayIsStartedAgain) {
+    PrinterSpool spool(File());
+    EXPECT_TRUE(spool.Write(Bytes("first\r\n")));
+    fs::remove(File());
+    EXPECT_TRUE(spool.Write(Bytes("second\r\n")));
+    EXPECT_EQ(Contents(), "second\r\n");
+    fs::rename(File(), dir / "kept.PRN");
+    EXPECT_TRUE(spool.Write(Bytes("third\r\n")));
+    EXPECT_EQ(Contents(), "third\r\n");
+}
+
 TEST_F(PrinterSpoolTest, NotReadyWhenTheFileCannotBeAppended) {
     if (::geteuid() == 0) {
         // Permissions do not stop root; a directory in the file's place does.
