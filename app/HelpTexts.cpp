@@ -117,18 +117,21 @@ constexpr HelpLine kKeys[] = {
     {7, "the Middle of a Line of Text."},
 };
 
-// One row of a text's table: one line, a run of empty lines, or a shared
-// block.
+// One row of a text's table: one line, a run of empty lines, a shared
+// block, or a run of rows that texts share.
 struct HelpRow {
     HelpLine line;                    // a single line, when the others are unset
     std::span<const HelpLine> block;  // a shared block
     int emptyLines = 0;               // a run of empty lines
+    const HelpRow* rows = nullptr;    // shared rows
+    std::size_t rowCount = 0;
 };
 
 constexpr HelpRow Line(int indent, std::string_view text) { return {{indent, text}, {}, 0}; }
 constexpr HelpRow Rule() { return {kRuleLine, {}, 0}; }
 constexpr HelpRow Empty(int count = 1) { return {{}, {}, count}; }
 constexpr HelpRow Block(std::span<const HelpLine> block) { return {{}, block, 0}; }
+constexpr HelpRow Rows(std::span<const HelpRow> rows) { return {{}, {}, 0, rows.data(), rows.size()}; }
 
 // Calls f for every line of the table, in order.
 template <typename F>
@@ -136,6 +139,8 @@ constexpr void ForEachLine(std::span<const HelpRow> rows, F&& f) {
     for (const HelpRow& row : rows) {
         if (row.emptyLines > 0) {
             for (int i = 0; i < row.emptyLines; ++i) f(kEmptyLine);
+        } else if (row.rows != nullptr) {
+            ForEachLine(std::span<const HelpRow>(row.rows, row.rowCount), f);
         } else if (!row.block.empty()) {
             for (const HelpLine& line : row.block) f(line);
         } else {
@@ -164,6 +169,25 @@ constexpr bool AllLinesFit(std::span<const HelpRow> rows) {
 }
 
 // --- the texts ---
+
+// The closing section of the viewer and add texts.
+constexpr HelpRow kCommonCommands[] = {
+    Rule(),
+    Line(12, "COMMON COMANDS"),
+    Rule(),
+    Empty(),
+    Line(4, "The following commands are"),
+    Line(4, "common to all POP-UP Menus:"),
+    Empty(),
+    Block(kQuit),
+    Empty(2),
+    Block(kMovement),
+    Empty(),
+    Block(kNote),
+    Empty(),
+    Block(kSelection),
+    Empty(),
+};
 
 constexpr HelpRow kStateMenuHelp[] = {
     Empty(),
@@ -282,21 +306,7 @@ constexpr HelpRow kViewerHelp[] = {
     Line(4, "QUIT -   (F10 KEY)"),
     Line(7, "Quits out of Vocatrek"),
     Empty(2),
-    Rule(),
-    Line(12, "COMMON COMANDS"),
-    Rule(),
-    Empty(),
-    Line(4, "The following commands are"),
-    Line(4, "common to all POP-UP Menus:"),
-    Empty(),
-    Block(kQuit),
-    Empty(2),
-    Block(kMovement),
-    Empty(),
-    Block(kNote),
-    Empty(),
-    Block(kSelection),
-    Empty(),
+    Rows(kCommonCommands),
 };
 
 constexpr HelpRow kEditEntryHelp[] = {
@@ -408,21 +418,7 @@ constexpr HelpRow kAddEntryHelp[] = {
     Line(4, "QUIT VOCATREK -"),
     Line(7, "Quits out of Vocatrek"),
     Empty(2),
-    Rule(),
-    Line(12, "COMMON COMANDS"),
-    Rule(),
-    Empty(),
-    Line(4, "The following commands are"),
-    Line(4, "common to all POP-UP Menus:"),
-    Empty(),
-    Block(kQuit),
-    Empty(2),
-    Block(kMovement),
-    Empty(),
-    Block(kNote),
-    Empty(),
-    Block(kSelection),
-    Empty(),
+    Rows(kCommonCommands),
 };
 
 // A line that does not fit would push text out of the panel, and a text
