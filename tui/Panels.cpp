@@ -234,6 +234,14 @@ void PanelWrite(Toolkit& tk, int number, std::uint8_t character, int attr) {
     }
 }
 
+void PanelWriteText(Toolkit& tk, int number, int col, int row, std::string_view text,
+                    int maxLength, int attr) {
+    SetPanelCursor(tk, number, col, row);
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(std::max(maxLength, 0)));
+    for (std::size_t k = 0; k < length; ++k)
+        PanelWrite(tk, number, static_cast<std::uint8_t>(text[k]), attr);
+}
+
 MouseRegionResult MouseRegion(Toolkit& tk, int number) {
     ShowMouse(tk);
     MouseRegionResult result;
@@ -256,6 +264,14 @@ MouseRegionResult MouseRegion(Toolkit& tk, int number) {
         result.col = mouse.col - panel->innerLeft;
     }
     return result;
+}
+
+std::optional<MouseRegionResult> WaitForRelease(Toolkit& tk, int number) {
+    while (!tk.machine.KeyWaiting()) {
+        const MouseRegionResult mouse = MouseRegion(tk, number);
+        if (!(mouse.buttons & 1)) return mouse;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vocatrek

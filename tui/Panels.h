@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -66,6 +67,10 @@ void SetPanelCursor(Toolkit& tk, int number, int col, int row);
 // text attribute up to the next multiple of 8. A new line below the last
 // row scrolls the inside up, the new row blank in attr.
 void PanelWrite(Toolkit& tk, int number, std::uint8_t character, int attr);
+// At most maxLength codes of text, from the inner cell (col, row), each
+// through PanelWrite.
+void PanelWriteText(Toolkit& tk, int number, int col, int row, std::string_view text,
+                    int maxLength, int attr);
 
 struct MouseRegionResult {
     int region = -1;   // -1 outside or no mouse, 0 interior, 1 frame
@@ -76,5 +81,9 @@ struct MouseRegionResult {
 // Shows the mouse cursor and reads the mouse relative to the panel. A
 // panel that is not open counts as outside (buttons still reported).
 MouseRegionResult MouseRegion(Toolkit& tk, int number);
+// Reads the mouse over the panel until the left button is up: the reading
+// of the release, or nothing when a key arrives first (so a key is not
+// held up behind a release the terminal may never report).
+std::optional<MouseRegionResult> WaitForRelease(Toolkit& tk, int number);
 
 }  // namespace vocatrek

@@ -53,11 +53,8 @@ void Draw(Menu& m) {
         const int relative = i - m.firstShown;
         const int column = relative / m.height;
         if (column >= m.visibleColumns) break;
-        SetPanelCursor(m.tk, m.number, column * m.columnWidth, relative % m.height);
-        const std::string& text = m.items[i];
-        const std::size_t length = std::min(text.size(), static_cast<std::size_t>(m.columnWidth));
-        for (std::size_t k = 0; k < length; ++k)
-            PanelWrite(m.tk, m.number, static_cast<std::uint8_t>(text[k]), m.panel.textAttr);
+        PanelWriteText(m.tk, m.number, column * m.columnWidth, relative % m.height, m.items[i],
+                       m.columnWidth, m.panel.textAttr);
     }
 }
 
@@ -116,16 +113,13 @@ void DragThumb(Menu& m) {
     PutCell(m.tk.Screen(), m.panel.outerBottom, m.panel.outerLeft + m.thumbPosition, kTrack,
             m.barAttr);
     int selection = m.selection;
-    while (!m.tk.machine.KeyWaiting()) {
-        const MouseRegionResult mouse = MouseRegion(m.tk, m.number);
-        if (mouse.buttons & 1) continue;
-        if (mouse.region == 1 && mouse.row == m.height + 1 && mouse.col > 1 &&
-            mouse.col < m.panel.innerWidth && m.thumbStep != 0)
-            selection = mouse.col / m.thumbStep * m.height;
+    if (const auto mouse = WaitForRelease(m.tk, m.number)) {
+        if (mouse->region == 1 && mouse->row == m.height + 1 && mouse->col > 1 &&
+            mouse->col < m.panel.innerWidth && m.thumbStep != 0)
+            selection = mouse->col / m.thumbStep * m.height;
         // The release ends this press here: dropped over the items it is
         // not also a click on the highlighted one.
         m.pressed = false;
-        break;
     }
     MoveTo(m, selection);
 }

@@ -43,12 +43,8 @@ void Draw(TextList& t) {
     HideMouse(t.tk);
     ClearPanel(t.tk, t.number);
     for (int i = t.topLine; i < t.count && i - t.topLine < t.height; ++i) {
-        SetPanelCursor(t.tk, t.number, 0, i - t.topLine);
-        const std::string& text = t.lines[i];
-        const std::size_t length =
-            std::min(text.size(), static_cast<std::size_t>(t.panel.innerWidth));
-        for (std::size_t k = 0; k < length; ++k)
-            PanelWrite(t.tk, t.number, static_cast<std::uint8_t>(text[k]), t.panel.textAttr);
+        PanelWriteText(t.tk, t.number, 0, i - t.topLine, t.lines[i], t.panel.innerWidth,
+                       t.panel.textAttr);
     }
 }
 
@@ -93,16 +89,13 @@ void DragThumb(TextList& t) {
     PutCell(t.tk.Screen(), t.panel.outerTop + t.thumbPosition, t.panel.outerRight, kTrack,
             t.barAttr);
     int current = t.current;
-    while (!t.tk.machine.KeyWaiting()) {
-        const MouseRegionResult mouse = MouseRegion(t.tk, t.number);
-        if (mouse.buttons & 1) continue;
-        if (mouse.region == 1 && mouse.col == t.panel.innerWidth + 1 && mouse.row >= 2 &&
-            mouse.row <= t.height - 1)
-            current = (t.count - 1) * mouse.row / t.height;
+    if (const auto mouse = WaitForRelease(t.tk, t.number)) {
+        if (mouse->region == 1 && mouse->col == t.panel.innerWidth + 1 && mouse->row >= 2 &&
+            mouse->row <= t.height - 1)
+            current = (t.count - 1) * mouse->row / t.height;
         // The release ends this press here: dropped on the top-left corner
         // it does not also close the list.
         t.pressed = false;
-        break;
     }
     MoveTo(t, current);
 }
