@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the normal build with its
-# benchmarks run once as a smoke test, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run.
+# benchmarks run once as a smoke test, all tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing
+# run. Warnings are errors in both builds.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
 ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client
 jobs=$(nproc)
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON >/dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
@@ -19,10 +20,10 @@ for bench in CompactionBench KeyDecoderBench ScreenDiffBench; do
 done
 build/test/bin/TerminalBench 1 20 >/dev/null
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DVOCATREK_BENCH=OFF >/dev/null
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DVOCATREK_BENCH=OFF -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L unit
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 # Fuzz targets (clang, libFuzzer): kept regression inputs, then a few
 # seconds each.

@@ -1,12 +1,12 @@
 #include "app/DeleteEntry.h"
 
 #include "app/BossKey.h"
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
 #include "app/LockedRecordRefusal.h"
 #include "app/MenuBox.h"
 #include "app/RecordForm.h"
 #include "app/ShowHelp.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "tui/Services.h"
 #include "tui/WindowStack.h"
 

@@ -1,13 +1,13 @@
 #include "app/EditEntry.h"
 
 #include "app/BossKey.h"
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
 #include "app/EditLine.h"
 #include "app/LockedRecordRefusal.h"
 #include "app/MenuBox.h"
 #include "app/RecordForm.h"
 #include "app/ShowHelp.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "tui/Services.h"
 #include "tui/WindowStack.h"
 

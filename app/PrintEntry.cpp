@@ -9,7 +9,7 @@
 #include "app/MenuBox.h"
 #include "app/PrintLayouts.h"
 #include "app/ShowHelp.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"

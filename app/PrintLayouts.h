@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/JobShopRecord.h"
+#include "store/JobShopRecord.h"
 #include "platform/Cp437.h"
 
 namespace vocatrek {

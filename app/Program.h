@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/EntryPoint.h"
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 #include "platform/Machine.h"
 
 namespace vocatrek {

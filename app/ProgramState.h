@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FileIo.h"
-#include "app/JobShopRecord.h"
-#include "app/StateFile.h"
+#include "store/FileIo.h"
+#include "store/JobShopRecord.h"
+#include "store/StateFile.h"
 #include "tui/Toolkit.h"
 
 namespace vocatrek {

@@ -1,6 +1,6 @@
 #include "app/QuitProgram.h"
 
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 #include "tui/WindowStack.h"

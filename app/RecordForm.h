@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/JobShopRecord.h"
+#include "store/JobShopRecord.h"
 #include "tui/Toolkit.h"
 
 namespace vocatrek {

@@ -5,7 +5,7 @@
 #include "app/BossKey.h"
 #include "app/MenuBox.h"
 #include "app/ShowHelp.h"
-#include "app/StateTable.h"
+#include "store/JobShopRecord.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
 #include "tui/Services.h"
@@ -34,9 +34,11 @@ void CloseStateList(Toolkit& tk) {
 
 }  // namespace
 
+std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
+
 EntryPoint OpenStateList(ProgramState& ps) {
     for (int row = 0; row < kStateCount; ++row)
-        ps.StateLabels[row + 1] = std::string(kStateTable[row].label);
+        ps.StateLabels[row + 1] = StateLabel(kStateTable[row]);
     OpenWindow(ps.tk, 6, 5, 15, 71, 0x00, 0, 2, 2);
     std::int16_t panel = kStateListPanel;
     OpenPanel(ps.tk, 5, 6, 75, 20, 1, 0x1F, "Select a State", ps.SaveAreas.panel2, panel);

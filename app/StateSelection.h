@@ -2,10 +2,17 @@
 // The state list and the state menu: the three entry points of the main
 // flow that every other screen comes back to.
 
+#include <string>
+
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
+#include "store/StateTable.h"
 
 namespace vocatrek {
+
+// The state's 16-character item of the state list: two spaces, then the
+// name padded to 14.
+std::string StateLabel(const StateRow& row);
 
 // Entered with no state file, window or panel open.
 EntryPoint OpenStateList(ProgramState& ps);

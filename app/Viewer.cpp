@@ -4,7 +4,7 @@
 
 #include "app/BossKey.h"
 #include "app/ShowHelp.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/ButtonBar.h"

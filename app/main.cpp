@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 #include "app/Program.h"
 #include "platform/RunOnTerminal.h"
 

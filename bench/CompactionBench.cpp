@@ -20,8 +20,9 @@
 #include <random>
 #include <string>
 
-#include "app/CompactStateFile.h"
-#include "app/SortLineFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
+#include "store/SortLineFile.h"
 #include "platform/HeadlessMachine.h"
 #include "tools/DemoRecords.h"
 #include "tui/Toolkit.h"

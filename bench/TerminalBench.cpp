@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
 
     std::sort(latencies.begin(), latencies.end());
     auto at = [&](double q) {
-        return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * (latencies.size() - 1))];
+        return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
     };
     std::printf("first frame bytes            %zu\n", firstFrame);
     std::printf("idle CPU over %.1f s           %.3f %% of one core (goal < 0.5 %%)\n", idleWall, cpuPercent);

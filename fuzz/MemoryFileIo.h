@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek::fuzzing {
 

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SortLineFile.h"
+#include "app/Sorting.h"
+#include "store/SortLineFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"
 #include "platform/HeadlessMachine.h"

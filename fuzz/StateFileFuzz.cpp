@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CompactStateFile.h"
-#include "app/StateFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
+#include "store/StateFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"
 #include "platform/FatalError.h"

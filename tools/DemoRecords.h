@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/JobShopRecord.h"
+#include "store/JobShopRecord.h"
 
 namespace vocatrek::demo {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "tools/DemoRecords.h"
 
 namespace {

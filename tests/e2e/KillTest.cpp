@@ -250,7 +250,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
     // beyond, where nothing may be left half done either.
     std::uniform_int_distribution<long long> moment(0, took.count());
     std::uniform_int_distribution<int> step(0, 2);
-    std::uniform_int_distribution<long long> after(0, 500);  // microseconds
+    std::uniform_int_distribution<long long> killDelay(0, 500);  // microseconds
     long byPhase[static_cast<int>(Phase::kCount)] = {};
     long byOutcome[static_cast<int>(Outcome::kCount)] = {};
     std::map<std::pair<int, int>, long> table;
@@ -270,7 +270,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
                 case 2: started = [&] { return InodeOf(dir / kStateFile) != oldInode; }; break;
                 default: break;
             }
-            const auto delay = started ? std::chrono::microseconds(after(random))
+            const auto delay = started ? std::chrono::microseconds(killDelay(random))
                                        : std::chrono::microseconds(std::chrono::milliseconds(moment(random)));
             term.Key(VTERM_KEY_ENTER);
             if (started) Watch(term, started, 60s);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek::testing {
 

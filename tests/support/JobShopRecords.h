@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/JobShopRecord.h"
+#include "store/JobShopRecord.h"
 
 namespace vocatrek::testing {
 

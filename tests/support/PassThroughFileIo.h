@@ -3,7 +3,7 @@
 // stand-ins that change one or two calls (a lock that does nothing, an
 // older order of steps) and leave the rest to the real file system.
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek::testing {
 

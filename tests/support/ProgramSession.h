@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/EntryPoint.h"
-#include "app/JobShopRecord.h"
+#include "store/JobShopRecord.h"
 #include "app/ProgramState.h"
 #include "platform/HeadlessMachine.h"
 #include "tests/support/TempDirectory.h"

@@ -4,7 +4,7 @@
 
 #include "app/Program.h"
 #include "app/StartUp.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/ScreenText.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/EntryPoint.h"
-#include "app/FileIo.h"
-#include "app/JobShopRecord.h"
+#include "store/FileIo.h"
+#include "store/JobShopRecord.h"
 #include "app/ProgramState.h"
 #include "platform/HeadlessMachine.h"
 #include "platform/KeyCodes.h"

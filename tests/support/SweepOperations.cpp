@@ -4,7 +4,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 

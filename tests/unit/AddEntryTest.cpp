@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AddEntry.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"

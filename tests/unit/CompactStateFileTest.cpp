@@ -1,4 +1,5 @@
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +11,7 @@
 #include <filesystem>
 #include <random>
 
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"

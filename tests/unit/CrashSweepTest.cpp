@@ -20,7 +20,8 @@
 
 #include <iostream>
 
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeadlessToolkit.h"
@@ -130,7 +131,7 @@ TEST_P(CrashSweep, StoppingDeadAtAnyCallLeavesTheOldRecordsOrTheNewOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashSweep, ::testing::ValuesIn(testing::kSweepOperations),
-                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
+                         [](const auto& param) { return std::string(testing::NameOf(param.param)); });
 
 // The replacing step as it was before the rename-over: the state file is
 // deleted, then the sort work file, and only then is the new file renamed

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EditEntry.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/RecordSession.h"

@@ -16,7 +16,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/SweepOperations.h"
 #include "tui/WindowStack.h"
@@ -145,7 +146,7 @@ TEST_P(FaultSweep, EveryFailingCallStopsWithOneLineAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FaultSweep, ::testing::ValuesIn(testing::kSweepOperations),
-                         [](const auto& info) { return std::string(testing::NameOf(info.param)); });
+                         [](const auto& param) { return std::string(testing::NameOf(param.param)); });
 
 }  // namespace
 }  // namespace vocatrek

@@ -1,4 +1,4 @@
-#include "app/JobShopRecord.h"
+#include "store/JobShopRecord.h"
 
 #include <gtest/gtest.h>
 

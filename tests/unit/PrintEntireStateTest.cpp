@@ -80,7 +80,7 @@ struct Session {
 };
 
 TEST(PrintEntireState, PrinterNotReadyShowsTheMessageAndOpensNothing) {
-    for (std::uint8_t status : {0x98, 0xB0, 0x08, 0x10}) {
+    for (const std::uint8_t status : std::initializer_list<std::uint8_t>{0x98, 0xB0, 0x08, 0x10}) {
         Session s({FullShop("ONE", "1 A ST", "AKRON", "1", "2")});
         std::remove("AL.DAT");
         s.machine.printerStatus = status;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ListDate.h"
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
@@ -90,7 +90,7 @@ struct Session {
 };
 
 TEST(PrintEntry, PrinterNotReadyShowsTheMessageAndGoesBackToTheViewer) {
-    for (std::uint8_t status : {0x98, 0xB0, 0x20, 0x00}) {
+    for (const std::uint8_t status : std::initializer_list<std::uint8_t>{0x98, 0xB0, 0x20, 0x00}) {
         Session s;
         s.machine.printerStatus = status;
         s.machine.Key('x', 1000);

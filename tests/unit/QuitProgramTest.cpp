@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Panels.h"

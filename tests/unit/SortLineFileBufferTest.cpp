@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SortLineFile.h"
+#include "app/Sorting.h"
+#include "store/SortLineFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"
@@ -57,7 +58,7 @@ std::vector<std::string> RandomLines(std::mt19937& random, int count, std::size_
         std::string line(lineBytes, '.');
         const std::string number = std::to_string(i);
         for (std::size_t c = 0; c < lineBytes - 2; ++c) line[c] = number[c % number.size()];
-        const unsigned value = random() % static_cast<unsigned>(distinct);
+        const auto value = static_cast<unsigned>(random() % static_cast<unsigned>(distinct));
         for (std::size_t c = 0; c < keyLength && keyAt + c < lineBytes - 2; ++c)
             line[keyAt + c] = static_cast<char>(c % 3 == 0 ? 0x20 + value * 7 % 0xD0
                                                            : 'A' + (value >> (c % 8)) % 2);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "app/SortLineFile.h"
+#include "app/Sorting.h"
+#include "store/SortLineFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StateTable.h"
+#include "app/StateSelection.h"
+#include "store/StateTable.h"
 #include "platform/HeadlessMachine.h"
 
 namespace vocatrek {
@@ -36,12 +37,14 @@ TEST(StateTable, LabelsAreSixteenCharactersAndFilesFollowTheCodes) {
         {52, "  Wyoming       ", "WY.DAT"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(kStateTable[c.row - 1].label, c.label) << "row " << c.row;
+        EXPECT_EQ(StateLabel(kStateTable[c.row - 1]), c.label) << "row " << c.row;
         EXPECT_EQ(kStateTable[c.row - 1].file, c.file) << "row " << c.row;
     }
     for (const StateRow& row : kStateTable) {
-        EXPECT_EQ(row.label.size(), 16u) << row.label;
-        EXPECT_EQ(row.label.substr(0, 2), "  ");
+        EXPECT_EQ(StateLabel(row).size(), 16u) << row.name;
+        EXPECT_LE(row.name.size(), 14u) << row.name;
+        EXPECT_EQ(StateLabel(row).substr(0, 2), "  ");
+        EXPECT_EQ(FindStateByCode(row.code()), &row - kStateTable.data());
         EXPECT_EQ(row.file.size(), 6u) << row.file;
         EXPECT_EQ(row.file.substr(2), ".DAT");
     }

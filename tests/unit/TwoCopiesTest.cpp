@@ -16,7 +16,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/CompactStateFile.h"
+#include "app/Sorting.h"
+#include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileIo.h"

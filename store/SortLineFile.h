@@ -7,25 +7,27 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek {
-
-struct Toolkit;
 
 // The size of each of the sort's two file buffers, like a file buffer of
 // the operating system: a buffer holds as many whole lines as fit (at
 // least one), so reads and writes of nearby lines are one system call.
 inline constexpr std::size_t kSortBlockBytes = 64 * 1024;
 
+// What the checks before the sort found. The screen shows the two
+// refusals as "File not found!" and "Bad record length!".
+enum class SortOutcome { Sorted, FileNotFound, BadRecordLength };
+
 // Checks the file and sorts it with DiskSort. Line i (from 1) is record i
 // of L bytes, L being the length of the first line plus its line end;
 // bytes after the last whole record stay where they are. keyStart is
-// 1-based. A missing or empty file shows "File not found!", a key not
-// inside a record "Bad record length!" (status line, waits for a key) and
-// leaves the file unchanged. File failures are FatalError.
-void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int16_t keyStart,
-                  std::int16_t keyLength);
+// 1-based. A missing or empty file (FileNotFound) and a key not inside a
+// record (BadRecordLength) leave the file unchanged. File failures are
+// FatalError.
+SortOutcome SortLineFile(FileIo& io, const std::string& fileName, std::int16_t keyStart,
+                         std::int16_t keyLength);
 
 // Shell sort of lineCount records of recordLength bytes: gaps N/2, N/4 ...
 // 1; for each gap, passes up to the last exchange of the previous pass

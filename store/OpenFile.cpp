@@ -1,4 +1,4 @@
-#include "app/OpenFile.h"
+#include "store/OpenFile.h"
 
 #include <cerrno>
 

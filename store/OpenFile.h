@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek {
 

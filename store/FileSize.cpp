@@ -1,4 +1,4 @@
-#include "app/FileSize.h"
+#include "store/FileSize.h"
 
 #include <fcntl.h>
 

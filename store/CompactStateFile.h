@@ -2,28 +2,29 @@
 // Compaction of a state file: records marked deleted (Status "Y") are
 // dropped, the others re-sorted by their full 186 bytes, through the work
 // files "!!TEMP!!.SRT" (one 188-byte text line per record) and
-// "!!DONE!!.SRT" (the new record file) in the current directory, while a
-// "Sorting..." box is on screen.
+// "!!DONE!!.SRT" (the new record file) in the current directory.
 
 #include <string>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek {
-
-struct Toolkit;
 
 inline constexpr const char* kSortWorkFile = "!!TEMP!!.SRT";
 inline constexpr const char* kDoneWorkFile = "!!DONE!!.SRT";
 
-// Pre: the state-file channel is closed. On return the box is closed, both
-// work files are gone and stateFile holds the compacted, sorted records.
+// What compaction found: Empty when no record was left to sort (the
+// screen says "File not found!"); the state file is then empty.
+enum class CompactionOutcome { Compacted, Empty };
+
+// Pre: the state-file channel is closed. On return both work files are
+// gone and stateFile holds the compacted, sorted records.
 //
 // Crash safety: the new file is made durable and then renamed over the
 // state file, so at every instant stateFile names either the whole old
 // file or the whole new one; any failure stops with FatalError and leaves
 // nothing saved lost. An exclusive lock on the current directory keeps a
 // second running copy's compaction (same work file names) waiting.
-void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile);
+CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile);
 
 }  // namespace vocatrek

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek {
 

@@ -1,4 +1,4 @@
-#include "app/SortLineFile.h"
+#include "store/SortLineFile.h"
 
 #include <fcntl.h>
 
@@ -8,18 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/FileSize.h"
-#include "app/OpenFile.h"
-#include "platform/Cp437.h"
+#include "store/FileSize.h"
+#include "store/OpenFile.h"
 #include "platform/FatalError.h"
-#include "tui/StatusMessage.h"
 
 namespace vocatrek {
 
 namespace {
-
-constexpr std::string_view kFileNotFound = "File not found!"_cp;
-constexpr std::string_view kBadRecordLength = "Bad record length!"_cp;
 
 // Record lengths are 16-bit: a first line longer than this cannot be a
 // record.
@@ -203,23 +198,19 @@ void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,
     file.Close();
 }
 
-void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int16_t keyStart,
-                  std::int16_t keyLength) {
+SortOutcome SortLineFile(FileIo& io, const std::string& fileName, std::int16_t keyStart,
+                         std::int16_t keyLength) {
     const std::int64_t size = FileSize(io, fileName);
-    if (size == 0) {
-        StatusMessage(tk, kFileNotFound);
-        return;
-    }
+    if (size == 0) return SortOutcome::FileNotFound;
     const std::int32_t lineLength = FirstLineLength(io, fileName);
     const std::int32_t recordLength = lineLength < 0 ? -1 : lineLength + 2;
-    if (recordLength < 0 || keyStart < 1 || keyLength < 0 || keyStart + keyLength > recordLength) {
-        StatusMessage(tk, kBadRecordLength);
-        return;
-    }
+    if (recordLength < 0 || keyStart < 1 || keyLength < 0 || keyStart + keyLength > recordLength)
+        return SortOutcome::BadRecordLength;
     const std::int64_t lineCount = size / recordLength;
     if (lineCount > 32767) throw FatalError{"sort", fileName, 0, "it has more than 32767 lines"};
     DiskSort(io, fileName, keyStart, keyLength, static_cast<std::int16_t>(lineCount),
              static_cast<std::int16_t>(recordLength));
+    return SortOutcome::Sorted;
 }
 
 }  // namespace vocatrek

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FileIo.h"
-#include "app/JobShopRecord.h"
+#include "store/FileIo.h"
+#include "store/JobShopRecord.h"
 
 namespace vocatrek {
 

@@ -1,4 +1,4 @@
-#include "app/StateFile.h"
+#include "store/StateFile.h"
 
 #include <fcntl.h>
 

@@ -1,4 +1,4 @@
-#include "app/CompactStateFile.h"
+#include "store/CompactStateFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,23 +7,17 @@
 #include <array>
 #include <cerrno>
 
-#include "app/FileSize.h"
-#include "app/JobShopRecord.h"
-#include "app/OpenFile.h"
-#include "app/SortLineFile.h"
-#include "app/StateFile.h"
-#include "platform/Cp437.h"
+#include "store/FileSize.h"
+#include "store/JobShopRecord.h"
+#include "store/OpenFile.h"
+#include "store/SortLineFile.h"
+#include "store/StateFile.h"
 #include "platform/FatalError.h"
-#include "tui/ScreenWriting.h"
-#include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
 
 namespace vocatrek {
 
 namespace {
 
-constexpr int kBoxAttr = 0x4F;  // bright white on red
-constexpr std::string_view kSorting = "Sorting..."_cp;
 constexpr int kLineBytes = kRecordBytes + 2;  // the record, CR, LF
 constexpr std::size_t kStatusAt = static_cast<std::size_t>(Spec(Field::Status).offset);
 
@@ -123,13 +117,7 @@ void WriteDoneFile(FileIo& io) {
 
 }  // namespace
 
-void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile) {
-    OpenWindow(tk, 9, 28, 7, 26, kBoxAttr, 2, 2, 2);
-    FastPrint(tk, 12, 36, kSorting, kBoxAttr);
-    // The box must be seen while a large file is sorted or while another
-    // copy of the program holds the lock.
-    tk.machine.Present();
-
+CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile) {
     OpenFile directory(io, ".");
     directory.Open(O_RDONLY | O_DIRECTORY);
     if (io.Flock(directory.fd(), LOCK_EX) != 0) throw FatalError{"lock", "the current directory", errno, {}};
@@ -138,10 +126,11 @@ void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile) {
     // must not make the sort take its lines for shorter ones. An empty
     // file still goes through the checks, which tell the user so.
     const std::int16_t lines = WriteSortFile(io, stateFile);
+    CompactionOutcome outcome = CompactionOutcome::Compacted;
     if (lines > 0)
         DiskSort(io, kSortWorkFile, 1, kRecordBytes, lines, kLineBytes);
-    else
-        SortLineFile(tk, io, kSortWorkFile, 1, kRecordBytes);
+    else if (SortLineFile(io, kSortWorkFile, 1, kRecordBytes) == SortOutcome::FileNotFound)
+        outcome = CompactionOutcome::Empty;
     WriteDoneFile(io);
 
     if (io.Rename(kDoneWorkFile, stateFile) != 0)
@@ -151,8 +140,7 @@ void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile) {
     if (io.Fsync(directory.fd()) != 0) throw FatalError{"sync", "the current directory", errno, {}};
     DeleteFile(io, kSortWorkFile);
     directory.Close();  // releases the lock
-
-    CloseWindow(tk);
+    return outcome;
 }
 
 }  // namespace vocatrek
