@@ -38,7 +38,7 @@ void WriteBytes(OpenFile& file, const char* bytes, std::size_t n, off_t at) {
 
 // Steps 2 to 6: the surviving records of the state file as lines of the
 // sort work file. Returns the number of lines written.
-std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile) {
+std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile, std::span<const RecordBytes> added) {
     StateFileChannel state;
     OpenStateFile(io, state, stateFile);
     OpenFile sortFile(io, kSortWorkFile);
@@ -59,6 +59,14 @@ std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile) {
             if (!ReadRecordBytes(io, state, i, record))
                 throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};
             if (record[kStatusAt] == 'Y') continue;
+            std::copy(record.begin(), record.end(), line.begin());
+            WriteBytes(sortFile, line.data(), line.size(), at);
+            at += kLineBytes;
+            ++lines;
+        }
+        if (count + static_cast<std::int64_t>(added.size()) > 32767)
+            throw FatalError{"write", stateFile, 0, "no room for the new records: a state file holds at most 32767"};
+        for (const RecordBytes& record : added) {
             std::copy(record.begin(), record.end(), line.begin());
             WriteBytes(sortFile, line.data(), line.size(), at);
             at += kLineBytes;
@@ -117,7 +125,8 @@ void WriteDoneFile(FileIo& io) {
 
 }  // namespace
 
-CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile) {
+CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile,
+                                   std::span<const RecordBytes> added) {
     OpenFile directory(io, ".");
     directory.Open(O_RDONLY | O_DIRECTORY);
     if (io.Flock(directory.fd(), LOCK_EX) != 0) throw FatalError{"lock", "the current directory", errno, {}};
@@ -125,7 +134,7 @@ CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile) {
     // The line length is known here: a record holding a carriage return
     // must not make the sort take its lines for shorter ones. An empty
     // file still goes through the checks, which tell the user so.
-    const std::int16_t lines = WriteSortFile(io, stateFile);
+    const std::int16_t lines = WriteSortFile(io, stateFile, added);
     CompactionOutcome outcome = CompactionOutcome::Compacted;
     if (lines > 0)
         DiskSort(io, kSortWorkFile, 1, kRecordBytes, lines, kLineBytes);

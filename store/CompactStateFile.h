@@ -4,9 +4,11 @@
 // files "!!TEMP!!.SRT" (one 188-byte text line per record) and
 // "!!DONE!!.SRT" (the new record file) in the current directory.
 
+#include <span>
 #include <string>
 
 #include "store/FileIo.h"
+#include "store/JobShopRecord.h"
 
 namespace vocatrek {
 
@@ -25,6 +27,11 @@ enum class CompactionOutcome { Compacted, Empty };
 // file or the whole new one; any failure stops with FatalError and leaves
 // nothing saved lost. An exclusive lock on the current directory keeps a
 // second running copy's compaction (same work file names) waiting.
-CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile);
+//
+// added: records that join the survivors before the sort (an import), so
+// they land in sorted order and the file is rewritten once. Pre: together
+// with the survivors they are at most 32767.
+CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile,
+                                   std::span<const RecordBytes> added = {});
 
 }  // namespace vocatrek

@@ -77,6 +77,15 @@ TEST_F(CompactStateFileTest, LockedRecordsSurviveAndWholeRecordsDecideTheOrder) 
     }));
 }
 
+TEST_F(CompactStateFileTest, AddedRecordsJoinTheSurvivorsInSortedOrder) {
+    dir.Write(kState, RecordFile({Shop("ZETA"), Shop("BETA", "Y")}));
+    std::vector<RecordBytes> added;
+    for (const char* name : {"MIDWAY", "ACME"}) added.push_back(PackRecord(Shop(name)));
+    EXPECT_EQ(CompactStateFile(io, kState, added), CompactionOutcome::Compacted);
+    EXPECT_EQ(dir.Read(kState), RecordFile({Shop("ACME"), Shop("MIDWAY"), Shop("ZETA")}));
+    ExpectNoWorkFiles();
+}
+
 TEST_F(CompactStateFileTest, ATrailingPartialRecordIsNotCopied) {
     dir.Write(kState, RecordFile({Shop("BETA"), Shop("ALPHA")}) + std::string(120, 'P'));
     Compact();
