@@ -119,6 +119,10 @@ EntryPoint OpenViewer(ProgramState& ps) {
         DefineButton(tk, buttonPanel, number, b.hotKey, 0, kYellowAttr, 1, kLabelAttr,
                      b.colOffset, b.rowOffset, b.label);
     }
+    // The wheel pages as the buttons do: down to the next shop (Page UP),
+    // up to the previous one (Page DN).
+    tk.buttons.wheelDownKey = kKeyPgUp;
+    tk.buttons.wheelUpKey = kKeyPgDn;
     ps.ViewerButton = 8;
     return EntryPoint::ShowRecord;
 }

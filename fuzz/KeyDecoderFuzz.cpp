@@ -68,7 +68,7 @@ void CheckEvents(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::Key) {
             FUZZ_CHECK(e.key != 0);
-        } else {
+        } else if (e.kind == InputEvent::Kind::Mouse) {
             FUZZ_CHECK(e.mouse.row >= 0 && e.mouse.col >= 0);
             FUZZ_CHECK(e.mouse.row < 100000 && e.mouse.col < 100000);
         }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "InputGate.h"
 #include "KeyCodes.h"
+#include "KeyDecoder.h"
+#include "TerminalLayout.h"
 
 namespace vocatrek {
 
@@ -28,6 +31,18 @@ void HeadlessMachine::Type(std::string_view text, std::int64_t atMs) {
     for (char c : text) Key(KeyForCharacter(static_cast<std::uint8_t>(c)), atMs);
 }
 
+void HeadlessMachine::TypeUtf8(std::string_view utf8, std::int64_t atMs) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.Feed(utf8, std::chrono::milliseconds(0), events);
+    decoder.Expire(std::chrono::hours(1), events);
+    for (const InputEvent& e : events) {
+        if (e.kind == InputEvent::Kind::Key) Key(e.key, atMs);
+        if (e.kind == InputEvent::Kind::NotInCodePage)
+            Push({ScriptEvent::Kind::NotInCodePage, 0, {}, atMs});
+    }
+}
+
 void HeadlessMachine::MouseMove(int row, int col, bool leftDown, std::int64_t atMs) {
     Push({ScriptEvent::Kind::Mouse, 0, {leftDown ? 1 : 0, row, col}, atMs});
 }
@@ -37,9 +52,60 @@ void HeadlessMachine::Click(int row, int col, std::int64_t atMs) {
     MouseRelease(row, col, atMs);
 }
 
-const ScriptEvent* HeadlessMachine::Head() const {
-    if (queue_.empty() || queue_.front().atMs > nowMs) return nullptr;
-    return &queue_.front();
+void HeadlessMachine::Wheel(int row, int col, int notch, std::int64_t atMs) {
+    MouseState m;
+    m.row = row;
+    m.col = col;
+    m.wheel = notch;
+    Push({ScriptEvent::Kind::Mouse, 0, m, atMs});
+}
+
+void HeadlessMachine::Resize(int rows, int cols, std::int64_t atMs) {
+    Push({ScriptEvent::Kind::Resize, 0, {0, rows, cols, 0}, atMs});
+}
+
+const ScriptEvent* HeadlessMachine::Head() {
+    while (!queue_.empty() && queue_.front().atMs <= nowMs) {
+        const ScriptEvent& e = queue_.front();
+        if (e.kind == ScriptEvent::Kind::Resize) {
+            screenFits_ = LayoutFor(e.mouse.row, e.mouse.col).fits;
+            queue_.pop_front();
+            continue;
+        }
+        InputKind kind = InputKind::Key;
+        if (e.kind == ScriptEvent::Kind::NotInCodePage) kind = InputKind::NotInCodePage;
+        if (e.kind == ScriptEvent::Kind::Mouse)
+            kind = e.mouse.wheel == 0 && (e.mouse.buttons & ~mouse_.buttons) != 0
+                       ? InputKind::MousePress
+                       : InputKind::OtherMouse;
+        switch (JudgeInput(kind, e.key, screenFits_)) {
+            case InputVerdict::Deliver:
+                return &e;
+            case InputVerdict::Drop:
+                break;
+            case InputVerdict::Refuse:
+                ++bells;
+                break;
+            case InputVerdict::Interrupt:
+                queue_.pop_front();
+                throw ScriptInterrupted{};
+            case InputVerdict::Suspend:
+                ++suspends;
+                break;
+        }
+        queue_.pop_front();
+    }
+    return nullptr;
+}
+
+void HeadlessMachine::ApplyMouse(const MouseState& event) {
+    if (event.wheel == 0) {
+        mouse_ = event;
+        return;
+    }
+    mouse_.row = event.row;
+    mouse_.col = event.col;
+    mouse_.wheel = event.wheel;
 }
 
 void HeadlessMachine::WaitForInput() {
@@ -64,7 +130,7 @@ bool HeadlessMachine::KeyWaiting() {
             lastPollEmpty_ = true;
             return false;
         }
-        WaitForInput();
+        while (!Head()) WaitForInput();
     }
     lastPollEmpty_ = false;
     return Head()->kind == ScriptEvent::Kind::Key;
@@ -73,12 +139,13 @@ bool HeadlessMachine::KeyWaiting() {
 KeyCode HeadlessMachine::ReadKey() {
     for (;;) {
         DropMouseEventsWithoutMouse();
-        if (!Head()) WaitForInput();
+        while (!Head()) WaitForInput();
         ScriptEvent e = queue_.front();
         queue_.pop_front();
         lastPollEmpty_ = false;
         if (e.kind == ScriptEvent::Kind::Key) return e.key;
-        mouse_ = e.mouse;
+        ApplyMouse(e.mouse);
+        mouse_.wheel = 0;  // a notch ahead of a key is nobody's
     }
 }
 
@@ -89,14 +156,16 @@ MouseState HeadlessMachine::ReadMouse() {
             lastPollEmpty_ = true;
             return mouse_;
         }
-        WaitForInput();
+        while (!Head()) WaitForInput();
     }
     lastPollEmpty_ = false;
     if (Head()->kind == ScriptEvent::Kind::Mouse) {
-        mouse_ = queue_.front().mouse;
+        ApplyMouse(queue_.front().mouse);
         queue_.pop_front();
     }
-    return mouse_;
+    const MouseState state = mouse_;
+    mouse_.wheel = 0;  // one notch, one read
+    return state;
 }
 
 std::uint8_t HeadlessMachine::PrinterStatus(int port) {

@@ -7,6 +7,12 @@
 // clock to the next arrival; when nothing more will arrive the run ends by
 // throwing ScriptExhausted, so a test can inspect screen, files and
 // printout.
+//
+// Input is judged as the terminal machine judges it (InputGate.h) when it
+// reaches the head of the queue: a refused key or press rings the bell,
+// Ctrl+Z counts a suspension (and the run goes on, as after fg), Ctrl+C
+// ends the run by throwing ScriptInterrupted, and a scripted resize below
+// 80 x 25 makes keys and clicks refused until a resize back.
 
 #include <cstdint>
 #include <deque>
@@ -19,11 +25,16 @@
 namespace vocatrek {
 
 struct ScriptExhausted {};
+// Ctrl+C reached the head of the script: the program ends there, as on
+// SIGINT.
+struct ScriptInterrupted {};
 
 struct ScriptEvent {
-    enum class Kind { Key, Mouse } kind = Kind::Key;
+    // NotInCodePage: a typed character the code page lacks. Resize: the
+    // terminal is now mouse.row x mouse.col.
+    enum class Kind { Key, Mouse, NotInCodePage, Resize } kind = Kind::Key;
     KeyCode key = 0;
-    MouseState mouse{};
+    MouseState mouse{};  // all of it, except that a wheel notch keeps the buttons
     std::int64_t atMs = 0;
 };
 
@@ -35,12 +46,19 @@ public:
     void Key(KeyCode key, std::int64_t atMs = 0);
     // Each byte through KeyForCharacter (so "\r" is Return).
     void Type(std::string_view text, std::int64_t atMs = 0);
+    // UTF-8 text as a terminal sends it when it is typed or pasted,
+    // decoded as the terminal machine decodes it.
+    void TypeUtf8(std::string_view utf8, std::int64_t atMs = 0);
     // Mouse events at a cell (0-based row, column).
     void MouseMove(int row, int col, bool leftDown, std::int64_t atMs = 0);
     void MousePress(int row, int col, std::int64_t atMs = 0) { MouseMove(row, col, true, atMs); }
     void MouseRelease(int row, int col, std::int64_t atMs = 0) { MouseMove(row, col, false, atMs); }
     // Press and release on one cell.
     void Click(int row, int col, std::int64_t atMs = 0);
+    // One wheel notch over a cell: -1 up, +1 down.
+    void Wheel(int row, int col, int notch, std::int64_t atMs = 0);
+    // The terminal's size changes to rows x columns.
+    void Resize(int rows, int cols, std::int64_t atMs = 0);
     std::size_t PendingEvents() const { return queue_.size(); }
 
     // --- configuration and observation ---
@@ -49,6 +67,7 @@ public:
     bool printerWriteFails = false;
     std::vector<std::uint8_t> printed;    // every byte sent to LPT1
     int bells = 0;
+    int suspends = 0;                     // Ctrl+Z taken
     int presents = 0;
     std::int64_t nowMs = 0;               // the virtual clock
     int blockingWaits = 0;                // polls that had to wait for input
@@ -68,7 +87,10 @@ public:
     void Present() override;
 
 private:
-    const ScriptEvent* Head() const;  // first event that has arrived, or null
+    // First event that has arrived and is for the program, or null; judges
+    // the events ahead of it on the way.
+    const ScriptEvent* Head();
+    void ApplyMouse(const MouseState& event);
     void WaitForInput();              // advance the clock or throw
     void Push(ScriptEvent e);
     // A machine without a mouse never delivers mouse events: scripted ones
@@ -80,6 +102,7 @@ private:
     std::deque<ScriptEvent> queue_;
     MouseState mouse_{};
     bool lastPollEmpty_ = false;
+    bool screenFits_ = true;
 };
 
 }  // namespace vocatrek

@@ -156,6 +156,8 @@ std::optional<milliseconds> KeyDecoder::Deadline() const {
         case State::Ss3:
             if (params_.empty() && !paramsOverflow_) return escAt_ + escDelay_;
             return std::nullopt;
+        case State::X10Mouse:
+            return escAt_ + escDelay_;
         default:
             return std::nullopt;
     }
@@ -178,6 +180,8 @@ void KeyDecoder::Expire(milliseconds now, std::vector<InputEvent>& out) {
             PushKey(out, kKeyEsc);
             PushKey(out, KeyForCharacter('O'));
             break;
+        case State::X10Mouse:
+            break;  // a report cut short: nothing of it is a key
         default:
             break;
     }
@@ -227,6 +231,8 @@ void KeyDecoder::Byte(unsigned char b, milliseconds now, std::vector<InputEvent>
                 state_ = State::Ground;
                 if (auto byte = UnicodeToCp437(utf8Code_); byte && *byte >= 0x80)
                     PushKey(out, KeyForCharacter(*byte));
+                else
+                    out.push_back({InputEvent::Kind::NotInCodePage, 0, {}});
             }
             return;
 
@@ -259,7 +265,12 @@ void KeyDecoder::Byte(unsigned char b, milliseconds now, std::vector<InputEvent>
             if (b >= 0x40 && b <= 0x7E) {
                 if (state_ == State::Csi && params_.empty() && !paramsOverflow_) {
                     if (b == '[') { state_ = State::CsiBracket; return; }
-                    if (b == 'M') { state_ = State::X10Mouse; rawCount_ = 0; return; }
+                    if (b == 'M') {
+                        state_ = State::X10Mouse;
+                        rawCount_ = 0;
+                        escAt_ = now;
+                        return;
+                    }
                 }
                 const bool csi = state_ == State::Csi;
                 state_ = State::Ground;
@@ -284,6 +295,12 @@ void KeyDecoder::Byte(unsigned char b, milliseconds now, std::vector<InputEvent>
             return;
 
         case State::X10Mouse:
+            // Every report byte is 32 + a value: a control byte is a key.
+            if (b < 0x20) {
+                GroundByte(b, now, out);
+                return;
+            }
+            escAt_ = now;
             raw_[rawCount_++] = b;
             if (rawCount_ == 3) {
                 state_ = State::Ground;

@@ -5,7 +5,9 @@
 // send for the keys the system reads, whatever TERM says, plus xterm SGR
 // mouse reports (and the older X10 form, so a terminal without SGR cannot
 // leak raw report bytes as keys). Typed UTF-8 becomes the code page 437
-// byte of the character, or nothing when the code page lacks it.
+// byte of the character; a character the code page lacks (or has only as
+// the glyph of a control byte) becomes a NotInCodePage event, so the
+// machine can say that it was refused.
 //
 // Invariants:
 //  - No byte of an escape sequence is ever delivered as a character: a
@@ -13,6 +15,10 @@
 //    and dropped whole.
 //  - A lone Esc is only known as such when nothing follows it within the
 //    Esc delay; time is passed in, so the decoder never reads a clock.
+//  - An old-style mouse report (ESC [ M and three raw bytes) that stops
+//    short is given up once the Esc delay has passed since its last byte,
+//    or at once at a control byte (which no report holds): the keys typed
+//    after it are keys.
 //  - Bytes split across reads are reassembled: the decoder keeps any
 //    unfinished sequence until its remaining bytes are fed.
 
@@ -43,7 +49,8 @@ struct MouseReport {
 };
 
 struct InputEvent {
-    enum class Kind { Key, Mouse };
+    // NotInCodePage: a typed character that no key of the system gives.
+    enum class Kind { Key, Mouse, NotInCodePage };
     Kind kind = Kind::Key;
     KeyCode key = 0;
     MouseReport mouse{};
@@ -88,7 +95,7 @@ private:
 
     std::chrono::milliseconds escDelay_;
     State state_ = State::Ground;
-    std::chrono::milliseconds escAt_{0};  // when the pending ESC arrived
+    std::chrono::milliseconds escAt_{0};  // when the pending ESC (or report byte) arrived
     std::string params_;                  // CSI parameter and intermediate bytes
     bool paramsOverflow_ = false;
     unsigned char raw_[3]{};              // X10 mouse bytes

@@ -31,6 +31,10 @@ struct MouseState {
     int buttons = 0;  // bit 0 left, bit 1 right
     int row = 0;      // 0-based cell
     int col = 0;      // 0-based cell
+    // The wheel notch the read that returned this state took: -1 up (away
+    // from the user), +1 down, 0 none. A notch leaves the buttons as they
+    // were and is reported to one read only.
+    int wheel = 0;
 };
 
 // Status byte of a parallel port: 0x90 (not busy, selected) is ready.

@@ -1,5 +1,7 @@
 #include "TerminalMachine.h"
 
+#include "InputGate.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -345,11 +347,10 @@ void TerminalMachine::Gather(int timeoutMs) {
         const auto left = std::max<std::int64_t>(0, (*deadline - Now()).count());
         if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
     }
-    // While the screen does not fit, typed keys stay in the terminal's
-    // buffer until it does.
-    const bool reading = layout_.fits;
+    // Input is read while the screen does not fit too, so that it is
+    // refused there rather than acted on unseen once it fits.
     pollfd fds[2] = {{wakePipe_[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const int ready = ::poll(fds, reading ? 2 : 1, timeout);
+    const int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) throw FatalError{"poll", "the terminal", errno, ""};
 
     std::vector<InputEvent> events;
@@ -358,7 +359,7 @@ void TerminalMachine::Gather(int timeoutMs) {
         while (::read(wakePipe_[0], drain, sizeof drain) > 0) {
         }
     }
-    if (ready > 0 && reading && fds[1].revents) {
+    if (ready > 0 && fds[1].revents) {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n > 0) {
@@ -370,20 +371,58 @@ void TerminalMachine::Gather(int timeoutMs) {
         }
     }
     decoder_.Expire(Now(), events);
-    for (const InputEvent& e : events) Queue(e);
+    HandleSignals();  // a resize noted meanwhile decides how the input is judged
+    bool refused = false;
+    for (const InputEvent& e : events) Admit(e, refused);
+    // One beep for a whole read: a paste of refused text is one refusal.
+    if (refused) Bell();
     HandleSignals();
 }
 
-void TerminalMachine::Queue(const InputEvent& event) {
+void TerminalMachine::Admit(const InputEvent& event, bool& refused) {
+    InputKind kind = InputKind::Key;
+    if (event.kind == InputEvent::Kind::NotInCodePage) kind = InputKind::NotInCodePage;
     if (event.kind == InputEvent::Kind::Mouse) {
         mouseSeen_ = true;
-        const auto b = event.mouse.button;
-        // The wheel and the middle button are not part of the mouse the
-        // system knows.
-        if (b == MouseReport::Button::WheelUp || b == MouseReport::Button::WheelDown ||
-            b == MouseReport::Button::Middle)
+        const MouseReport& m = event.mouse;
+        const bool button = m.button == MouseReport::Button::Left ||
+                            m.button == MouseReport::Button::Right;
+        kind = button && m.pressed && !m.motion ? InputKind::MousePress : InputKind::OtherMouse;
+    }
+    switch (JudgeInput(kind, event.key, layout_.fits)) {
+        case InputVerdict::Deliver:
+            Queue(event);
+            return;
+        case InputVerdict::Drop:
+            return;
+        case InputVerdict::Refuse:
+            refused = true;
+            return;
+        case InputVerdict::Interrupt:
+            // The handler gives the terminal back and ends the process with
+            // the signal, as when the terminal sent it.
+            ::kill(0, SIGINT);
+            return;
+        case InputVerdict::Suspend:
+            Suspend();
             return;
     }
+}
+
+void TerminalMachine::Suspend() {
+    // The stop handler gives the terminal back before the job stops; kill
+    // returns once it has been continued.
+    ::kill(0, SIGTSTP);
+    // A job nobody could continue (an orphaned process group) is not
+    // stopped at all: the terminal is taken again just the same.
+    gSignals.continued = 1;
+}
+
+void TerminalMachine::Queue(const InputEvent& event) {
+    // The middle button is not part of the mouse the system knows.
+    if (event.kind == InputEvent::Kind::Mouse &&
+        event.mouse.button == MouseReport::Button::Middle)
+        return;
     queue_.push_back(event);
 }
 
@@ -391,6 +430,11 @@ void TerminalMachine::ApplyMouse(const MouseReport& report) {
     const ScreenCell cell = ToScreenCell(layout_, report.row, report.col);
     mouse_.row = cell.row;
     mouse_.col = cell.col;
+    if (report.button == MouseReport::Button::WheelUp ||
+        report.button == MouseReport::Button::WheelDown) {
+        mouse_.wheel = report.button == MouseReport::Button::WheelUp ? -1 : 1;
+        return;
+    }
     int bit = 0;
     if (report.button == MouseReport::Button::Left) bit = 1;
     if (report.button == MouseReport::Button::Right) bit = 2;
@@ -440,6 +484,7 @@ KeyCode TerminalMachine::ReadKey() {
             return e.key;
         }
         ApplyMouse(e.mouse);
+        mouse_.wheel = 0;  // a notch ahead of a key is nobody's
     }
 }
 
@@ -458,7 +503,9 @@ MouseState TerminalMachine::ReadMouse() {
         ApplyMouse(queue_.front().mouse);
         queue_.pop_front();
     }
-    return mouse_;
+    const MouseState state = mouse_;
+    mouse_.wheel = 0;  // one notch, one read
+    return state;
 }
 
 std::uint8_t TerminalMachine::PrinterStatus(int port) {

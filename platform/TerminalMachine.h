@@ -11,6 +11,9 @@
 // the destructor, and the signals SIGINT, SIGTERM, SIGHUP and SIGQUIT
 // (after which the signal takes its default course). SIGTSTP restores and
 // stops; SIGCONT takes the terminal again and redraws; SIGWINCH redraws.
+// Ctrl+C and Ctrl+Z typed (the line's own signal keys are off) do what
+// SIGINT and SIGTSTP do, sent to the whole job as the terminal would
+// send them; input is judged by InputGate.h as it arrives.
 //
 // The mouse counts as present from the first report the terminal sends:
 // a terminal without mouse reporting leaves the program to the keyboard.
@@ -100,7 +103,9 @@ private:
     void Gather(int timeoutMs);
     void WaitForInput();            // presents, then blocks until an event is queued
     void EndPrintJob();             // at a wait: the printer port's job ends here
+    void Admit(const InputEvent& event, bool& refused);  // through InputGate.h
     void Queue(const InputEvent& event);
+    void Suspend();                 // Ctrl+Z: stopped, and on return taken again
     void ApplyMouse(const MouseReport& report);
     void Write(std::string_view bytes);
     std::chrono::milliseconds Now() const;

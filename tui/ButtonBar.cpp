@@ -62,6 +62,14 @@ int ButtonAt(const ButtonTable& table, int first, int last, const MouseState& mo
     return 0;
 }
 
+// First button of first..last with this hot key, or 0. Key 0 is no key.
+int HotKeyButton(const ButtonTable& table, int first, int last, KeyCode key) {
+    if (key == 0) return 0;
+    for (int n = first; n <= last; ++n)
+        if (table.buttons[n].hotKey == key) return n;
+    return 0;
+}
+
 }  // namespace
 
 void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCode hotKey,
@@ -158,17 +166,23 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
                 return finish(0);
             }
             if ((key & 0xFF) == 13) return choose(cur);
-            for (int n = low; n <= last; ++n) {
-                if (bar.buttons[n].hotKey == key) {
-                    unhighlight();
-                    return choose(n);
-                }
+            if (const int n = HotKeyButton(bar, low, last, key)) {
+                unhighlight();
+                return choose(n);
             }
             return finish(0);
         }
 
         ShowMouse(tk);
         const MouseState mouse = ReadMouse(tk);
+        if (mouse.wheel != 0) {
+            const KeyCode key = mouse.wheel < 0 ? bar.wheelUpKey : bar.wheelDownKey;
+            if (const int n = HotKeyButton(bar, low, last, key)) {
+                unhighlight();
+                return choose(n);
+            }
+            return finish(0);
+        }
         const int over = ButtonAt(bar, low, last, mouse);
         if (!(mouse.buttons & 1)) {
             if (bar.pressed && over != 0) return choose(cur);

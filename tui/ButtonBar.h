@@ -30,6 +30,11 @@ struct ButtonTable {
     int current = 0;       // highlighted button, 0 none
     int lastPressed = 0;   // held down with the mouse, 0 none
     bool pressed = false;  // the left button was seen down over a button
+    // A wheel notch up or down, wherever the mouse is, acts as this hot
+    // key (the button that has it is chosen); 0: the wheel does nothing.
+    // Kept until changed: DefineButton leaves it alone.
+    KeyCode wheelUpKey = 0;
+    KeyCode wheelDownKey = 0;
 };
 
 // Defines button number button (1..32) with its box at the panel's inner

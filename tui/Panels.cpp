@@ -248,6 +248,7 @@ MouseRegionResult MouseRegion(Toolkit& tk, int number) {
     if (!MousePresent(tk)) return result;
     const MouseState mouse = ReadMouse(tk);
     result.buttons = mouse.buttons;
+    result.wheel = mouse.wheel;
     const Panel* panel = OpenPanelRecord(tk, number);
     if (panel == nullptr) return result;
     if (mouse.row < panel->outerTop || mouse.row > panel->outerBottom ||

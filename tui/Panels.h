@@ -77,6 +77,7 @@ struct MouseRegionResult {
     int buttons = 0;   // bit 0: left button down
     int row = 0;       // offset: from the inner top-left (interior) or
     int col = 0;       // the outer top-left (frame)
+    int wheel = 0;     // the wheel notch of this reading, wherever the mouse is
 };
 // Shows the mouse cursor and reads the mouse relative to the panel. A
 // panel that is not open counts as outside (buttons still reported).

@@ -167,6 +167,11 @@ Outcome HandleKey(Menu& m, KeyCode key) {
 }
 
 Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
+    // A wheel notch moves as Up or Down would, and touches no press.
+    if (mouse.wheel != 0) {
+        m.lastPressed = kNoItem;
+        return HandleKey(m, mouse.wheel < 0 ? kKeyUp : kKeyDown);
+    }
     if (!(mouse.buttons & 1)) {
         // A click: the item under the mouse was selected while the button
         // was down.

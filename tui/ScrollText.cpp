@@ -20,10 +20,13 @@ constexpr std::uint8_t kUpArrow = "↑"_cp[0];
 constexpr std::uint8_t kDownArrow = "↓"_cp[0];
 constexpr std::uint8_t kTrack = "▒"_cp[0];
 constexpr std::uint8_t kThumb = "█"_cp[0];
+constexpr int kWheelLines = 3;  // lines one wheel notch scrolls
 
 // One call's state. Invariants once placed: 0 <= current < count;
-// topLine is a multiple of the inner height and current lies on its page;
-// 2 <= thumbPosition <= inner height - 1 (inside the track).
+// 0 <= topLine and current lies on the page from it; topLine is a
+// multiple of the inner height until the wheel scrolls it (the keys and
+// the bar then page on from where the wheel left it); 2 <= thumbPosition
+// <= inner height - 1 (inside the track).
 struct TextList {
     Toolkit& tk;
     int number;
@@ -63,7 +66,7 @@ void Place(TextList& t) {
     HideMouse(t.tk);
     t.current = std::clamp(t.current, 0, t.count - 1);
     while (t.current < t.topLine) {
-        t.topLine -= t.height;
+        t.topLine = std::max(t.topLine - t.height, 0);
         Draw(t);
     }
     while (t.current >= t.topLine + t.height) {
@@ -78,6 +81,22 @@ void MoveTo(TextList& t, int current) {
     HideMouse(t.tk);
     t.current = current;
     Place(t);
+}
+
+// Scrolls the text by lines (down when positive), the current line with
+// it. Scrolling down stops once the last line is on the bottom row (or
+// where paging left it, if further), but the current line goes on to the
+// last line, so the thumb still reaches both ends of the track.
+void Scroll(TextList& t, int lines) {
+    const int lastTop = std::max(t.count - t.height, 0);
+    const int top = lines > 0 ? std::max(t.topLine, std::min(t.topLine + lines, lastTop))
+                              : std::max(t.topLine + lines, 0);
+    const int current = std::clamp(t.current + lines, 0, t.count - 1);
+    if (top != t.topLine) {
+        t.topLine = top;
+        Draw(t);
+    }
+    MoveTo(t, std::clamp(current, t.topLine, t.topLine + t.height - 1));
 }
 
 // Follows the mouse until the button comes up; a release on the track
@@ -121,6 +140,10 @@ bool HandleKey(TextList& t, KeyCode key) {
 }
 
 bool HandleMouse(TextList& t, const MouseRegionResult& mouse) {
+    if (mouse.wheel != 0) {
+        Scroll(t, mouse.wheel * kWheelLines);
+        return false;
+    }
     if (!(mouse.buttons & 1)) {
         if (mouse.region == 1 && mouse.row == 0 && mouse.col == 0 && t.pressed) return true;
         t.pressed = false;

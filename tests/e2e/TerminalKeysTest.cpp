@@ -32,8 +32,7 @@ TEST(TerminalKeys, SequencesOfTheCommonTerminals) {
         {"Ctrl+End", "\x1b[1;5F\x1b[8^", 2, "k7500 k7500"},
         {"Backspace both ways", "\x7f\x08", 2, "k0E08 k0E08"},
         {"Tab Return keypad-Enter", "\t\r\x1bOM", 3, "k0F09 k1C0D k1C0D"},
-        {"Ctrl+C is a key", "\x03", 1, "k2E03"},
-        {"Ctrl+Z and Ctrl+\\ are keys", "\x1a\x1c", 2, "k2C1A k001C"},
+        {"Ctrl+\\ is a key", "\x1c", 1, "k001C"},
         {"letters", "aZ5", 3, "k1E61 k2C5A k0635"},
         {"UTF-8", "é€ü", 2, "k0082 k0081"},
         {"unknown dropped whole", "\x1b[99~x\x1b[?1;2c", 1, "k2D78"},
@@ -94,6 +93,17 @@ TEST(TerminalMouse, PressDragReleaseInCellsOfTheCentredScreen) {
     t.MouseButton(1, false);
     ASSERT_TRUE(probe.WaitEvents(5)) << probe.Log();
     EXPECT_EQ(probe.Log(), "m1:4,9 m1:4,12 m0:4,12 m1:0,0 m0:0,0");
+}
+
+TEST(TerminalMouse, WheelNotchesArriveOneToARead) {
+    Probe probe(ProbeLaunch(30, 100));  // the screen starts at terminal row 3, column 11
+    ASSERT_TRUE(probe.Ready());
+    probe.term().Send(kProbeClear);
+    ASSERT_TRUE(probe.WaitEvents(0));
+    // Up, down, down in one write; the horizontal wheel is no notch.
+    probe.term().Send("\x1b[<64;20;7M\x1b[<65;20;7M\x1b[<66;20;7M\x1b[<65;21;7M");
+    ASSERT_TRUE(probe.WaitEvents(3)) << probe.Log();
+    EXPECT_EQ(probe.Log(), "w-1:4,9 w1:4,9 w1:4,10");
 }
 
 TEST(TerminalMouse, QuickClickIsSeenAsPressThenRelease) {

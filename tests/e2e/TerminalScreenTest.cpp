@@ -146,18 +146,30 @@ TEST(TerminalScreen, ResizeRecentresAndRedraws) {
     EXPECT_EQ(t.Row(1), std::string(100, ' ')) << "the margin is blank";
 }
 
-TEST(TerminalScreen, SmallTerminalShowsNoticeAndHoldsInput) {
+TEST(TerminalScreen, SmallTerminalShowsNoticeAndRefusesInput) {
     PtyTerminal t(ProbeLaunch(20, 70));
     ASSERT_TRUE(t.WaitForText("80 x 25")) << t.ScreenText();
     EXPECT_NE(t.ScreenText().find("70 x 20"), std::string::npos) << t.ScreenText();
-    t.Send(kProbeQuit);  // held until the screen fits
-    EXPECT_FALSE(t.WaitExit(300ms).has_value()) << "a key was taken while the screen did not fit";
+    const std::size_t before = t.Output().size();
+    // A key, a click and the probe's quit key: none is acted on, each
+    // read of them beeps.
+    t.Send("a");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find('\a', before) != std::string::npos; }))
+        << "a refused key beeps";
+    t.Send("\x1b[<0;5;5M\x1b[<0;5;5m");
+    t.Send(kProbeQuit);
+    EXPECT_FALSE(t.WaitExit(300ms).has_value()) << "a key was acted on while the screen did not fit";
     EXPECT_EQ(t.Output().find("PROBE READY"), std::string::npos);
     t.Resize(25, 80);
+    ASSERT_TRUE(t.WaitForText("PROBE READY")) << "drawn once it fits";
+    EXPECT_NE(t.ScreenText().find("EVENTS 0 "), std::string::npos) << t.ScreenText();
+    t.Send("b");
+    ASSERT_TRUE(t.WaitForText("EVENTS 1 ")) << "keys are taken again once it fits";
+    EXPECT_EQ(t.Row(3).substr(0, 6), "k3062 ") << t.Row(3);
+    t.Send(kProbeQuit);
     const auto status = t.WaitExit();
-    ASSERT_TRUE(status.has_value()) << "the held key arrives once it fits";
+    ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_NE(t.Output().find("PROBE READY"), std::string::npos) << "drawn once it fits";
 }
 
 }  // namespace

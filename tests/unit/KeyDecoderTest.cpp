@@ -128,23 +128,35 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
     }
 }
 
+// Keys as codes; a refused character as 0, which no key has.
+std::vector<KeyCode> KeysOrRefusals(const std::vector<InputEvent>& events) {
+    std::vector<KeyCode> keys;
+    for (const InputEvent& e : events) {
+        EXPECT_NE(e.kind, InputEvent::Kind::Mouse);
+        keys.push_back(e.kind == InputEvent::Kind::Key ? e.key : 0);
+    }
+    return keys;
+}
+
 TEST(KeyDecoder, Utf8TypedCharactersBecomeCodePage437) {
+    constexpr KeyCode kRefused = 0;
     const std::vector<KeyCase> cases = {
         {"é", "é", {0x0082}},
         {"ü", "ü", {0x0081}},
         {"£", "£", {0x009C}},
         {"ñ then a", "ña", {0x00A4, 0x1E61}},
-        {"not in the code page", "€", {}},
-        {"CJK", "漢x", {0x2D78}},
-        {"emoji", "😀", {}},
+        {"not in the code page", "€", {kRefused}},
+        {"CJK", "漢x", {kRefused, 0x2D78}},
+        {"two CJK", "日本", {kRefused, kRefused}},
+        {"emoji", "😀", {kRefused}},
         {"stray continuation", "\x80" "a", {0x1E61}},
         {"broken lead", "\xc3" "a", {0x1E61}},
         {"invalid lead", "\xff", {}},
         // Glyphs of control bytes typed as Unicode are not control keys.
-        {"arrow glyph", "←", {}},
+        {"arrow glyph", "←", {kRefused}},
     };
     for (const KeyCase& c : cases)
-        EXPECT_EQ(Keys(Decode(c.bytes)), c.keys) << c.terminal;
+        EXPECT_EQ(KeysOrRefusals(Decode(c.bytes)), c.keys) << c.terminal;
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossReadsAreReassembled) {
@@ -251,6 +263,56 @@ TEST(KeyDecoder, MouseReports) {
     }
     EXPECT_TRUE(Decode("\x1b[<0;1M").empty()) << "two parameters are not a report";
     EXPECT_TRUE(Decode("\x1b[<66;1;1M").empty()) << "horizontal wheel";
+}
+
+// A report cut short must not take the keys typed after it as its
+// position bytes.
+TEST(KeyDecoder, UnfinishedOldStyleMouseReportIsGivenUpAfterTheEscDelay) {
+    struct Case {
+        const char* what;
+        std::string report;  // ESC [ M and fewer than three bytes
+        std::string after;   // typed after the delay
+        std::vector<KeyCode> keys;
+    };
+    const std::vector<Case> cases = {
+        {"no bytes", "\x1b[M", "abc", {0x1E61, 0x3062, 0x2E63}},
+        {"one byte", std::string("\x1b[M") + char(32), "ab", {0x1E61, 0x3062}},
+        {"two bytes", std::string("\x1b[M") + char(32) + char(40), "a", {0x1E61}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder(milliseconds(30));
+        std::vector<InputEvent> out;
+        decoder.Feed(c.report, milliseconds(1000), out);
+        EXPECT_TRUE(out.empty()) << c.what;
+        ASSERT_TRUE(decoder.Deadline().has_value()) << c.what;
+        EXPECT_EQ(*decoder.Deadline(), milliseconds(1030)) << c.what;
+        decoder.Feed(c.after, milliseconds(1031), out);
+        EXPECT_EQ(Keys(out), c.keys) << c.what;
+        EXPECT_FALSE(decoder.Deadline().has_value()) << c.what;
+    }
+    {
+        // Expired while nothing arrives: dropped, nothing delivered.
+        KeyDecoder decoder(milliseconds(30));
+        std::vector<InputEvent> out;
+        decoder.Feed("\x1b[M!", milliseconds(0), out);
+        decoder.Expire(milliseconds(29), out);
+        decoder.Feed("!", milliseconds(29), out);
+        EXPECT_EQ(*decoder.Deadline(), milliseconds(59)) << "each byte starts the delay again";
+        decoder.Expire(milliseconds(59), out);
+        EXPECT_TRUE(out.empty());
+        decoder.Feed("x", milliseconds(60), out);
+        EXPECT_EQ(Keys(out), std::vector<KeyCode>{0x2D78});
+    }
+    // Within the delay the bytes still complete the report, however split.
+    KeyDecoder split(milliseconds(30));
+    std::vector<InputEvent> out;
+    split.Feed("\x1b[M", milliseconds(0), out);
+    split.Feed(std::string(1, char(32)), milliseconds(20), out);
+    split.Feed(std::string(1, char(33 + 9)) + char(33 + 4), milliseconds(40), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].mouse, (MouseReport{MouseReport::Button::Left, true, false, 4, 9}));
+    // A control byte cannot be part of a report: Return is Return at once.
+    EXPECT_EQ(Keys(Decode(std::string("\x1b[M") + char(32) + "\r")), std::vector<KeyCode>{kKeyReturn});
 }
 
 TEST(KeyDecoder, KeysAndMouseKeepTheirOrder) {

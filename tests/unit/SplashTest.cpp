@@ -237,7 +237,7 @@ TEST_F(SplashTest, EarlySpaceBarStartsTheProgramWithoutWaiting) {
 
 TEST_F(SplashTest, OnlyTheSpaceBarContinuesAndLaterKeysStayForTheProgram) {
     const KeyCode ignored[] = {kKeyReturn, kKeyEsc, kKeyF1, kKeyTab, KeyForCharacter('x'),
-                               KeyForCharacter(3) /* Ctrl+C */, kKeyDown, 0x0F00 /* Shift+Tab */};
+                               KeyForCharacter(1) /* Ctrl+A */, kKeyDown, 0x0F00 /* Shift+Tab */};
     for (KeyCode key : ignored) m.Key(key, 9000);
     m.Key(kKeySpace, 9000);
     m.Key(KeyForCharacter('q'), 9000);

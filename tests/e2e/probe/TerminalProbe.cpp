@@ -3,7 +3,8 @@
 // operation per command key, so a test can watch each from outside.
 //
 // Screen: row 1 "PROBE READY"; row 2 "EVENTS n"; rows 3-22 the event log
-// ("k4800" a key code, "m1:12,40" buttons:row,col); row 23 command
+// ("k4800" a key code, "m1:12,40" buttons:row,col, "w-1:12,40" a wheel
+// notch up at row,col); row 23 command
 // results; row 24 the sixteen colours; row 25 data bytes that must show
 // as glyphs. Commands: Ctrl+R clears the log, Ctrl+U / Ctrl+B show the
 // cursor as underline / block at row 10 column 20, Ctrl+N hides it,
@@ -85,7 +86,12 @@ int Run(TerminalMachine& m) {
             Show(tk, events, log);
         } else if (m.MouseButtons() > 0) {
             const MouseState s = m.ReadMouse();
-            if (s.buttons != last.buttons || s.row != last.row || s.col != last.col) {
+            if (s.wheel != 0) {
+                ++events;
+                log += "w" + std::to_string(s.wheel) + ":" + std::to_string(s.row) + "," +
+                       std::to_string(s.col) + " ";
+                Show(tk, events, log);
+            } else if (s.buttons != last.buttons || s.row != last.row || s.col != last.col) {
                 last = s;
                 ++events;
                 log += "m" + std::to_string(s.buttons) + ":" + std::to_string(s.row) + "," +
