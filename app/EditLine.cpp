@@ -4,6 +4,7 @@
 
 #include "app/RecordForm.h"
 #include "platform/KeyCodes.h"
+#include "tui/Highlight.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Services.h"
 
@@ -61,8 +62,11 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
 
     const int row = screen.cursor.row + 1;
     const int startCol = screen.cursor.col + 1;
+    // On a monochrome screen the bar stands out in reverse video from the
+    // field's own look, which its first cell holds until it is written.
+    const int editAttr = HighlightAttr(screen, kEditAttr, screen.Attr(row - 1, startCol - 1));
     auto placeCursor = [&] { screen.cursor.col = startCol - 1 + position - 1; };
-    auto rewrite = [&] { FastPrint(tk, row, startCol, buffer, kEditAttr); };
+    auto rewrite = [&] { FastPrint(tk, row, startCol, buffer, editAttr); };
 
     rewrite();
     placeCursor();
@@ -90,7 +94,7 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
             if (position > 1) {
                 --position;
                 buffer[position - 1] = ' ';
-                FastPrint(tk, row, startCol + position - 1, " ", kEditAttr);
+                FastPrint(tk, row, startCol + position - 1, " ", editAttr);
             } else {
                 tk.machine.Bell();
             }
@@ -101,7 +105,7 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
             const char ch = static_cast<char>(key);
             if (!insert) {
                 buffer[position - 1] = ch;
-                FastPrint(tk, row, startCol + position - 1, std::string(1, ch), kEditAttr);
+                FastPrint(tk, row, startCol + position - 1, std::string(1, ch), editAttr);
                 // Typing past the last cell keeps overwriting it.
                 if (position < w) ++position;
             } else if (position < w) {

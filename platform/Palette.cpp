@@ -66,11 +66,10 @@ struct Look {
 Look LookOf(int attr, ColourDepth depth) {
     Look l{attr & 0x0F, (attr >> 4) & 7, (attr & 0x80) != 0, false, false, false};
     if (depth == ColourDepth::Monochrome) {
-        // The monochrome adapter: intensity is bold, foreground 1 the
-        // underline, a light grey background reverse video.
-        l.bold = (attr & 0x08) != 0;
-        l.underline = (attr & 0x07) == 1;
-        l.reverse = l.background == 7;
+        const MonochromeLook mono = MonochromeLookOf(attr);
+        l.bold = mono.bold;
+        l.underline = mono.underline;
+        l.reverse = mono.reverse;
         l.foreground = l.background = 0;
     }
     return l;

@@ -41,6 +41,16 @@ constexpr int AnsiIndex(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga &
 // first sixteen entries are skipped because terminal themes redefine them.
 int NearestCube256(Rgb colour);
 
+// How an attribute looks on the monochrome display: intensity is bold,
+// foreground 1 the underline, a light grey background reverse video.
+struct MonochromeLook {
+    bool bold = false, underline = false, reverse = false, blink = false;
+    bool operator==(const MonochromeLook&) const = default;
+};
+constexpr MonochromeLook MonochromeLookOf(int attr) {
+    return {(attr & 0x08) != 0, (attr & 0x07) == 1, ((attr >> 4) & 7) == 7, (attr & 0x80) != 0};
+}
+
 // Appends the SGR sequence that changes the terminal's rendition from
 // attribute `from` (-1: unknown, so everything is set from a reset) to
 // `to`. Appends nothing when both look the same at this depth.

@@ -5,6 +5,7 @@
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/ControlCells.h"
+#include "tui/Highlight.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 #include "tui/Toolkit.h"
@@ -21,6 +22,12 @@ constexpr int kBoxHeight = 3;
 // blinking (31 = 1Fh gives 71h).
 constexpr int PressedAttr(int normalAttr) {
     return SwappedAttr(normalAttr) & 0x7F;
+}
+
+// The current button's look: its highlight colour, or on a monochrome
+// screen reverse video against its normal look.
+int HighlightOf(Toolkit& tk, const Button& b) {
+    return HighlightAttr(tk.Screen(), b.highlightAttr, b.normalAttr);
 }
 
 void PaintBox(Toolkit& tk, int number, int attr) {
@@ -121,7 +128,7 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
     };
     // The next poll highlights the chosen button afresh.
     auto choose = [&](int n) {
-        PaintBox(tk, n, bar.buttons[n].highlightAttr);
+        PaintBox(tk, n, HighlightOf(tk, bar.buttons[n]));
         cur = n;
         bar.current = 0;
         bar.lastPressed = 0;
@@ -130,7 +137,7 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
     };
     auto highlight = [&] {
         const Button& b = bar.buttons[cur];
-        PaintBox(tk, cur, bar.lastPressed == cur ? PressedAttr(b.normalAttr) : b.highlightAttr);
+        PaintBox(tk, cur, bar.lastPressed == cur ? PressedAttr(b.normalAttr) : HighlightOf(tk, b));
     };
     auto unhighlight = [&] { PaintBox(tk, cur, bar.buttons[cur].normalAttr); };
 
@@ -190,7 +197,7 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
             bar.pressed = false;
             bar.lastPressed = 0;
             if (!wasPressed) return finish(0);
-            PaintBox(tk, cur, bar.buttons[cur].highlightAttr);
+            PaintBox(tk, cur, HighlightOf(tk, bar.buttons[cur]));
             continue;
         }
         if (over != 0) {
@@ -205,7 +212,7 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
         }
         if (bar.lastPressed == 0) return finish(0);
         bar.lastPressed = 0;
-        PaintBox(tk, cur, bar.buttons[cur].highlightAttr);
+        PaintBox(tk, cur, HighlightOf(tk, bar.buttons[cur]));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/ControlCells.h"
+#include "tui/Highlight.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 #include "tui/Toolkit.h"
@@ -14,7 +15,6 @@ namespace vocatrek {
 namespace {
 
 constexpr int kMaxItems = 255;
-constexpr int kMonochromeHighlight = 112;
 constexpr std::uint8_t kLeftArrow = "←"_cp[0];
 constexpr std::uint8_t kRightArrow = "→"_cp[0];
 constexpr std::uint8_t kTrack = "▒"_cp[0];
@@ -66,7 +66,8 @@ void DrawScrollBar(Menu& m) {
     PutCell(screen, p.outerBottom, p.outerRight - 1, kRightArrow, arrowAttr);
     for (int x = p.outerLeft + 2; x <= p.outerRight - 2; ++x)
         PutCell(screen, p.outerBottom, x, kTrack, m.barAttr);
-    PutCell(screen, p.outerBottom, p.outerLeft + m.thumbPosition, kThumb, m.barAttr);
+    PutCell(screen, p.outerBottom, p.outerLeft + m.thumbPosition, kThumb,
+            HighlightAttr(screen, m.barAttr, m.barAttr));
 }
 
 void Place(Menu& m) {
@@ -86,8 +87,7 @@ void Place(Menu& m) {
     DrawScrollBar(m);
 
     TextScreen& screen = m.tk.Screen();
-    const int attr = screen.mode == TextScreen::kMonochromeMode ? kMonochromeHighlight
-                                                                : SwappedAttr(m.panel.textAttr);
+    const int attr = HighlightAttr(screen, SwappedAttr(m.panel.textAttr), m.panel.textAttr);
     m.highlightRow = m.panel.innerTop + relative % m.height;
     m.highlightLeft = m.panel.innerLeft + column * m.columnWidth;
     RecolourRect(screen, m.highlightRow, m.highlightLeft, m.highlightRow,

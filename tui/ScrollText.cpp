@@ -5,6 +5,7 @@
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/ControlCells.h"
+#include "tui/Highlight.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 #include "tui/Toolkit.h"
@@ -59,7 +60,8 @@ void DrawScrollBar(TextList& t) {
     PutCell(screen, p.outerBottom - 1, p.outerRight, kDownArrow, arrowAttr);
     for (int y = p.outerTop + 2; y <= p.outerBottom - 2; ++y)
         PutCell(screen, y, p.outerRight, kTrack, t.barAttr);
-    PutCell(screen, p.outerTop + t.thumbPosition, p.outerRight, kThumb, t.barAttr);
+    PutCell(screen, p.outerTop + t.thumbPosition, p.outerRight, kThumb,
+            HighlightAttr(screen, t.barAttr, t.barAttr));
 }
 
 void Place(TextList& t) {
