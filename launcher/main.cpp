@@ -1,5 +1,6 @@
-// vocatrek: the launcher. Shows the splash screen, waits for the space
-// bar and runs the main program in its place.
+// vocatrek: the launcher. Makes sure the main program can be run, shows
+// the splash screen, waits for the space bar and runs the main program in
+// its place.
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ListDate.h"
+#include "launcher/ProgramCheck.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
 #include "platform/RunOnTerminal.h"
@@ -31,11 +33,20 @@ std::string SelfExecutable() {
     return std::string(path, static_cast<std::size_t>(n));
 }
 
+// The one line, on a terminal given back (or never taken); status 1.
+int SayCannotRun(const vocatrek::StartFailure& failure) {
+    std::fprintf(stderr, "%s\n",
+                 vocatrek::FatalError{"run", failure.file, failure.error, ""}.Message().c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main() {
     using namespace vocatrek;
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
+    // Nothing to start: said at once, before the terminal is touched.
+    if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);
     return RunOnTerminal([&](TerminalMachine& machine) {
         Toolkit tk(machine);
         RunSplash(tk, kListDate, [] { std::this_thread::sleep_for(kStepTime); });
@@ -51,8 +62,6 @@ int main() {
             return errno;
         });
         machine.Restore();
-        std::fprintf(stderr, "%s\n",
-                     FatalError{"run", failure.file, failure.error, ""}.Message().c_str());
-        return 1;
+        return SayCannotRun(failure);
     });
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -210,18 +211,41 @@ TEST(Launcher, WithoutAnInstalledProgramTheCurrentDirectoryIsUsed) {
     EXPECT_TRUE(fs::exists(t.Directory() + "/ran"));
 }
 
-TEST(Launcher, AMissingMainProgramIsNamedOnTheRestoredTerminal) {
-    LoneLauncher lone;
-    Launch launch = LauncherLaunch(lone.path);
-    launch.cols = 160;  // the whole line on one row
-    PtyTerminal t(launch);
-    ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
-    t.Send(" ");
-    EXPECT_EQ(ExitCode(t.WaitExit()), 1);
-    ExpectTerminalRestored(t);
-    const std::string line =
-        "vocatrek: cannot run " + lone.dir + "/VOCATREK.OVL: No such file or directory";
-    EXPECT_NE(t.ScreenText().find(line), std::string::npos) << t.ScreenText();
+// Checked before the splash: the line comes at once, on a terminal the
+// launcher never took (no escape sequence was sent).
+TEST(Launcher, AMainProgramThatCannotBeRunIsNamedBeforeTheSplash) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::string file;  // named in the line, under the launcher's directory or "."
+        std::string error;
+    };
+    const Case cases[] = {
+        {"missing", {}, "own", "No such file or directory"},
+        {"not executable, beside the launcher", {}, "own-text", "Permission denied"},
+        {"not executable, in the current directory", {{"VOCATREK.OVL", kStandIn}}, "./VOCATREK.OVL",
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoneLauncher lone;
+        std::string named = c.file;
+        if (c.file == "own" || c.file == "own-text") named = lone.dir + "/VOCATREK.OVL";
+        if (c.file == "own-text") {
+            fs::copy_file(kLauncher, named);
+            ASSERT_EQ(::chmod(named.c_str(), 0644), 0);
+        }
+        Launch launch = LauncherLaunch(lone.path);
+        launch.files = c.files;
+        launch.cols = 160;  // the whole line on one row
+        PtyTerminal t(launch);
+        EXPECT_EQ(ExitCode(t.WaitExit()), 1);
+        const std::string line = "vocatrek: cannot run " + named + ": " + c.error;
+        EXPECT_TRUE(t.WaitForText(line)) << t.ScreenText();
+        EXPECT_EQ(t.Output().find("\x1b["), std::string::npos) << "the terminal was not touched";
+        EXPECT_EQ(t.Output().find(kMakerName), std::string::npos) << "no splash";
+        ExpectSameLineSettings(t.Modes(), t.InitialModes(), c.what);
+    }
 }
 
 }  // namespace
