@@ -1,0 +1,133 @@
+// Ctrl+Z and Ctrl+C typed to the main program on a real terminal: Ctrl+Z
+// gives the terminal back and stops the program until it is continued,
+// which brings its screen back exactly as it was; Ctrl+C ends it as SIGINT
+// does, leaving the data as it was before an edit in progress.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "support/PtyTerminal.h"
+#include "support/TerminalChecks.h"
+
+namespace vocatrek::e2e {
+namespace {
+
+constexpr std::string_view kCtrlZ = "\x1a";
+constexpr std::string_view kCtrlC = "\x03";
+
+// One 186-byte record: the name, the rest of the fields blank, Status N.
+std::string Shop(std::string name) {
+    name.resize(32, ' ');
+    return name + std::string(153, ' ') + "N";
+}
+
+const std::string kShops = Shop("ALPHA DESIGN") + Shop("BRAVO CAD");
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every cell's glyph, colours and rendition, and the cursor: what the
+// user sees.
+std::string Look(const PtyTerminal& t) {
+    std::string look;
+    for (int r = 1; r <= t.Rows(); ++r) {
+        for (int c = 1; c <= t.Cols(); ++c) {
+            const CellLook cell = t.Cell(r, c);
+            look += cell.text.empty() ? " " : cell.text;
+            for (int v : {cell.fgR, cell.fgG, cell.fgB, cell.bgR, cell.bgG, cell.bgB})
+                look.push_back(static_cast<char>(v));
+            look.push_back(static_cast<char>(cell.bold | cell.underline << 1 | cell.blink << 2 |
+                                             cell.reverse << 3));
+        }
+    }
+    const CursorLook cursor = t.Cursor();
+    if (cursor.visible)
+        look += "cursor " + std::to_string(cursor.row) + "," + std::to_string(cursor.col) + " " +
+                std::to_string(cursor.shape);
+    return look;
+}
+
+// The main program on Alabama's two shops, in the viewer on the first.
+class InTheViewer : public ::testing::Test {
+protected:
+    static Launch Program() {
+        Launch launch;
+        launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
+        launch.files["AL.DAT"] = kShops;
+        return launch;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(t.WaitForText("Select a State")) << t.ScreenText();
+        t.Key(VTERM_KEY_HOME);  // Alabama
+        t.Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(t.WaitForText("View/Edit/Add Shops")) << t.ScreenText();
+        t.Key(VTERM_KEY_UP);
+        t.Key(VTERM_KEY_UP);
+        t.Key(VTERM_KEY_ENTER);
+        ASSERT_TRUE(t.WaitForText("ALPHA DESIGN")) << t.ScreenText();
+        ASSERT_TRUE(t.WaitQuiet());
+    }
+    // Ctrl+Z: stopped with the terminal given back; then SIGCONT: the
+    // screen as it was.
+    void SuspendAndContinue() {
+        const std::string before = Look(t);
+        t.Send(kCtrlZ);
+        ASSERT_TRUE(t.WaitStopped()) << t.ScreenText();
+        t.Pump();
+        ExpectTerminalRestored(t, "stopped");
+        t.Signal(SIGCONT);
+        ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreen() && Look(t) == before; }))
+            << t.ScreenText();
+        EXPECT_NE(t.MouseMode(), 0) << "mouse reporting on again";
+        EXPECT_FALSE(t.Modes().c_lflag & (ECHO | ICANON)) << "raw again";
+    }
+
+    PtyTerminal t{Program()};
+};
+
+TEST_F(InTheViewer, CtrlZStopsAndContinuingRestoresTheScreen) {
+    SuspendAndContinue();
+    t.Key(VTERM_KEY_PAGEUP);
+    ASSERT_TRUE(t.WaitForText("BRAVO CAD")) << "keys act again: " << t.ScreenText();
+    // A second time: the stop is armed again after the first.
+    SuspendAndContinue();
+    t.Key(VTERM_KEY_FUNCTION(10));
+    const auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value()) << t.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    ExpectTerminalRestored(t, "end");
+}
+
+TEST_F(InTheViewer, CtrlZWhileEditingComesBackToTheSameField) {
+    t.Key(VTERM_KEY_HOME);  // Edit Entry
+    ASSERT_TRUE(t.WaitForText("Editing Job Shops")) << t.ScreenText();
+    t.Send("X");
+    ASSERT_TRUE(t.WaitForText("XLPHA DESIGN")) << t.ScreenText();
+    ASSERT_TRUE(t.WaitQuiet());
+    SuspendAndContinue();
+    EXPECT_TRUE(t.Cursor().visible) << "the text cursor is back in the field";
+    t.Send("Y");
+    ASSERT_TRUE(t.WaitForText("XYPHA DESIGN")) << "typing goes on where it was: " << t.ScreenText();
+}
+
+TEST_F(InTheViewer, CtrlCWhileEditingEndsAsSigintWithNothingWritten) {
+    t.Key(VTERM_KEY_HOME);  // Edit Entry
+    ASSERT_TRUE(t.WaitForText("Editing Job Shops")) << t.ScreenText();
+    t.Send("ZULU");
+    ASSERT_TRUE(t.WaitForText("ZULUA DESIGN")) << t.ScreenText();
+    t.Send(kCtrlC);
+    const auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value()) << t.ScreenText();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << *status;
+    ExpectTerminalRestored(t, "Ctrl+C");
+    EXPECT_EQ(ReadFile(t.Directory() + "/AL.DAT"), kShops) << "the edit was abandoned";
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e
