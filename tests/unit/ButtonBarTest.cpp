@@ -297,6 +297,40 @@ TEST_F(ViewerBar, AnIdleCallerLoopWaitsInsteadOfSpinning) {
     }
 }
 
+TEST_F(ViewerBar, AWheelNotchActsAsItsHotKeyWhereverTheMouseIs) {
+    h.tk.buttons.wheelDownKey = kKeyPgUp;
+    h.tk.buttons.wheelUpKey = kKeyPgDn;
+    h.machine.Wheel(5, 5, 1);
+    const PollResult down = Poll(8);
+    EXPECT_EQ(down.chosen, 1);
+    EXPECT_EQ(down.current, 1);
+    h.machine.Wheel(21, 40, -1);
+    const PollResult up = Poll(down.current);
+    EXPECT_EQ(up.chosen, 2);
+    EXPECT_EQ(up.current, 2);
+    EXPECT_EQ(Lit(), std::vector<int>{2});
+}
+
+TEST_F(ViewerBar, WithoutWheelKeysTheWheelChoosesNothing) {
+    h.machine.Wheel(5, 5, 1);
+    const PollResult r = Poll(8);
+    EXPECT_EQ(r.chosen, 0);
+    EXPECT_EQ(r.current, 8);
+    EXPECT_EQ(Lit(), std::vector<int>{8});
+}
+
+TEST_F(ViewerBar, MonochromeCurrentButtonIsReverseVideo) {
+    h.machine.mouseButtons = 0;
+    h.machine.Screen().mode = TextScreen::kMonochromeMode;
+    Poll(8);
+    EXPECT_EQ(BoxAttr(8), 0x70);
+    EXPECT_EQ(Lit(), std::vector<int>{8});
+    h.machine.Key(kKeyRight);
+    Poll(8);
+    EXPECT_EQ(Lit(), std::vector<int>{9}) << "moved with the highlight";
+    EXPECT_EQ(BoxAttr(9), 0x70);
+}
+
 TEST_F(ViewerBar, InvalidRangesAreRefused) {
     struct Case {
         int first, count;

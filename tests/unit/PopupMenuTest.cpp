@@ -145,6 +145,41 @@ TEST_F(StateListMenu, KeysMoveTheSelectionWithoutWrapping) {
     }
 }
 
+TEST_F(StateListMenu, TheWheelMovesAsUpAndDownWhereverTheMouseIs) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<int> notches;  // -1 up, +1 down
+        int row, col;              // where the mouse is, 0-based
+        int choice;
+    };
+    const Case cases[] = {
+        {"down", 21, {1}, 10, 30, 22},
+        {"up", 21, {-1}, 10, 30, 20},
+        {"down from a column's foot runs into the next column", 12, {1}, 10, 30, 13},
+        {"up on item 0 stays", 0, {-1, -1}, 10, 30, 0},
+        {"down on the last item stays", 51, {1}, 10, 30, 51},
+        {"over the frame", 21, {1, 1}, g.outerBottom, 20, 23},
+        {"outside the panel", 21, {-1}, 23, 2, 20},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        for (int notch : c.notches) fresh.machine.Wheel(c.row, c.col, notch);
+        fresh.machine.Key(kKeyReturn);
+        std::int16_t n = 2, s = static_cast<std::int16_t>(c.start), choice = -7, accepted = -7;
+        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted);
+        EXPECT_EQ(choice, c.choice) << c.name;
+        EXPECT_EQ(accepted, 1) << c.name;
+    }
+}
+
+TEST_F(StateListMenu, ANotchOverAnItemIsNoClick) {
+    h.machine.Wheel(ItemRow(30), ItemCol(30), 1);
+    Show(21);
+    EXPECT_EQ(BarAttr(22), 0x71) << "moved, and still waiting";
+}
+
 TEST_F(StateListMenu, EscLeavesWithTheCurrentSelection) {
     h.machine.Key(kKeyDown);
     h.machine.Key(kKeyEsc);
@@ -211,6 +246,19 @@ TEST_F(StateListMenu, MonochromeHighlightIs112) {
     Show(21);
     EXPECT_EQ(BarAttr(21), 112);
     EXPECT_EQ(BarAttr(20), 23);
+    EXPECT_EQ(Screen().Attr(g.outerBottom, g.outerLeft + ThumbOffset()), 112) << "the thumb too";
+}
+
+// A menu drawn in reverse video (text 112, as the small menus are): 112
+// would not show, so the highlight is normal video.
+TEST_F(MenuTest, MonochromeHighlightInAReverseMenuIsNormalVideo) {
+    h.OpenTestPanel(3, 28, 9, 53, 16, 2, 0x7C, 0x70);
+    Screen().mode = TextScreen::kMonochromeMode;
+    const std::vector<std::string> items = Labels(6, 24);
+    EXPECT_TRUE(h.RunsOutOfInput([&] { Run(3, 3, 24, 6, 112, items); }));
+    EXPECT_EQ(Screen().Attr(9 + 3, 28), 0x07);
+    EXPECT_EQ(Screen().Attr(9 + 3, 28 + 23), 0x07);
+    EXPECT_EQ(Screen().Attr(9 + 2, 28), 0x70);
 }
 
 TEST_F(StateListMenu, ClickOnAnItemAcceptsIt) {

@@ -335,6 +335,72 @@ TEST_F(HelpViewer, LeavingByTheTopLeftCorner) {
     }
 }
 
+// Input steps: +1 and -1 are wheel notches (down, up) over the text, any
+// other value a key.
+constexpr int kDown = 1, kUp = -1;
+
+TEST_F(HelpViewer, TheWheelScrollsThreeLinesANotch) {
+    struct Case {
+        const char* what;
+        int count;
+        std::vector<int> steps;
+        int top, line, thumb;
+    };
+    const std::vector<int> fifty(50, kDown);
+    const std::vector<int> fiftyThenPgUp = [&] {
+        std::vector<int> v = fifty;
+        v.push_back(kKeyPgUp);
+        return v;
+    }();
+    const Case cases[] = {
+        {"one notch down", 133, {kDown}, 3, 3, 2},
+        {"three notches down", 133, {kDown, kDown, kDown}, 9, 9, 3},
+        {"down and up again", 133, {kDown, kDown, kUp}, 3, 3, 2},
+        {"up at the top stays", 133, {kUp}, 0, 0, 2},
+        // The text stops with its last line on the bottom row; the current
+        // line goes on, so the thumb reaches the end of the track.
+        {"down past the end", 133, fifty, 114, 132, 18},
+        // Keys page on from where the wheel left the text.
+        {"then PgUp", 133, fiftyThenPgUp, 95, 113, 15},
+        {"a notch then PgDn", 133, {kDown, kKeyPgDn}, 22, 22, 4},
+        {"a notch then Home", 133, {kDown, kKeyHome}, 0, 0, 2},
+        {"a notch then End", 133, {kDown, kKeyEnd}, 117, 132, 18},
+        // Paged to a short last page: down keeps it, up scrolls from it.
+        {"short last page, down", 94, {kKeyEnd, kDown}, 76, 93, 18},
+        {"short last page, up", 94, {kKeyEnd, kUp}, 73, 90, 17},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        for (int step : c.steps) {
+            if (step == kDown || step == kUp)
+                fresh.machine.Wheel(kInnerTop + 5, kInnerLeft + 5, step);
+            else
+                fresh.machine.Key(static_cast<KeyCode>(step));
+        }
+        fresh.machine.Key(kKeyEsc);
+        std::int16_t n = 20, line = 0, result = -7;
+        const std::vector<std::string> text = Lines(c.count);
+        ScrollText(fresh.tk, n, line, 71, c.count, text, result);
+        h.machine.Screen() = fresh.machine.Screen();
+        EXPECT_EQ(line, c.line) << c.what;
+        EXPECT_EQ(InnerRow(0), text[c.top].substr(0, 8)) << c.what;
+        EXPECT_EQ(ThumbOffset(), c.thumb) << c.what;
+    }
+}
+
+TEST_F(HelpViewer, ANotchIsNoClick) {
+    // Notches over the top-left corner do not leave; a click there after
+    // them does, at the line they scrolled to.
+    h.machine.Wheel(kOuterTop, kOuterLeft, kDown);
+    h.machine.Wheel(kOuterTop, kOuterLeft, kDown);
+    Show(0);
+    EXPECT_EQ(InnerRow(0), "Line 006") << "still shown";
+    h.machine.Wheel(kOuterTop, kOuterLeft, kDown);
+    h.machine.Click(kOuterTop, kOuterLeft);
+    EXPECT_EQ(Run(0).line, 3);
+}
+
 TEST_F(HelpViewer, WithoutAMouseTheKeyboardWorks) {
     h.machine.mouseButtons = 0;
     h.machine.Key(kKeyPgDn);

@@ -44,16 +44,20 @@ TEST(StateSelection, EscOnTheFirstScreenQuits) {
 }
 
 TEST(StateSelection, ChoiceSelectsTheStateFile) {
-    struct Case { std::vector<KeyCode> keys; std::string file; };
+    struct Case { std::vector<KeyCode> keys; std::string file; std::vector<int> notches = {}; };
     const Case cases[] = {
         {{kKeyHome}, "AL.DAT"},
         {{}, "MA.DAT"},
         {{kKeyEnd}, "WY.DAT"},
         {{kKeyHome, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown}, "DC.DAT"},
         {{kKeyEnd, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp}, "PR.DAT"},
+        // Wheel notches move as Down and Up.
+        {{}, "MN.DAT", {1, 1}},
+        {{}, "MD.DAT", {-1}},
     };
     for (const Case& c : cases) {
         ProgramSession session;
+        for (int notch : c.notches) session.machine.Wheel(12, 40, notch);
         for (KeyCode k : c.keys) session.machine.Key(k);
         session.machine.Key(kKeyReturn);
         EXPECT_FALSE(session.RunFromStart());

@@ -92,6 +92,25 @@ TEST(Viewer, PagingStopsAtBothEndsWithoutWrapping) {
     }
 }
 
+// Down is the next shop (as Page UP), up the previous one (as Page DN),
+// wherever the mouse is.
+TEST(Viewer, TheWheelPagesAsThePageButtons) {
+    struct Case { std::int16_t at; std::vector<int> notches; std::int16_t expected; std::int16_t button; };
+    const Case cases[] = {
+        {1, {1}, 2, 1},
+        {1, {1, 1, 1}, 3, 1},
+        {3, {-1}, 2, 2},
+        {2, {1, -1, -1, -1}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        ViewerSession v(ThreeShops(), c.at);
+        for (int notch : c.notches) v.machine.Wheel(8, 20, notch);
+        EXPECT_FALSE(v.Run());
+        EXPECT_EQ(v.ps.CurrentRecord, c.expected) << "from " << c.at;
+        EXPECT_EQ(v.ps.ViewerButton, c.button) << "from " << c.at;
+    }
+}
+
 TEST(Viewer, ShorterValuesOverwriteLongerOnes) {
     ViewerSession v({SampleRecord("A VERY LONG SHOP NAME INDEED"), SampleRecord("B")});
     v.machine.Key(kKeyPgUp);
