@@ -15,16 +15,21 @@ namespace {
 using testing::AttrAt;
 using testing::RowText;
 
-// A key of the script: a BIOS key code, or a run of typed characters.
+// A key of the script: a BIOS key code, or a run of typed characters
+// (code page 437 bytes, or UTF-8 as a terminal sends it).
 struct Stroke {
     KeyCode key = 0;
     std::string_view text{};
+    bool utf8 = false;
 };
 Stroke K(KeyCode key) {
     return {key, {}};
 }
 Stroke T(std::string_view text) {
     return {0, text};
+}
+Stroke U(std::string_view utf8) {
+    return {0, utf8, true};
 }
 
 constexpr int kRow = 10, kCol = 20;  // where the field under test starts
@@ -34,6 +39,8 @@ void QueueStrokes(HeadlessMachine& machine, const std::vector<Stroke>& strokes) 
     for (const Stroke& s : strokes) {
         if (s.key != 0)
             machine.Key(s.key);
+        else if (s.utf8)
+            machine.TypeUtf8(s.text);
         else
             machine.Type(s.text);
     }
@@ -70,6 +77,11 @@ TEST_F(LineEditor, KeysChangeTheBufferAsTheFieldEditorDefines) {
     };
     const Case cases[] = {
         {"overwrite from the first cell", 5, "abcde", {T("XY\r")}, "XYcde", 0},
+        {"a character the code page lacks beeps and is not inserted", 5, "", {U("A€B\r")},
+         "AB   ", 1},
+        {"pasted text the code page lacks beeps for each character", 4, "", {U("日本x\r")},
+         "x   ", 2},
+        {"accented letters the code page has are typed", 3, "", {U("éü\r")}, "\x82\x81 ", 0},
         {"typing past the last cell keeps replacing it", 3, "", {T("abcdef\r")}, "abf", 0},
         {"insert pushes the rest right, the last falls off",
          5,
@@ -186,6 +198,13 @@ TEST_F(LineEditor, FieldIsAYellowBarWithTheCursorOnItWhileEdited) {
     EXPECT_EQ(Screen().cursor.col, kCol - 1 + 2);
     EXPECT_EQ(Screen().cursor.start, 6);
     EXPECT_EQ(Screen().cursor.end, 7);
+}
+
+TEST_F(LineEditor, OnAMonochromeScreenTheFieldIsReverseVideoWhileEdited) {
+    machine.Screen().mode = TextScreen::kMonochromeMode;
+    EditUntilScriptEnds(6, "abc", {T("x"), K(kKeyBackspace), K(kKeyIns), T("y")});
+    for (int c = kCol; c < kCol + 6; ++c) EXPECT_EQ(AttrAt(Screen(), kRow, c), 0x70) << c;
+    EXPECT_EQ(AttrAt(Screen(), kRow, kCol + 6), 0x07);
 }
 
 TEST_F(LineEditor, CursorFollowsEditsAndStaysOnTheLastCell) {

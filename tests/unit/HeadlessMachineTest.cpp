@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/InputGate.h"
 #include "platform/KeyCodes.h"
 
 namespace vocatrek {
@@ -83,6 +84,45 @@ TEST(HeadlessMachineTest, ReadKeyAppliesMouseEventsAheadOfTheKey) {
     EXPECT_EQ(s.row, 5);
     EXPECT_EQ(s.col, 6);
     EXPECT_EQ(s.buttons, 1);
+}
+
+TEST(HeadlessMachineTest, AWheelNotchIsReportedToOneReadAndKeepsTheButtons) {
+    HeadlessMachine m;
+    m.MousePress(2, 3);
+    m.Wheel(4, 5, -1);
+    m.Wheel(4, 6, 1);
+    m.Key(kKeyEsc);
+    EXPECT_EQ(m.ReadMouse().wheel, 0);
+    const MouseState up = m.ReadMouse();
+    EXPECT_EQ(up.wheel, -1);
+    EXPECT_EQ(up.buttons, 1) << "a notch leaves the button held";
+    EXPECT_EQ(up.row, 4);
+    EXPECT_EQ(m.ReadMouse().wheel, 1);
+    EXPECT_TRUE(m.KeyWaiting());
+    EXPECT_EQ(m.ReadMouse().wheel, 0) << "read once, gone";
+    EXPECT_EQ(m.ReadMouse().col, 6);
+}
+
+TEST(HeadlessMachineTest, InputIsJudgedWhenItReachesTheHead) {
+    HeadlessMachine m;
+    m.TypeUtf8("a€");
+    m.Resize(24, 80);
+    m.Key(kKeyReturn);
+    m.Click(1, 1);
+    m.Key(kKeyCtrlZ);
+    m.Resize(25, 80);
+    m.Key(kKeyEsc);
+    m.Key(kKeyCtrlC);
+    m.Key(kKeySpace);
+    EXPECT_EQ(m.ReadKey(), KeyForCharacter('a'));
+    EXPECT_EQ(m.bells, 0) << "nothing judged ahead of time";
+    EXPECT_EQ(m.ReadKey(), kKeyEsc);
+    EXPECT_EQ(m.bells, 3) << "the refused character, Return and the press";
+    EXPECT_EQ(m.suspends, 1);
+    EXPECT_THROW(m.ReadKey(), ScriptInterrupted);
+    const MouseState mouse = m.ReadMouse();
+    EXPECT_EQ(mouse.row + mouse.col, 0) << "the click at (1, 1) never reached the mouse";
+    EXPECT_EQ(m.ReadKey(), kKeySpace);
 }
 
 TEST(HeadlessMachineTest, WithoutMouseScriptedMouseEventsNeverBlockTheKeyboard) {
