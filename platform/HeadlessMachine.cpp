@@ -181,10 +181,14 @@ bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
 void HeadlessMachine::Pause(int ms) {
     Present();
     std::int64_t until = nowMs + std::max(ms, 0);
-    // The pause ends when a key arrives before it runs out.
+    // The pause ends when a key for the program arrives before it runs
+    // out; one the terminal would refuse (too small) does not end it.
+    bool fits = screenFits_;
     for (const ScriptEvent& e : queue_) {
         if (e.atMs >= until) break;
-        if (e.kind == ScriptEvent::Kind::Key) {
+        if (e.kind == ScriptEvent::Kind::Resize) fits = LayoutFor(e.mouse.row, e.mouse.col).fits;
+        if (e.kind == ScriptEvent::Kind::Key &&
+            JudgeInput(InputKind::Key, e.key, fits) == InputVerdict::Deliver) {
             nowMs = std::max(nowMs, e.atMs);
             return;
         }

@@ -152,6 +152,18 @@ TEST(HeadlessMachineTest, PauseEndsEarlyOnAKeyWithoutTakingIt) {
     EXPECT_EQ(m.nowMs, 1300);
 }
 
+TEST(HeadlessMachineTest, AKeyRefusedWhileTooSmallDoesNotEndAPause) {
+    HeadlessMachine m;
+    m.Resize(20, 70, 100);
+    m.Key(kKeyEsc, 200);
+    m.Resize(25, 80, 300);
+    m.Key(kKeySpace, 400);
+    m.Pause(1000);
+    EXPECT_EQ(m.nowMs, 400);
+    EXPECT_EQ(m.ReadKey(), kKeySpace);
+    EXPECT_EQ(m.bells, 1);
+}
+
 TEST(HeadlessMachineTest, EventsNeverArriveBeforeEarlierScriptedOnes) {
     HeadlessMachine m;
     m.Key(kKeyF1, 300);
