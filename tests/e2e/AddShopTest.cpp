@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/Cp437.h"
+#include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -19,19 +20,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(AddShop, TypedNameIsStoredInCapitalsWithItsAccentAsACodePageByte) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    PtyTerminal term(launch);
-    ASSERT_TRUE(term.WaitForText("Massachusetts")) << term.ScreenText();
-
-    // Alabama is the first state; the state menu opens on "  Help".
-    term.Key(VTERM_KEY_HOME);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    PtyTerminal term(MainProgramLaunch());
+    OpenTheViewerOnAlabama(term);
+    if (::testing::Test::HasFatalFailure()) return;
 
     term.Key(VTERM_KEY_INS);
     ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
 
@@ -56,20 +57,8 @@ std::string Look(const PtyTerminal& t) {
 // The main program on Alabama's two shops, in the viewer on the first.
 class InTheViewer : public ::testing::Test {
 protected:
-    static Launch Program() {
-        Launch launch;
-        launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-        launch.files["AL.DAT"] = kShops;
-        return launch;
-    }
     void SetUp() override {
-        ASSERT_TRUE(t.WaitForText("Select a State")) << t.ScreenText();
-        t.Key(VTERM_KEY_HOME);  // Alabama
-        t.Key(VTERM_KEY_ENTER);
-        ASSERT_TRUE(t.WaitForText("View/Edit/Add Shops")) << t.ScreenText();
-        t.Key(VTERM_KEY_UP);
-        t.Key(VTERM_KEY_UP);
-        t.Key(VTERM_KEY_ENTER);
+        OpenTheViewerOnAlabama(t);
         ASSERT_TRUE(t.WaitForText("ALPHA DESIGN")) << t.ScreenText();
         ASSERT_TRUE(t.WaitQuiet());
     }
@@ -88,7 +77,7 @@ protected:
         EXPECT_FALSE(t.Modes().c_lflag & (ECHO | ICANON)) << "raw again";
     }
 
-    PtyTerminal t{Program()};
+    PtyTerminal t{MainProgramLaunch({{"AL.DAT", kShops}})};
 };
 
 TEST_F(InTheViewer, CtrlZStopsAndContinuingRestoresTheScreen) {

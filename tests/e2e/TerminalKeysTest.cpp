@@ -98,12 +98,9 @@ TEST(TerminalMouse, PressDragReleaseInCellsOfTheCentredScreen) {
 TEST(TerminalMouse, WheelNotchesArriveOneToARead) {
     Probe probe(ProbeLaunch(30, 100));  // the screen starts at terminal row 3, column 11
     ASSERT_TRUE(probe.Ready());
-    probe.term().Send(kProbeClear);
-    ASSERT_TRUE(probe.WaitEvents(0));
     // Up, down, down in one write; the horizontal wheel is no notch.
-    probe.term().Send("\x1b[<64;20;7M\x1b[<65;20;7M\x1b[<66;20;7M\x1b[<65;21;7M");
-    ASSERT_TRUE(probe.WaitEvents(3)) << probe.Log();
-    EXPECT_EQ(probe.Log(), "w-1:4,9 w1:4,9 w1:4,10");
+    EXPECT_EQ(probe.Exchange("\x1b[<64;20;7M\x1b[<65;20;7M\x1b[<66;20;7M\x1b[<65;21;7M", 3),
+              "w-1:4,9 w1:4,9 w1:4,10");
 }
 
 TEST(TerminalMouse, QuickClickIsSeenAsPressThenRelease) {
