@@ -54,7 +54,12 @@ Destination DestinationOf(FileIo& io, const std::string& stateFile) {
     }
     if (!S_ISLNK(link.mode)) return {stateFile, kDoneWorkFile, "."};
     std::string target;
-    if (io.RealPath(stateFile, target) != 0) throw FatalError{"open", stateFile, errno, {}};
+    if (io.RealPath(stateFile, target) != 0) {
+        // A link to nothing: opening the state file refuses it, before
+        // anything is written.
+        if (errno == ENOENT) return {stateFile, kDoneWorkFile, "."};
+        throw FatalError{"open", stateFile, errno, {}};
+    }
     const std::string directory = target.substr(0, target.rfind('/') + 1);
     return {target, directory + kDoneWorkFile, directory.empty() ? "/" : directory};
 }
