@@ -153,8 +153,14 @@ void WriteDoneFile(FileIo& io, const std::string& doneName, const FileStatus& st
             std::string_view text(lines.data() + at, std::min<std::size_t>(kLineBytes, got - at));
             if (text.size() == kLineBytes) text.remove_suffix(2);  // CR LF
             else if (const auto cr = text.find('\r'); cr != std::string_view::npos) text = text.substr(0, cr);
-            const RecordBytes record = RecordOfLine(text);
-            std::copy(record.begin(), record.end(), records.begin() + static_cast<std::ptrdiff_t>(made));
+            char* const into = records.data() + made;
+            if (text.size() == kRecordBytes) {
+                // A whole line is the record as it was, field for field.
+                std::copy(text.begin(), text.end(), into);
+            } else {
+                const RecordBytes record = RecordOfLine(text);
+                std::copy(record.begin(), record.end(), into);
+            }
             made += kRecordBytes;
         }
         WriteAll(io, doneFile.fd(), doneName, records.data(), made, out);

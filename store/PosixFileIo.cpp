@@ -76,7 +76,7 @@ int PosixFileIo::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int PosixFileIo::ChangeOwner(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid); }
 
 int PosixFileIo::Map(int fd, std::size_t length, void*& address) {
-    void* at = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* at = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (at == MAP_FAILED) return -1;
     address = at;
     return 0;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -39,6 +40,24 @@ std::int32_t FirstLineLength(FileIo& io, const std::string& fileName) {
     }
     file.Close();
     return length > kLongestRecord - 2 ? -1 : length;
+}
+
+// Whether key a sorts after key b, byte by byte as unsigned values (what
+// memcmp > 0 says). Most keys differ in their first eight bytes, which
+// are compared as one big-endian number without a call.
+inline bool KeyAfter(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x == y) return std::memcmp(a + 8, b + 8, n - 8) > 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            x = __builtin_bswap64(x);
+            y = __builtin_bswap64(y);
+        }
+        return x > y;
+    }
+    return std::memcmp(a, b, n) > 0;
 }
 
 // Exchanges two records of recordBytes bytes in place.
@@ -83,8 +102,7 @@ void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,
                 ++i;
                 char* low = line(i);
                 char* high = line(static_cast<std::int16_t>(i + gap));
-                // memcmp compares as unsigned char: byte values 0 to 255.
-                if (std::memcmp(low + keyAt, high + keyAt, keyBytes) > 0) {
+                if (KeyAfter(low + keyAt, high + keyAt, keyBytes)) {
                     Exchange(low, high, recordBytes);
                     lastSwap = i;
                 }
