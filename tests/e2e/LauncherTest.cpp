@@ -65,8 +65,6 @@ Launch LauncherLaunch(const std::string& program = kLauncher) {
     return launch;
 }
 
-void MakeExecutable(const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0755), 0) << path; }
-
 int ExitCode(std::optional<int> status) {
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
@@ -189,8 +187,8 @@ TEST(Launcher, EarlySpaceBarIsKeptUntilThePrompt) {
 TEST(Launcher, TheInstalledProgramWinsOverOneInTheCurrentDirectory) {
     Launch launch = LauncherLaunch();
     launch.files = {{"VOCATREK.OVL", kStandIn}};
+    launch.executables = {"VOCATREK.OVL"};
     PtyTerminal t(launch);
-    MakeExecutable(t.Directory() + "/VOCATREK.OVL");
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
     t.Send(" ");
     ASSERT_TRUE(t.WaitForText(kStateList)) << t.ScreenText();
@@ -203,8 +201,8 @@ TEST(Launcher, WithoutAnInstalledProgramTheCurrentDirectoryIsUsed) {
     LoneLauncher lone;
     Launch launch = LauncherLaunch(lone.path);
     launch.files = {{"VOCATREK.OVL", kStandIn}};
+    launch.executables = {"VOCATREK.OVL"};
     PtyTerminal t(launch);
-    MakeExecutable(t.Directory() + "/VOCATREK.OVL");
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
     t.Send(" ");
     EXPECT_EQ(ExitCode(t.WaitExit()), 7);

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,13 @@ std::string MakeDirectory(const Launch& launch) {
     char pattern[] = "/tmp/vocatrek-e2e-XXXXXX";
     if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     for (const auto& [name, bytes] : launch.files) {
-        std::ofstream f(std::string(pattern) + "/" + name, std::ios::binary);
-        f << bytes;
+        const std::string path = std::string(pattern) + "/" + name;
+        {
+            std::ofstream f(path, std::ios::binary);
+            f << bytes;
+        }
+        if (launch.executables.contains(name) && ::chmod(path.c_str(), 0755) != 0)
+            throw std::runtime_error("chmod failed: " + path);
     }
     return pattern;
 }

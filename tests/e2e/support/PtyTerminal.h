@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ struct Launch {
                                               {"LANG", "C.UTF-8"}};
     // Files (name -> bytes) created in the working directory first.
     std::map<std::string, std::string> files;
+    // Those of them made executable (mode 0755) before the program starts.
+    std::set<std::string> executables;
     // Runs in this existing directory instead of a fresh one, which is
     // then left in place (two programs sharing one data directory); the
     // files above are not written then.
