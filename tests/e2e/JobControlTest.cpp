@@ -42,7 +42,8 @@ std::vector<std::string> Look(const PtyTerminal& t) {
     for (int r = 1; r <= t.Rows(); ++r) {
         for (int c = 1; c <= t.Cols(); ++c) {
             const CellLook cell = t.Cell(r, c);
-            std::string text = std::to_string(r) + "," + std::to_string(c) + " '" + cell.text + "'";
+            std::string text = std::to_string(r) + "," + std::to_string(c) + " '" +
+                               (cell.text.empty() ? std::string(" ") : cell.text) + "'";
             for (int v : {cell.fgR, cell.fgG, cell.fgB, cell.bgR, cell.bgG, cell.bgB})
                 text += " " + std::to_string(v);
             for (bool on : {cell.bold, cell.underline, cell.blink, cell.reverse}) text += on ? " +" : " -";
