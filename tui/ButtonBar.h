@@ -51,7 +51,10 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
 // one waits for input, a caller's loop does not spin). current is the
 // button to highlight on the way in and the current one on the way out; a
 // Left or Right past either end returns first - 1 or last + 1, Esc returns
-// 0. chosen := the chosen button, or 0. Refused (first := -1, the mouse
+// 0. chosen := the chosen button, or 0. A wheel notch chooses as the
+// hot key the table names for it (wheelUpKey, wheelDownKey). The current
+// button is drawn in its highlight colour, reverse video on a monochrome
+// screen. Refused (first := -1, the mouse
 // cursor shown, nothing drawn, chosen untouched): first outside 1..32 or
 // the last button above 31.
 void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,

@@ -19,7 +19,9 @@ struct Toolkit;
 //
 // Item i stands at inner row (i - first shown) mod inner height, inner
 // column ((i - first shown) \ inner height) * columnWidth, where the first
-// shown item is always a multiple of the inner height.
+// shown item is always a multiple of the inner height. A wheel notch
+// (anywhere) moves the selection as Up or Down. On a monochrome screen the
+// highlight and the thumb stand out in reverse video (tui/Highlight.h).
 //
 // Refused (number := -1, nothing drawn, nothing else written): panel not
 // open or without interior rows, columnWidth outside 1..inner width, count

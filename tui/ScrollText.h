@@ -15,7 +15,10 @@ struct Toolkit;
 // top-left frame corner after a press. Then result := 0 and line := the
 // current line; the panel keeps its last page and the caller closes it.
 // Pages start at multiples of the inner height; line i of a page is on
-// inner row i - top line.
+// inner row i - top line. A wheel notch (anywhere) scrolls the text three
+// lines and the current line with it; the keys and the bar then page on
+// from where the wheel left it. On a monochrome screen the thumb is drawn
+// in reverse video.
 //
 // Refused (number := -1, nothing drawn, nothing else written): panel not
 // open, inner height under 3 (the bar needs two arrows and a track), count
