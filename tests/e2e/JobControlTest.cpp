@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -35,35 +34,6 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every cell's glyph, colours and rendition, row by row, and the cursor:
-// what the user sees.
-std::vector<std::string> Look(const PtyTerminal& t) {
-    std::vector<std::string> look;
-    for (int r = 1; r <= t.Rows(); ++r) {
-        for (int c = 1; c <= t.Cols(); ++c) {
-            const CellLook cell = t.Cell(r, c);
-            std::string text = std::to_string(r) + "," + std::to_string(c) + " '" +
-                               (cell.text.empty() ? std::string(" ") : cell.text) + "'";
-            for (int v : {cell.fgR, cell.fgG, cell.fgB, cell.bgR, cell.bgG, cell.bgB})
-                text += " " + std::to_string(v);
-            for (bool on : {cell.bold, cell.underline, cell.blink, cell.reverse}) text += on ? " +" : " -";
-            look.push_back(text);
-        }
-    }
-    const CursorLook cursor = t.Cursor();
-    look.push_back(cursor.visible ? "cursor " + std::to_string(cursor.row) + "," +
-                                        std::to_string(cursor.col) + " " + std::to_string(cursor.shape)
-                                  : "no cursor");
-    return look;
-}
-
-// The first entry in which two looks differ, for the failure message.
-std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) return a[i] + "  now  " + b[i];
-    return a.size() == b.size() ? "none" : "sizes differ";
-}
-
 // The main program on Alabama's two shops, in the viewer on the first.
 class InTheViewer : public ::testing::Test {
 protected:
@@ -75,14 +45,14 @@ protected:
     // Ctrl+Z: stopped with the terminal given back; then SIGCONT: the
     // screen as it was.
     void SuspendAndContinue() {
-        const std::vector<std::string> before = Look(t);
+        const std::vector<std::string> before = ScreenLook(t);
         t.Send(kCtrlZ);
         ASSERT_TRUE(t.WaitStopped()) << t.ScreenText();
         t.Pump();
         ExpectTerminalRestored(t, "stopped");
         t.Signal(SIGCONT);
-        ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreen() && Look(t) == before; }))
-            << t.ScreenText() << "\n" << FirstDifference(before, Look(t));
+        ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreen() && ScreenLook(t) == before; }))
+            << t.ScreenText() << "\n" << FirstDifference(before, ScreenLook(t));
         EXPECT_NE(t.MouseMode(), 0) << "mouse reporting on again";
         EXPECT_FALSE(t.Modes().c_lflag & (ECHO | ICANON)) << "raw again";
     }

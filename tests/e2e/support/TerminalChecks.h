@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <string>
+#include <vector>
 
 #include "PtyTerminal.h"
 
@@ -16,5 +17,11 @@ void ExpectSameLineSettings(const termios& now, const termios& before, const std
 // Normal screen, cursor shown, mouse reporting off and the line settings
 // as before the program started.
 void ExpectTerminalRestored(const PtyTerminal& t, const std::string& how = "");
+
+// Every cell's glyph, colours and rendition, row by row, then the cursor:
+// what the user sees, to compare two moments.
+std::vector<std::string> ScreenLook(const PtyTerminal& t);
+// The first entry in which two looks differ, for a failure message.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 }  // namespace vocatrek::e2e
