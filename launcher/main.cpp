@@ -1,5 +1,6 @@
 // vocatrek: the launcher. Shows the splash screen, waits for the space
-// bar and runs the main program in its place.
+// bar and runs the main program in its place; or, given a command (export,
+// import, find, due, check), runs that and ends with its exit status.
 
 #include <unistd.h>
 
@@ -10,10 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include <iostream>
+
 #include "ListDate.h"
+#include "cli/CommandLine.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
+#include "platform/FatalError.h"
 #include "platform/RunOnTerminal.h"
+#include "store/FileIo.h"
 #include "tui/Toolkit.h"
 
 namespace {
@@ -33,8 +39,22 @@ std::string SelfExecutable() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vocatrek;
+    const cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (invocation.kind == cli::Invocation::Kind::Finished) return invocation.status;
+    if (invocation.kind != cli::Invocation::Kind::Interactive) {
+        PosixFileIo io;
+        const int status = cli::RunInvocation(invocation, io, std::cout, std::cerr);
+        std::cout.flush();
+        return std::cout ? status : cli::kFailed;
+    }
+    // The program reads and writes its data files in the current
+    // directory, so it is started inside the data directory.
+    if (!invocation.dataDir.empty() && ::chdir(invocation.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", FatalError{"enter", invocation.dataDir, errno, {}}.Message().c_str());
+        return cli::kFailed;
+    }
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     return RunOnTerminal([&](TerminalMachine& machine) {
         Toolkit tk(machine);
@@ -46,8 +66,8 @@ int main() {
             // The main program takes the terminal as the splash leaves it:
             // its screen, its modes and the keys typed ahead.
             machine.HandOver();
-            char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-            ::execv(path.c_str(), argv);
+            char* const programArgv[] = {const_cast<char*>(path.c_str()), nullptr};
+            ::execv(path.c_str(), programArgv);
             return errno;
         });
         machine.Restore();
