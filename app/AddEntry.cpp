@@ -50,7 +50,9 @@ void SaveNewRecord(ProgramState& ps) {
     OpenSavingBox(ps.tk);
     OpenStateFile(ps.io, ps.Channel, ps.StateFile);
     ps.Record[Field::Status] = 'N';
-    ++ps.RecordCount;
+    // Appended to the file as it is now: an import from the command line
+    // may have rewritten it since the viewer counted it.
+    ps.RecordCount = static_cast<std::int16_t>(CountRecords(ps.io, ps.Channel) + 1);
     WriteRecord(ps.io, ps.Channel, ps.RecordCount, ps.Record);
     CloseStateFile(ps.io, ps.Channel);
     CloseWindow(ps.tk);

@@ -313,10 +313,10 @@ TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
 }
 
 TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
-    s.BeforeAdd({Shop("ZULU")});
+    // The new shop goes in after the records the file holds when it is
+    // saved, so the file is one short of full.
+    s.BeforeAdd(std::vector<JobShopRecord>(kMaxRecords - 1, Shop("ZULU")));
     s.ps.RecordCount = kMaxRecords - 1;
-    // The file itself holds one record: the new one goes in at the number
-    // the count gives, so only the count matters here.
     EnterShop("mike");
     Choose(AddItem::SaveAndAddAnother);
     EXPECT_EQ(Run(), std::nullopt);
