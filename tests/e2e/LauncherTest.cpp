@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,40 @@ TEST(Launcher, WithoutAnInstalledProgramTheCurrentDirectoryIsUsed) {
     t.Send(" ");
     EXPECT_EQ(ExitCode(t.WaitExit()), 7);
     EXPECT_TRUE(fs::exists(t.Directory() + "/ran"));
+}
+
+TEST(Launcher, WithADataDirectoryTheProgramRunsInIt) {
+    LoneLauncher lone;
+    {
+        std::ofstream(lone.dir + "/VOCATREK.OVL") << kStandIn;
+    }
+    MakeExecutable(lone.dir + "/VOCATREK.OVL");
+    const std::string data = lone.dir + "/jobs";
+    fs::create_directory(data);
+    for (const char* option : {"-d", "--data"}) {
+        Launch launch = LauncherLaunch(lone.path);
+        launch.args = {option, data};
+        PtyTerminal t(launch);
+        ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
+        t.Send(" ");
+        EXPECT_EQ(ExitCode(t.WaitExit()), 7);
+        EXPECT_TRUE(fs::exists(data + "/ran")) << option;
+        EXPECT_FALSE(fs::exists(t.Directory() + "/ran")) << option;
+        fs::remove(data + "/ran");
+    }
+}
+
+TEST(Launcher, AMissingDataDirectoryIsNamedBeforeTheTerminalIsTaken) {
+    Launch launch = LauncherLaunch();
+    launch.cols = 160;
+    launch.args = {"-d", "/nonexistent-vocatrek-data"};
+    PtyTerminal t(launch);
+    EXPECT_EQ(ExitCode(t.WaitExit()), 1);
+    EXPECT_FALSE(t.AltScreen());
+    EXPECT_EQ(t.Output().find(kEnterAltScreen), std::string::npos);
+    EXPECT_NE(t.ScreenText().find("vocatrek: cannot enter /nonexistent-vocatrek-data: No such file or directory"),
+              std::string::npos)
+        << t.ScreenText();
 }
 
 TEST(Launcher, AMissingMainProgramIsNamedOnTheRestoredTerminal) {
