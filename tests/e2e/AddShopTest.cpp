@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/Cp437.h"
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -22,26 +23,9 @@ TEST(AddShop, TypedNameIsStoredInCapitalsWithItsAccentAsACodePageByte) {
     Launch launch;
     launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
     PtyTerminal term(launch);
-    ASSERT_TRUE(term.WaitForText("Massachusetts")) << term.ScreenText();
-
-    // Alabama is the first state; the state menu opens on "  Help".
-    term.Key(VTERM_KEY_HOME);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-
-    term.Key(VTERM_KEY_INS);
-    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
-    term.Send("café works");
-    ASSERT_TRUE(term.WaitForText("café works")) << term.ScreenText();
-    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
-    // The add menu opens on " Help", three below " Save & Return to View".
-    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
+    OpenAlabamaViewer(term);
+    TypeNewShop(term, "café works");
+    SaveNewShop(term);
     // Only a to z become capitals; the é stays as typed.
     ASSERT_TRUE(term.WaitForText("CAFé WORKS")) << term.ScreenText();
 

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "store/JobShopRecord.h"
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -258,19 +259,9 @@ TEST(CliCommands, ImportWhileTheProgramAddsAShopInAnotherTerminalLosesNothing) {
     launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
     launch.files = {{"AL.DAT", Shop("MIDDLE SHOP", "MOBILE")}};
     PtyTerminal term(launch);
-    ASSERT_TRUE(term.WaitForText("Massachusetts")) << term.ScreenText();
-    term.Key(VTERM_KEY_HOME);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
+    OpenAlabamaViewer(term);
     ASSERT_TRUE(term.WaitForText("MIDDLE SHOP")) << term.ScreenText();
-    term.Key(VTERM_KEY_INS);
-    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
-    term.Send("typed shop");
-    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
+    TypeNewShop(term, "typed shop");
 
     // While the new shop waits in the add menu, two shops are imported.
     const std::string csv = term.Directory() + "/import.csv";
@@ -278,9 +269,7 @@ TEST(CliCommands, ImportWhileTheProgramAddsAShopInAnotherTerminalLosesNothing) {
     const PlainRun import = Vocatrek({"import", "-d", term.Directory(), csv});
     ASSERT_EQ(ExitCode(import), 0) << import.err;
 
-    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    SaveNewShop(term);
     ASSERT_TRUE(term.WaitForText("of 4")) << term.ScreenText();
     term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
     ASSERT_TRUE(term.WaitExit().has_value()) << term.ScreenText();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -79,14 +80,8 @@ void OpenViewer(PtyTerminal& term) {
 // A new shop typed and saved in Alabama's viewer.
 void AddShop(PtyTerminal& term) {
     OpenViewer(term);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_INS);
-    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
-    term.Send("Restore Works");
-    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
-    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
+    TypeNewShop(term, "Restore Works");
+    SaveNewShop(term);
 }
 
 struct WayOut {
