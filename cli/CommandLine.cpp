@@ -40,7 +40,7 @@ const CLI::Validator kStateCode(
     [](std::string& code) {
         return FindStateByCode(code) ? std::string() : "\"" + code + "\" is not the code of a state file";
     },
-    "XX", "state code");
+    "", "state code");
 
 void AddDataOption(CLI::App& app, std::string& dataDir) {
     app.add_option("-d,--data", dataDir, "the data directory (default: the current one)")->type_name("DIR");
@@ -95,12 +95,14 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         ->type_name("XX")
         ->check(kStateCode);
     importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
-    importCommand->add_option("FILE.csv", inv.importOptions.file, "the CSV file")->required();
+    importCommand->add_option("FILE.csv", inv.importOptions.file, "the CSV file")->type_name("")->required();
 
     CLI::App* findCommand = app.add_subcommand("find", "list the shops that hold a text");
     AddDataOption(*findCommand, inv.dataDir);
     AddStatesOption(*findCommand, inv.findOptions.states, "only this state file (repeatable)");
-    findCommand->add_option("TEXT", inv.findOptions.text, "the text, in any case, accents optional")->required();
+    findCommand->add_option("TEXT", inv.findOptions.text, "the text, in any case, accents optional")
+        ->type_name("")
+        ->required();
 
     CLI::App* dueCommand = app.add_subcommand("due", "list the shops to follow up");
     AddDataOption(*dueCommand, inv.dataDir);
