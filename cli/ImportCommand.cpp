@@ -80,11 +80,11 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
                 for (const RecordBytes& record : contents->records) {
                     if (MarkedDeleted(record)) continue;
                     ++state.survivors;
-                    seen.try_emplace(std::to_string(row.state) + DuplicateKey(record), 0);
+                    seen.try_emplace(std::to_string(row.state) + '\n' + DuplicateKey(record), 0);
                 }
             }
         }
-        const auto [previous, unseen] = seen.try_emplace(std::to_string(row.state) + DuplicateKey(row.record), row.line);
+        const auto [previous, unseen] = seen.try_emplace(std::to_string(row.state) + '\n' + DuplicateKey(row.record), row.line);
         if (!unseen) {
             ++duplicates;
             err << "vocatrek: " << Where(options.file, row.line) << ": skipped, the same Name and Zip as "
