@@ -7,6 +7,7 @@
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
+#include "tui/StatusMessage.h"
 #include "tui/ButtonBar.h"
 #include "tui/Panels.h"
 #include "tui/ScreenWriting.h"
@@ -100,7 +101,7 @@ EntryPoint OpenViewer(ProgramState& ps) {
     OpenWindow(tk, 2, 5, 15, 50, kRedAttr, 2, 2, 2);
     FastPrint(tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
 
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
+    OpenStateFile(ps.io, ps.Channel, ps.StateFile, StateFileAccess::Browse);
     ps.RecordCount = CountRecords(ps.io, ps.Channel);
     if (ps.RecordCount < ps.CurrentRecord) ps.CurrentRecord = ps.RecordCount;
 
@@ -127,6 +128,7 @@ EntryPoint ShowRecord(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     if (ps.CurrentRecord == 0) ps.CurrentRecord = 1;
     ps.Record = ReadRecord(ps.io, ps.Channel, ps.CurrentRecord);
+    ps.ShownRecord = PackRecord(ps.Record);
     for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.Record[f.field], f.attr);
     for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
     FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);
@@ -144,6 +146,10 @@ EntryPoint ViewerCommand(ProgramState& ps) {
         PollButtonBar(tk, ps.ViewerButton, first, 10, chosen);
         if (chosen == 0) continue;
         if (chosen != 7 && chosen != 10) ps.ViewerButton = chosen;
+        if ((chosen == 3 || chosen == 4 || chosen == 5) && ps.Channel.readOnly) {
+            StatusMessage(tk, kReadOnlyMessage);
+            continue;
+        }
         switch (chosen) {
             case 1:
                 if (ps.CurrentRecord < ps.RecordCount) ++ps.CurrentRecord;

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -75,13 +74,6 @@ void OpenViewer(PtyTerminal& term) {
     term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_ENTER);
-}
-
-// A new shop typed and saved in Alabama's viewer.
-void AddShop(PtyTerminal& term) {
-    OpenViewer(term);
-    TypeNewShop(term, "Restore Works");
-    SaveNewShop(term);
 }
 
 struct WayOut {
@@ -156,12 +148,12 @@ TEST(ExitRestore, EveryWayOutGivesTheTerminalBack) {
              OpenViewer(t);
          },
          0, 1, "vocatrek: cannot open AL.DAT: Is a directory"},
-        {"record that cannot be saved",
+        {"state file that is a device",
          [](PtyTerminal& t) {
              fs::create_symlink("/dev/full", fs::path(t.Directory()) / "AL.DAT");
-             AddShop(t);
+             OpenViewer(t);
          },
-         0, 1, "vocatrek: cannot write AL.DAT: No space left on device"},
+         0, 1, "vocatrek: cannot open AL.DAT: it is not a regular file"},
         {"SIGINT", [](PtyTerminal& t) { t.Signal(SIGINT); }, SIGINT, 0, ""},
         {"SIGTERM", [](PtyTerminal& t) { t.Signal(SIGTERM); }, SIGTERM, 0, ""},
         {"SIGHUP", [](PtyTerminal& t) { t.Signal(SIGHUP); }, SIGHUP, 0, ""},

@@ -313,15 +313,36 @@ TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
 }
 
 TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
-    // The new shop goes in after the records the file holds when it is
-    // saved, so the file is one short of full.
-    s.BeforeAdd(std::vector<JobShopRecord>(kMaxRecords - 1, Shop("ZULU")));
+    const std::string one = RecordFile({Shop("ZULU")});
+    std::string full;
+    for (int i = 1; i < kMaxRecords; ++i) full += one;
+    s.BeforeAdd({Shop("ZULU")});
+    s.dir.Write("AL.DAT", full);
     s.ps.RecordCount = kMaxRecords - 1;
     EnterShop("mike");
     Choose(AddItem::SaveAndAddAnother);
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_EQ(s.ps.RecordCount, kMaxRecords);
+    EXPECT_EQ(s.dir.Read("AL.DAT").size(), static_cast<std::size_t>(kMaxRecords) * kRecordBytes);
     EXPECT_EQ(RowText(Screen(), 25, 6, 44), std::string(kStateFileFullMessage));
+    EXPECT_EQ(s.tk.windows.count, 0);
+}
+
+// Another copy filled the file while this form was open: the count
+// remembered from before says there is room, the file says there is not.
+TEST_F(AddEntryScreen, AFileFilledMeanwhileRefusesTheSaveAndWritesNothing) {
+    const std::string one = RecordFile({Shop("ZULU")});
+    std::string full;
+    for (int i = 0; i < kMaxRecords; ++i) full += one;
+    s.BeforeAdd({Shop("ZULU")});
+    s.dir.Write("AL.DAT", full);
+    s.ps.RecordCount = 1;
+    EnterShop("mike");
+    Choose(AddItem::SaveAndReturn);
+    machine.Type("x");  // ends the message
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(s.dir.Read("AL.DAT"), full);
+    EXPECT_EQ(s.ps.RecordCount, kMaxRecords);
     EXPECT_EQ(s.tk.windows.count, 0);
 }
 
