@@ -5,10 +5,14 @@
 #include <cerrno>
 
 #include "platform/FatalError.h"
+#include "store/FullIo.h"
 #include "store/OpenFile.h"
 #include "store/StateTable.h"
 
 namespace vocatrek::cli {
+
+// The records of a file are read straight into a vector of them.
+static_assert(sizeof(RecordBytes) == kRecordBytes);
 
 std::vector<int> SelectedStates(const std::vector<std::string>& codes) {
     std::vector<bool> chosen(kStateCount, codes.empty());
@@ -39,12 +43,9 @@ std::optional<StateFileContents> ReadStateFileContents(FileIo& io, const std::st
     const std::int64_t whole = size / kRecordBytes;
     contents.tailBytes = size % kRecordBytes;
     contents.records.resize(static_cast<std::size_t>(whole));
-    off_t at = 0;
-    for (RecordBytes& record : contents.records) {
-        if (io.ReadAt(file.fd(), record.data(), record.size(), at) != static_cast<ssize_t>(record.size()))
-            throw FatalError{"read", name, errno, "the file was shortened while it was read"};
-        at += kRecordBytes;
-    }
+    const std::size_t bytes = contents.records.size() * sizeof(RecordBytes);
+    if (bytes > 0 && ReadFully(io, file.fd(), name, contents.records.data(), bytes, 0) != bytes)
+        throw FatalError{"read", name, 0, "the file was shortened while it was read"};
     file.Close();
     return contents;
 }
