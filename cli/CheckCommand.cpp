@@ -5,6 +5,8 @@
 
 #include "cli/Commands.h"
 #include "cli/StateFiles.h"
+#include "platform/FatalError.h"
+#include "store/OpenFile.h"
 #include "store/CompactStateFile.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
@@ -19,9 +21,16 @@ constexpr int kNumbersShown = 10;
 constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 bool FileExists(FileIo& io, const std::string& name) {
-    const int fd = io.Open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
-    if (fd < 0) return errno != ENOENT;
-    io.Close(fd);
+    OpenFile file(io, name);
+    try {
+        file.Open(O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    } catch (const FatalError& e) {
+        // A leftover link is there too, though never followed.
+        if (e.error == ENOENT) return false;
+        if (e.error == ELOOP) return true;
+        throw;
+    }
+    file.Close();
     return true;
 }
 
@@ -41,8 +50,11 @@ std::string RecordList(const std::vector<int>& numbers) {
 int RunCheck(FileIo& io, std::ostream& out, std::ostream&) {
     int files = 0, problems = 0;
     std::int64_t records = 0;
+    // Written out only once every file is read, so a failing read leaves
+    // nothing but its one line.
+    std::string report;
     auto problem = [&](const std::string& text) {
-        out << text << '\n';
+        report += text + '\n';
         ++problems;
     };
     for (const StateRow& state : kStateTable) {
@@ -75,7 +87,7 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream&) {
     for (const char* work : {kSortWorkFile, kDoneWorkFile})
         if (FileExists(io, work))
             problem(std::string(work) + ": a work file left over from a re-sort that was stopped");
-    out << files << (files == 1 ? " state file, " : " state files, ") << records
+    out << report << files << (files == 1 ? " state file, " : " state files, ") << records
         << (records == 1 ? " record, " : " records, ") << problems << (problems == 1 ? " problem" : " problems")
         << '\n';
     return problems == 0 ? kDone : kFailed;

@@ -15,6 +15,9 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
         err << "vocatrek: nothing found: the text holds " << *text.problem << "\n";
         return kFailed;
     }
+    // Written out only once every file is read, so a failing read leaves
+    // nothing but its one line.
+    std::string lines;
     int found = 0;
     for (const int row : SelectedStates(options.states)) {
         const StateRow& state = kStateTable[static_cast<std::size_t>(row)];
@@ -24,10 +27,12 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
             const RecordBytes& record = contents->records[n];
             if (MarkedDeleted(record) || !ShopMatches(record, text.bytes)) continue;
             ++found;
-            out << state.code() << '\t' << n + 1 << '\t' << FieldToUtf8(record, Field::Name) << '\t'
-                << FieldToUtf8(record, Field::City) << '\t' << FieldToUtf8(record, Field::Phone) << '\n';
+            lines += std::string(state.code()) + '\t' + std::to_string(n + 1) + '\t' +
+                     FieldToUtf8(record, Field::Name) + '\t' + FieldToUtf8(record, Field::City) + '\t' +
+                     FieldToUtf8(record, Field::Phone) + '\n';
         }
     }
+    out << lines;
     if (found == 0) {
         err << "vocatrek: no shop holds \"" << options.text << "\"\n";
         return kFailed;
