@@ -40,9 +40,10 @@ rc::Gen<RecordBytes> StoredRecord() {
             record[f] = value;
         }
         if (*rc::gen::arbitrary<bool>()) {
-            record[Field::LastSent1] = std::to_string(*rc::gen::inRange(10, 13));
-            record[Field::LastSent2] = std::to_string(*rc::gen::inRange(10, 29));
-            record[Field::LastSent3] = std::to_string(*rc::gen::inRange(10, 100));
+            // One or two digits each, as typed.
+            record[Field::LastSent1] = std::to_string(*rc::gen::inRange(1, 13));
+            record[Field::LastSent2] = std::to_string(*rc::gen::inRange(1, 29));
+            record[Field::LastSent3] = std::to_string(*rc::gen::inRange(0, 100));
         }
         record[Field::Status] = *rc::gen::elementOf(std::string("ND"));
         return PackRecord(record);
