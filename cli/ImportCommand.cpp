@@ -2,6 +2,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <ostream>
 #include <sstream>
 
@@ -39,6 +40,53 @@ struct StateImport {
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
 };
 
+// The rows that go in, by state-table row (so in the order of the state
+// list), and the duplicates left out.
+struct Additions {
+    std::map<int, StateImport> byState;
+    std::size_t duplicates = 0;
+};
+
+// Sorts the checked rows into their state files, leaving out duplicates
+// (each told on err); false when a state file would hold more than it
+// may, told once for each such file at the row that would overfill it.
+bool CollectAdditions(FileIo& io, const ImportPlan& plan, const std::string& csvFile, Additions& additions,
+                      std::ostream& err) {
+    std::map<std::string, int> seen;  // state and duplicate key -> line of its row (0: in the file already)
+    std::set<int> overfilled;
+    for (const ImportRow& row : plan.rows) {
+        const std::string file(kStateTable[static_cast<std::size_t>(row.state)].file);
+        const std::string statePrefix = std::to_string(row.state) + '\n';
+        auto [it, isNew] = additions.byState.try_emplace(row.state);
+        StateImport& state = it->second;
+        if (isNew) {
+            if (const auto contents = ReadStateFileContents(io, file)) {
+                for (const RecordBytes& record : contents->records) {
+                    if (MarkedDeleted(record)) continue;
+                    ++state.survivors;
+                    seen.try_emplace(statePrefix + DuplicateKey(record), 0);
+                }
+            }
+        }
+        const auto [previous, unseen] = seen.try_emplace(statePrefix + DuplicateKey(row.record), row.line);
+        if (!unseen) {
+            ++additions.duplicates;
+            err << "vocatrek: " << Where(csvFile, row.line) << ": skipped, the same Name and Zip as "
+                << (previous->second == 0 ? "a shop in " + file : "line " + std::to_string(previous->second))
+                << "\n";
+            continue;
+        }
+        if (state.survivors + static_cast<std::int64_t>(state.added.size()) >= kMaxRecords) {
+            if (overfilled.insert(row.state).second)
+                err << "vocatrek: " << Where(csvFile, row.line) << ": " << file << " would hold more than "
+                    << kMaxRecords << " shops\n";
+            continue;
+        }
+        state.added.push_back(row.record);
+    }
+    return overfilled.empty();
+}
+
 bool ReadWholeFile(const std::string& name, std::string& bytes) {
     std::ifstream file(name, std::ios::binary);
     if (!file) return false;
@@ -67,47 +115,15 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         return kFailed;
     }
 
-    std::map<int, StateImport> imports;  // by state-table row, so in the order of the state list
-    std::map<std::string, int> seen;     // duplicate key -> line of its row (0: in the file already)
-    std::size_t duplicates = 0;
-    bool tooMany = false;
-    for (const ImportRow& row : plan.rows) {
-        const std::string file(kStateTable[static_cast<std::size_t>(row.state)].file);
-        auto [it, isNew] = imports.try_emplace(row.state);
-        StateImport& state = it->second;
-        if (isNew) {
-            if (const auto contents = ReadStateFileContents(io, file)) {
-                for (const RecordBytes& record : contents->records) {
-                    if (MarkedDeleted(record)) continue;
-                    ++state.survivors;
-                    seen.try_emplace(std::to_string(row.state) + '\n' + DuplicateKey(record), 0);
-                }
-            }
-        }
-        const auto [previous, unseen] = seen.try_emplace(std::to_string(row.state) + '\n' + DuplicateKey(row.record), row.line);
-        if (!unseen) {
-            ++duplicates;
-            err << "vocatrek: " << Where(options.file, row.line) << ": skipped, the same Name and Zip as "
-                << (previous->second == 0 ? "a shop in " + file : "line " + std::to_string(previous->second))
-                << "\n";
-            continue;
-        }
-        if (state.survivors + static_cast<std::int64_t>(state.added.size()) >= kMaxRecords) {
-            err << "vocatrek: " << Where(options.file, row.line) << ": " << file << " would hold more than "
-                << kMaxRecords << " shops\n";
-            tooMany = true;
-            continue;
-        }
-        state.added.push_back(row.record);
-    }
-    if (tooMany) {
+    Additions additions;
+    if (!CollectAdditions(io, plan, options.file, additions, err)) {
         err << "vocatrek: nothing imported from " << options.file << "\n";
         return kFailed;
     }
 
     std::string perState;
     std::size_t added = 0;
-    for (const auto& [row, state] : imports) {
+    for (const auto& [row, state] : additions.byState) {
         if (state.added.empty()) continue;
         const std::string file(kStateTable[static_cast<std::size_t>(row)].file);
         // Compaction sorts the new shops in with the others and renames
@@ -120,7 +136,7 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     }
     if (!perState.empty()) perState += ")";
     out << (options.dryRun ? "would add " : "added ") << Plural(added, "shop", "shops") << perState << ", "
-        << Plural(duplicates, "duplicate", "duplicates") << " skipped";
+        << Plural(additions.duplicates, "duplicate", "duplicates") << " skipped";
     if (plan.deletedRows > 0) out << ", " << Plural(static_cast<std::size_t>(plan.deletedRows), "row", "rows") << " marked deleted skipped";
     out << "\n";
     return kDone;
