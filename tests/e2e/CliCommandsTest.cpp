@@ -140,6 +140,9 @@ TEST(CliCommands, FindDueAndCheckReportWhatTheyFind) {
     EXPECT_EQ(due.out.substr(0, due.out.find('\n')), "IL\t3\tZETA DRAFTING\t\tnever");
     EXPECT_EQ(due.out.find("IL\t1\tACME CAD\t1996-01-02\t"), due.out.find('\n') + 1) << due.out;
     EXPECT_NE(due.out.find("TX\t1\tLONE STAR DESIGN\t1996-12-31\t"), std::string::npos) << due.out;
+    EXPECT_EQ(Lines(Vocatrek({"due", "-d", dir.path, "--state", "tx"}).out), 1u);
+    // Sent within the last million days: only the one never sent is due.
+    EXPECT_EQ(Vocatrek({"due", "-d", dir.path, "--days", "1000000"}).out, "IL\t3\tZETA DRAFTING\t\tnever\n");
 
     // The line break in a Misc is a control byte in a field.
     const PlainRun check = Vocatrek({"check", "-d", dir.path});
