@@ -1,6 +1,7 @@
 #include "cli/StateFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -31,14 +32,17 @@ bool MarkedDeleted(const RecordBytes& record) {
 std::optional<StateFileContents> ReadStateFileContents(FileIo& io, const std::string& name) {
     OpenFile file(io, name);
     try {
-        // Never through a link, and never waiting on a fifo put in its place.
-        file.Open(O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        // A link is followed, as the program follows it; a FIFO in the
+        // file's place is never waited on.
+        file.Open(O_RDONLY | O_NONBLOCK);
     } catch (const FatalError& e) {
         if (e.error == ENOENT) return std::nullopt;
         throw;
     }
-    const off_t size = io.Size(file.fd());
-    if (size < 0) throw FatalError{"read", name, errno, {}};
+    FileStatus status;
+    if (io.Status(file.fd(), status) != 0) throw FatalError{"read", name, errno, {}};
+    if (!S_ISREG(status.mode)) throw FatalError{"read", name, 0, "it is not a regular file"};
+    const off_t size = status.size;
     StateFileContents contents;
     const std::int64_t whole = size / kRecordBytes;
     contents.tailBytes = size % kRecordBytes;

@@ -30,7 +30,8 @@ struct StateFileContents {
 };
 
 // The state file in the current directory; none when it does not exist.
-// Any other failure is a FatalError.
+// Anything but a regular file there (a FIFO, a device, a directory) and
+// any other failure is a FatalError.
 std::optional<StateFileContents> ReadStateFileContents(FileIo& io, const std::string& name);
 
 }  // namespace vocatrek::cli

@@ -71,43 +71,39 @@ std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile, std::span<c
                            FileStatus& status) {
     StateFileChannel state;
     OpenStateFile(io, state, stateFile);
+    ChannelGuard guard(io, state);
     OpenFile sortFile(io, kSortWorkFile);
     std::int16_t lines = 0;
-    try {
-        if (io.Status(state.fd, status) != 0) throw FatalError{"read", stateFile, errno, {}};
-        const std::int16_t count = CountRecords(io, state);
-        if (count + static_cast<std::int64_t>(added.size()) > kMaxRecords)
-            throw FatalError{"write", stateFile, 0, "no room for the new records: a state file holds at most 32767"};
-        sortFile.Open(O_WRONLY | kNewWorkFile);
-        std::vector<char> records(kBlockRecords * kRecordBytes);
-        std::vector<char> block(kBlockRecords * kLineBytes);
-        off_t out = 0;
-        auto put = [&](const char* record, std::size_t& filled) {
-            char* line = block.data() + filled * kLineBytes;
-            std::copy(record, record + kRecordBytes, line);
-            line[kRecordBytes] = '\r';
-            line[kRecordBytes + 1] = '\n';
-            ++lines;
-            if (++filled < kBlockRecords) return;
-            WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
-            out += static_cast<off_t>(filled * kLineBytes);
-            filled = 0;
-        };
-        std::size_t filled = 0;
-        for (std::int32_t first = 0; first < count; first += static_cast<std::int32_t>(kBlockRecords)) {
-            const auto want = static_cast<std::size_t>(
-                std::min<std::int32_t>(static_cast<std::int32_t>(kBlockRecords), count - first)) * kRecordBytes;
-            if (ReadFully(io, state.fd, stateFile, records.data(), want, static_cast<off_t>(first) * kRecordBytes) != want)
-                throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};
-            for (std::size_t at = 0; at < want; at += kRecordBytes)
-                if (records[at + kStatusAt] != 'Y') put(records.data() + at, filled);
-        }
-        for (const RecordBytes& record : added) put(record.data(), filled);
-        if (filled > 0) WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
-    } catch (...) {
-        if (state.fd >= 0) io.Close(state.fd);
-        throw;
+    if (io.Status(state.fd, status) != 0) throw FatalError{"read", stateFile, errno, {}};
+    const std::int16_t count = CountRecords(io, state);
+    if (count + static_cast<std::int64_t>(added.size()) > kMaxRecords)
+        throw FatalError{"write", stateFile, 0, "no room for the new records: a state file holds at most 32767"};
+    sortFile.Open(O_WRONLY | kNewWorkFile);
+    std::vector<char> records(kBlockRecords * kRecordBytes);
+    std::vector<char> block(kBlockRecords * kLineBytes);
+    off_t out = 0;
+    auto put = [&](const char* record, std::size_t& filled) {
+        char* line = block.data() + filled * kLineBytes;
+        std::copy(record, record + kRecordBytes, line);
+        line[kRecordBytes] = '\r';
+        line[kRecordBytes + 1] = '\n';
+        ++lines;
+        if (++filled < kBlockRecords) return;
+        WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
+        out += static_cast<off_t>(filled * kLineBytes);
+        filled = 0;
+    };
+    std::size_t filled = 0;
+    for (std::int32_t first = 0; first < count; first += static_cast<std::int32_t>(kBlockRecords)) {
+        const auto want = static_cast<std::size_t>(
+            std::min<std::int32_t>(static_cast<std::int32_t>(kBlockRecords), count - first)) * kRecordBytes;
+        if (ReadFully(io, state.fd, stateFile, records.data(), want, static_cast<off_t>(first) * kRecordBytes) != want)
+            throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};
+        for (std::size_t at = 0; at < want; at += kRecordBytes)
+            if (records[at + kStatusAt] != 'Y') put(records.data() + at, filled);
     }
+    for (const RecordBytes& record : added) put(record.data(), filled);
+    if (filled > 0) WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
     CloseStateFile(io, state);
     sortFile.Close();
     return lines;

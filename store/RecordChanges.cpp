@@ -24,14 +24,9 @@ ChangeResult UnderLock(FileIo& io, const std::string& stateFile, Change change) 
     DirectoryLock lock(io);
     StateFileChannel channel;
     OpenStateFile(io, channel, stateFile);
-    ChangeResult result;
-    try {
-        result = change(channel);
-        result.count = CountRecords(io, channel);
-    } catch (...) {
-        if (channel.fd >= 0) io.Close(channel.fd);
-        throw;
-    }
+    ChannelGuard guard(io, channel);
+    ChangeResult result = change(channel);
+    result.count = CountRecords(io, channel);
     CloseStateFile(io, channel);
     lock.Release();
     return result;

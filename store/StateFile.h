@@ -65,4 +65,22 @@ void WriteRecord(FileIo& io, StateFileChannel& channel, std::int16_t n, const Jo
 // Closing a closed channel does nothing.
 void CloseStateFile(FileIo& io, StateFileChannel& channel);
 
+// Closes the channel quietly when its scope is left by a failure, which is
+// then the one reported; on the normal way out CloseStateFile is called,
+// so a failing close is reported too.
+class ChannelGuard {
+public:
+    ChannelGuard(FileIo& io, StateFileChannel& channel) : io_(io), channel_(channel) {}
+    ChannelGuard(const ChannelGuard&) = delete;
+    ChannelGuard& operator=(const ChannelGuard&) = delete;
+    ~ChannelGuard() {
+        if (channel_.fd >= 0) io_.Close(channel_.fd);
+        channel_.fd = -1;
+    }
+
+private:
+    FileIo& io_;
+    StateFileChannel& channel_;
+};
+
 }  // namespace vocatrek

@@ -312,12 +312,17 @@ TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
     EXPECT_EQ(t.machine.Screen().bytes, t.desktop.bytes);
 }
 
-TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
+// A state file of count copies of one shop.
+std::string ZuluFile(int count) {
     const std::string one = RecordFile({Shop("ZULU")});
-    std::string full;
-    for (int i = 1; i < kMaxRecords; ++i) full += one;
+    std::string file;
+    for (int i = 0; i < count; ++i) file += one;
+    return file;
+}
+
+TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
     s.BeforeAdd({Shop("ZULU")});
-    s.dir.Write("AL.DAT", full);
+    s.dir.Write("AL.DAT", ZuluFile(kMaxRecords - 1));
     s.ps.RecordCount = kMaxRecords - 1;
     EnterShop("mike");
     Choose(AddItem::SaveAndAddAnother);
@@ -331,9 +336,7 @@ TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
 // Another copy filled the file while this form was open: the count
 // remembered from before says there is room, the file says there is not.
 TEST_F(AddEntryScreen, AFileFilledMeanwhileRefusesTheSaveAndWritesNothing) {
-    const std::string one = RecordFile({Shop("ZULU")});
-    std::string full;
-    for (int i = 0; i < kMaxRecords; ++i) full += one;
+    const std::string full = ZuluFile(kMaxRecords);
     s.BeforeAdd({Shop("ZULU")});
     s.dir.Write("AL.DAT", full);
     s.ps.RecordCount = 1;
