@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "platform/FatalError.h"
 #include "store/CompactStateFile.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -52,6 +55,21 @@ TEST(CheckCommandTest, EachKindOfDamageIsOneLineNamingTheFileAndRecords) {
               "!!TEMP!!.SRT: a work file left over from a re-sort that was stopped\n"
               "2 state files, 16 records, 5 problems\n");
     EXPECT_EQ(dir.Read(kSortWorkFile), "x");
+}
+
+TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsRefusedWithoutWaiting) {
+    testing::TempDirectory dir;
+    dir.Write("shops", RecordFile({Shop("A")}));
+    ASSERT_EQ(::symlink("shops", "IL.DAT"), 0);
+    EXPECT_EQ(Check().out, "1 state file, 1 record, 0 problems\n");
+
+    ASSERT_EQ(::mkfifo("TX.DAT", 0644), 0);
+    try {
+        Check();
+        ADD_FAILURE() << "a FIFO was read as a state file";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.Message(), "vocatrek: cannot read TX.DAT: it is not a regular file");
+    }
 }
 
 }  // namespace
