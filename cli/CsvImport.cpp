@@ -125,12 +125,16 @@ struct RowValues {
     std::array<int, kCsvColumns.size()> line{};
 };
 
+std::string NotADate(const std::string& cp437) {
+    return "LastSent \"" + Cp437TextToUtf8(cp437) + "\" is not a date MM/DD/YY";
+}
+
 // The date parts as stored: each part as given, trailing blanks removed,
 // padded to its two bytes.
 bool StoreLastSent(const std::string& text, JobShopRecord& record, std::string& problem) {
     if (TrimTrailingBlanks(text).empty()) return true;
     if (!ParseLastSent(text)) {
-        problem = "LastSent \"" + text + "\" is not a date MM/DD/YY";
+        problem = NotADate(text);
         return false;
     }
     const auto slash1 = text.find('/');
@@ -142,7 +146,7 @@ bool StoreLastSent(const std::string& text, JobShopRecord& record, std::string& 
     for (int k = 0; k < 3; ++k) {
         const std::string_view part = TrimTrailingBlanks(parts[k]);
         if (part.size() > 2) {
-            problem = "LastSent \"" + text + "\" is not a date MM/DD/YY";
+            problem = NotADate(text);
             return false;
         }
         record[fields[k]] = std::string(part);
