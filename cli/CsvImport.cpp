@@ -92,21 +92,21 @@ bool ReadHeader(const CsvRow& header, std::vector<CsvColumn>& columns, std::vect
     bool ok = true;
     for (std::size_t k = 0; k < header.size(); ++k) {
         const int column = static_cast<int>(k) + 1;
-        const auto spec = std::find_if(kCsvColumns.begin(), kCsvColumns.end(), [&](const CsvColumnSpec& s) {
+        const auto known = std::find_if(kCsvColumns.begin(), kCsvColumns.end(), [&](const CsvColumnSpec& s) {
             return Lowered(s.name) == Lowered(header[k].text);
         });
-        if (spec == kCsvColumns.end()) {
+        if (known == kCsvColumns.end()) {
             problems.push_back({header[k].line, column, "unknown column \"" + header[k].text + "\""});
             ok = false;
             continue;
         }
-        const auto index = static_cast<std::size_t>(spec - kCsvColumns.begin());
+        const auto index = static_cast<std::size_t>(known - kCsvColumns.begin());
         if (seen[index]) {
-            problems.push_back({header[k].line, column, "column " + std::string(spec->name) + " given twice"});
+            problems.push_back({header[k].line, column, "column " + std::string(known->name) + " given twice"});
             ok = false;
         }
         seen[index] = true;
-        columns.push_back(spec->column);
+        columns.push_back(known->column);
     }
     return ok;
 }
@@ -187,16 +187,16 @@ void ReadRow(const CsvRow& row, const std::vector<CsvColumn>& columns, int rowLi
     };
 
     JobShopRecord record = BlankRecord();
-    for (const CsvColumnSpec& spec : kCsvColumns) {
-        if (!spec.field || spec.column == CsvColumn::Status) continue;
-        std::string value(TrimTrailingBlanks(values.text[static_cast<std::size_t>(spec.column)]));
-        const int width = Spec(*spec.field).width;
+    for (const CsvColumnSpec& entry : kCsvColumns) {
+        if (!entry.field || entry.column == CsvColumn::Status) continue;
+        std::string value(TrimTrailingBlanks(values.text[static_cast<std::size_t>(entry.column)]));
+        const int width = Spec(*entry.field).width;
         if (static_cast<int>(value.size()) > width) {
-            problem(spec.column, WidthProblem(spec.name, value.size(), width));
+            problem(entry.column, WidthProblem(entry.name, value.size(), width));
             continue;
         }
-        ApplyFieldRule(*spec.field, value);
-        record[*spec.field] = value;
+        ApplyFieldRule(*entry.field, value);
+        record[*entry.field] = value;
     }
     std::string dateProblem;
     if (!StoreLastSent(values.text[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem))

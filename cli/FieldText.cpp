@@ -29,8 +29,8 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
 }
 
 std::string_view FieldBytes(const RecordBytes& record, Field field) {
-    const FieldSpec& spec = Spec(field);
-    return std::string_view(record.data() + spec.offset, static_cast<std::size_t>(spec.width));
+    const FieldSpec& layout = Spec(field);
+    return std::string_view(record.data() + layout.offset, static_cast<std::size_t>(layout.width));
 }
 
 std::string FieldToUtf8(const RecordBytes& record, Field field) {
