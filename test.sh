@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client
+ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
+  libcli11-dev libcsv-dev librapidcheck-dev dpkg-dev lintian
 jobs=$(nproc)
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON -DVOCATREK_WERROR=ON >/dev/null
@@ -15,7 +16,7 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 # Benchmarks: each runs once, briefly, so a broken one fails here; their
 # figures are read from a longer run by hand.
-for bench in CompactionBench KeyDecoderBench ScreenDiffBench; do
+for bench in CompactionBench CsvBench KeyDecoderBench ScreenDiffBench; do
   build/test/bin/$bench --benchmark_min_time=0.01 >/dev/null
 done
 build/test/bin/TerminalBench 1 20 >/dev/null

@@ -4,6 +4,7 @@
 
 #include "app/RecordForm.h"
 #include "platform/KeyCodes.h"
+#include "store/FieldRules.h"
 #include "tui/Highlight.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Services.h"
@@ -35,16 +36,6 @@ constexpr int kRight = Read(kKeyRight);
 constexpr int kIns = Read(kKeyIns);
 constexpr int kDel = Read(kKeyDel);
 constexpr int kCtrlEnd = Read(kKeyCtrlEnd);
-
-void ToCapitals(std::string& text) {
-    // Only a to z: the accented letters of the code page keep their case.
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-}
-
-bool AllBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char ch) { return ch == ' '; });
-}
 
 }  // namespace
 
@@ -150,21 +141,7 @@ void EditFields(ProgramState& ps) {
         screen.cursor.col = f.col - 1;
         std::string value = EditLine(ps.tk, width, ps.Record[f.field], fieldIndex);
 
-        switch (f.field) {
-            case Field::Name:
-            case Field::State:
-                ToCapitals(value);
-                break;
-            case Field::Attention:
-                if (AllBlank(value)) value = kDefaultAttention;
-                break;
-            case Field::Phone:
-            case Field::Fax:
-                if (AllBlank(value)) value = kDefaultNumber;
-                break;
-            default:
-                break;
-        }
+        ApplyFieldRule(f.field, value);
         ps.Record[f.field] = value;
         FastPrint(ps.tk, f.row, f.col, value, f.attr);
     }

@@ -8,12 +8,9 @@
 #include <string_view>
 
 #include "app/ProgramState.h"
+#include "store/FieldRules.h"
 
 namespace vocatrek {
-
-// The texts a blank Attention, Phone or Fax becomes; each fills its field.
-inline constexpr std::string_view kDefaultAttention = "Engineering Placement Mgr ";
-inline constexpr std::string_view kDefaultNumber = "None          ";
 
 // Edits width cells starting at the text cursor, shown in yellow on black
 // while edited, and returns the edited text, always exactly width

@@ -8,7 +8,26 @@ set(VOCATREK_PROGRAM_DIR "lib/vocatrek" CACHE STRING
     "Program directory of vocatrek, VOCATREK.OVL and VTREK-BK.OVL, relative to the prefix")
 install(TARGETS launcher vocatrek_main RUNTIME DESTINATION ${VOCATREK_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/VTREK-BK.OVL DESTINATION ${VOCATREK_PROGRAM_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/doc/vocatrek.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man page and the Debian change log go in compressed, as Debian's
+# policy wants them; the copyright file does not.
+set(VOCATREK_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
+foreach(pair "doc/vocatrek.1|vocatrek.1.gz" "doc/debian/changelog|changelog.gz")
+  string(REPLACE "|" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 compressed)
+  add_custom_command(OUTPUT ${VOCATREK_DOC_BUILD}/${compressed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${VOCATREK_DOC_BUILD}
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/${source}
+                             -DOUTPUT=${VOCATREK_DOC_BUILD}/${compressed} -P ${CMAKE_SOURCE_DIR}/cmake/Gzip.cmake
+                     DEPENDS ${CMAKE_SOURCE_DIR}/${source} ${CMAKE_SOURCE_DIR}/cmake/Gzip.cmake
+                     VERBATIM)
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${VOCATREK_DOC_BUILD}/vocatrek.1.gz ${VOCATREK_DOC_BUILD}/changelog.gz)
+install(FILES ${VOCATREK_DOC_BUILD}/vocatrek.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/vocatrek.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME vocatrek)
+install(FILES ${VOCATREK_DOC_BUILD}/changelog.gz ${CMAKE_SOURCE_DIR}/doc/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vocatrek)
 if(IS_ABSOLUTE ${VOCATREK_PROGRAM_DIR})
   set(link_target ${VOCATREK_PROGRAM_DIR}/vocatrek)
 else()

@@ -1,6 +1,7 @@
 // vocatrek: the launcher. Makes sure the main program can be run, shows
 // the splash screen, waits for the space bar and runs the main program in
-// its place.
+// its place; or, given a command (export, import, find, due, check), runs
+// that and ends with its exit status.
 
 #include <unistd.h>
 
@@ -11,11 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include <iostream>
+
 #include "ListDate.h"
+#include "cli/CommandLine.h"
 #include "launcher/ProgramCheck.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
+#include "platform/FatalError.h"
 #include "platform/RunOnTerminal.h"
+#include "store/FileIo.h"
 #include "tui/Toolkit.h"
 
 namespace {
@@ -42,8 +48,22 @@ int SayCannotRun(const vocatrek::StartFailure& failure) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vocatrek;
+    const cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (invocation.kind == cli::Invocation::Kind::Finished) return invocation.status;
+    if (invocation.kind != cli::Invocation::Kind::Interactive) {
+        PosixFileIo io;
+        const int status = cli::RunInvocation(invocation, io, std::cout, std::cerr);
+        std::cout.flush();
+        return std::cout ? status : cli::kFailed;
+    }
+    // The program reads and writes its data files in the current
+    // directory, so it is started inside the data directory.
+    if (!invocation.dataDir.empty() && ::chdir(invocation.dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", FatalError{"enter", invocation.dataDir, errno, {}}.Message().c_str());
+        return cli::kFailed;
+    }
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
     if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);
@@ -57,8 +77,8 @@ int main() {
             // The main program takes the terminal as the splash leaves it:
             // its screen, its modes and the keys typed ahead.
             machine.HandOver();
-            char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-            ::execv(path.c_str(), argv);
+            char* const programArgv[] = {const_cast<char*>(path.c_str()), nullptr};
+            ::execv(path.c_str(), programArgv);
             return errno;
         });
         machine.Restore();

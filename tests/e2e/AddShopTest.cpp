@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/Cp437.h"
-#include "support/MainProgram.h"
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -20,19 +20,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(AddShop, TypedNameIsStoredInCapitalsWithItsAccentAsACodePageByte) {
-    PtyTerminal term(MainProgramLaunch());
-    OpenTheViewerOnAlabama(term);
-    if (::testing::Test::HasFatalFailure()) return;
-
-    term.Key(VTERM_KEY_INS);
-    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
-    term.Send("café works");
-    ASSERT_TRUE(term.WaitForText("café works")) << term.ScreenText();
-    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
-    // The add menu opens on " Help", three below " Save & Return to View".
-    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
+    Launch launch;
+    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
+    PtyTerminal term(launch);
+    OpenAlabamaViewer(term);
+    TypeNewShop(term, "café works");
+    SaveNewShop(term);
     // Only a to z become capitals; the é stays as typed.
     ASSERT_TRUE(term.WaitForText("CAFé WORKS")) << term.ScreenText();
 

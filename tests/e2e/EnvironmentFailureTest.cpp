@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
 
@@ -128,14 +129,8 @@ void EditFirstShop(PtyTerminal& term, const std::string& name) {
 
 // From the viewer: Add Entry, a name, Save & Return to View.
 void AddShop(PtyTerminal& term, const std::string& name) {
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_INS);
-    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
-    term.Send(name);
-    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
-    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
+    TypeNewShop(term, name);
+    SaveNewShop(term);
 }
 
 // The program ends with exit status 1 and the one line, which comes after

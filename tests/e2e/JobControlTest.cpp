@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/MainProgram.h"
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
 
@@ -38,7 +39,7 @@ std::string ReadFile(const std::string& path) {
 class InTheViewer : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenTheViewerOnAlabama(t);
+        OpenAlabamaViewer(t);
         ASSERT_TRUE(t.WaitForText("ALPHA DESIGN")) << t.ScreenText();
         ASSERT_TRUE(t.WaitQuiet());
     }

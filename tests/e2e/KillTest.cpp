@@ -273,7 +273,11 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
             const auto delay = started ? std::chrono::microseconds(killDelay(random))
                                        : std::chrono::microseconds(std::chrono::milliseconds(moment(random)));
             term.Key(VTERM_KEY_ENTER);
-            if (started) Watch(term, started, 60s);
+            // A short step can come and go between two looks; the watch
+            // then ends when the compaction is over, instead of running
+            // out its time.
+            const auto over = [&] { return InodeOf(dir / kStateFile) != oldInode && WorkFilesGone(dir); };
+            if (started) Watch(term, [&] { return started() || over(); }, 60s);
             const auto at = Clock::now() + delay;
             Watch(term, [&] { return Clock::now() >= at; }, 60s);
             term.Signal(SIGKILL);

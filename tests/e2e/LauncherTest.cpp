@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ Launch LauncherLaunch(const std::string& program = kLauncher) {
     launch.program = program;
     return launch;
 }
+
+void MakeExecutable(const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0755), 0) << path; }
 
 int ExitCode(std::optional<int> status) {
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
@@ -244,6 +247,40 @@ TEST(Launcher, AMainProgramThatCannotBeRunIsNamedBeforeTheSplash) {
         EXPECT_EQ(t.Output().find(kMakerName), std::string::npos) << "no splash";
         ExpectSameLineSettings(t.Modes(), t.InitialModes(), c.what);
     }
+}
+
+TEST(Launcher, WithADataDirectoryTheProgramRunsInIt) {
+    LoneLauncher lone;
+    {
+        std::ofstream(lone.dir + "/VOCATREK.OVL") << kStandIn;
+    }
+    MakeExecutable(lone.dir + "/VOCATREK.OVL");
+    const std::string data = lone.dir + "/jobs";
+    fs::create_directory(data);
+    for (const char* option : {"-d", "--data"}) {
+        Launch launch = LauncherLaunch(lone.path);
+        launch.args = {option, data};
+        PtyTerminal t(launch);
+        ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
+        t.Send(" ");
+        EXPECT_EQ(ExitCode(t.WaitExit()), 7);
+        EXPECT_TRUE(fs::exists(data + "/ran")) << option;
+        EXPECT_FALSE(fs::exists(t.Directory() + "/ran")) << option;
+        fs::remove(data + "/ran");
+    }
+}
+
+TEST(Launcher, AMissingDataDirectoryIsNamedBeforeTheTerminalIsTaken) {
+    Launch launch = LauncherLaunch();
+    launch.cols = 160;
+    launch.args = {"-d", "/nonexistent-vocatrek-data"};
+    PtyTerminal t(launch);
+    EXPECT_EQ(ExitCode(t.WaitExit()), 1);
+    EXPECT_FALSE(t.AltScreen());
+    EXPECT_EQ(t.Output().find(kEnterAltScreen), std::string::npos);
+    EXPECT_NE(t.ScreenText().find("vocatrek: cannot enter /nonexistent-vocatrek-data: No such file or directory"),
+              std::string::npos)
+        << t.ScreenText();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "support/MainProgram.h"
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
 
@@ -20,7 +21,7 @@ std::string Shop(std::string name) {
 
 TEST(TooSmall, InputWhileTheNoticeIsShownIsRefusedAndTheScreenComesBackAsLeft) {
     PtyTerminal t(MainProgramLaunch({{"AL.DAT", Shop("ALPHA DESIGN") + Shop("BRAVO CAD")}}));
-    OpenTheViewerOnAlabama(t);
+    OpenAlabamaViewer(t);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(t.WaitForText("ALPHA DESIGN")) << t.ScreenText();
     ASSERT_TRUE(t.WaitQuiet());

@@ -1,0 +1,57 @@
+// The command line's CSV on a full state file (32767 shops): writing it as
+// export does, and reading and checking it as import does. Both must stay
+// well under a second, so a whole state can be moved in and out at once.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cli/CsvExport.h"
+#include "cli/CsvImport.h"
+#include "store/StateFile.h"
+#include "tools/DemoRecords.h"
+
+namespace {
+
+using namespace vocatrek;
+
+std::vector<RecordBytes> FullState() {
+    std::mt19937 random(7);
+    const demo::StateSample sample{"IL", {"SPRINGFIELD", "PEORIA", "CHICAGO"}, "217", "312"};
+    std::vector<RecordBytes> records;
+    for (int k = 0; k < kMaxRecords; ++k) records.push_back(PackRecord(demo::InventShop(random, sample)));
+    return records;
+}
+
+std::string Exported(const std::vector<RecordBytes>& records) {
+    std::string csv;
+    cli::AppendCsvHeader(csv);
+    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record);
+    return csv;
+}
+
+void ExportFullState(benchmark::State& state) {
+    const std::vector<RecordBytes> records = FullState();
+    for (auto _ : state) benchmark::DoNotOptimize(Exported(records));
+    state.SetItemsProcessed(state.iterations() * kMaxRecords);
+}
+BENCHMARK(ExportFullState)->Unit(benchmark::kMillisecond);
+
+void ReadFullStateCsv(benchmark::State& state) {
+    const std::string csv = Exported(FullState());
+    for (auto _ : state) {
+        const cli::ImportPlan plan = cli::ReadImportCsv(csv, std::nullopt);
+        if (!plan.problems.empty() || plan.rows.size() != static_cast<std::size_t>(kMaxRecords))
+            state.SkipWithError("the exported state did not read back whole");
+        benchmark::DoNotOptimize(plan);
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxRecords);
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(csv.size()));
+}
+BENCHMARK(ReadFullStateCsv)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#pragma once
+// The commands of the command line, each run in the data directory (the
+// current directory when it is called). Output goes to out, messages and
+// errors to err, one line each; each returns the exit status: 0 done,
+// 1 failed (or, for find and check, nothing found and problems found).
+// Only import writes data files.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/LastSent.h"
+#include "store/FileIo.h"
+
+namespace vocatrek::cli {
+
+inline constexpr int kDone = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kWrongUsage = 2;
+
+enum class ExportFormat { Csv, Vcard };
+
+struct ExportOptions {
+    ExportFormat format = ExportFormat::Csv;
+    std::vector<std::string> states;  // codes; empty: every state file present
+    bool includeDeleted = false;
+    bool byteOrderMark = false;
+    std::string outputFile;           // empty: standard output
+};
+
+struct ImportOptions {
+    std::optional<std::string> state;
+    bool dryRun = false;
+    std::string file;
+};
+
+struct FindOptions {
+    std::vector<std::string> states;
+    std::string text;  // UTF-8
+};
+
+struct DueOptions {
+    int days = 14;
+    std::vector<std::string> states;
+};
+
+int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err);
+int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err);
+int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err);
+// today: the local date the days are counted to.
+int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,
+           std::ostream& err);
+int RunCheck(FileIo& io, std::ostream& out, std::ostream& err);
+
+}  // namespace vocatrek::cli

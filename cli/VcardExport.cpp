@@ -1,0 +1,87 @@
+#include "cli/VcardExport.h"
+
+#include <vector>
+
+#include "cli/FieldText.h"
+#include "cli/LastSent.h"
+
+namespace vocatrek::cli {
+
+namespace {
+
+constexpr std::size_t kMaxLineOctets = 75;
+constexpr std::string_view kNoNumber = "None";
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string EscapeVcardValue(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case ',': out += "\\,"; break;
+            case ';': out += "\\;"; break;
+            case '\r':
+                if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+                out += "\\n";
+                break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void AppendFoldedLine(std::string& out, std::string_view line) {
+    // The first physical line holds 75 octets; each continuation starts
+    // with the one space of folding, so it holds 74 more.
+    std::size_t room = kMaxLineOctets;
+    while (line.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && IsContinuationByte(line[cut])) --cut;
+        out += line.substr(0, cut);
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        room = kMaxLineOctets - 1;
+    }
+    out += line;
+    out += "\r\n";
+}
+
+void AppendVcard(std::string& out, const RecordBytes& record) {
+    const std::string name = EscapeVcardValue(FieldToUtf8(record, Field::Name));
+    AppendFoldedLine(out, "BEGIN:VCARD");
+    AppendFoldedLine(out, "VERSION:3.0");
+    AppendFoldedLine(out, "FN:" + name);
+    AppendFoldedLine(out, "N:;;;;");
+    AppendFoldedLine(out, "ORG:" + name);
+    AppendFoldedLine(out, "ADR;TYPE=WORK:;;" + EscapeVcardValue(FieldToUtf8(record, Field::Address)) + ";" +
+                              EscapeVcardValue(FieldToUtf8(record, Field::City)) + ";" +
+                              EscapeVcardValue(FieldToUtf8(record, Field::State)) + ";" +
+                              EscapeVcardValue(FieldToUtf8(record, Field::Zip)) + ";USA");
+    const std::string phone = FieldToUtf8(record, Field::Phone);
+    if (!phone.empty() && phone != kNoNumber)
+        AppendFoldedLine(out, "TEL;TYPE=WORK,VOICE:" + EscapeVcardValue(phone));
+    const std::string fax = FieldToUtf8(record, Field::Fax);
+    if (!fax.empty() && fax != kNoNumber) AppendFoldedLine(out, "TEL;TYPE=WORK,FAX:" + EscapeVcardValue(fax));
+
+    std::vector<std::string> notes;
+    if (std::string attention = FieldToUtf8(record, Field::Attention); !attention.empty())
+        notes.push_back("Attention: " + attention);
+    if (std::string misc = FieldToUtf8(record, Field::Misc); !misc.empty()) notes.push_back(misc);
+    if (std::string sent = LastSentText(record); !sent.empty()) notes.push_back("Last sent: " + sent);
+    if (!notes.empty()) {
+        std::string note;
+        for (const std::string& line : notes) {
+            if (!note.empty()) note += '\n';
+            note += line;
+        }
+        AppendFoldedLine(out, "NOTE:" + EscapeVcardValue(note));
+    }
+    AppendFoldedLine(out, "END:VCARD");
+}
+
+}  // namespace vocatrek::cli

@@ -1,0 +1,289 @@
+// The commands of the command line through the real `vocatrek`: each
+// command's main path and its errors on a small data directory, the
+// export-import round trip to byte-identical state files, and an import
+// while the program adds a shop in another terminal.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "store/JobShopRecord.h"
+#include "support/ProgramSteps.h"
+#include "support/PtyTerminal.h"
+
+namespace vocatrek::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLauncher = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A data directory of the test's own, removed at the end.
+struct DataDirectory {
+    explicit DataDirectory(const std::map<std::string, std::string>& files = {}) {
+        char pattern[] = "/tmp/vocatrek-cli-XXXXXX";
+        if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+        for (const auto& [name, bytes] : files) Write(name, bytes);
+    }
+    ~DataDirectory() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const { return ReadFile(path + "/" + name); }
+    // Every file and its bytes: what "changes nothing" compares.
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : fs::directory_iterator(path))
+            contents[entry.path().filename().string()] = ReadFile(entry.path().string());
+        return contents;
+    }
+    std::string path;
+};
+
+// Name, Address, City, State, Zip, Attention, Phone, Fax, date parts, Misc,
+// Status: a shop as import stores it (capitals, defaults filled).
+std::string Shop(const std::string& name, const std::string& city, const std::string& status = "N",
+                 const std::string& misc = "", const std::string& sent = "010296") {
+    JobShopRecord r{{name, "12 MAIN ST", city, "IL", "62701", "Engineering Placement Mgr ", "(217) 555-0100",
+                     "None", sent.substr(0, 2), sent.substr(2, 2), sent.substr(4, 2), misc, status}};
+    const RecordBytes bytes = PackRecord(r);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// In sorted order, as compaction leaves a file, with nothing deleted.
+const std::string kIllinois = Shop("ACME CAD", "SPRINGFIELD", "N", "CAD, \"3D\" WORK") +
+                              Shop("B\x9A" "RO TECH", "PEORIA", "D", "TWO\r\nLINES") +  // Ü
+                              Shop("ZETA DRAFTING", "SPRINGFIELD", "N", "", "      ");
+const std::string kTexas = Shop("LONE STAR DESIGN", "AUSTIN", "N", "", "123196");
+
+PlainRun Vocatrek(const std::vector<std::string>& args) {
+    Launch launch;
+    launch.program = kLauncher;
+    launch.args = args;
+    launch.env = {{"LANG", "C.UTF-8"}, {"TZ", "UTC"}};
+    return RunWithoutTerminal(launch);
+}
+
+int ExitCode(const PlainRun& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
+
+std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CliCommands, ExportWritesEveryShopAsCsvInStateListOrder) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}, {"TX.DAT", kTexas}});
+    const PlainRun run = Vocatrek({"export", "-d", dir.path});
+    EXPECT_EQ(ExitCode(run), 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status\r\n"
+              "IL,ACME CAD,12 MAIN ST,SPRINGFIELD,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
+              "\"CAD, \"\"3D\"\" WORK\",01/02/96,N\r\n"
+              "IL,B\xC3\x9CRO TECH,12 MAIN ST,PEORIA,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
+              "\"TWO\r\nLINES\",01/02/96,D\r\n"
+              "IL,ZETA DRAFTING,12 MAIN ST,SPRINGFIELD,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
+              ",,N\r\n"
+              "TX,LONE STAR DESIGN,12 MAIN ST,AUSTIN,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
+              ",12/31/96,N\r\n");
+}
+
+TEST(CliCommands, ExportChoosesStatesDeletedShopsByteOrderMarkVcardAndAnOutputFile) {
+    const DataDirectory dir({{"IL.DAT", kIllinois + Shop("GONE", "X", "Y")}, {"TX.DAT", kTexas}});
+    const PlainRun texas = Vocatrek({"export", "-d", dir.path, "--state", "tx", "--bom"});
+    EXPECT_EQ(ExitCode(texas), 0) << texas.err;
+    EXPECT_EQ(texas.out.rfind("\xEF\xBB\xBFList,", 0), 0u);
+    EXPECT_EQ(Lines(texas.out), 2u);
+
+    EXPECT_EQ(Vocatrek({"export", "-d", dir.path}).out.find("GONE"), std::string::npos);
+    EXPECT_NE(Vocatrek({"export", "-d", dir.path, "--include-deleted"}).out.find("IL,GONE,"), std::string::npos);
+
+    const std::string cards = dir.path + "/../" + fs::path(dir.path).filename().string() + "-cards.vcf";
+    const PlainRun vcard = Vocatrek({"export", "-d", dir.path, "--format", "vcard", "-o", cards});
+    EXPECT_EQ(ExitCode(vcard), 0) << vcard.err;
+    EXPECT_EQ(vcard.out, "");
+    const std::string written = ReadFile(cards);
+    fs::remove(cards);
+    std::size_t begins = 0;
+    for (auto at = written.find("BEGIN:VCARD\r\n"); at != std::string::npos; at = written.find("BEGIN:VCARD", at + 1))
+        ++begins;
+    EXPECT_EQ(begins, 4u);
+    EXPECT_NE(written.find("FN:B\xC3\x9CRO TECH\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("NOTE:Attention: Engineering Placement Mgr\\nTWO\\nLINES\\nLast sent: 01/02/96\r\n"),
+              std::string::npos)
+        << written;
+}
+
+TEST(CliCommands, FindDueAndCheckReportWhatTheyFind) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}, {"TX.DAT", kTexas}});
+    const DataDirectory texasOnly({{"TX.DAT", kTexas}});
+    const PlainRun found = Vocatrek({"find", "-d", dir.path, "buro"});
+    EXPECT_EQ(ExitCode(found), 0) << found.err;
+    EXPECT_EQ(found.out, "IL\t2\tB\xC3\x9CRO TECH\tPEORIA\t(217) 555-0100\n");
+    EXPECT_EQ(Vocatrek({"find", "-d", dir.path, "--state", "TX", "springfield"}).out, "");
+
+    const PlainRun due = Vocatrek({"due", "-d", dir.path});
+    EXPECT_EQ(ExitCode(due), 0) << due.err;
+    // Never sent first, then the oldest.
+    ASSERT_EQ(Lines(due.out), 4u) << due.out;
+    EXPECT_EQ(due.out.substr(0, due.out.find('\n')), "IL\t3\tZETA DRAFTING\t\tnever");
+    EXPECT_EQ(due.out.find("IL\t1\tACME CAD\t1996-01-02\t"), due.out.find('\n') + 1) << due.out;
+    EXPECT_NE(due.out.find("TX\t1\tLONE STAR DESIGN\t1996-12-31\t"), std::string::npos) << due.out;
+    EXPECT_EQ(Lines(Vocatrek({"due", "-d", dir.path, "--state", "tx"}).out), 1u);
+    // Sent within the last million days: only the one never sent is due.
+    EXPECT_EQ(Vocatrek({"due", "-d", dir.path, "--days", "1000000"}).out, "IL\t3\tZETA DRAFTING\t\tnever\n");
+
+    // The line break in a Misc is a control byte in a field.
+    const PlainRun check = Vocatrek({"check", "-d", dir.path});
+    EXPECT_EQ(ExitCode(check), 1) << check.err;
+    EXPECT_EQ(check.out, "IL.DAT: control bytes in the fields of record 2\n2 state files, 4 records, 1 problem\n");
+    const PlainRun texas = Vocatrek({"check", "-d", texasOnly.path});
+    EXPECT_EQ(ExitCode(texas), 0) << texas.err;
+    EXPECT_EQ(texas.out, "1 state file, 1 record, 0 problems\n");
+}
+
+TEST(CliCommands, NothingButImportWritesAndFindAndCheckSayWhenNothingOrSomethingIsFound) {
+    const DataDirectory dir({{"IL.DAT", kIllinois + "xx"}});
+    const auto before = dir.Contents();
+    const PlainRun notFound = Vocatrek({"find", "-d", dir.path, "nowhere"});
+    EXPECT_EQ(ExitCode(notFound), 1);
+    EXPECT_EQ(notFound.out, "");
+    EXPECT_EQ(Lines(notFound.err), 1u) << notFound.err;
+    const PlainRun check = Vocatrek({"check", "-d", dir.path});
+    EXPECT_EQ(ExitCode(check), 1);
+    EXPECT_EQ(check.out,
+              "IL.DAT: 2 bytes after the last whole record\nIL.DAT: control bytes in the fields of record 2\n"
+              "1 state file, 3 records, 2 problems\n");
+    for (const auto& command : {"export", "due"}) EXPECT_EQ(ExitCode(Vocatrek({command, "-d", dir.path})), 0);
+    EXPECT_EQ(dir.Contents(), before);
+}
+
+TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesByteIdenticalStateFiles) {
+    const DataDirectory from({{"IL.DAT", kIllinois}, {"TX.DAT", kTexas}});
+    const DataDirectory to;
+    const std::string csv = to.path + "/shops.csv";
+    ASSERT_EQ(ExitCode(Vocatrek({"export", "-d", from.path, "-o", csv})), 0);
+    const PlainRun dry = Vocatrek({"import", "-d", to.path, "--dry-run", csv});
+    EXPECT_EQ(ExitCode(dry), 0) << dry.err;
+    EXPECT_EQ(dry.out, "would add 4 shops (IL 3, TX 1), 0 duplicates skipped\n");
+    EXPECT_EQ(to.Contents().size(), 1u);
+
+    const PlainRun run = Vocatrek({"import", "-d", to.path, csv});
+    EXPECT_EQ(ExitCode(run), 0) << run.err;
+    EXPECT_EQ(run.out, "added 4 shops (IL 3, TX 1), 0 duplicates skipped\n");
+    EXPECT_EQ(to.Read("IL.DAT"), kIllinois);
+    EXPECT_EQ(to.Read("TX.DAT"), kTexas);
+
+    // Again: every row is now a duplicate.
+    const PlainRun again = Vocatrek({"import", "-d", to.path, csv});
+    EXPECT_EQ(ExitCode(again), 0) << again.err;
+    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped\n");
+    EXPECT_EQ(Lines(again.err), 4u) << again.err;
+    EXPECT_EQ(to.Read("IL.DAT"), kIllinois);
+}
+
+TEST(CliCommands, ImportSortsNewShopsInAndTakesTheStateOption) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}});
+    dir.Write("new.csv", "name,zip\r\nmiddle works,60601\r\n");
+    const PlainRun run = Vocatrek({"import", "--data", dir.path, "--state", "il", dir.path + "/new.csv"});
+    EXPECT_EQ(ExitCode(run), 0) << run.err;
+    const std::string il = dir.Read("IL.DAT");
+    ASSERT_EQ(il.size(), 4u * kRecordBytes);
+    EXPECT_EQ(il.substr(2 * kRecordBytes, 12), "MIDDLE WORKS");
+    EXPECT_EQ(il.substr(3 * kRecordBytes, 13), "ZETA DRAFTING");
+}
+
+TEST(CliCommands, BadInputGetsOneClearLineAndChangesNothing) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}});
+    dir.Write("bad.csv", "Name,State,Status\r\nGOOD,IL,N\r\nBAD,IL,Q\r\n" + std::string(40, 'L') + ",IL,\r\n");
+    const auto before = dir.Contents();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // a piece of the first line
+    };
+    const Case cases[] = {
+        {{"import", "-d", dir.path, dir.path + "/bad.csv"}, 1, "bad.csv:3:3: Status \"Q\" is not N, D or Y"},
+        {{"import", "-d", dir.path, dir.path + "/missing.csv"}, 1, "cannot read"},
+        {{"import", "-d", dir.path, "--state", "XX", dir.path + "/bad.csv"}, 2, "\"XX\" is not the code"},
+        {{"export", "-d", dir.path + "/no-such-dir"}, 1, "cannot enter"},
+        {{"export", "-d", dir.path, "-o", dir.path + "/no-such-dir/out.csv"}, 1, "cannot write"},
+        {{"export", "-d", dir.path, "--format", "xml"}, 2, "--format"},
+        {{"find", "-d", dir.path}, 2, "TEXT is required"},
+        {{"due", "-d", dir.path, "--days", "soon"}, 2, "--days"},
+        {{"check", "-d", dir.path + "/no-such-dir"}, 1, "cannot enter"},
+        {{"frobnicate"}, 2, "frobnicate"},
+    };
+    for (const Case& c : cases) {
+        const PlainRun run = Vocatrek(c.args);
+        EXPECT_EQ(ExitCode(run), c.status) << c.args.front() << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.args.front();
+        EXPECT_EQ(run.err.rfind("vocatrek: ", 0), 0u) << run.err;
+        const std::string first = run.err.substr(0, run.err.find('\n'));
+        EXPECT_NE(first.find(c.message), std::string::npos) << c.message << " in: " << run.err;
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("\nusage: vocatrek"), std::string::npos) << run.err;
+        }
+    }
+    const PlainRun bad = Vocatrek(cases[0].args);
+    EXPECT_NE(bad.err.find("bad.csv:4:1: Name is 40 characters long"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("nothing imported: 2 problems"), std::string::npos) << bad.err;
+    EXPECT_EQ(dir.Contents(), before);
+}
+
+TEST(CliCommands, HelpAndVersion) {
+    const PlainRun version = Vocatrek({"--version"});
+    EXPECT_EQ(ExitCode(version), 0);
+    EXPECT_EQ(version.out.rfind("vocatrek ", 0), 0u);
+    for (const auto& command : {"export", "import", "find", "due", "check"}) {
+        const PlainRun help = Vocatrek({command, "--help"});
+        EXPECT_EQ(ExitCode(help), 0) << command;
+        EXPECT_NE(help.out.find("--data"), std::string::npos) << command << ": " << help.out;
+    }
+}
+
+// The program adds a shop while an import rewrites the same state file:
+// the add appends to the file as it is when it saves, and the import's
+// compaction renames its new file over the old under the directory lock,
+// so every shop of both is there at the end.
+TEST(CliCommands, ImportWhileTheProgramAddsAShopInAnotherTerminalLosesNothing) {
+    Launch launch;
+    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
+    launch.files = {{"AL.DAT", Shop("MIDDLE SHOP", "MOBILE")}};
+    PtyTerminal term(launch);
+    OpenAlabamaViewer(term);
+    ASSERT_TRUE(term.WaitForText("MIDDLE SHOP")) << term.ScreenText();
+    TypeNewShop(term, "typed shop");
+
+    // While the new shop waits in the add menu, two shops are imported.
+    const std::string csv = term.Directory() + "/import.csv";
+    std::ofstream(csv, std::ios::binary) << "List,Name\r\nAL,AARDVARK CAD\r\nAL,ZULU DESIGN\r\n";
+    const PlainRun import = Vocatrek({"import", "-d", term.Directory(), csv});
+    ASSERT_EQ(ExitCode(import), 0) << import.err;
+
+    SaveNewShop(term);
+    ASSERT_TRUE(term.WaitForText("of 4")) << term.ScreenText();
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+    ASSERT_TRUE(term.WaitExit().has_value()) << term.ScreenText();
+
+    const std::string al = ReadFile(term.Directory() + "/AL.DAT");
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + kRecordBytes <= al.size(); at += kRecordBytes)
+        names.push_back(al.substr(at, al.find_last_not_of(' ', at + 31) + 1 - at));
+    EXPECT_EQ(al.size() % kRecordBytes, 0u);
+    EXPECT_EQ(names, (std::vector<std::string>{"AARDVARK CAD", "MIDDLE SHOP", "TYPED SHOP", "ZULU DESIGN"}));
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The bash completion of vocatrek, run in a plain bash: each case is the
+# words typed so far and the completions expected, sorted, space-joined.
+#
+#   CompletionTest.sh <completion script>
+set -u
+export LC_ALL=C
+. "$1"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/jobs" "$scratch/junk"
+touch "$scratch/shops.csv" "$scratch/notes.txt"
+cd "$scratch"
+
+failed=0
+expect() {
+    local expected=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _vocatrek
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//')
+    if [ "$got" != "$expected" ]; then
+        echo "FAILED: '$*' gave '$got', expected '$expected'"
+        failed=1
+    fi
+}
+
+expect "due" vocatrek du
+expect "export" vocatrek -d jobs e
+expect "--data --days" vocatrek due --da
+expect "--data --dry-run" vocatrek import --d
+expect "--bom" vocatrek export --b
+expect "MA MD ME MI MN MO MS MT" vocatrek find --state m
+expect "csv vcard" vocatrek export --format ""
+expect "jobs junk" vocatrek check -d j
+expect "jobs junk shops.csv" vocatrek import --state CA ""
+expect "--data --help --version -V -d -h" vocatrek -
+if [ "$failed" -eq 0 ]; then echo "10 passed, 0 failed"; fi
+exit "$failed"

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "platform/FatalError.h"
+#include "store/CompactStateFile.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/TempDirectory.h"
+
+namespace vocatrek::cli {
+namespace {
+
+using testing::RecordFile;
+using testing::Shop;
+
+struct Checked {
+    int status;
+    std::string out;
+};
+
+Checked Check() {
+    PosixFileIo io;
+    std::ostringstream out, err;
+    const int status = RunCheck(io, out, err);
+    return {status, out.str()};
+}
+
+TEST(CheckCommandTest, ASoundDirectoryHasNoProblems) {
+    testing::TempDirectory dir;
+    dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "D"), Shop("C", "Y")}));
+    dir.Write("TX.DAT", "");
+    const Checked c = Check();
+    EXPECT_EQ(c.status, kDone);
+    EXPECT_EQ(c.out, "2 state files, 3 records, 0 problems\n");
+}
+
+TEST(CheckCommandTest, EachKindOfDamageIsOneLineNamingTheFileAndRecords) {
+    testing::TempDirectory dir;
+    JobShopRecord control = Shop("LINE\nBREAK");
+    dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "Q"), Shop("C", " "), control}) + "tail");
+    dir.Write(kSortWorkFile, "x");
+    std::string many;
+    for (int k = 0; k < 12; ++k) many += testing::Bytes(Shop("S", "?"));
+    dir.Write("VT.DAT", many);
+    const Checked c = Check();
+    EXPECT_EQ(c.status, kFailed);
+    EXPECT_EQ(c.out,
+              "IL.DAT: 4 bytes after the last whole record\n"
+              "IL.DAT: status not N, D or Y in records 2 and 3\n"
+              "IL.DAT: control bytes in the fields of record 4\n"
+              "VT.DAT: status not N, D or Y in records 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more\n"
+              "!!TEMP!!.SRT: a work file left over from a re-sort that was stopped\n"
+              "2 state files, 16 records, 5 problems\n");
+    EXPECT_EQ(dir.Read(kSortWorkFile), "x");
+}
+
+TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsRefusedWithoutWaiting) {
+    testing::TempDirectory dir;
+    dir.Write("shops", RecordFile({Shop("A")}));
+    ASSERT_EQ(::symlink("shops", "IL.DAT"), 0);
+    EXPECT_EQ(Check().out, "1 state file, 1 record, 0 problems\n");
+
+    ASSERT_EQ(::mkfifo("TX.DAT", 0644), 0);
+    try {
+        Check();
+        ADD_FAILURE() << "a FIFO was read as a state file";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.Message(), "vocatrek: cannot read TX.DAT: it is not a regular file");
+    }
+}
+
+}  // namespace
+}  // namespace vocatrek::cli

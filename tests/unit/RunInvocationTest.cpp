@@ -1,0 +1,83 @@
+// Every command through the I/O seam with each of its calls failing in
+// turn: the command ends with status 1 and the one line that names the
+// operation and the file, prints nothing on standard output, and an
+// import leaves each state file either as it was or wholly imported.
+
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/TempDirectory.h"
+
+namespace vocatrek::cli {
+namespace {
+
+using testing::RecordFile;
+using testing::Shop;
+
+const std::string kIllinois = RecordFile({Shop("ACME CAD"), Shop("ZETA DRAFTING")});
+const std::string kImport = "List,Name\r\nIL,MIDDLE WORKS\r\nTX,LONE STAR\r\n";
+
+struct Ran {
+    int status;
+    std::string out, err;
+};
+
+Ran RunCommand(FileIo& io, std::vector<const char*> args) {
+    args.insert(args.begin(), "vocatrek");
+    std::ostringstream out, err;
+    const Invocation inv = ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
+    const int status = RunInvocation(inv, io, out, err);
+    return {status, out.str(), err.str()};
+}
+
+void Prepare(const testing::TempDirectory& dir) {
+    dir.Write("IL.DAT", kIllinois);
+    dir.Write("import.csv", kImport);
+}
+
+TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
+    const std::vector<std::vector<const char*>> commands = {
+        {"export"}, {"export", "--format", "vcard"}, {"find", "CAD"}, {"due"}, {"check"}, {"import", "import.csv"}};
+    for (const auto& command : commands) {
+        testing::TempDirectory dir;
+        Prepare(dir);
+        PosixFileIo posix;
+        testing::FaultyFileIo counting(posix);
+        counting.skipSync = true;
+        const Ran clean = RunCommand(counting, command);
+        ASSERT_EQ(clean.err, "") << command.front();
+        const std::string importedIllinois = dir.Read("IL.DAT");
+        const std::string importedTexas = dir.Read("TX.DAT");
+        ASSERT_GT(counting.calls(), 0) << command.front();
+
+        for (long n = 1; n <= counting.calls(); ++n) {
+            Prepare(dir);
+            std::remove("TX.DAT");
+            testing::FaultyFileIo io(posix);
+            io.skipSync = true;
+            io.FailAt(n);
+            const Ran ran = RunCommand(io, command);
+            const std::string where = std::string(command.front()) + ", call " + std::to_string(n);
+            if (io.calls() < n) {
+                // A call that only the clean run made (the work files it cleaned up).
+                continue;
+            }
+            EXPECT_EQ(ran.status, kFailed) << where;
+            EXPECT_EQ(ran.out, "") << where;
+            EXPECT_EQ(ran.err.rfind("vocatrek: cannot ", 0), 0u) << where << ": " << ran.err;
+            EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << where << ": " << ran.err;
+            const std::string illinois = dir.Read("IL.DAT");
+            EXPECT_TRUE(illinois == kIllinois || illinois == importedIllinois) << where;
+            const std::string texas = dir.Read("TX.DAT");
+            EXPECT_TRUE(texas.empty() || texas == importedTexas) << where;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vocatrek::cli

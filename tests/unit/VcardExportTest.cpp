@@ -1,0 +1,65 @@
+#include "cli/VcardExport.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/JobShopRecords.h"
+
+namespace vocatrek::cli {
+namespace {
+
+using testing::Shop;
+
+TEST(VcardExportTest, ValuesEscapeBackslashCommaSemicolonAndLineBreaks) {
+    struct Case {
+        std::string_view value, escaped;
+    };
+    const Case cases[] = {
+        {"PLAIN", "PLAIN"},   {"A\\B", "A\\\\B"},       {"A, B", "A\\, B"},
+        {"A;B", "A\\;B"},     {"A\r\nB", "A\\nB"},      {"A\nB\rC", "A\\nB\\nC"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EscapeVcardValue(c.value), c.escaped) << c.value;
+}
+
+TEST(VcardExportTest, LongLinesFoldAt75OctetsWithoutSplittingACharacter) {
+    const std::string line = "NOTE:" + std::string(69, 'x') + "\xC3\xA9" + std::string(100, 'y');
+    std::string out;
+    AppendFoldedLine(out, line);
+    std::string unfolded;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string physical = out.substr(start, end - start);
+        EXPECT_LE(physical.size(), 75u);
+        unfolded += start == 0 ? physical : physical.substr(1);
+        if (start > 0) {
+            EXPECT_EQ(physical[0], ' ');
+        }
+        start = end + 2;
+    }
+    EXPECT_EQ(unfolded, line);
+    // The é does not fit after 74 octets, so the first line ends before it.
+    EXPECT_EQ(out.substr(0, 76), "NOTE:" + std::string(69, 'x') + "\r\n");
+}
+
+TEST(VcardExportTest, ACardCarriesNameAddressNumbersAndNote) {
+    std::string out;
+    AppendVcard(out, PackRecord(Shop("ACME; CAD")));
+    EXPECT_EQ(out,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:ACME\\; CAD\r\nN:;;;;\r\nORG:ACME\\; CAD\r\n"
+              "ADR;TYPE=WORK:;;12 MAIN ST;SPRINGFIELD;IL;62701;USA\r\n"
+              "TEL;TYPE=WORK,VOICE:(217) 555-0100\r\nTEL;TYPE=WORK,FAX:(217) 555-0199\r\n"
+              "NOTE:Attention: HIRING DESK\\nCAD DRAFTING\\nLast sent: 01/02/03\r\nEND:VCARD\r\n");
+}
+
+TEST(VcardExportTest, NumbersOfNoneAreLeftOut) {
+    JobShopRecord shop = Shop("A");
+    shop[Field::Phone] = "None";
+    shop[Field::Fax] = "None          ";
+    std::string out;
+    AppendVcard(out, PackRecord(shop));
+    EXPECT_EQ(out.find("TEL"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace vocatrek::cli
