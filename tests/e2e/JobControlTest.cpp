@@ -67,11 +67,7 @@ TEST_F(InTheViewer, CtrlZStopsAndContinuingRestoresTheScreen) {
     ASSERT_TRUE(t.WaitForText("BRAVO CAD")) << "keys act again: " << t.ScreenText();
     // A second time: the stop is armed again after the first.
     SuspendAndContinue();
-    t.Key(VTERM_KEY_FUNCTION(10));
-    const auto status = t.WaitExit();
-    ASSERT_TRUE(status.has_value()) << t.ScreenText();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    ExpectTerminalRestored(t, "end");
+    QuitFromViewer(t);
 }
 
 TEST_F(InTheViewer, CtrlZWhileEditingComesBackToTheSameField) {

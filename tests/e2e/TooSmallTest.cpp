@@ -4,7 +4,6 @@
 // the user left it and keys act again.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
@@ -46,11 +45,7 @@ TEST(TooSmall, InputWhileTheNoticeIsShownIsRefusedAndTheScreenComesBackAsLeft) {
         << t.ScreenText() << "\n" << FirstDifference(before, ScreenLook(t));
     t.Key(VTERM_KEY_PAGEUP);
     ASSERT_TRUE(t.WaitForText("BRAVO CAD")) << "keys act again: " << t.ScreenText();
-    t.Key(VTERM_KEY_FUNCTION(10));
-    const auto status = t.WaitExit();
-    ASSERT_TRUE(status.has_value()) << t.ScreenText();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    ExpectTerminalRestored(t);
+    QuitFromViewer(t);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
-#include "support/TerminalChecks.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -49,11 +49,7 @@ TEST(ViewerSession, ChooseAStatePageThroughItReadHelpAndQuit) {
         << term.ScreenText();
     EXPECT_NE(term.ScreenText().find("BRAVO CAD"), std::string::npos) << "the same shop after help";
 
-    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
-    const auto status = term.WaitExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    ExpectTerminalRestored(term);
+    QuitFromViewer(term);
 }
 
 }  // namespace

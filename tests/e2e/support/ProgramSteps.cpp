@@ -1,6 +1,9 @@
 #include "ProgramSteps.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "TerminalChecks.h"
 
 namespace vocatrek::e2e {
 
@@ -38,6 +41,14 @@ void TypeNewShop(PtyTerminal& term, std::string_view name) {
 void SaveNewShop(PtyTerminal& term) {
     for (int i = 0; i < kHelpToSave; ++i) term.Key(VTERM_KEY_UP);
     term.Key(VTERM_KEY_ENTER);
+}
+
+void QuitFromViewer(PtyTerminal& term) {
+    term.Key(VTERM_KEY_FUNCTION(10));
+    const auto status = term.WaitExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    ExpectTerminalRestored(term, "quit");
 }
 
 }  // namespace vocatrek::e2e

@@ -20,4 +20,8 @@ void TypeNewShop(PtyTerminal& term, std::string_view name);
 // From the add menu: Save & Return to View.
 void SaveNewShop(PtyTerminal& term);
 
+// From the viewer: F10; the program ends with status 0 and the terminal
+// given back.
+void QuitFromViewer(PtyTerminal& term);
+
 }  // namespace vocatrek::e2e
