@@ -1,0 +1,145 @@
+#include "store/FindShops.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/Cp437.h"
+#include "platform/FatalError.h"
+#include "store/StateTable.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/TempDirectory.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::FaultyFileIo;
+using testing::IoCall;
+using testing::RecordFile;
+using testing::Shop;
+
+class FindShopsTest : public ::testing::Test {
+protected:
+    testing::TempDirectory dir;
+    PosixFileIo posix;
+    FaultyFileIo io{posix};
+    StateFileChannel channel;
+
+    void TearDown() override { CloseStateFile(io, channel); }
+
+    std::string NameOf(const FoundShop& shop) const {
+        std::string name = UnpackRecord(shop.bytes)[Field::Name];
+        return name.erase(name.find_last_not_of(' ') + 1);
+    }
+};
+
+// Records 1..5 of one state file; 4 is marked deleted.
+std::vector<JobShopRecord> FiveShops() {
+    return {Shop("ACME DESIGN"), Shop("BRAVO CAD"), Shop("ACME TOOLING"),
+            Shop("ACME GONE", "Y"), Shop(std::string("MÜLLER DRAFTING"_cp))};
+}
+
+TEST_F(FindShopsTest, NextAndPreviousGoRoundTheFileAndSkipDeletedShops) {
+    dir.Write("AL.DAT", RecordFile(FiveShops()));
+    OpenStateFile(io, channel, "AL.DAT");
+    struct Case {
+        std::int16_t from;
+        const char* text;
+        FindDirection direction;
+        std::int16_t expected;
+    } cases[] = {
+        {1, "acme", FindDirection::Next, 3},       // the next one after the current
+        {3, "acme", FindDirection::Next, 1},       // round past the end; 4 is deleted
+        {1, "acme", FindDirection::Previous, 3},   // round past the start
+        {3, "acme", FindDirection::Previous, 1},
+        {2, "bravo", FindDirection::Next, 2},      // only the current one: found last
+        {1, "gone", FindDirection::Next, 0},       // held only by a deleted shop
+        {1, "nowhere", FindDirection::Previous, 0},
+        {1, "muller", FindDirection::Next, 5},     // accents fold
+        {5, "Müller", FindDirection::Previous, 5},
+        {9, "bravo", FindDirection::Next, 2},      // a current number past the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindShopInStateFile(io, channel, 5, c.from, Utf8ToCp437(c.text), c.direction),
+                  c.expected)
+            << c.text << " from " << c.from
+            << (c.direction == FindDirection::Next ? " next" : " previous");
+}
+
+TEST_F(FindShopsTest, AnEmptyFileHoldsNothing) {
+    OpenStateFile(io, channel, "AL.DAT");
+    EXPECT_EQ(FindShopInStateFile(io, channel, 0, 1, "", FindDirection::Next), 0);
+    EXPECT_EQ(io.Count(IoCall::ReadAt), 0);
+}
+
+TEST_F(FindShopsTest, EveryStateIsSearchedInListOrderWithoutCreatingOrChangingFiles) {
+    dir.Write("WY.DAT", RecordFile({Shop("ACME WEST")}));
+    dir.Write("AL.DAT", RecordFile(FiveShops()));
+    dir.Write("MA.DAT", RecordFile({Shop("NOTHING HERE"), Shop("ACME EAST")}));
+    const FoundShops found = FindShopsInAllStates(io, "acme");
+    ASSERT_EQ(found.shops.size(), 4u);
+    EXPECT_FALSE(found.more);
+    struct Expected { std::string_view code; std::int16_t record; std::string name; };
+    const Expected expected[] = {
+        {"AL", 1, "ACME DESIGN"}, {"AL", 3, "ACME TOOLING"}, {"MA", 2, "ACME EAST"},
+        {"WY", 1, "ACME WEST"}};
+    for (std::size_t i = 0; i < found.shops.size(); ++i) {
+        const FoundShop& shop = found.shops[i];
+        EXPECT_EQ(kStateTable[static_cast<std::size_t>(shop.stateRow)].code(), expected[i].code) << i;
+        EXPECT_EQ(shop.record, expected[i].record) << i;
+        EXPECT_EQ(NameOf(shop), expected[i].name) << i;
+    }
+    EXPECT_FALSE(dir.Exists("CA.DAT")) << "a missing state file is not created";
+    EXPECT_EQ(io.Count(IoCall::WriteAt) + io.Count(IoCall::Truncate) + io.Count(IoCall::Rename) +
+                  io.Count(IoCall::Unlink),
+              0);
+    EXPECT_EQ(io.Count(IoCall::Close), 3) << "every file opened is closed";
+}
+
+TEST_F(FindShopsTest, TheLimitKeepsTheFirstMatchesAndSaysThereAreMore) {
+    dir.Write("AK.DAT", RecordFile({Shop("ACME 1"), Shop("ACME 2")}));
+    dir.Write("AL.DAT", RecordFile({Shop("ACME 3")}));
+    struct Case { std::size_t limit; std::size_t kept; bool more; } cases[] = {
+        {2, 2, true}, {3, 3, false}, {255, 3, false}};
+    for (const Case& c : cases) {
+        const FoundShops found = FindShopsInAllStates(io, "ACME", c.limit);
+        EXPECT_EQ(found.shops.size(), c.kept) << "limit " << c.limit;
+        EXPECT_EQ(found.more, c.more) << "limit " << c.limit;
+    }
+    // AK.DAT and AL.DAT in each of the three: one stopped at the limit
+    // closes its file too.
+    EXPECT_EQ(io.Count(IoCall::Close), 6);
+}
+
+TEST_F(FindShopsTest, NoMatchAnywhereIsAnEmptyList) {
+    dir.Write("AL.DAT", RecordFile(FiveShops()));
+    const FoundShops found = FindShopsInAllStates(io, "gone");
+    EXPECT_TRUE(found.shops.empty());
+    EXPECT_FALSE(found.more);
+}
+
+TEST_F(FindShopsTest, SomethingOtherThanAFileUnderAStateNameNeitherBlocksNorPassesUnseen) {
+    dir.Write("MA.DAT", RecordFile({Shop("ACME EAST")}));
+    // A FIFO would hold a plain open for reading until a writer came.
+    ASSERT_EQ(mkfifo("AK.DAT", 0644), 0);
+    EXPECT_EQ(FindShopsInAllStates(io, "ACME").shops.size(), 1u);
+
+    // A directory opens but cannot be read: like any failing read, it stops.
+    ASSERT_EQ(mkdir("AZ.DAT", 0755), 0);
+    try {
+        FindShopsInAllStates(io, "ACME");
+        ADD_FAILURE() << "a state name that cannot be read was passed over";
+    } catch (const FatalError& e) {
+        EXPECT_EQ(e.file, "AZ.DAT");
+    }
+}
+
+TEST_F(FindShopsTest, AFailingOpenStopsTheSearch) {
+    dir.Write("AL.DAT", RecordFile({Shop("ACME")}));
+    io.FailAt(1, EACCES);  // AK.DAT, the first state
+    EXPECT_THROW(FindShopsInAllStates(io, "ACME"), FatalError);
+}
+
+}  // namespace
+}  // namespace vocatrek
