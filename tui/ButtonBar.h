@@ -51,5 +51,11 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
 // the last button above 31.
 void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
                    std::int16_t& chosen);
+// The same poll, handing back what the bar does not use: otherKey := a
+// key it read that moved nothing and chose nothing (not Left, Right, Esc,
+// Return or a hot key of these buttons), else 0. The caller may give that
+// key a meaning of its own; for the bar it was nothing.
+void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
+                   std::int16_t& chosen, KeyCode& otherKey);
 
 }  // namespace vocatrek

@@ -176,6 +176,36 @@ TEST_F(ViewerBar, KeyMovesAndTheirEnds) {
     }
 }
 
+TEST_F(ViewerBar, KeysTheBarDoesNotUseAreHandedBack) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        int first, count;
+        KeyCode otherKey;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"a character", KeyForCharacter('/'), 1, 10, KeyForCharacter('/'), 0},
+        {"a key with scan code 0", 0x0082, 1, 10, 0x0082, 0},
+        {"a function key no button has", kKeyF3, 1, 10, kKeyF3, 0},
+        {"the hot key of a button outside the polled range", kKeyF1, 1, 7, kKeyF1, 0},
+        {"a hot key chooses and hands back nothing", kKeyF10, 1, 10, 0, 10},
+        {"Return chooses and hands back nothing", kKeyReturn, 1, 10, 0, 4},
+        {"a move hands back nothing", kKeyRight, 1, 10, 0, 0},
+        {"Esc hands back nothing", kKeyEsc, 1, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        h.machine.mouseButtons = 0;
+        h.machine.Key(c.key);
+        std::int16_t current = 4, first = static_cast<std::int16_t>(c.first), chosen = -7;
+        KeyCode otherKey = 0xFFFF;
+        PollButtonBar(h.tk, current, first, c.count, chosen, otherKey);
+        EXPECT_EQ(otherKey, c.otherKey) << c.name;
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
+}
+
 TEST_F(ViewerBar, CurrentOutsideTheBarIsHandedBack) {
     h.machine.mouseButtons = 0;
     h.machine.Key(kKeyReturn);
