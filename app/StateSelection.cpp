@@ -5,6 +5,7 @@
 #include "app/BossKey.h"
 #include "app/MenuBox.h"
 #include "app/ShowHelp.h"
+#include "platform/KeyCodes.h"
 #include "store/JobShopRecord.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::int16_t kStateListPanel = 2;
 // The list always opens on "  Massachusetts ", the menu on "  Help".
 constexpr std::int16_t kStateListStart = 21;
+// "/" leaves the list for a find in every state.
+constexpr KeyCode kFindKeys[] = {KeyForCharacter('/')};
 
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
@@ -27,12 +30,12 @@ constexpr std::string_view kStateMenuLabels[] = {
     "  Help",               "  Boss Key",            "  Quit Vocatrek",
 };
 
+}  // namespace
+
 void CloseStateList(Toolkit& tk) {
     ClosePanel(tk, kStateListPanel);
     CloseWindow(tk);
 }
-
-}  // namespace
 
 std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
 
@@ -50,8 +53,11 @@ EntryPoint ChooseState(ProgramState& ps) {
     SetPanelAttr(tk, kStateListPanel, 0x17);
     std::int16_t panel = kStateListPanel;
     std::int16_t start = kStateListStart;
+    KeyCode exitKey = 0;
     PopupMenu(tk, panel, start, 17, kStateCount, 0x17,
-              std::span<const std::string>(ps.StateLabels).subspan(1), ps.MenuChoice, ps.MenuOk);
+              std::span<const std::string>(ps.StateLabels).subspan(1), ps.MenuChoice, ps.MenuOk,
+              kFindKeys, exitKey);
+    if (exitKey != 0) return EntryPoint::FindInAllStates;
     if (ps.MenuOk == 0) {
         CloseStateList(tk);
         return EntryPoint::QuitProgram;

@@ -4,6 +4,7 @@
 
 #include "app/BossKey.h"
 #include "app/ShowHelp.h"
+#include "app/ViewerFind.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
@@ -141,8 +142,12 @@ EntryPoint ViewerCommand(ProgramState& ps) {
         if (ps.ViewerButton <= 0 || ps.ViewerButton > 10) ps.ViewerButton = 10;
         std::int16_t first = 1;
         std::int16_t chosen = 0;
-        PollButtonBar(tk, ps.ViewerButton, first, 10, chosen);
-        if (chosen == 0) continue;
+        KeyCode otherKey = 0;
+        PollButtonBar(tk, ps.ViewerButton, first, 10, chosen, otherKey);
+        if (chosen == 0) {
+            if (otherKey != 0 && FindFromViewer(ps, otherKey)) return EntryPoint::ShowRecord;
+            continue;
+        }
         if (chosen != 7 && chosen != 10) ps.ViewerButton = chosen;
         switch (chosen) {
             case 1:
