@@ -94,6 +94,11 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
     DrawBox(tk.Screen(), b, label);
 }
 
+void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, const ButtonSpec& b) {
+    DefineButton(tk, panel, button, b.hotKey, b.spareAttr, b.highlightAttr, b.frame, b.normalAttr,
+                 b.columnOffset, b.rowOffset, b.label);
+}
+
 void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
                    std::int16_t& chosen) {
     KeyCode otherKey = 0;

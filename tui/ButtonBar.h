@@ -41,6 +41,25 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
                   int spareAttr, int highlightAttr, int frame, int normalAttr, int columnOffset,
                   int rowOffset, std::string_view label);
 
+// A button by name: where its box stands in its panel, what it shows and
+// which key presses it.
+struct ButtonSpec {
+    int rowOffset = 0, columnOffset = 0;  // from the panel's inner top-left
+    std::string_view label = {};
+    KeyCode hotKey = 0;
+    int frame = 0;
+    int normalAttr = 0;
+    int highlightAttr = 0;
+    int spareAttr = 0;  // kept, never used
+
+    // The box: 3 rows, the label and 2 columns either side.
+    static constexpr int kHeight = 3;
+    constexpr int Width() const { return static_cast<int>(label.size()) + 4; }
+};
+
+// The same button as DefineButton(... eleven arguments) above.
+void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, const ButtonSpec& spec);
+
 // One poll of buttons first..first + count - 1; it returns as soon as
 // nothing is pending (with the machine's rule that the poll after an empty
 // one waits for input, a caller's loop does not spin). current is the

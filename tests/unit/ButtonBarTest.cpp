@@ -400,5 +400,27 @@ TEST(DefineButton, HotKeysAreSearchedInOrderAfterTheMoveKeys) {
     EXPECT_EQ(RowText(h.machine.Screen(), 3, 61, 67), "╔═════╗");
 }
 
+TEST(ButtonSpec, NamesTheSameButtonAsTheElevenArgumentCall) {
+    const vocatrek::ButtonSpec spec{.rowOffset = 0, .columnOffset = 13, .label = "F2 - Boss Key",
+                                    .hotKey = kKeyF2, .frame = 1, .normalAttr = kNormal,
+                                    .highlightAttr = kHighlight, .spareAttr = 5};
+    EXPECT_EQ(spec.Width(), 17);
+    HeadlessToolkit positional, named;
+    for (HeadlessToolkit* h : {&positional, &named}) h->OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31);
+    std::int16_t panelA = 4, buttonA = 9, panelB = 4, buttonB = 9;
+    DefineButton(positional.tk, panelA, buttonA, kKeyF2, 5, kHighlight, 1, kNormal, 13, 0,
+                 "F2 - Boss Key");
+    DefineButton(named.tk, panelB, buttonB, spec);
+    EXPECT_EQ(buttonA, buttonB);
+    EXPECT_TRUE(positional.machine.Screen() == named.machine.Screen());
+    const Button& a = positional.tk.buttons.buttons[9];
+    const Button& b = named.tk.buttons.buttons[9];
+    EXPECT_EQ(std::tie(a.row, a.col, a.widthLess1, a.hotKey, a.frame, a.normalAttr, a.highlightAttr,
+                       a.spareAttr),
+              std::tie(b.row, b.col, b.widthLess1, b.hotKey, b.frame, b.normalAttr, b.highlightAttr,
+                       b.spareAttr));
+    EXPECT_EQ(b.widthLess1 + 1, spec.Width());
+}
+
 }  // namespace
 }  // namespace vocatrek
