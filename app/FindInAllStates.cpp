@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/FindPrompt.h"
+#include "app/Popups.h"
 #include "app/StateSelection.h"
 #include "store/StateTable.h"
 #include "tui/Panels.h"
@@ -15,16 +16,14 @@ namespace vocatrek {
 
 namespace {
 
-// The list: rows 4..21, columns 8..73, over the state list; an inside of
-// 64 x 16, one line a shop. Panel 5 is free while the state list runs.
-constexpr int kTop = 4, kLeft = 8, kBottom = 21, kRight = 73;
-constexpr std::int16_t kListPanel = 5;
-constexpr int kColumnWidth = kRight - kLeft - 1;  // the whole inside
-constexpr int kFrameAttr = 0x1F;  // the state list's colours
+// The list: rows 4..21, columns 8..73, over the state list, in its
+// colours; an inside of 64 x 16, one line a shop. The title is set when
+// it is opened.
+constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
+                               .attr = 0x1F};
+static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
+constexpr int kColumnWidth = kListPanel.Width() - 2;  // the whole inside
 constexpr int kTextAttr = 0x17;
-constexpr int kRightShadow = 2;
-constexpr int kNoExplode = 2;
-constexpr int kSingleFrame = 1;
 
 std::string FieldText(const RecordBytes& bytes, Field field) {
     return std::string(bytes.data() + Spec(field).offset, static_cast<std::size_t>(Spec(field).width));
@@ -59,18 +58,16 @@ EntryPoint FindInAllStates(ProgramState& ps) {
     for (const FoundShop& shop : found.shops) labels.push_back(FoundShopLabel(shop));
 
     HideMouse(tk);
-    OpenWindow(tk, kTop, kLeft, kBottom - kTop + 1, kRight - kLeft + 1, 0x00, 0, kRightShadow,
-               kNoExplode);
-    std::int16_t panel = kListPanel;
-    OpenPanel(tk, kLeft, kTop, kRight, kBottom, kSingleFrame, kFrameAttr, ListTitle(found),
-              ps.SaveAreas.panel5, panel);
-    SetPanelAttr(tk, kListPanel, kTextAttr);
+    PanelSpec list = kListPanel;
+    const std::string title = ListTitle(found);
+    list.title = title;
+    std::int16_t panel = OpenPopup(ps, list, PanelNumber::FoundShops);
+    SetPanelAttr(tk, NumberOf(PanelNumber::FoundShops), kTextAttr);
     std::int16_t start = 0;
     PopupMenu(tk, panel, start, kColumnWidth, static_cast<int>(labels.size()), kTextAttr, labels,
               ps.MenuChoice, ps.MenuOk);
     if (panel == -1) ps.MenuOk = 0;
-    ClosePanel(tk, kListPanel);
-    CloseWindow(tk);
+    ClosePopup(tk, PanelNumber::FoundShops);
     if (ps.MenuOk == 0) return EntryPoint::ChooseState;
 
     const FoundShop& chosen = found.shops[static_cast<std::size_t>(ps.MenuChoice)];

@@ -29,7 +29,10 @@ constexpr std::int16_t kLabelItem = 0, kAllInfoItem = 1, kHelpItem = 3, kBossKey
                        kQuitItem = 5;
 
 // The menu: panel 3 over rows 9 to 16.
-constexpr MenuBox kMenu = {3, 9, 8, "Print", kHelpItem, kBossKeyItem, HelpText::ViewerHelp};
+constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height = 8,
+                           .title = "Print", .helpItem = kHelpItem, .bossKeyItem = kBossKeyItem,
+                           .help = HelpText::ViewerHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 // The viewer's panels and its three windows ("Options", "Functions", the
 // record), closed in this order when the program is left from here.
