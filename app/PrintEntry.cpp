@@ -9,6 +9,7 @@
 #include "app/MenuBox.h"
 #include "app/PrintLayouts.h"
 #include "app/ShowHelp.h"
+#include "app/Viewer.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "tui/Panels.h"
@@ -33,10 +34,6 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height =
                            .title = "Print", .helpItem = kHelpItem, .bossKeyItem = kBossKeyItem,
                            .help = HelpText::ViewerHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
-
-// The viewer's panels and its three windows ("Options", "Functions", the
-// record), closed in this order when the program is left from here.
-constexpr int kViewerFunctionsPanel = 2, kViewerOptionsPanel = 4, kViewerWindows = 3;
 
 // The single full-information page: 13 block lines, then the footer from
 // line 13 on, which makes it 66 lines long.
@@ -79,9 +76,7 @@ EntryPoint PrintEntry(ProgramState& ps) {
             case kQuitItem:
                 CloseMenuBox(ps, kMenu);
                 CloseStateFile(ps.io, ps.Channel);
-                ClosePanel(tk, kViewerFunctionsPanel);
-                ClosePanel(tk, kViewerOptionsPanel);
-                for (int i = 0; i < kViewerWindows; ++i) CloseWindow(tk);
+                CloseViewer(tk);
                 return EntryPoint::QuitProgram;
             case kLabelItem:
             case kAllInfoItem: {
