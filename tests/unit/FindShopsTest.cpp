@@ -9,25 +9,17 @@
 #include "store/StateTable.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace vocatrek {
 namespace {
 
-using testing::FaultyFileIo;
 using testing::IoCall;
 using testing::RecordFile;
 using testing::Shop;
 
-class FindShopsTest : public ::testing::Test {
+class FindShopsTest : public testing::StateFileFixture {
 protected:
-    testing::TempDirectory dir;
-    PosixFileIo posix;
-    FaultyFileIo io{posix};
-    StateFileChannel channel;
-
-    void TearDown() override { CloseStateFile(io, channel); }
-
     std::string NameOf(const FoundShop& shop) const {
         std::string name = UnpackRecord(shop.bytes)[Field::Name];
         return name.erase(name.find_last_not_of(' ') + 1);
