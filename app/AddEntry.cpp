@@ -6,6 +6,7 @@
 #include "app/MenuBox.h"
 #include "app/RecordForm.h"
 #include "app/ShowHelp.h"
+#include "store/RecordChanges.h"
 #include "store/StateFile.h"
 #include "tui/Services.h"
 #include "tui/StatusMessage.h"
@@ -49,15 +50,16 @@ void StartNewRecord(ProgramState& ps) {
 
 }  // namespace
 
-void SaveNewRecord(ProgramState& ps) {
+ChangeOutcome SaveNewRecord(ProgramState& ps) {
     OpenSavingBox(ps.tk);
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
     ps.Record[Field::Status] = 'N';
-    ++ps.RecordCount;
-    WriteRecord(ps.io, ps.Channel, ps.RecordCount, ps.Record);
-    CloseStateFile(ps.io, ps.Channel);
+    // At the end of the file as it is now: another copy may have added or
+    // compacted since this form was opened.
+    const ChangeResult saved = AppendRecord(ps.io, ps.StateFile, ps.Record);
+    ps.RecordCount = saved.count;
     CloseWindow(ps.tk);
     CloseMenuBox(ps, kMenu);
+    return saved.outcome;
 }
 
 EntryPoint AddEntry(ProgramState& ps) {
@@ -88,11 +90,19 @@ EntryPoint AddEntry(ProgramState& ps) {
         }
         switch (ps.MenuChoice) {
             case SaveAndAddAnother:
-                SaveNewRecord(ps);
+                if (SaveNewRecord(ps) == ChangeOutcome::Full) {
+                    CloseWindow(tk);
+                    StatusMessage(tk, kStateFileFullMessage);
+                    return EntryPoint::OpenViewer;
+                }
                 CloseWindow(tk);
                 continue;
             case SaveAndReturn:
-                SaveNewRecord(ps);
+                if (SaveNewRecord(ps) == ChangeOutcome::Full) {
+                    CloseWindow(tk);
+                    StatusMessage(tk, kStateFileFullMessage);
+                    return EntryPoint::OpenViewer;
+                }
                 CloseWindow(tk);
                 CompactStateFile(tk, ps.io, ps.StateFile);
                 return EntryPoint::OpenViewer;

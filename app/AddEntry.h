@@ -6,6 +6,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
+#include "store/RecordChanges.h"
 
 namespace vocatrek {
 
@@ -19,10 +20,11 @@ inline constexpr std::string_view kStateFileFullMessage = "This state is full: 3
 // Returns OpenViewer, or QuitProgram.
 EntryPoint AddEntry(ProgramState& ps);
 
-// Appends ps.Record as record RecordCount + 1 with Status "N" under a
-// "Saving..." box, raises RecordCount and closes the state file, then
-// closes the add menu (panel 3 and its window); the form stays.
-// Pre: RecordCount < kMaxRecords.
-void SaveNewRecord(ProgramState& ps);
+// Appends ps.Record with Status "N" after the last record of the state
+// file as it is now, under a "Saving..." box, and sets RecordCount to the
+// records the file then holds; then closes the add menu (panel 3 and its
+// window); the form stays. Full when the file holds the most records
+// already (another copy may have filled it): nothing is written.
+ChangeOutcome SaveNewRecord(ProgramState& ps);
 
 }  // namespace vocatrek

@@ -6,8 +6,11 @@
 #include "app/MenuBox.h"
 #include "app/RecordForm.h"
 #include "app/ShowHelp.h"
+#include "app/Viewer.h"
+#include "store/RecordChanges.h"
 #include "store/StateFile.h"
 #include "tui/Services.h"
+#include "tui/StatusMessage.h"
 #include "tui/WindowStack.h"
 
 namespace vocatrek {
@@ -63,11 +66,12 @@ EntryPoint DeleteEntry(ProgramState& ps) {
         return EntryPoint::OpenViewer;
     }
     CloseStateFile(ps.io, ps.Channel);
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
-    ps.Record[Field::Status] = 'Y';
-    WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
+    const ChangeResult marked = MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord);
     CloseMenuBoxAndForm(ps, kMenu);
-    CloseStateFile(ps.io, ps.Channel);
+    if (marked.outcome == ChangeOutcome::Vanished) {
+        StatusMessage(tk, kChangedElsewhereMessage);
+        return EntryPoint::OpenViewer;
+    }
     CompactStateFile(tk, ps.io, ps.StateFile);
     return EntryPoint::OpenViewer;
 }

@@ -7,8 +7,11 @@
 #include "app/MenuBox.h"
 #include "app/RecordForm.h"
 #include "app/ShowHelp.h"
+#include "app/Viewer.h"
+#include "store/RecordChanges.h"
 #include "store/StateFile.h"
 #include "tui/Services.h"
+#include "tui/StatusMessage.h"
 #include "tui/WindowStack.h"
 
 namespace vocatrek {
@@ -35,13 +38,14 @@ static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 }  // namespace
 
-void SaveEditedRecord(ProgramState& ps) {
+ChangeOutcome SaveEditedRecord(ProgramState& ps) {
     CloseStateFile(ps.io, ps.Channel);
     OpenSavingBox(ps.tk);
     ps.Record[Field::Status] = 'N';
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
-    WriteRecord(ps.io, ps.Channel, ps.CurrentRecord, ps.Record);
+    const ChangeResult saved = ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord, ps.Record);
+    if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
     CloseWindow(ps.tk);
+    return saved.outcome;
 }
 
 EntryPoint EditEntry(ProgramState& ps) {
@@ -69,9 +73,13 @@ EntryPoint EditEntry(ProgramState& ps) {
         return EntryPoint::OpenViewer;
     }
     if (ps.MenuChoice == KeepChanges) {
-        SaveEditedRecord(ps);
+        const ChangeOutcome saved = SaveEditedRecord(ps);
         CloseMenuBoxAndForm(ps, kMenu);
         CloseStateFile(ps.io, ps.Channel);
+        if (saved == ChangeOutcome::Vanished) {
+            StatusMessage(tk, kChangedElsewhereMessage);
+            return EntryPoint::OpenViewer;
+        }
         CompactStateFile(tk, ps.io, ps.StateFile);
         return EntryPoint::OpenViewer;
     }

@@ -4,18 +4,24 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
+#include "store/RecordChanges.h"
 
 namespace vocatrek {
 
 // Entered from the viewer with its windows closed, the state file open and
 // ps.Record holding record CurrentRecord. Only a record whose Status is
 // "N" can be edited; any other is refused and nothing is written. Kept
-// changes are written back and the file is compacted. Returns OpenViewer,
+// changes are written back and the file is compacted; when another copy
+// changed or deleted the shop meanwhile, nothing is written and the status
+// row says so. Returns OpenViewer,
 // or QuitProgram.
 EntryPoint EditEntry(ProgramState& ps);
 
-// Writes ps.Record back as record CurrentRecord with Status "N", under a
-// "Saving..." box. The state file is left open.
-void SaveEditedRecord(ProgramState& ps);
+// Writes ps.Record with Status "N" over the shop the viewer showed (the
+// bytes in ps.ShownRecord), under a "Saving..." box: at CurrentRecord when
+// it still holds them, else wherever they are now (CurrentRecord follows);
+// Vanished, nothing written, when no record holds them any more. The state
+// file is left closed.
+ChangeOutcome SaveEditedRecord(ProgramState& ps);
 
 }  // namespace vocatrek

@@ -132,7 +132,7 @@ EntryPoint PrintEntireState(ProgramState& ps) {
     HideMouse(tk);
     OpenMenuBox(ps, kMenu);
 
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
+    OpenStateFile(ps.io, ps.Channel, ps.StateFile, StateFileAccess::Browse);
     ps.RecordCount = CountRecords(ps.io, ps.Channel);
     ps.CurrentRecord = 1;
 

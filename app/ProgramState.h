@@ -45,6 +45,10 @@ struct ProgramState {
 
     StateFileChannel Channel;         // the one state-file channel
     JobShopRecord Record;             // the record last read from the open state file
+    // Its 186 bytes as read, before any edit: a save checks under the
+    // directory lock that the shop still holds them (another copy may
+    // have changed or compacted the file since).
+    RecordBytes ShownRecord{};
     std::string ProgramDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
 };
 

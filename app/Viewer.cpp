@@ -9,6 +9,7 @@
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
+#include "tui/StatusMessage.h"
 #include "tui/ButtonBar.h"
 #include "tui/Panels.h"
 #include "tui/ScreenWriting.h"
@@ -149,7 +150,7 @@ EntryPoint OpenViewer(ProgramState& ps) {
     OpenWindow(tk, kRecordWindow);
     FastPrint(tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
 
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile);
+    OpenStateFile(ps.io, ps.Channel, ps.StateFile, StateFileAccess::Browse);
     ps.RecordCount = CountRecords(ps.io, ps.Channel);
     if (ps.RecordCount < ps.CurrentRecord) ps.CurrentRecord = ps.RecordCount;
 
@@ -172,6 +173,7 @@ EntryPoint ShowRecord(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     if (ps.CurrentRecord == 0) ps.CurrentRecord = 1;
     ps.Record = ReadRecord(ps.io, ps.Channel, ps.CurrentRecord);
+    ps.ShownRecord = PackRecord(ps.Record);
     for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.Record[f.field], f.attr);
     for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
     FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);
@@ -197,6 +199,12 @@ EntryPoint ViewerCommand(ProgramState& ps) {
         const auto button = static_cast<ViewerButtonId>(chosen);
         if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit)
             ps.ViewerButton = chosen;
+        if ((button == ViewerButtonId::AddEntry || button == ViewerButtonId::DeleteEntry ||
+             button == ViewerButtonId::EditEntry) &&
+            ps.Channel.readOnly) {
+            StatusMessage(tk, kReadOnlyMessage);
+            continue;
+        }
         switch (button) {
             case ViewerButtonId::PageUp:
                 if (ps.CurrentRecord < ps.RecordCount) ++ps.CurrentRecord;

@@ -3,6 +3,7 @@
 // button bars. Entry points of the main flow.
 
 #include <string>
+#include <string_view>
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
@@ -16,6 +17,13 @@ enum class ViewerButtonId : std::int16_t {
 };
 
 constexpr std::int16_t NumberOf(ViewerButtonId button) { return static_cast<std::int16_t>(button); }
+
+// Status-row messages over the viewer (at most 50 characters each).
+// A save or delete found the shop changed or gone: another copy of the
+// program changed the file after it was shown.
+inline constexpr std::string_view kChangedElsewhereMessage = "Shop changed in another window: nothing saved";
+// Edit, Add or Delete chosen on a file this user may only read.
+inline constexpr std::string_view kReadOnlyMessage = "State file is read-only: nothing can be changed";
 
 // Builds the viewer from scratch: windows, panels, the state file opened
 // and counted, the ten buttons. Keeps CurrentRecord unless it now exceeds

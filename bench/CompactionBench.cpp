@@ -1,12 +1,17 @@
-// Compaction of large state files: wall time and heap use, beside the
-// system's sort on the same lines and a plain copy of the file (what
-// merely moving the bytes costs).
+// Compaction of large state files beside the system's sort of the same
+// 188-byte lines (`sort` started directly from an argument vector with
+// LC_ALL=C, its output fsynced, as compaction fsyncs its new file), and a
+// plain copy of the file (what merely moving the bytes costs).
+//
+// BM_CompactionBesideSort times both in every iteration and reports the
+// compaction's time, the sort's ("sort_ms") and their ratio (goal: at
+// most 3 at 32,767 records), and the I/O calls compaction made through
+// the seam ("io_calls": each one system call).
 //
 // Heap use is counted by replacing the global allocation functions: the
 // "heap_peak" counter is the most heap the compaction held at once above
-// what was held before it started. It must not grow with the file: it is
-// the sort's two buffers, as many whole lines as fit in kSortBlockBytes
-// each, whatever the number of records.
+// what was held before it started. It must not grow with the file: the
+// linear passes use fixed blocks and the sort works in the mapped file.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +24,11 @@
 #include <new>
 #include <random>
 #include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 
 #include "app/Sorting.h"
 #include "store/CompactStateFile.h"
@@ -102,43 +112,83 @@ void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void BM_CompactStateFile(benchmark::State& state) {
-    Scratch scratch;
-    const std::string original = StateFileBytes(state.range(0), false);
-    HeadlessMachine machine;
-    Toolkit tk(machine);
-    PosixFileIo io;
-    long heapPeak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        WriteFile("TX.DAT", original);
-        const long before = liveBytes.load();
-        peakBytes = before;
-        state.ResumeTiming();
-        CompactStateFile(tk, io, "TX.DAT");
-        state.PauseTiming();
-        heapPeak = std::max(heapPeak, peakBytes.load() - before);
-        state.ResumeTiming();
-    }
-    state.counters["heap_peak"] = static_cast<double>(heapPeak);
-    state.counters["records"] = static_cast<double>(state.range(0));
-    state.SetBytesProcessed(state.iterations() * static_cast<long>(original.size()));
-}
-
 // The real file system, with the data-file calls and bytes counted.
 struct CountingFileIo : PosixFileIo {
-    long reads = 0, writes = 0, bytesRead = 0, bytesWritten = 0;
+    long calls = 0, reads = 0, writes = 0, bytesRead = 0, bytesWritten = 0;
+    int Open(const std::string& path, int flags, mode_t mode) override {
+        ++calls;
+        return PosixFileIo::Open(path, flags, mode);
+    }
     ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override {
-        ++reads;
+        ++calls, ++reads;
         bytesRead += static_cast<long>(n);
         return PosixFileIo::ReadAt(fd, buf, n, offset);
     }
     ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override {
-        ++writes;
+        ++calls, ++writes;
         bytesWritten += static_cast<long>(n);
         return PosixFileIo::WriteAt(fd, buf, n, offset);
     }
+    off_t Size(int fd) override { return ++calls, PosixFileIo::Size(fd); }
+    int Status(int fd, FileStatus& s) override { return ++calls, PosixFileIo::Status(fd, s); }
+    int LinkStatus(const std::string& p, FileStatus& s) override { return ++calls, PosixFileIo::LinkStatus(p, s); }
+    int ChangeMode(int fd, mode_t m) override { return ++calls, PosixFileIo::ChangeMode(fd, m); }
+    int ChangeOwner(int fd, uid_t u, gid_t g) override { return ++calls, PosixFileIo::ChangeOwner(fd, u, g); }
+    int Map(int fd, std::size_t n, void*& a) override { return ++calls, PosixFileIo::Map(fd, n, a); }
+    int Unmap(void* a, std::size_t n) override { return ++calls, PosixFileIo::Unmap(a, n); }
+    int Fsync(int fd) override { return ++calls, PosixFileIo::Fsync(fd); }
+    int Close(int fd) override { return ++calls, PosixFileIo::Close(fd); }
+    int Rename(const std::string& f, const std::string& t) override { return ++calls, PosixFileIo::Rename(f, t); }
+    int Unlink(const std::string& p) override { return ++calls, PosixFileIo::Unlink(p); }
+    int Flock(int fd, int op) override { return ++calls, PosixFileIo::Flock(fd, op); }
 };
+
+// `LC_ALL=C sort -o SORTED.SRT LINES.SRT`, started without a shell, then
+// its output made durable. Returns false when sort failed.
+bool SystemSort() {
+    char* argv[] = {const_cast<char*>("sort"), const_cast<char*>("-o"), const_cast<char*>("SORTED.SRT"),
+                    const_cast<char*>("LINES.SRT"), nullptr};
+    char* envp[] = {const_cast<char*>("LC_ALL=C"), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "sort", nullptr, nullptr, argv, envp) != 0) return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    const int out = ::open("SORTED.SRT", O_RDONLY);
+    const bool synced = out >= 0 && ::fsync(out) == 0;
+    if (out >= 0) ::close(out);
+    return synced;
+}
+
+void BM_CompactionBesideSort(benchmark::State& state) {
+    Scratch scratch;
+    const std::string original = StateFileBytes(state.range(0), false);
+    WriteFile("LINES.SRT", StateFileBytes(state.range(0), true));
+    CountingFileIo io;
+    long heapPeak = 0;
+    double sortSeconds = 0, compactSeconds = 0;
+    for (auto _ : state) {
+        WriteFile("TX.DAT", original);
+        io = CountingFileIo{};
+        const long before = liveBytes.load();
+        peakBytes = before;
+        const auto start = std::chrono::steady_clock::now();
+        CompactStateFile(io, "TX.DAT");
+        const auto compacted = std::chrono::steady_clock::now();
+        heapPeak = std::max(heapPeak, peakBytes.load() - before);
+        if (!SystemSort()) state.SkipWithError("sort failed");
+        const auto sorted = std::chrono::steady_clock::now();
+        const double compact = std::chrono::duration<double>(compacted - start).count();
+        compactSeconds += compact;
+        sortSeconds += std::chrono::duration<double>(sorted - compacted).count();
+        state.SetIterationTime(compact);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["sort_ms"] = 1000 * sortSeconds / n;
+    state.counters["ratio"] = sortSeconds > 0 ? compactSeconds / sortSeconds : 0;
+    state.counters["io_calls"] = static_cast<double>(io.calls);
+    state.counters["heap_peak"] = static_cast<double>(heapPeak);
+    state.counters["records"] = static_cast<double>(state.range(0));
+}
 
 // The sort step of the compaction alone, on the sort work file it gets:
 // its system calls and the bytes they move.
@@ -161,15 +211,6 @@ void BM_SortLineFile(benchmark::State& state) {
     state.counters["MB_written"] = static_cast<double>(io.bytesWritten) / 1e6;
 }
 
-void BM_SystemSortOfTheSameLines(benchmark::State& state) {
-    Scratch scratch;
-    WriteFile("LINES.SRT", StateFileBytes(state.range(0), true));
-    for (auto _ : state) {
-        if (std::system("LC_ALL=C sort -o SORTED.SRT LINES.SRT") != 0)
-            state.SkipWithError("sort failed");
-    }
-}
-
 void BM_PlainCopyOfTheFile(benchmark::State& state) {
     Scratch scratch;
     WriteFile("TX.DAT", StateFileBytes(state.range(0), false));
@@ -186,19 +227,13 @@ void BM_PlainCopyOfTheFile(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CompactStateFile)
+BENCHMARK(BM_CompactionBesideSort)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(32767)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK(BM_SortLineFile)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_SystemSortOfTheSameLines)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(32767)

@@ -1,6 +1,7 @@
 #include "fuzz/MemoryFileIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,6 +52,10 @@ int MemoryFileIo::Open(const std::string& path, int flags, mode_t) {
         return -1;
     }
     auto f = files_.find(path);
+    if (f != files_.end() && (flags & O_CREAT) && (flags & O_EXCL)) {
+        errno = EEXIST;
+        return -1;
+    }
     if (f == files_.end()) {
         if (!(flags & O_CREAT)) {
             errno = ENOENT;
@@ -107,16 +112,60 @@ off_t MemoryFileIo::Size(int fd) {
     return static_cast<off_t>(f->size);
 }
 
-int MemoryFileIo::Truncate(int fd, off_t length) {
-    MemoryFile* f = FileOf(fd);
-    if (!f || length < 0) {
-        errno = EINVAL;
+int MemoryFileIo::Status(int fd, FileStatus& status) {
+    auto d = open_.find(fd);
+    if (d == open_.end()) {
+        errno = EBADF;
         return -1;
     }
-    if (static_cast<std::int64_t>(f->bytes.size()) > length) f->bytes.resize(static_cast<std::size_t>(length));
-    f->size = length;
+    if (d->second.path == ".") {
+        status = {S_IFDIR | 0755, 0, 0, 0};
+        return 0;
+    }
+    MemoryFile* f = FileOf(fd);
+    if (!f) {
+        errno = EBADF;
+        return -1;
+    }
+    status = {S_IFREG | 0644, 0, 0, static_cast<off_t>(f->size)};
     return 0;
 }
+
+int MemoryFileIo::LinkStatus(const std::string& path, FileStatus& status) {
+    auto f = files_.find(path);
+    if (f == files_.end()) {
+        errno = ENOENT;
+        return -1;
+    }
+    status = {S_IFREG | 0644, 0, 0, static_cast<off_t>(f->second.size)};
+    return 0;
+}
+
+int MemoryFileIo::RealPath(const std::string& path, std::string& resolved) {
+    if (!files_.count(path)) {
+        errno = ENOENT;
+        return -1;
+    }
+    resolved = "/memory/" + path;
+    return 0;
+}
+
+int MemoryFileIo::ChangeMode(int fd, mode_t) { return FileOf(fd) ? 0 : (errno = EBADF, -1); }
+int MemoryFileIo::ChangeOwner(int fd, uid_t, gid_t) { return FileOf(fd) ? 0 : (errno = EBADF, -1); }
+
+int MemoryFileIo::Map(int fd, std::size_t length, void*& address) {
+    MemoryFile* f = FileOf(fd);
+    if (!f || static_cast<std::int64_t>(length) > f->size || f->size > kMaxMaterialised) {
+        errno = f ? ENOMEM : EBADF;
+        return -1;
+    }
+    // Nothing writes the file while it is mapped, so its bytes stay put.
+    Fill(*f, f->size);
+    address = f->bytes.data();
+    return 0;
+}
+
+int MemoryFileIo::Unmap(void*, std::size_t) { return 0; }
 
 int MemoryFileIo::Fsync(int fd) {
     if (!open_.count(fd)) {

@@ -33,7 +33,13 @@ public:
     ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override;
     ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override;
     off_t Size(int fd) override;
-    int Truncate(int fd, off_t length) override;
+    int Status(int fd, FileStatus& status) override;
+    int LinkStatus(const std::string& path, FileStatus& status) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
+    int ChangeMode(int fd, mode_t mode) override;
+    int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
+    int Map(int fd, std::size_t length, void*& address) override;
+    int Unmap(void* address, std::size_t length) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;

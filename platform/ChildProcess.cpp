@@ -44,9 +44,14 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-// A write to a pipe whose reader has gone raises SIGPIPE, which would end
-// the program. It is blocked around the write, and one raised meanwhile is
-// taken before the mask is put back, so it never arrives.
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
 ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
     sigset_t pipeSet, old;
     sigemptyset(&pipeSet);
@@ -63,14 +68,6 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
     errno = savedErrno;
     return n;
 }
-
-int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return left.count() < 0 ? 0 : static_cast<int>(left.count());
-}
-
-}  // namespace
 
 std::vector<std::string> EnvironmentWith(const char* const* environment,
                                          const std::vector<std::string>& overrides) {

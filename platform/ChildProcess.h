@@ -5,6 +5,8 @@
 // error discarded (it must not reach the program's screen), all within a
 // time limit.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -30,6 +32,12 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::vector<std::s
 
 // This process's environment with each "NAME=value" of overrides put in
 // place of any NAME already there.
+// One write(2). A write to a pipe or FIFO whose reader has gone raises
+// SIGPIPE, which would end the program: it is blocked around the write,
+// and one raised meanwhile is taken before the mask is put back, so it
+// never arrives; the write fails with EPIPE instead.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size);
+
 std::vector<std::string> EnvironmentWith(const char* const* environment,
                                          const std::vector<std::string>& overrides);
 

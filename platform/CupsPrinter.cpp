@@ -27,12 +27,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// lpstat knows printers and classes, not instances ("name/instance"):
-// an instance is ready when its printer is.
-std::string_view QueueOf(std::string_view destination) {
-    return destination.substr(0, destination.find('/'));
-}
-
 std::vector<std::string> HelperEnvironment() {
     return EnvironmentWith(environ, {"LC_ALL=C"});
 }
@@ -47,8 +41,17 @@ std::optional<std::string> PrintDestinationFrom(const EnvironmentLookup& getenv)
     return std::nullopt;
 }
 
+bool IsValidPrintDestination(std::string_view destination) {
+    if (destination.empty() || destination.front() == '-') return false;
+    for (const char c : destination) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7F || c == '/' || c == '#') return false;
+    }
+    return true;
+}
+
 std::vector<std::string> LpstatArguments(std::string_view destination) {
-    const std::string queue(QueueOf(destination));
+    const std::string queue(destination);
     return {"lpstat", "-p", queue, "-a", queue};
 }
 
@@ -57,7 +60,7 @@ std::vector<std::string> LpArguments(std::string_view destination, std::string_v
 }
 
 bool LpstatSaysReady(std::string_view output, std::string_view destination) {
-    const std::string_view queue = QueueOf(destination);
+    const std::string_view queue = destination;
     bool enabled = false, accepting = false;
     while (!output.empty()) {
         const auto end = output.find('\n');
@@ -100,11 +103,12 @@ std::string PrintJobText(std::string_view cp437) {
 }
 
 CupsPrinter::~CupsPrinter() {
-    if (!job_.empty() && !HandOn())
+    if (!job_.empty() && IsValidPrintDestination(destination_) && !HandOn())
         std::fprintf(stderr, "print: lp -d %s refused the last print job\n", destination_.c_str());
 }
 
 std::uint8_t CupsPrinter::Status() {
+    if (!IsValidPrintDestination(destination_)) return kPrinterOffLine;
     const ChildRun run = RunChild(LpstatArguments(destination_), HelperEnvironment(), {},
                                   kStatusLimit);
     if (run.timedOut) return kPrinterTimeOut;
@@ -123,6 +127,11 @@ bool CupsPrinter::AtWait() {
 }
 
 bool CupsPrinter::HandOn() {
+    if (!IsValidPrintDestination(destination_)) {
+        job_.clear();
+        title_.clear();
+        return false;
+    }
     const std::string title = Cp437ToUtf8(title_.empty() ? kDefaultJobTitle : title_);
     const std::string text = PrintJobText(job_);
     job_.clear();

@@ -43,6 +43,12 @@ inline constexpr std::string_view kDefaultJobTitle = "LPT1";
 // empty value counts as unset.
 std::optional<std::string> PrintDestinationFrom(const EnvironmentLookup& getenv);
 
+// A name the spooler can only take as a destination: not empty, no
+// leading '-' (which lp and lpstat would read as an option), and no space,
+// '/', '#' or control byte. Any other destination is not ready and is
+// never passed to lp or lpstat.
+bool IsValidPrintDestination(std::string_view destination);
+
 std::vector<std::string> LpstatArguments(std::string_view destination);
 std::vector<std::string> LpArguments(std::string_view destination, std::string_view title);
 

@@ -2,9 +2,14 @@
 // LPT1 as a spool file: every byte printed is appended, as printed, to
 // one file (LPT1.PRN in the current directory).
 //
-// The port is ready (0x90) when the file can be opened for appending,
-// which asks nothing of the file system beyond a look: a status check
-// never creates the file.
+// The port is ready (0x90) when the file can be opened for appending, or
+// when it is missing and may be created; a status check never creates it.
+// LPT1.PRN may be a FIFO, a device or a link to one (that is how a real
+// printer can be reached): nothing opened can block the program, a FIFO
+// with no reader is simply not ready, and the descriptor the check opened
+// is kept for the printout, so a reader never sees an end of file between
+// the check and the print. A link to nothing is never followed to create
+// a file; a new file is made exclusively.
 
 #include <cstdint>
 #include <span>
@@ -31,7 +36,14 @@ public:
 
 private:
     std::string path_;
-    int fd_ = -1;  // open for appending after the first write, while it names path_
+    // Opens path_ for appending without blocking, and without creating it;
+    // -1 with errno when it cannot be.
+    int OpenExisting() const;
+    // Keeps the open descriptor while it still names path_; false when
+    // there is none.
+    bool StillOpen();
+
+    int fd_ = -1;  // open for appending after a check or a write, while it names path_
 };
 
 }  // namespace vocatrek

@@ -1,13 +1,14 @@
 #include "store/CompactStateFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <vector>
 
-#include "store/FileSize.h"
+#include "store/DirectoryLock.h"
+#include "store/FullIo.h"
 #include "store/JobShopRecord.h"
 #include "store/OpenFile.h"
 #include "store/SortLineFile.h"
@@ -21,61 +22,88 @@ namespace {
 constexpr int kLineBytes = kRecordBytes + 2;  // the record, CR, LF
 constexpr std::size_t kStatusAt = static_cast<std::size_t>(Spec(Field::Status).offset);
 
-void DeleteFile(FileIo& io, const std::string& name) {
-    if (io.Unlink(name) != 0) throw FatalError{"delete", name, errno, {}};
+// Records moved per read or write in the two linear passes.
+constexpr std::size_t kBlockRecords = 352;
+
+// A work file is made anew, exclusively, never through a link: whatever
+// stood under its name before (a link, a FIFO, a leftover) was removed
+// first, and one that reappears in between is refused, not used.
+constexpr int kNewWorkFile = O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// Removes what stands under a work file's name. A link goes, never its
+// target; nothing is opened, so a FIFO cannot block.
+void RemoveLeftover(FileIo& io, const std::string& name) {
+    if (io.Unlink(name) != 0 && errno != ENOENT) throw FatalError{"delete", name, errno, {}};
 }
 
-// A leftover of an earlier stop is deleted; an empty one is left to be
-// truncated.
-void DeleteLeftover(FileIo& io, const std::string& name) {
-    if (FileSize(io, name) > 0) DeleteFile(io, name);
+// Where the compacted file goes. A state file that is a symbolic link
+// stays one: the new file is made beside the link's target and replaces
+// the target, so the rename stays within one directory.
+struct Destination {
+    std::string replaced;   // the name the new file is renamed to
+    std::string doneFile;   // the new file while it is written
+    std::string directory;  // the directory both lie in, synced after the rename
+};
+
+Destination DestinationOf(FileIo& io, const std::string& stateFile) {
+    FileStatus link;
+    if (io.LinkStatus(stateFile, link) != 0) {
+        // A missing state file is made empty when it is opened.
+        if (errno != ENOENT) throw FatalError{"open", stateFile, errno, {}};
+        return {stateFile, kDoneWorkFile, "."};
+    }
+    if (!S_ISLNK(link.mode)) return {stateFile, kDoneWorkFile, "."};
+    std::string target;
+    if (io.RealPath(stateFile, target) != 0) {
+        // A link to nothing: opening the state file refuses it, before
+        // anything is written.
+        if (errno == ENOENT) return {stateFile, kDoneWorkFile, "."};
+        throw FatalError{"open", stateFile, errno, {}};
+    }
+    const std::string directory = target.substr(0, target.rfind('/') + 1);
+    return {target, directory + kDoneWorkFile, directory.empty() ? "/" : directory};
 }
 
-void WriteBytes(OpenFile& file, const char* bytes, std::size_t n, off_t at) {
-    if (file.io().WriteAt(file.fd(), bytes, n, at) != static_cast<ssize_t>(n))
-        throw FatalError{"write", file.name(), errno, {}};
-}
-
-// Steps 2 to 6: the surviving records of the state file as lines of the
-// sort work file. Returns the number of lines written.
-std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile, std::span<const RecordBytes> added) {
+// The surviving records of the state file, then the added ones, as lines
+// of the sort work file. Returns the number of lines written; status is
+// the state file's, for the new file to keep.
+std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile, std::span<const RecordBytes> added,
+                           FileStatus& status) {
     StateFileChannel state;
     OpenStateFile(io, state, stateFile);
+    ChannelGuard guard(io, state);
     OpenFile sortFile(io, kSortWorkFile);
     std::int16_t lines = 0;
-    try {
-        const std::int16_t count = CountRecords(io, state);
-        DeleteLeftover(io, kSortWorkFile);
-        DeleteLeftover(io, kDoneWorkFile);
-        sortFile.Open(O_WRONLY | O_CREAT | O_TRUNC);
-        std::array<char, kLineBytes> line;
+    if (io.Status(state.fd, status) != 0) throw FatalError{"read", stateFile, errno, {}};
+    const std::int16_t count = CountRecords(io, state);
+    if (count + static_cast<std::int64_t>(added.size()) > kMaxRecords)
+        throw FatalError{"write", stateFile, 0, "no room for the new records: a state file holds at most 32767"};
+    sortFile.Open(O_WRONLY | kNewWorkFile);
+    std::vector<char> records(kBlockRecords * kRecordBytes);
+    std::vector<char> block(kBlockRecords * kLineBytes);
+    off_t out = 0;
+    auto put = [&](const char* record, std::size_t& filled) {
+        char* line = block.data() + filled * kLineBytes;
+        std::copy(record, record + kRecordBytes, line);
         line[kRecordBytes] = '\r';
         line[kRecordBytes + 1] = '\n';
-        off_t at = 0;
-        // Counted up inside the loop: i <= 32767 would never end.
-        for (std::int16_t i = 0; i < count;) {
-            ++i;
-            RecordBytes record;
-            if (!ReadRecordBytes(io, state, i, record))
-                throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};
-            if (record[kStatusAt] == 'Y') continue;
-            std::copy(record.begin(), record.end(), line.begin());
-            WriteBytes(sortFile, line.data(), line.size(), at);
-            at += kLineBytes;
-            ++lines;
-        }
-        if (count + static_cast<std::int64_t>(added.size()) > 32767)
-            throw FatalError{"write", stateFile, 0, "no room for the new records: a state file holds at most 32767"};
-        for (const RecordBytes& record : added) {
-            std::copy(record.begin(), record.end(), line.begin());
-            WriteBytes(sortFile, line.data(), line.size(), at);
-            at += kLineBytes;
-            ++lines;
-        }
-    } catch (...) {
-        if (state.IsOpen()) io.Close(state.fd);
-        throw;
+        ++lines;
+        if (++filled < kBlockRecords) return;
+        WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
+        out += static_cast<off_t>(filled * kLineBytes);
+        filled = 0;
+    };
+    std::size_t filled = 0;
+    for (std::int32_t first = 0; first < count; first += static_cast<std::int32_t>(kBlockRecords)) {
+        const auto want = static_cast<std::size_t>(
+            std::min<std::int32_t>(static_cast<std::int32_t>(kBlockRecords), count - first)) * kRecordBytes;
+        if (ReadFully(io, state.fd, stateFile, records.data(), want, static_cast<off_t>(first) * kRecordBytes) != want)
+            throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};
+        for (std::size_t at = 0; at < want; at += kRecordBytes)
+            if (records[at + kStatusAt] != 'Y') put(records.data() + at, filled);
     }
+    for (const RecordBytes& record : added) put(record.data(), filled);
+    if (filled > 0) WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
     CloseStateFile(io, state);
     sortFile.Close();
     return lines;
@@ -94,28 +122,45 @@ RecordBytes RecordOfLine(std::string_view line) {
     return PackRecord(record);
 }
 
-// Steps 8 to 10. Lines are read as the fixed 188-byte records the sort
-// moved, not up to the next carriage return, so a record holding the byte
-// 0x0D (a glyph in code page 437) is not split in two.
-void WriteDoneFile(FileIo& io) {
+// The new record file from the sorted lines. Lines are read as the fixed
+// 188-byte records the sort moved, not up to the next carriage return, so
+// a record holding the byte 0x0D (a glyph in code page 437) is not split
+// in two. It gets the state file's permission bits and, where the system
+// lets this user, its owner and group.
+void WriteDoneFile(FileIo& io, const std::string& doneName, const FileStatus& status) {
     OpenFile sortFile(io, kSortWorkFile);
-    OpenFile doneFile(io, kDoneWorkFile);
-    sortFile.Open(O_RDONLY);
-    doneFile.Open(O_RDWR | O_CREAT | O_TRUNC);
-    std::array<char, kLineBytes> line;
+    OpenFile doneFile(io, doneName);
+    sortFile.Open(O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    doneFile.Open(O_RDWR | kNewWorkFile, 0600);
+    if (io.ChangeOwner(doneFile.fd(), status.uid, status.gid) != 0 && errno != EPERM)
+        throw FatalError{"set the owner of", doneName, errno, {}};
+    if (io.ChangeMode(doneFile.fd(), status.mode & 07777) != 0)
+        throw FatalError{"set the permissions of", doneName, errno, {}};
+    std::vector<char> lines(kBlockRecords * kLineBytes);
+    std::vector<char> records(kBlockRecords * kRecordBytes);
     off_t in = 0;
     off_t out = 0;
     for (;;) {
-        ssize_t got = io.ReadAt(sortFile.fd(), line.data(), line.size(), in);
-        if (got < 0) throw FatalError{"read", kSortWorkFile, errno, {}};
+        const std::size_t got = ReadFully(io, sortFile.fd(), kSortWorkFile, lines.data(), lines.size(), in);
         if (got == 0) break;
-        in += got;
-        std::string_view text(line.data(), static_cast<std::size_t>(got));
-        if (text.size() == kLineBytes) text.remove_suffix(2);  // CR LF
-        else if (const auto cr = text.find('\r'); cr != std::string_view::npos) text = text.substr(0, cr);
-        const RecordBytes record = RecordOfLine(text);
-        WriteBytes(doneFile, record.data(), record.size(), out);
-        out += kRecordBytes;
+        in += static_cast<off_t>(got);
+        std::size_t made = 0;
+        for (std::size_t at = 0; at < got; at += kLineBytes) {
+            std::string_view text(lines.data() + at, std::min<std::size_t>(kLineBytes, got - at));
+            if (text.size() == kLineBytes) text.remove_suffix(2);  // CR LF
+            else if (const auto cr = text.find('\r'); cr != std::string_view::npos) text = text.substr(0, cr);
+            char* const into = records.data() + made;
+            if (text.size() == kRecordBytes) {
+                // A whole line is the record as it was, field for field.
+                std::copy(text.begin(), text.end(), into);
+            } else {
+                const RecordBytes record = RecordOfLine(text);
+                std::copy(record.begin(), record.end(), into);
+            }
+            made += kRecordBytes;
+        }
+        WriteAll(io, doneFile.fd(), doneName, records.data(), made, out);
+        out += static_cast<off_t>(made);
     }
     // Durable before it may take the state file's name.
     doneFile.Sync();
@@ -127,28 +172,34 @@ void WriteDoneFile(FileIo& io) {
 
 CompactionOutcome CompactStateFile(FileIo& io, const std::string& stateFile,
                                    std::span<const RecordBytes> added) {
-    OpenFile directory(io, ".");
-    directory.Open(O_RDONLY | O_DIRECTORY);
-    if (io.Flock(directory.fd(), LOCK_EX) != 0) throw FatalError{"lock", "the current directory", errno, {}};
+    DirectoryLock lock(io);
+    const Destination to = DestinationOf(io, stateFile);
+    RemoveLeftover(io, kSortWorkFile);
+    RemoveLeftover(io, kDoneWorkFile);
+    if (to.doneFile != kDoneWorkFile) RemoveLeftover(io, to.doneFile);
 
-    // The line length is known here: a record holding a carriage return
-    // must not make the sort take its lines for shorter ones. An empty
-    // file still goes through the checks, which tell the user so.
-    const std::int16_t lines = WriteSortFile(io, stateFile, added);
-    CompactionOutcome outcome = CompactionOutcome::Compacted;
-    if (lines > 0)
-        DiskSort(io, kSortWorkFile, 1, kRecordBytes, lines, kLineBytes);
-    else if (SortLineFile(io, kSortWorkFile, 1, kRecordBytes) == SortOutcome::FileNotFound)
-        outcome = CompactionOutcome::Empty;
-    WriteDoneFile(io);
+    FileStatus status;
+    const std::int16_t lines = WriteSortFile(io, stateFile, added, status);
+    // An empty file still goes through every step: the state file is then
+    // rewritten empty, and the screen tells the user.
+    const CompactionOutcome outcome = lines > 0 ? CompactionOutcome::Compacted : CompactionOutcome::Empty;
+    DiskSort(io, kSortWorkFile, 1, kRecordBytes, lines, kLineBytes);
+    WriteDoneFile(io, to.doneFile, status);
 
-    if (io.Rename(kDoneWorkFile, stateFile) != 0)
-        throw FatalError{"rename", std::string(kDoneWorkFile) + " to " + stateFile, errno, {}};
+    if (io.Rename(to.doneFile, to.replaced) != 0)
+        throw FatalError{"rename", to.doneFile + " to " + to.replaced, errno, {}};
     // The new name is durable before the last copy of the records outside
     // the state file goes.
-    if (io.Fsync(directory.fd()) != 0) throw FatalError{"sync", "the current directory", errno, {}};
-    DeleteFile(io, kSortWorkFile);
-    directory.Close();  // releases the lock
+    if (to.directory == ".") {
+        if (io.Fsync(lock.fd()) != 0) throw FatalError{"sync", "the current directory", errno, {}};
+    } else {
+        OpenFile directory(io, to.directory);
+        directory.Open(O_RDONLY | O_DIRECTORY);
+        directory.Sync();
+        directory.Close();
+    }
+    if (io.Unlink(kSortWorkFile) != 0) throw FatalError{"delete", kSortWorkFile, errno, {}};
+    lock.Release();
     return outcome;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The I/O seam of the data files: every system call the record files,
-// the sort and compaction make goes through one FileIo, so tests can fail
-// or stop any single call. Calls return what the system call returns (-1
-// with errno set on failure).
+// the sort and compaction make goes through one FileIo, so tests can fail,
+// shorten or stop any single call. Calls return what the system call
+// returns (-1 with errno set on failure); ReadAt and WriteAt are one
+// pread/pwrite each and may move fewer bytes than asked (FullIo.h holds
+// the loops that finish them).
 
 #include <sys/types.h>
 
@@ -11,6 +13,14 @@
 
 namespace vocatrek {
 
+// What fstat or lstat tells of a file.
+struct FileStatus {
+    mode_t mode = 0;  // type and permission bits, as st_mode
+    uid_t uid = 0;
+    gid_t gid = 0;
+    off_t size = 0;
+};
+
 class FileIo {
 public:
     virtual ~FileIo() = default;
@@ -18,7 +28,18 @@ public:
     virtual ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) = 0;
     virtual ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) = 0;
     virtual off_t Size(int fd) = 0;  // -1 on failure
-    virtual int Truncate(int fd, off_t length) = 0;
+    virtual int Status(int fd, FileStatus& status) = 0;
+    // The name itself, a symbolic link not followed (lstat).
+    virtual int LinkStatus(const std::string& path, FileStatus& status) = 0;
+    // The absolute name with every symbolic link resolved (realpath).
+    virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+    virtual int ChangeMode(int fd, mode_t mode) = 0;
+    virtual int ChangeOwner(int fd, uid_t uid, gid_t gid) = 0;
+    // The first length bytes of the file, shared with it (mmap
+    // MAP_SHARED, read and write); Unmap writes nothing by itself, the
+    // page cache holds the changes like any write.
+    virtual int Map(int fd, std::size_t length, void*& address) = 0;
+    virtual int Unmap(void* address, std::size_t length) = 0;
     virtual int Fsync(int fd) = 0;
     virtual int Close(int fd) = 0;
     virtual int Rename(const std::string& from, const std::string& to) = 0;
@@ -33,7 +54,13 @@ public:
     ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override;
     ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override;
     off_t Size(int fd) override;
-    int Truncate(int fd, off_t length) override;
+    int Status(int fd, FileStatus& status) override;
+    int LinkStatus(const std::string& path, FileStatus& status) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
+    int ChangeMode(int fd, mode_t mode) override;
+    int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
+    int Map(int fd, std::size_t length, void*& address) override;
+    int Unmap(void* address, std::size_t length) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;

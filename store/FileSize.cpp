@@ -9,7 +9,8 @@
 namespace vocatrek {
 
 std::int64_t FileSize(FileIo& io, const std::string& name) {
-    int fd = io.Open(name, O_RDONLY, 0);
+    // Opened so that nothing can block: a FIFO would wait for a writer.
+    int fd = io.Open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) {
         if (errno == ENOENT) return 0;
         throw FatalError{"open", name, errno, {}};

@@ -1,6 +1,7 @@
 #include "store/FindShops.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -19,37 +20,25 @@ bool ShopHolds(const RecordBytes& bytes, std::string_view text) {
     return bytes[kStatusOffset] != 'Y' && ShopMatches(bytes, text);
 }
 
-// A state file opened only for reading, closed on every way out. Missing
-// files are not created. O_NONBLOCK: something other than a regular file
-// under a state's name (a FIFO) must not hold the program in open(); it
-// reads as empty.
-class ReadOnlyStateFile {
-public:
-    ReadOnlyStateFile(FileIo& io, const std::string& name) : io_(io) {
-        const int fd = io.Open(name, O_RDONLY | O_NONBLOCK, 0);
-        if (fd < 0 && errno != ENOENT) throw FatalError{"open", name, errno, {}};
-        channel_.fd = fd;
-        channel_.name = name;
+// Opens a state file only for reading: a missing one is not created,
+// and it is false then. O_NONBLOCK: something other than a regular file
+// under a state's name (a FIFO) must not hold the program in open(); such
+// a thing holds no shops and is passed over like a missing file (the
+// viewer refuses it when that state is opened).
+bool OpenForSearch(FileIo& io, StateFileChannel& channel, const std::string& name) {
+    channel.name = name;
+    channel.readOnly = true;
+    channel.fd = io.Open(name, O_RDONLY | O_NONBLOCK, 0);
+    if (channel.fd < 0) {
+        if (errno == ENOENT) return false;
+        throw FatalError{"open", name, errno, {}};
     }
-    ~ReadOnlyStateFile() {
-        try {
-            CloseStateFile(io_, channel_);
-        } catch (...) {
-            // Only a close failing while another error is on its way, or
-            // after the caller's own Close has reported it.
-        }
-    }
-    ReadOnlyStateFile(const ReadOnlyStateFile&) = delete;
-    ReadOnlyStateFile& operator=(const ReadOnlyStateFile&) = delete;
-
-    bool Exists() const { return channel_.IsOpen(); }
-    StateFileChannel& channel() { return channel_; }
-    void Close() { CloseStateFile(io_, channel_); }
-
-private:
-    FileIo& io_;
-    StateFileChannel channel_;
-};
+    FileStatus status;
+    if (io.Status(channel.fd, status) != 0) throw FatalError{"open", name, errno, {}};
+    if (S_ISREG(status.mode)) return true;
+    CloseStateFile(io, channel);
+    return false;
+}
 
 }  // namespace
 
@@ -73,21 +62,23 @@ std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int
 FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t limit) {
     FoundShops found;
     for (int row = 0; row < kStateCount; ++row) {
-        ReadOnlyStateFile file(io, std::string(kStateTable[static_cast<std::size_t>(row)].file));
-        if (!file.Exists()) continue;
-        const std::int16_t count = CountRecords(io, file.channel());
+        StateFileChannel channel;
+        ChannelGuard guard(io, channel);
+        if (!OpenForSearch(io, channel, std::string(kStateTable[static_cast<std::size_t>(row)].file)))
+            continue;
+        const std::int16_t count = CountRecords(io, channel);
         RecordBytes bytes;
         for (int k = 1; k <= count; ++k) {
             const auto n = static_cast<std::int16_t>(k);
-            if (!ReadRecordBytes(io, file.channel(), n, bytes) || !ShopHolds(bytes, text)) continue;
+            if (!ReadRecordBytes(io, channel, n, bytes) || !ShopHolds(bytes, text)) continue;
             if (found.shops.size() == limit) {
                 found.more = true;
-                file.Close();
+                CloseStateFile(io, channel);
                 return found;
             }
             found.shops.push_back({row, n, bytes});
         }
-        file.Close();
+        CloseStateFile(io, channel);
     }
     return found;
 }

@@ -43,10 +43,12 @@ struct FoundShops {
 inline constexpr std::size_t kMaxFoundShops = 255;
 
 // Every shop holding text in the state files present in the current
-// directory, at most limit of them. A state without a file is skipped,
+// directory, at most limit of them. A state without a file, or with
+// something other than a regular file under its name, is passed over,
 // and no file is created or changed: the files are only read, so the
 // search works in a directory that cannot be written. A file that exists
-// but cannot be read is a FatalError, like every failing file operation.
+// but cannot be opened or read is a FatalError, like every failing file
+// operation.
 FoundShops FindShopsInAllStates(FileIo& io, std::string_view text,
                                 std::size_t limit = kMaxFoundShops);
 

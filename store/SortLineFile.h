@@ -1,7 +1,8 @@
 #pragma once
-// Sorting a text file of equal-length lines (each ended by CR LF) in place
-// on disk, by a fixed range of columns, in a fixed amount of memory
-// whatever the file's size.
+// Sorting a text file of equal-length lines (each ended by CR LF) in place,
+// by a fixed range of columns: the file is mapped into memory, so the heap
+// used does not grow with the file and no line is read or written by a
+// call of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +11,6 @@
 #include "store/FileIo.h"
 
 namespace vocatrek {
-
-// The size of each of the sort's two file buffers, like a file buffer of
-// the operating system: a buffer holds as many whole lines as fit (at
-// least one), so reads and writes of nearby lines are one system call.
-inline constexpr std::size_t kSortBlockBytes = 64 * 1024;
 
 // What the checks before the sort found. The screen shows the two
 // refusals as "File not found!" and "Bad record length!".
@@ -32,9 +28,9 @@ SortOutcome SortLineFile(FileIo& io, const std::string& fileName, std::int16_t k
 // Shell sort of lineCount records of recordLength bytes: gaps N/2, N/4 ...
 // 1; for each gap, passes up to the last exchange of the previous pass
 // until a pass exchanges nothing. Keys compare byte by byte as unsigned
-// values; equal keys are never exchanged. Two openings of the file, which
-// share two buffers of at most kSortBlockBytes: each sees the other's exchanges,
-// and every changed line is written back before the file is closed.
+// values; equal keys are never exchanged. The exchanges are made in the
+// file's pages (a shared mapping), which the system writes back like any
+// other write; a file of fewer than two lines is not opened.
 // Pre: 1 <= keyStart, keyStart + keyLength <= recordLength + 1, and the
 // file holds lineCount whole records.
 void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,

@@ -1,9 +1,14 @@
 #include "store/StateFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
+#include "store/FullIo.h"
 #include "platform/FatalError.h"
 
 namespace vocatrek {
@@ -22,25 +27,77 @@ off_t RecordOffset(std::int16_t n) { return static_cast<off_t>(n - 1) * kRecordB
 
 constexpr const char* kTooManyRecords = "it holds more than 32767 records, the most a state file can hold";
 constexpr const char* kNoRoom = "no room for another record: a state file holds at most 32767";
+constexpr const char* kNotRegular = "it is not a regular file";
+constexpr const char* kDanglingLink = "it is a symbolic link to a file that does not exist";
+
+// Records read at a time when the whole file is searched.
+constexpr std::size_t kSearchBlockRecords = 352;  // 65,472 bytes
+
+// No open may block: a FIFO opened for reading waits for a writer, and a
+// terminal device must never become the controlling terminal.
+constexpr int kNeverBlock = O_NONBLOCK | O_NOCTTY;
+
+// Errors that mean "you may not write here", after which the file is
+// opened for reading only.
+bool MayNotWrite(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The descriptor of the state file, and whether it is read-only; -1 when
+// it is missing and cannot be created.
+int OpenDescriptor(FileIo& io, const std::string& name, StateFileAccess access, bool& readOnly) {
+    readOnly = false;
+    const bool browse = access == StateFileAccess::Browse;
+    int fd = io.Open(name, O_RDWR | kNeverBlock, 0);
+    if (fd >= 0) return fd;
+    if (browse && MayNotWrite(errno)) {
+        readOnly = true;
+        fd = io.Open(name, O_RDONLY | kNeverBlock, 0);
+        if (fd < 0) Fail("open", name, errno);
+        return fd;
+    }
+    if (errno != ENOENT) Fail("open", name, errno);
+    // Missing: made anew, exclusively, so a link to nothing is refused
+    // instead of creating its target wherever it points.
+    fd = io.Open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kNeverBlock, 0644);
+    if (fd >= 0) return fd;
+    if (errno == EEXIST || errno == ELOOP) Refuse("open", name, kDanglingLink);
+    if (browse && MayNotWrite(errno)) {
+        readOnly = true;
+        return -1;
+    }
+    Fail("open", name, errno);
+}
 
 }  // namespace
 
-void OpenStateFile(FileIo& io, StateFileChannel& channel, const std::string& name) {
+void OpenStateFile(FileIo& io, StateFileChannel& channel, const std::string& name, StateFileAccess access) {
     CloseStateFile(io, channel);
-    int fd = io.Open(name, O_RDWR | O_CREAT, 0644);
-    if (fd < 0) Fail("open", name, errno);
-    off_t size = io.Size(fd);
-    if (size < 0 || size / kRecordBytes > kMaxRecords) {
-        int error = size < 0 ? errno : 0;
+    bool readOnly = false;
+    const int fd = OpenDescriptor(io, name, access, readOnly);
+    if (fd < 0) {
+        channel.name = name;
+        channel.readOnly = true;
+        channel.missing = true;
+        return;
+    }
+    FileStatus status;
+    const char* refusal = nullptr;
+    int error = 0;
+    if (io.Status(fd, status) != 0) error = errno;
+    else if (!S_ISREG(status.mode)) refusal = kNotRegular;
+    else if (status.size / kRecordBytes > kMaxRecords) refusal = kTooManyRecords;
+    if (error != 0 || refusal != nullptr) {
         io.Close(fd);
         if (error != 0) Fail("open", name, error);
-        Refuse("open", name, kTooManyRecords);
+        Refuse("open", name, refusal);
     }
     channel.fd = fd;
     channel.name = name;
+    channel.readOnly = readOnly;
+    channel.missing = false;
 }
 
 std::int16_t CountRecords(FileIo& io, StateFileChannel& channel) {
+    if (channel.missing) return 0;
     // Equal to reading records 1, 2, 3 ... until one is not whole.
     off_t size = io.Size(channel.fd);
     if (size < 0) Fail("read", channel.name, errno);
@@ -52,13 +109,27 @@ std::int16_t CountRecords(FileIo& io, StateFileChannel& channel) {
 }
 
 bool ReadRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t n, RecordBytes& bytes) {
-    if (n < 1) return false;
+    if (n < 1 || channel.missing) return false;
     RecordBytes buffer;
-    ssize_t got = io.ReadAt(channel.fd, buffer.data(), buffer.size(), RecordOffset(n));
-    if (got < 0) Fail("read", channel.name, errno);
-    if (got != kRecordBytes) return false;
+    if (ReadFully(io, channel.fd, channel.name, buffer.data(), buffer.size(), RecordOffset(n)) != buffer.size())
+        return false;
     bytes = buffer;
     return true;
+}
+
+std::optional<std::int16_t> FindRecordBytes(FileIo& io, StateFileChannel& channel, const RecordBytes& bytes) {
+    const std::int16_t count = CountRecords(io, channel);
+    std::vector<char> block(kSearchBlockRecords * kRecordBytes);
+    for (std::int32_t first = 1; first <= count; first += static_cast<std::int32_t>(kSearchBlockRecords)) {
+        const auto records = static_cast<std::size_t>(
+            std::min<std::int32_t>(static_cast<std::int32_t>(kSearchBlockRecords), count - first + 1));
+        const std::size_t got = ReadFully(io, channel.fd, channel.name, block.data(), records * kRecordBytes,
+                                          RecordOffset(static_cast<std::int16_t>(first)));
+        for (std::size_t r = 0; r < got / kRecordBytes; ++r)
+            if (std::memcmp(block.data() + r * kRecordBytes, bytes.data(), kRecordBytes) == 0)
+                return static_cast<std::int16_t>(first + static_cast<std::int32_t>(r));
+    }
+    return std::nullopt;
 }
 
 JobShopRecord ReadRecord(FileIo& io, StateFileChannel& channel, std::int16_t n) {
@@ -69,14 +140,15 @@ JobShopRecord ReadRecord(FileIo& io, StateFileChannel& channel, std::int16_t n) 
 
 void WriteRecord(FileIo& io, StateFileChannel& channel, std::int16_t n, const JobShopRecord& record) {
     if (n < 1) Refuse("write", channel.name, kNoRoom);
+    if (channel.readOnly) Fail("write", channel.name, EACCES);
     RecordBytes bytes = PackRecord(record);
-    if (io.WriteAt(channel.fd, bytes.data(), bytes.size(), RecordOffset(n)) != kRecordBytes)
-        Fail("write", channel.name, errno);
+    WriteAll(io, channel.fd, channel.name, bytes.data(), bytes.size(), RecordOffset(n));
     if (io.Fsync(channel.fd) != 0) Fail("sync", channel.name, errno);
 }
 
 void CloseStateFile(FileIo& io, StateFileChannel& channel) {
-    if (!channel.IsOpen()) return;
+    channel.missing = false;
+    if (channel.fd < 0) return;
     int fd = channel.fd;
     channel.fd = -1;
     if (io.Close(fd) != 0) Fail("close", channel.name, errno);

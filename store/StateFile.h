@@ -4,6 +4,7 @@
 // at a time. Every failure of the system is thrown as FatalError.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/FileIo.h"
@@ -17,16 +18,31 @@ inline constexpr std::int16_t kMaxRecords = 32767;
 
 struct StateFileChannel {
     int fd = -1;
-    std::string name;  // the file's name, e.g. "AL.DAT"
-    bool IsOpen() const { return fd >= 0; }
+    std::string name;     // the file's name, e.g. "AL.DAT"
+    bool readOnly = false;  // the file (or the directory) may be read but not written
+    // A missing file in a directory that cannot be written: read as an
+    // empty file, with no descriptor behind it.
+    bool missing = false;
+    bool IsOpen() const { return fd >= 0 || missing; }
 };
+
+// How a state file is opened: to change it (the record changes,
+// compaction), where a file that cannot be written is a failure; or to
+// browse it (the viewer, printing), where a file the user may read but not
+// write opens read-only (readOnly set) and a missing one that cannot be
+// created reads as empty (missing set).
+enum class StateFileAccess { Change, Browse };
 
 // Opens name for reading and writing, creating it empty when missing. A
 // file of more than kMaxRecords whole records is refused (FatalError,
 // nothing changed, channel left closed): its tail could not be counted,
-// and compaction would drop it.
+// and compaction would drop it. Anything but a regular file (a FIFO, a
+// device, a directory) is refused too, without blocking; a symbolic link
+// to a regular file is followed, but a link to nothing is never followed
+// to create a file.
 // Pre: the channel is closed (an open one is closed first).
-void OpenStateFile(FileIo& io, StateFileChannel& channel, const std::string& name);
+void OpenStateFile(FileIo& io, StateFileChannel& channel, const std::string& name,
+                   StateFileAccess access = StateFileAccess::Change);
 // Number of whole records; a trailing piece shorter than a record is not
 // counted.
 std::int16_t CountRecords(FileIo& io, StateFileChannel& channel);
@@ -37,11 +53,34 @@ JobShopRecord ReadRecord(FileIo& io, StateFileChannel& channel, std::int16_t n);
 // The 186 bytes of record n; false, bytes untouched, when it is not wholly
 // in the file.
 bool ReadRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t n, RecordBytes& bytes);
+// The first record whose 186 bytes equal bytes;
+// none when no record does. Reads in blocks: a pass over the largest
+// file is a few hundred calls.
+std::optional<std::int16_t> FindRecordBytes(FileIo& io, StateFileChannel& channel, const RecordBytes& bytes);
 // Stores record n and makes it durable (fsync) before returning, so a
 // saved record survives a crash; n = count + 1 appends. n < 1 is refused
 // with FatalError (an Add beyond kMaxRecords wraps the 16-bit number).
 void WriteRecord(FileIo& io, StateFileChannel& channel, std::int16_t n, const JobShopRecord& record);
+// Pre for WriteRecord: the channel is not read-only.
 // Closing a closed channel does nothing.
 void CloseStateFile(FileIo& io, StateFileChannel& channel);
+
+// Closes the channel quietly when its scope is left by a failure, which is
+// then the one reported; on the normal way out CloseStateFile is called,
+// so a failing close is reported too.
+class ChannelGuard {
+public:
+    ChannelGuard(FileIo& io, StateFileChannel& channel) : io_(io), channel_(channel) {}
+    ChannelGuard(const ChannelGuard&) = delete;
+    ChannelGuard& operator=(const ChannelGuard&) = delete;
+    ~ChannelGuard() {
+        if (channel_.fd >= 0) io_.Close(channel_.fd);
+        channel_.fd = -1;
+    }
+
+private:
+    FileIo& io_;
+    StateFileChannel& channel_;
+};
 
 }  // namespace vocatrek

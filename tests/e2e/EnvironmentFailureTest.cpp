@@ -1,5 +1,6 @@
 // The real program on a real terminal when its surroundings fail it: a
-// data directory it may not write, a state file it may not write, a limit
+// data directory it may not write, a state file it may only read (browsed
+// read-only) or not even read, a limit
 // on the size of the files it writes (with SIGXFSZ ignored, so writes come
 // up short instead of killing it) and a printer spool it cannot open.
 // A file failure stops the program with one line naming the operation,
@@ -153,12 +154,34 @@ void ExpectStoppedWith(PtyTerminal& term, const std::string& line) {
     EXPECT_NE(term.ScreenText().find(line), std::string::npos) << term.ScreenText();
 }
 
-TEST(EnvironmentFailure, AReadOnlyDataDirectoryCannotGetANewStateFile) {
+// The refusal on the status row for a change of a file that may only be
+// read; a key takes it away.
+void ExpectReadOnlyRefusal(PtyTerminal& term, VTermKey command) {
+    term.Key(command);
+    ASSERT_TRUE(term.WaitForText("State file is read-only: nothing can be changed")) << term.ScreenText();
+    term.Send(" ");
+    ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("read-only") == std::string::npos; }))
+        << term.ScreenText();
+}
+
+void ExpectQuitCleanly(PtyTerminal& term) {
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+    const auto status = term.WaitExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    ExpectTerminalRestored(term);
+}
+
+// A directory that may only be read (a shared or archived job search): a
+// state with no file there reads as empty, and nothing is created.
+TEST(EnvironmentFailure, AReadOnlyDataDirectoryShowsAStateWithoutAFileAsEmpty) {
     PtyTerminal term(AsNobody());
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
     GiveToNobody(term, 0555, {});
     OpenAlabama(term);
-    ExpectStoppedWith(term, "vocatrek: cannot open AL.DAT: Permission denied");
+    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    ExpectReadOnlyRefusal(term, VTERM_KEY_INS);
+    ExpectQuitCleanly(term);
     EXPECT_FALSE(Exists(term.Directory() + "/AL.DAT"));
 }
 
@@ -178,12 +201,38 @@ TEST(EnvironmentFailure, AReadOnlyDataDirectoryStopsTheCompactionAndKeepsTheSave
     EXPECT_FALSE(Exists(term.Directory() + "/!!DONE!!.SRT"));
 }
 
-TEST(EnvironmentFailure, AReadOnlyStateFileIsNotOpenedAndStaysAsItWas) {
+// A state file that may be read but not written is browsed: paging and
+// help work, edit, add and delete are refused on the status row, and the
+// file stays byte for byte as it was.
+TEST(EnvironmentFailure, AReadOnlyStateFileIsBrowsedAndStaysAsItWas) {
     Launch launch = AsNobody();
     launch.files["AL.DAT"] = kShops;
     PtyTerminal term(launch);
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
     GiveToNobody(term, 0755, {{"AL.DAT", 0444}});
+    OpenAlabama(term);
+    ASSERT_TRUE(term.WaitForText("ZULU WORKS")) << term.ScreenText();
+    term.Key(VTERM_KEY_PAGEUP);  // the next shop
+    ASSERT_TRUE(term.WaitForText("ALPHA DESIGN")) << term.ScreenText();
+    ExpectReadOnlyRefusal(term, VTERM_KEY_HOME);
+    ExpectReadOnlyRefusal(term, VTERM_KEY_DEL);
+    ExpectReadOnlyRefusal(term, VTERM_KEY_INS);
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+    ASSERT_TRUE(term.WaitForText("Help!")) << term.ScreenText();
+    term.Key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Help!") == std::string::npos; }))
+        << term.ScreenText();
+    ExpectQuitCleanly(term);
+    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
+}
+
+// A file the user may not even read still stops with the one line.
+TEST(EnvironmentFailure, AnUnreadableStateFileStopsWithOneLine) {
+    Launch launch = AsNobody();
+    launch.files["AL.DAT"] = kShops;
+    PtyTerminal term(launch);
+    ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
+    GiveToNobody(term, 0755, {{"AL.DAT", 0200}});
     OpenAlabama(term);
     ExpectStoppedWith(term, "vocatrek: cannot open AL.DAT: Permission denied");
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);

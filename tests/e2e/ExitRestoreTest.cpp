@@ -76,19 +76,6 @@ void OpenViewer(PtyTerminal& term) {
     term.Key(VTERM_KEY_ENTER);
 }
 
-// A new shop typed and saved in Alabama's viewer.
-void AddShop(PtyTerminal& term) {
-    OpenViewer(term);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_INS);
-    ASSERT_TRUE(term.WaitForText("Adding Job Shops")) << term.ScreenText();
-    term.Send("Restore Works");
-    for (int i = 0; i < 12; ++i) term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Save & Return to View")) << term.ScreenText();
-    for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
-}
-
 struct WayOut {
     const char* name;
     // Ends the program from the state list; may prepare the directory.
@@ -161,12 +148,12 @@ TEST(ExitRestore, EveryWayOutGivesTheTerminalBack) {
              OpenViewer(t);
          },
          0, 1, "vocatrek: cannot open AL.DAT: Is a directory"},
-        {"record that cannot be saved",
+        {"state file that is a device",
          [](PtyTerminal& t) {
              fs::create_symlink("/dev/full", fs::path(t.Directory()) / "AL.DAT");
-             AddShop(t);
+             OpenViewer(t);
          },
-         0, 1, "vocatrek: cannot write AL.DAT: No space left on device"},
+         0, 1, "vocatrek: cannot open AL.DAT: it is not a regular file"},
         {"SIGINT", [](PtyTerminal& t) { t.Signal(SIGINT); }, SIGINT, 0, ""},
         {"SIGTERM", [](PtyTerminal& t) { t.Signal(SIGTERM); }, SIGTERM, 0, ""},
         {"SIGHUP", [](PtyTerminal& t) { t.Signal(SIGHUP); }, SIGHUP, 0, ""},

@@ -273,7 +273,12 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
             const auto delay = started ? std::chrono::microseconds(killDelay(random))
                                        : std::chrono::microseconds(std::chrono::milliseconds(moment(random)));
             term.Key(VTERM_KEY_ENTER);
-            if (started) Watch(term, started, 60s);
+            // A step of a few milliseconds can pass between two looks; the
+            // viewer back on screen says the whole save is over, and the
+            // kill then comes after it.
+            if (started)
+                Watch(term, [&] { return started() || term.ScreenText().find("Viewing Job Shops") != std::string::npos; },
+                      60s);
             const auto at = Clock::now() + delay;
             Watch(term, [&] { return Clock::now() >= at; }, 60s);
             term.Signal(SIGKILL);

@@ -44,6 +44,7 @@ ssize_t FaultyFileIo::ReadAt(int fd, void* buf, std::size_t n, off_t offset) {
 
 ssize_t FaultyFileIo::WriteAt(int fd, const void* buf, std::size_t n, off_t offset) {
     if (Enter(IoCall::WriteAt, PathOf(fd))) return -1;
+    if (calls() == shortAt_) n = std::min(n, shortBytes_);
     return inner_.WriteAt(fd, buf, n, offset);
 }
 
@@ -52,9 +53,51 @@ off_t FaultyFileIo::Size(int fd) {
     return inner_.Size(fd);
 }
 
-int FaultyFileIo::Truncate(int fd, off_t length) {
-    if (Enter(IoCall::Truncate, PathOf(fd))) return -1;
-    return inner_.Truncate(fd, length);
+int FaultyFileIo::Status(int fd, FileStatus& status) {
+    if (Enter(IoCall::Status, PathOf(fd))) return -1;
+    return inner_.Status(fd, status);
+}
+
+int FaultyFileIo::LinkStatus(const std::string& path, FileStatus& status) {
+    if (Enter(IoCall::LinkStatus, path)) return -1;
+    return inner_.LinkStatus(path, status);
+}
+
+int FaultyFileIo::RealPath(const std::string& path, std::string& resolved) {
+    if (Enter(IoCall::RealPath, path)) return -1;
+    return inner_.RealPath(path, resolved);
+}
+
+int FaultyFileIo::ChangeMode(int fd, mode_t mode) {
+    if (Enter(IoCall::ChangeMode, PathOf(fd))) return -1;
+    return inner_.ChangeMode(fd, mode);
+}
+
+int FaultyFileIo::ChangeOwner(int fd, uid_t uid, gid_t gid) {
+    if (Enter(IoCall::ChangeOwner, PathOf(fd))) return -1;
+    return inner_.ChangeOwner(fd, uid, gid);
+}
+
+int FaultyFileIo::Map(int fd, std::size_t length, void*& address) {
+    if (Enter(IoCall::Map, PathOf(fd))) return -1;
+    const int r = inner_.Map(fd, length, address);
+    if (r == 0) mapped_[address] = PathOf(fd);
+    return r;
+}
+
+int FaultyFileIo::Unmap(void* address, std::size_t length) {
+    auto it = mapped_.find(address);
+    const std::string path = it == mapped_.end() ? std::string() : it->second;
+    // A failing unmap has still unmapped; a crash leaves the mapping to
+    // the end of the test process.
+    const bool fail = Enter(IoCall::Unmap, path);
+    if (it != mapped_.end()) mapped_.erase(it);
+    const int r = inner_.Unmap(address, length);
+    if (fail) {
+        errno = error_;
+        return -1;
+    }
+    return r;
 }
 
 int FaultyFileIo::Fsync(int fd) {

@@ -16,7 +16,10 @@ namespace vocatrek::testing {
 
 struct SimulatedCrash {};
 
-enum class IoCall { Open, ReadAt, WriteAt, Size, Truncate, Fsync, Close, Rename, Unlink, Flock };
+enum class IoCall {
+    Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, ChangeMode, ChangeOwner,
+    Map, Unmap, Fsync, Close, Rename, Unlink, Flock
+};
 
 struct IoEvent {
     IoCall call;
@@ -33,6 +36,9 @@ public:
     // stopped program does nothing more, and descriptors still get closed.
     void FailAt(long n, int error = EIO) { failAt_ = n, error_ = error; }
     void CrashAt(long n) { crashAt_ = n; }
+    // Call number n, a WriteAt, writes only its first `bytes` bytes and
+    // returns that count, as a nearly full disk or a signal can make it.
+    void ShortWriteAt(long n, std::size_t bytes) { shortAt_ = n, shortBytes_ = bytes; }
     bool crashed() const { return crashed_; }
     // Fsync calls are logged but not passed on: the tests model a program
     // that stops, not a machine that loses its page cache, so syncing
@@ -50,7 +56,13 @@ public:
     ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override;
     ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override;
     off_t Size(int fd) override;
-    int Truncate(int fd, off_t length) override;
+    int Status(int fd, FileStatus& status) override;
+    int LinkStatus(const std::string& path, FileStatus& status) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
+    int ChangeMode(int fd, mode_t mode) override;
+    int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
+    int Map(int fd, std::size_t length, void*& address) override;
+    int Unmap(void* address, std::size_t length) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -65,8 +77,11 @@ private:
     FileIo& inner_;
     std::vector<IoEvent> log_;
     std::map<int, std::string> paths_;
+    std::map<void*, std::string> mapped_;  // mapping -> the file it shows
     long failAt_ = 0;
     long crashAt_ = 0;
+    long shortAt_ = 0;
+    std::size_t shortBytes_ = 0;
     int error_ = EIO;
     bool crashed_ = false;
 };

@@ -18,7 +18,17 @@ public:
         return inner_.WriteAt(fd, buf, n, offset);
     }
     off_t Size(int fd) override { return inner_.Size(fd); }
-    int Truncate(int fd, off_t length) override { return inner_.Truncate(fd, length); }
+    int Status(int fd, FileStatus& status) override { return inner_.Status(fd, status); }
+    int LinkStatus(const std::string& path, FileStatus& status) override {
+        return inner_.LinkStatus(path, status);
+    }
+    int RealPath(const std::string& path, std::string& resolved) override {
+        return inner_.RealPath(path, resolved);
+    }
+    int ChangeMode(int fd, mode_t mode) override { return inner_.ChangeMode(fd, mode); }
+    int ChangeOwner(int fd, uid_t uid, gid_t gid) override { return inner_.ChangeOwner(fd, uid, gid); }
+    int Map(int fd, std::size_t length, void*& address) override { return inner_.Map(fd, length, address); }
+    int Unmap(void* address, std::size_t length) override { return inner_.Unmap(address, length); }
     int Fsync(int fd) override { return inner_.Fsync(fd); }
     int Close(int fd) override { return inner_.Close(fd); }
     int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }

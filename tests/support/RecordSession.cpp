@@ -23,6 +23,7 @@ void RecordSession::ViewRecord(const std::vector<JobShopRecord>& records, std::i
     ps.RecordCount = CountRecords(io, ps.Channel);
     ps.CurrentRecord = current;
     ps.Record = ReadRecord(io, ps.Channel, current);
+    ps.ShownRecord = PackRecord(ps.Record);
 }
 
 void RecordSession::BeforeAdd(const std::vector<JobShopRecord>& records,

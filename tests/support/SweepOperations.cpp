@@ -1,6 +1,7 @@
 #include "tests/support/SweepOperations.h"
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -34,8 +35,10 @@ const char* NameOf(SweepOperation op) {
 }
 
 const char* NameOf(IoCall call) {
-    static const char* names[] = {"open", "read", "write", "size", "truncate",
-                                  "fsync", "close", "rename", "unlink", "flock"};
+    static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
+                                  "realpath", "chmod", "chown", "mmap", "munmap", "fsync",
+                                  "close", "rename", "unlink", "flock"};
+    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
     return names[static_cast<int>(call)];
 }
 

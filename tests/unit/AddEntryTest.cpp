@@ -312,16 +312,40 @@ TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
     EXPECT_EQ(t.machine.Screen().bytes, t.desktop.bytes);
 }
 
+// A state file of count copies of one shop.
+std::string ZuluFile(int count) {
+    const std::string one = RecordFile({Shop("ZULU")});
+    std::string file;
+    for (int i = 0; i < count; ++i) file += one;
+    return file;
+}
+
 TEST_F(AddEntryScreen, TheLastFreeNumberCanStillBeFilledThenTheFormIsRefused) {
     s.BeforeAdd({Shop("ZULU")});
+    s.dir.Write("AL.DAT", ZuluFile(kMaxRecords - 1));
     s.ps.RecordCount = kMaxRecords - 1;
-    // The file itself holds one record: the new one goes in at the number
-    // the count gives, so only the count matters here.
     EnterShop("mike");
     Choose(AddItem::SaveAndAddAnother);
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_EQ(s.ps.RecordCount, kMaxRecords);
+    EXPECT_EQ(s.dir.Read("AL.DAT").size(), static_cast<std::size_t>(kMaxRecords) * kRecordBytes);
     EXPECT_EQ(RowText(Screen(), 25, 6, 44), std::string(kStateFileFullMessage));
+    EXPECT_EQ(s.tk.windows.count, 0);
+}
+
+// Another copy filled the file while this form was open: the count
+// remembered from before says there is room, the file says there is not.
+TEST_F(AddEntryScreen, AFileFilledMeanwhileRefusesTheSaveAndWritesNothing) {
+    const std::string full = ZuluFile(kMaxRecords);
+    s.BeforeAdd({Shop("ZULU")});
+    s.dir.Write("AL.DAT", full);
+    s.ps.RecordCount = 1;
+    EnterShop("mike");
+    Choose(AddItem::SaveAndReturn);
+    machine.Type("x");  // ends the message
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(s.dir.Read("AL.DAT"), full);
+    EXPECT_EQ(s.ps.RecordCount, kMaxRecords);
     EXPECT_EQ(s.tk.windows.count, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/ScreenText.h"
+#include "tests/support/SweepOperations.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek {
@@ -312,9 +313,7 @@ protected:
     }
 
     static std::string Describe(const IoEvent& e, long n) {
-        static const char* names[] = {"open", "read", "write", "size", "truncate", "fsync",
-                                      "close", "rename", "unlink", "flock"};
-        return "call " + std::to_string(n) + " (" + names[static_cast<int>(e.call)] + " " + e.path + ")";
+        return "call " + std::to_string(n) + " (" + testing::NameOf(e.call) + " " + e.path + ")";
     }
 
     std::string original, compacted;

@@ -1,13 +1,18 @@
 #include "platform/CupsPrinter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Cp437.h"
+#include "platform/Machine.h"
 #include "tests/support/EnvironmentVars.h"
+#include "tests/support/TempDirectory.h"
 
 namespace vocatrek {
 namespace {
@@ -35,7 +40,7 @@ TEST(PrintDestination, LpdestBeforePrinterAndEmptyCountsAsUnset) {
     }
 }
 
-TEST(SpoolerArguments, EveryValueIsOneArgumentAndAnInstanceIsAskedAboutItsPrinter) {
+TEST(SpoolerArguments, EveryValueIsOneArgument) {
     using Args = std::vector<std::string>;
     EXPECT_EQ(LpArguments("office", "Vocatrek CA.DAT"),
               (Args{"lp", "-d", "office", "-t", "Vocatrek CA.DAT", "-s"}));
@@ -43,7 +48,58 @@ TEST(SpoolerArguments, EveryValueIsOneArgumentAndAnInstanceIsAskedAboutItsPrinte
     EXPECT_EQ(LpArguments("x; rm -rf ~", "$(reboot) `id`"),
               (Args{"lp", "-d", "x; rm -rf ~", "-t", "$(reboot) `id`", "-s"}));
     EXPECT_EQ(LpstatArguments("office"), (Args{"lpstat", "-p", "office", "-a", "office"}));
-    EXPECT_EQ(LpstatArguments("laser/duplex"), (Args{"lpstat", "-p", "laser", "-a", "laser"}));
+}
+
+// A destination lp or lpstat could read as an option or as something
+// other than one printer is never handed to them.
+TEST(SpoolerArguments, OnlyAPlainNameIsADestination) {
+    struct Case {
+        std::string destination;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"office", true},
+        {"Laser_2-east", true},
+        {"x;rm", true},  // no shell ever sees it
+        {"back\\slash", true},
+        {"", false},
+        {"-hevil.example:631", false},
+        {"-d", false},
+        {"two words", false},
+        {"laser/duplex", false},
+        {"lab#2", false},
+        {"tab\there", false},
+        {"esc\x1b[2J", false},
+        {"newline\n", false},
+        {"del\x7f", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsValidPrintDestination(c.destination), c.valid) << c.destination;
+}
+
+TEST(CupsPrinterPort, AnInvalidDestinationIsNotReadyAndNoSpoolerIsRun) {
+    // Stand-ins for lpstat and lp, first on PATH, that log every run and
+    // say "ready" and "accepted".
+    testing::TempDirectory dir;
+    const std::string log = dir.path() + "/runs.log";
+    for (const char* tool : {"lpstat", "lp"}) {
+        dir.Write(tool, std::string("#!/bin/sh\necho ") + tool + " \"$@\" >> " + log +
+                            "\necho 'printer office is idle.  enabled since x'\necho 'office accepting requests since x'\n");
+        ASSERT_EQ(::chmod((dir.path() + "/" + tool).c_str(), 0755), 0);
+    }
+    const std::string path = dir.path() + ":" + std::getenv("PATH");
+    ASSERT_EQ(::setenv("PATH", path.c_str(), 1), 0);
+    const std::uint8_t line[] = {'X', '\r', '\n'};
+    for (const char* name : {"-hevil.example:631", "laser/duplex", "a b", "-d"}) {
+        CupsPrinter printer(name);
+        EXPECT_EQ(printer.Status(), kPrinterOffLine) << name;
+        printer.Write(line);
+        EXPECT_FALSE(printer.AtWait()) << name;
+    }
+    EXPECT_EQ(dir.Read("runs.log"), "");
+    // The stand-ins do answer for a plain name, so the check above could fail.
+    CupsPrinter office("office");
+    EXPECT_EQ(office.Status(), kPrinterReady);
+    EXPECT_EQ(dir.Read("runs.log"), "lpstat -p office -a office\n");
 }
 
 TEST(LpstatAnswer, ReadyOnlyWhenEnabledAndAccepting) {
@@ -66,7 +122,6 @@ TEST(LpstatAnswer, ReadyOnlyWhenEnabledAndAccepting) {
         {"printing and accepting", busy + accepting, "office", true},
         {"reasons under an enabled printer", idle + "\tRejecting Jobs\n" + accepting, "office",
          true},
-        {"an instance of the printer", idle + accepting, "office/duplex", true},
         {"the spooler's own spelling of the name", idle + accepting, "OFFICE", true},
         {"disabled", disabled + accepting, "office", false},
         {"not accepting", idle + rejecting, "office", false},

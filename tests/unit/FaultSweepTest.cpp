@@ -1,7 +1,7 @@
 // The I/O fault sweep: an edit, an add, a delete and a compaction of a
 // 50-record state file, with call k = 1, 2, ... of the operation failing
-// in turn (every open, read, write, size, fsync, close, rename, unlink
-// and flock), with each of ENOSPC, EIO, EACCES and EROFS, until a run
+// in turn (every open, read, write, size and status, fsync, close,
+// rename, unlink, flock, map, owner and permission change), with each of ENOSPC, EIO, EACCES and EROFS, until a run
 // makes fewer calls than k. Every failure must stop the work with one
 // line naming the operation, the file and the system's error; the state
 // file must hold the old records, the saved change or (only after the
@@ -43,8 +43,14 @@ bool VerbFits(IoCall call, const std::string& operation) {
         case IoCall::Open: return operation == "open";
         case IoCall::ReadAt: return operation == "read";
         case IoCall::WriteAt: return operation == "write";
-        case IoCall::Size: return operation == "open" || operation == "read";
-        case IoCall::Truncate: return operation == "write";
+        case IoCall::Size:
+        case IoCall::Status: return operation == "open" || operation == "read";
+        case IoCall::LinkStatus:
+        case IoCall::RealPath: return operation == "open";
+        case IoCall::ChangeMode: return operation == "set the permissions of";
+        case IoCall::ChangeOwner: return operation == "set the owner of";
+        case IoCall::Map: return operation == "map";
+        case IoCall::Unmap: return operation == "unmap";
         case IoCall::Fsync: return operation == "sync";
         case IoCall::Close: return operation == "close";
         case IoCall::Rename: return operation == "rename";
@@ -74,10 +80,11 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
     s.io.FailAt(base + k, err.error);
     const IoEvent& at = probe.log[static_cast<std::size_t>(k - 1)];
     std::string wrong;
+    bool reported = false;
     try {
         testing::RunOperation(s, op);
-        wrong += "the failure was not reported; ";
     } catch (const FatalError& e) {
+        reported = true;
         const std::string line = e.Message();
         if (e.error != err.error) wrong += "message gives error " + std::to_string(e.error) + "; ";
         if (!VerbFits(at.call, e.operation)) wrong += "operation named '" + e.operation + "'; ";
@@ -86,10 +93,15 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
             line.find(e.file) == std::string::npos || line.find(e.operation) == std::string::npos)
             wrong += "message '" + line + "'; ";
     }
+    // A viewer that may not write the file opens it read-only and goes on;
+    // the work before it is done.
+    const bool readOnlyViewer = !reported && s.ps.Channel.readOnly && at.call == IoCall::Open &&
+                                (err.error == EACCES || err.error == EROFS);
+    if (!reported && !readOnlyViewer) wrong += "the failure was not reported; ";
     if (s.io.calls() < base + k) return "not injected";  // cannot happen below probe.calls
     if (!s.dir.Exists(s.ps.StateFile)) return wrong + "state file missing";
     const std::string now = s.StateFileBytes();
-    if (now != probe.ExpectedAfterStopAt(k)) {
+    if (now != (readOnlyViewer ? probe.finished : probe.ExpectedAfterStopAt(k))) {
         wrong += now == probe.before     ? "state file still old; "
                  : now == probe.saved    ? "state file saved but not finished; "
                  : now == probe.finished ? "state file already finished; "

@@ -83,9 +83,9 @@ TEST_F(FindShopsTest, EveryStateIsSearchedInListOrderWithoutCreatingOrChangingFi
         EXPECT_EQ(NameOf(shop), expected[i].name) << i;
     }
     EXPECT_FALSE(dir.Exists("CA.DAT")) << "a missing state file is not created";
-    EXPECT_EQ(io.Count(IoCall::WriteAt) + io.Count(IoCall::Truncate) + io.Count(IoCall::Rename) +
-                  io.Count(IoCall::Unlink),
-              0);
+    for (IoCall change : {IoCall::WriteAt, IoCall::Rename, IoCall::Unlink, IoCall::ChangeMode,
+                          IoCall::ChangeOwner, IoCall::Map})
+        EXPECT_EQ(io.Count(change), 0) << "a search changes nothing";
     EXPECT_EQ(io.Count(IoCall::Close), 3) << "every file opened is closed";
 }
 
@@ -111,26 +111,37 @@ TEST_F(FindShopsTest, NoMatchAnywhereIsAnEmptyList) {
     EXPECT_FALSE(found.more);
 }
 
-TEST_F(FindShopsTest, SomethingOtherThanAFileUnderAStateNameNeitherBlocksNorPassesUnseen) {
+TEST_F(FindShopsTest, SomethingOtherThanAFileUnderAStateNameIsPassedOverWithoutBlocking) {
     dir.Write("MA.DAT", RecordFile({Shop("ACME EAST")}));
     // A FIFO would hold a plain open for reading until a writer came.
     ASSERT_EQ(mkfifo("AK.DAT", 0644), 0);
-    EXPECT_EQ(FindShopsInAllStates(io, "ACME").shops.size(), 1u);
-
-    // A directory opens but cannot be read: like any failing read, it stops.
     ASSERT_EQ(mkdir("AZ.DAT", 0755), 0);
-    try {
-        FindShopsInAllStates(io, "ACME");
-        ADD_FAILURE() << "a state name that cannot be read was passed over";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.file, "AZ.DAT");
-    }
+    const FoundShops found = FindShopsInAllStates(io, "ACME");
+    ASSERT_EQ(found.shops.size(), 1u);
+    EXPECT_EQ(NameOf(found.shops[0]), "ACME EAST");
+    EXPECT_EQ(io.Count(IoCall::ReadAt, "AK.DAT") + io.Count(IoCall::ReadAt, "AZ.DAT"), 0);
+    EXPECT_EQ(io.Count(IoCall::Close), 3) << "each opened thing closed again";
 }
 
-TEST_F(FindShopsTest, AFailingOpenStopsTheSearch) {
-    dir.Write("AL.DAT", RecordFile({Shop("ACME")}));
-    io.FailAt(1, EACCES);  // AK.DAT, the first state
-    EXPECT_THROW(FindShopsInAllStates(io, "ACME"), FatalError);
+TEST_F(FindShopsTest, AFailingOpenOrReadStopsTheSearchAndClosesTheFile) {
+    dir.Write("AK.DAT", RecordFile({Shop("ACME")}));
+    struct Case { IoCall call; const char* operation; } cases[] = {
+        {IoCall::Open, "open"}, {IoCall::ReadAt, "read"}};
+    for (const Case& c : cases) {
+        PosixFileIo real;
+        testing::FaultyFileIo failing(real);
+        failing.onCall = [&](const testing::IoEvent& e) {
+            if (e.call == c.call && e.path == "AK.DAT") failing.FailAt(failing.calls(), EACCES);
+        };
+        try {
+            FindShopsInAllStates(failing, "ACME");
+            ADD_FAILURE() << c.operation << ": the search went on";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(e.operation, c.operation);
+            EXPECT_EQ(e.file, "AK.DAT");
+        }
+        EXPECT_EQ(failing.Count(IoCall::Close), c.call == IoCall::Open ? 0 : 1) << c.operation;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The line sort through its two shared block buffers must do exactly what
-// the same Shell sort does on lines held in memory: the same exchanges in
-// the same order, so even lines with equal keys end up in the same places.
+// The line sort over the mapped file must do exactly what the same Shell
+// sort does on lines held in memory: the same exchanges in the same
+// order, so even lines with equal keys end up in the same places.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"
+#include "tests/support/SweepOperations.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek {
@@ -92,14 +94,16 @@ TEST_F(SortLineFileBufferTest, EverySizeComesOutAsTheShellSortInMemory) {
         {188, 1, 186, 40},  // the compaction's whole records
         {188, 1, 3, 5},     // short key, many equal keys
         {188, 90, 4, 3},    // key in the middle of the line
-        {12, 1, 2, 4},      // many lines to a block
+        {12, 1, 2, 4},      // many lines to a page
         {12, 5, 7, 6},      // key runs into the carriage return
-        {21000, 3, 9, 4},   // three lines to a block
-        {30000, 1, 5, 2},   // two lines to a block
+        {21000, 3, 9, 4},   // lines across pages
+        {30000, 1, 5, 2},
     };
     std::mt19937 random(2024);
     for (const Case& c : cases) {
-        const int perBlock = static_cast<int>(kSortBlockBytes / c.lineBytes);
+        // Counts around runs of 64 KiB, where the sort once kept its
+        // buffers; the mapped sort must not care.
+        const int perBlock = std::max(1, static_cast<int>(65536 / c.lineBytes));
         const std::vector<int> counts = {
             1,
             2,
@@ -130,25 +134,22 @@ TEST_F(SortLineFileBufferTest, EverySizeComesOutAsTheShellSortInMemory) {
     }
 }
 
-// Every read and every write the sort makes is a real call through the
-// seam: failing any one of them stops the sort with an error naming the
-// operation and the file.
-TEST_F(SortLineFileBufferTest, AnyFailingReadOrWriteStopsTheSort) {
+// Every call the sort makes goes through the seam: failing any one of
+// them stops the sort with an error naming the operation and the file,
+// and leaves no file open.
+TEST_F(SortLineFileBufferTest, AnyFailingCallStopsTheSort) {
     std::mt19937 random(5);
-    const std::size_t lineBytes = 21000;  // three lines to a block
-    const std::string content = Concat(RandomLines(random, 40, lineBytes, 0, 6, 5));
+    const std::string content = Concat(RandomLines(random, 40, 21000, 0, 6, 5));
     dir.Write(kFile, content);
     FaultyFileIo probe(posix);
     SortLineFile(headless.tk, probe, kFile, 1, 6);
     const std::vector<testing::IoEvent> log = probe.log();
-    ASSERT_GT(probe.Count(IoCall::WriteAt), 1);
+    ASSERT_EQ(probe.Count(IoCall::Map), 1);
 
-    int tried = 0;
     for (std::size_t n = 0; n < log.size(); ++n) {
         const IoCall call = log[n].call;
-        if (call != IoCall::ReadAt && call != IoCall::WriteAt) continue;
-        SCOPED_TRACE("call " + std::to_string(n + 1));
-        ++tried;
+        if (call == IoCall::Close) continue;
+        SCOPED_TRACE("call " + std::to_string(n + 1) + " " + testing::NameOf(call));
         dir.Write(kFile, content);
         FaultyFileIo failing(posix);
         failing.FailAt(static_cast<long>(n) + 1);
@@ -156,14 +157,18 @@ TEST_F(SortLineFileBufferTest, AnyFailingReadOrWriteStopsTheSort) {
             SortLineFile(headless.tk, failing, kFile, 1, 6);
             ADD_FAILURE() << "the failure went unnoticed";
         } catch (const FatalError& e) {
-            EXPECT_EQ(e.operation, call == IoCall::ReadAt ? "read" : "write");
+            const char* verb = call == IoCall::Open     ? "open"
+                               : call == IoCall::Map    ? "map"
+                               : call == IoCall::Unmap  ? "unmap"
+                                                        : "read";
+            EXPECT_EQ(e.operation, verb);
             EXPECT_EQ(e.file, kFile);
             EXPECT_EQ(e.error, EIO);
         }
-        EXPECT_EQ(failing.Count(IoCall::Close), failing.Count(IoCall::Open))
+        // The failed open itself gave no descriptor.
+        EXPECT_EQ(failing.Count(IoCall::Close) + (call == IoCall::Open ? 1 : 0), failing.Count(IoCall::Open))
             << "a file was left open";
     }
-    EXPECT_EQ(tried, probe.Count(IoCall::ReadAt) + probe.Count(IoCall::WriteAt));
 }
 
 }  // namespace

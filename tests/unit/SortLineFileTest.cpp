@@ -84,28 +84,26 @@ TEST_F(SortLineFileTest, EqualKeysAreNeverExchanged) {
     EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
 }
 
-TEST_F(SortLineFileTest, AnOrderedFileIsReadAtMostTwicePerGapAndNeverWritten) {
-    // Lines of 188 bytes over several buffer blocks and a part of one.
-    const int perBlock = static_cast<int>(kSortBlockBytes / 188);
-    const int count = 3 * perBlock + perBlock / 2;
+TEST_F(SortLineFileTest, NoLineIsMovedByACallOfItsOwn) {
+    // A file of many lines, in reverse order: every gap exchanges.
     std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i)
-        lines.push_back("LINE" + std::to_string(100000 + i) + std::string(176, ' '));
+    for (int i = 2000; i > 0; --i) lines.push_back("LINE" + std::to_string(100000 + i) + std::string(176, ' '));
     dir.Write(kFile, Join(lines));
     Sort(1, 186);
-    // One read for the first line; then, for each gap, one pass that reads
-    // each block at most once through each opening.
-    int gaps = 0;
-    for (int gap = count / 2; gap > 0; gap /= 2) ++gaps;
-    EXPECT_LE(io.Count(IoCall::ReadAt), 1 + gaps * 2 * 4);
-    EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
+    std::sort(lines.begin(), lines.end());
     EXPECT_EQ(dir.Read(kFile), Join(lines));
+    // One read for the length of the first line; the sort itself works in
+    // the mapped file.
+    EXPECT_EQ(io.Count(IoCall::ReadAt), 1);
+    EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
+    EXPECT_EQ(io.Count(IoCall::Map), 1);
+    EXPECT_EQ(io.Count(IoCall::Unmap), 1);
 }
 
 TEST_F(SortLineFileTest, AOneLineFileIsNotSortedAtAll) {
     dir.Write(kFile, Join({"ONLY"}));
     Sort(1, 4);
-    EXPECT_EQ(io.Count(IoCall::ReadAt), 1);  // the first line, for its length
+    EXPECT_LE(io.Count(IoCall::ReadAt), 2);  // the first line, for its length, up to the end
     EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
     EXPECT_EQ(dir.Read(kFile), Join({"ONLY"}));
 }
@@ -183,10 +181,10 @@ TEST_F(SortLineFileTest, TheMessageEndsWithAKeyAndTheFileIsLeftAlone) {
     EXPECT_FALSE(dir.Exists(kFile));
 }
 
-TEST_F(SortLineFileTest, TwoOpeningsAreUsedAndBothClosed) {
+TEST_F(SortLineFileTest, EveryFileOpenedIsClosed) {
     dir.Write(kFile, Join({"B", "A"}));
     Sort(1, 1);
-    EXPECT_EQ(io.Count(IoCall::Open), 4);  // size check, first line, then two for the sort
+    EXPECT_EQ(io.Count(IoCall::Open), 3);  // size check, first line, the sort
     EXPECT_EQ(io.Count(IoCall::Close), io.Count(IoCall::Open));
 }
 

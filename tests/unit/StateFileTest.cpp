@@ -118,7 +118,7 @@ TEST_F(StateFileTest, EveryFailingCallIsAFatalErrorNamingTheOperationAndFile) {
     dir.Write("MI.DAT", RecordFile({Shop("ACME")}));
     struct Case { const char* what; IoCall call; const char* operation; };
     const Case cases[] = {
-        {"open", IoCall::Open, "open"},    {"size", IoCall::Size, "open"},
+        {"open", IoCall::Open, "open"},    {"status", IoCall::Status, "open"},
         {"read", IoCall::ReadAt, "read"},  {"write", IoCall::WriteAt, "write"},
         {"sync", IoCall::Fsync, "sync"},   {"close", IoCall::Close, "close"},
     };

@@ -2,8 +2,10 @@
 // same state file over and over, at the same time. The work files have
 // fixed names, so only the lock on the directory keeps the copies out of
 // each other's way. With it, no record may be lost or duplicated, no
-// compaction may fail, and no work file may be left. Negative control:
-// with a lock that does nothing, the same run must go wrong.
+// compaction may fail, and no work file may be left. How often a copy
+// found the other holding the lock is reported, not asserted: it depends
+// on the machine. The deterministic cases, and the negative control
+// without the lock, are in SharingTest.cpp.
 //
 // 500 compactions per copy; VOCATREK_TWO_COPIES_ROUNDS sets another
 // number. Figures are printed and recorded as test properties.
@@ -23,7 +25,6 @@
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/PassThroughFileIo.h"
 #include "tests/support/SweepOperations.h"
 #include "tests/support/TempDirectory.h"
 
@@ -37,13 +38,6 @@ long Rounds() {
     return set != nullptr && std::atol(set) > 0 ? std::atol(set) : 500;
 }
 
-// A directory lock that is never taken.
-class NoLockIo : public testing::PassThroughFileIo {
-public:
-    using PassThroughFileIo::PassThroughFileIo;
-    int Flock(int, int) override { return 0; }
-};
-
 // What one copy saw, sent back to the test through a pipe.
 struct CopyReport {
     long compactions = 0;  // completed
@@ -55,15 +49,14 @@ struct CopyReport {
 
 // One copy of the program: waits for the start, then compacts rounds
 // times, looking at the state file after each compaction.
-int RunCopy(bool withLock, long rounds, const std::string& expected, int startPipe, int reportPipe) {
+int RunCopy(long rounds, const std::string& expected, int startPipe, int reportPipe) {
     char go;
     if (::read(startPipe, &go, 1) != 1) return 2;
     testing::HeadlessToolkit headless;
     PosixFileIo disk;
     testing::FaultyFileIo noSync(disk);  // the copies race in the page cache, not on the disk
     noSync.skipSync = true;
-    NoLockIo noLock(noSync);
-    FileIo& io = withLock ? static_cast<FileIo&>(noSync) : noLock;
+    FileIo& io = noSync;
     CopyReport report;
     // Just before each compaction takes the lock: is the other copy
     // compacting at this moment?
@@ -106,7 +99,7 @@ struct RunFigures {
     }
 };
 
-RunFigures RunTwoCopies(bool withLock, long rounds) {
+RunFigures RunTwoCopies(long rounds) {
     testing::TempDirectory dir;
     const std::string before = testing::RecordFile(testing::SweepRecords());
     const std::string expected = testing::CompactedBytes(before);
@@ -116,7 +109,7 @@ RunFigures RunTwoCopies(bool withLock, long rounds) {
     if (::pipe(start) != 0 || ::pipe(report) != 0) throw std::runtime_error("pipe");
     pid_t copies[2];
     for (pid_t& pid : copies)
-        pid = testing::StartChild([&] { return RunCopy(withLock, rounds, expected, start[0], report[1]); });
+        pid = testing::StartChild([&] { return RunCopy(rounds, expected, start[0], report[1]); });
     ::close(start[0]);
     ::close(report[1]);
     // Both start at once.
@@ -153,7 +146,7 @@ void Report(const char* what, const RunFigures& f) {
 
 TEST(TwoCopies, CompactingTheSameDirectoryLosesAndDuplicatesNothing) {
     const long rounds = Rounds();
-    const RunFigures f = RunTwoCopies(true, rounds);
+    const RunFigures f = RunTwoCopies(rounds);
     Report("with the directory lock", f);
     for (const CopyReport& c : f.copies) {
         EXPECT_FALSE(c.stopped) << c.message;
@@ -162,14 +155,6 @@ TEST(TwoCopies, CompactingTheSameDirectoryLosesAndDuplicatesNothing) {
     }
     EXPECT_TRUE(f.stateFileRight);
     EXPECT_FALSE(f.workFilesLeft);
-    // The copies did run side by side.
-    EXPECT_GT(f.copies[0].foundTheOtherCompacting + f.copies[1].foundTheOtherCompacting, 0);
-}
-
-TEST(TwoCopies, WithoutTheLockTheCopiesSpoilEachOthersWork) {
-    const RunFigures f = RunTwoCopies(false, Rounds());
-    Report("directory lock disabled", f);
-    EXPECT_GT(f.Failures(), 0) << "the run did not show what the lock is for";
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ void WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const Launch& launch) : rows_(launch.rows), cols_(launch.cols) {
-    dir_ = MakeDirectory(launch);
+    ownsDir_ = launch.directory.empty();
+    dir_ = ownsDir_ ? MakeDirectory(launch) : launch.directory;
     ExecArgs args(launch);
 
     winsize ws{};
@@ -159,7 +160,7 @@ PtyTerminal::~PtyTerminal() {
     if (slave_ >= 0) ::close(slave_);
     if (vt_) vterm_free(vt_);
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    if (ownsDir_) std::filesystem::remove_all(dir_, ec);
 }
 
 int PtyTerminal::OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {

@@ -39,6 +39,10 @@ struct Launch {
                                               {"LANG", "C.UTF-8"}};
     // Files (name -> bytes) created in the working directory first.
     std::map<std::string, std::string> files;
+    // Runs in this existing directory instead of a fresh one, which is
+    // then left in place (two programs sharing one data directory); the
+    // files above are not written then.
+    std::string directory;
 };
 
 struct CellLook {
@@ -111,6 +115,7 @@ private:
     bool Stopped() const;
 
     std::string dir_;
+    bool ownsDir_ = true;
     pid_t leader_ = -1;  // the session leader, our child
     pid_t pid_ = -1;     // the program
     int master_ = -1;

@@ -1,0 +1,119 @@
+// Two real programs in two terminals on one data directory: B deletes a
+// shop and compacts while A shows another one; A's edit must then change
+// the shop A was shown, wherever it now stands, and lose none of the rest.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "support/PtyTerminal.h"
+
+namespace vocatrek::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Shop(std::string name) {
+    name.resize(32, ' ');
+    return name + std::string(153, ' ') + "N";
+}
+
+// The names of a state file's records, trailing blanks removed.
+std::vector<std::string> Names(const std::string& file) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + 186 <= file.size(); at += 186) {
+        std::string name = file.substr(at, 32);
+        name.erase(name.find_last_not_of(' ') + 1);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// A directory both programs run in, removed at the end.
+struct SharedDirectory {
+    fs::path path;
+    SharedDirectory() {
+        char pattern[] = "/tmp/vocatrek-two-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~SharedDirectory() { fs::remove_all(path); }
+};
+
+Launch InDirectory(const fs::path& dir) {
+    Launch launch;
+    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
+    launch.directory = dir.string();
+    return launch;
+}
+
+void OpenAlabama(PtyTerminal& term) {
+    ASSERT_TRUE(term.WaitForText("Massachusetts")) << term.ScreenText();
+    term.Key(VTERM_KEY_HOME);
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
+    term.Key(VTERM_KEY_UP);  // the menu opens on "  Help"
+    term.Key(VTERM_KEY_UP);
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+}
+
+void Quit(PtyTerminal& term) {
+    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
+    const auto status = term.WaitExit();
+    ASSERT_TRUE(status.has_value()) << term.ScreenText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+TEST(TwoWindows, AnEditAfterTheOtherWindowCompactedChangesTheShownShop) {
+    SharedDirectory dir;
+    std::ofstream(dir.path / "AL.DAT", std::ios::binary)
+        << Shop("AAA") + Shop("BBB") + Shop("CCC") + Shop("DDD") + Shop("EEE");
+
+    PtyTerminal a(InDirectory(dir.path));
+    OpenAlabama(a);
+    a.Key(VTERM_KEY_PAGEUP);  // the next shop
+    a.Key(VTERM_KEY_PAGEUP);
+    ASSERT_TRUE(a.WaitForText("CCC")) << a.ScreenText();
+
+    PtyTerminal b(InDirectory(dir.path));
+    OpenAlabama(b);
+    ASSERT_TRUE(b.WaitForText("AAA")) << b.ScreenText();
+    b.Key(VTERM_KEY_DEL);
+    ASSERT_TRUE(b.WaitForText("Delete this Job Shop")) << b.ScreenText();
+    b.Key(VTERM_KEY_UP);  // the menu opens on " Help"
+    b.Key(VTERM_KEY_UP);
+    b.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(b.WaitUntil([&] { return Names(ReadFile(dir.path / "AL.DAT")).size() == 4; }))
+        << b.ScreenText();
+    ASSERT_TRUE(b.WaitForText("BBB")) << b.ScreenText();
+
+    a.Key(VTERM_KEY_HOME);  // edit what A shows: CCC
+    ASSERT_TRUE(a.WaitForText("Editing Job Shops")) << a.ScreenText();
+    a.Key(VTERM_KEY_END, VTERM_MOD_CTRL);
+    a.Send("CCC EDITED");
+    for (int i = 0; i < 12; ++i) a.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(a.WaitForText("Keep Changes")) << a.ScreenText();
+    a.Key(VTERM_KEY_UP);
+    a.Key(VTERM_KEY_UP);
+    a.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(a.WaitForText("CCC EDITED")) << a.ScreenText();
+    ASSERT_TRUE(a.WaitForText("Viewing Job Shops")) << a.ScreenText();
+
+    Quit(a);
+    Quit(b);
+    EXPECT_EQ(Names(ReadFile(dir.path / "AL.DAT")), (std::vector<std::string>{"BBB", "CCC EDITED", "DDD", "EEE"}));
+    EXPECT_EQ(ReadFile(dir.path / "AL.DAT").size(), 4u * 186);
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e
