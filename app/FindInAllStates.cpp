@@ -73,7 +73,7 @@ EntryPoint FindInAllStates(ProgramState& ps) {
     const FoundShop& chosen = found.shops[static_cast<std::size_t>(ps.MenuChoice)];
     CloseStateList(tk);
     ps.StateFile = std::string(kStateTable[static_cast<std::size_t>(chosen.stateRow)].file);
-    ps.CurrentRecord = chosen.record;
+    ps.CurrentRecord = LocateFoundShop(ps.io, chosen);
     ps.FindText = text;
     return EntryPoint::OpenViewer;
 }

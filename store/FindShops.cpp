@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "platform/FatalError.h"
+#include "store/FullIo.h"
 #include "store/ShopMatch.h"
 #include "store/StateTable.h"
 
@@ -15,6 +17,9 @@ namespace vocatrek {
 namespace {
 
 constexpr std::size_t kStatusOffset = 185;
+// Records read at a time in the search of every state: 65,472 bytes, so a
+// pass over the largest file is about a hundred calls.
+constexpr int kBlockRecords = 352;
 
 bool ShopHolds(const RecordBytes& bytes, std::string_view text) {
     return bytes[kStatusOffset] != 'Y' && ShopMatches(bytes, text);
@@ -67,20 +72,41 @@ FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t l
         if (!OpenForSearch(io, channel, std::string(kStateTable[static_cast<std::size_t>(row)].file)))
             continue;
         const std::int16_t count = CountRecords(io, channel);
-        RecordBytes bytes;
-        for (int k = 1; k <= count; ++k) {
-            const auto n = static_cast<std::int16_t>(k);
-            if (!ReadRecordBytes(io, channel, n, bytes) || !ShopHolds(bytes, text)) continue;
-            if (found.shops.size() == limit) {
-                found.more = true;
-                CloseStateFile(io, channel);
-                return found;
+        std::vector<char> block(static_cast<std::size_t>(kBlockRecords) * kRecordBytes);
+        for (int first = 1; first <= count; first += kBlockRecords) {
+            const int wanted = std::min(kBlockRecords, count - first + 1);
+            const std::size_t got =
+                ReadFully(io, channel.fd, channel.name, block.data(),
+                          static_cast<std::size_t>(wanted) * kRecordBytes,
+                          static_cast<off_t>(first - 1) * kRecordBytes);
+            for (std::size_t r = 0; r < got / kRecordBytes; ++r) {
+                RecordBytes bytes;
+                std::copy_n(block.data() + r * kRecordBytes, kRecordBytes, bytes.begin());
+                if (!ShopHolds(bytes, text)) continue;
+                if (found.shops.size() == limit) {
+                    found.more = true;
+                    CloseStateFile(io, channel);
+                    return found;
+                }
+                found.shops.push_back({row, static_cast<std::int16_t>(first + static_cast<int>(r)), bytes});
             }
-            found.shops.push_back({row, n, bytes});
         }
         CloseStateFile(io, channel);
     }
     return found;
+}
+
+std::int16_t LocateFoundShop(FileIo& io, const FoundShop& shop) {
+    StateFileChannel channel;
+    ChannelGuard guard(io, channel);
+    if (!OpenForSearch(io, channel, std::string(kStateTable[static_cast<std::size_t>(shop.stateRow)].file)))
+        return shop.record;
+    RecordBytes there;
+    std::int16_t record = shop.record;
+    if (!ReadRecordBytes(io, channel, shop.record, there) || there != shop.bytes)
+        record = FindRecordBytes(io, channel, shop.bytes).value_or(shop.record);
+    CloseStateFile(io, channel);
+    return record;
 }
 
 }  // namespace vocatrek

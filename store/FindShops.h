@@ -52,4 +52,10 @@ inline constexpr std::size_t kMaxFoundShops = 255;
 FoundShops FindShopsInAllStates(FileIo& io, std::string_view text,
                                 std::size_t limit = kMaxFoundShops);
 
+// Where a found shop is now: another copy of the program may have
+// re-sorted or changed its file since the search. Its number when that
+// record still holds its bytes, else the first record that does, else
+// the number it was found at (the viewer then shows what stands there).
+std::int16_t LocateFoundShop(FileIo& io, const FoundShop& shop);
+
 }  // namespace vocatrek

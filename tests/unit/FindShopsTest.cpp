@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "platform/Cp437.h"
@@ -121,6 +123,33 @@ TEST_F(FindShopsTest, SomethingOtherThanAFileUnderAStateNameIsPassedOverWithoutB
     EXPECT_EQ(NameOf(found.shops[0]), "ACME EAST");
     EXPECT_EQ(io.Count(IoCall::ReadAt, "AK.DAT") + io.Count(IoCall::ReadAt, "AZ.DAT"), 0);
     EXPECT_EQ(io.Count(IoCall::Close), 3) << "each opened thing closed again";
+}
+
+TEST_F(FindShopsTest, AFoundShopIsLocatedAgainAfterItsFileChanged) {
+    const std::vector<JobShopRecord> before = {Shop("ALPHA"), Shop("ACME"), Shop("BRAVO")};
+    dir.Write("MA.DAT", RecordFile(before));
+    const FoundShops found = FindShopsInAllStates(io, "ACME");
+    ASSERT_EQ(found.shops.size(), 1u);
+    ASSERT_EQ(found.shops[0].record, 2);
+    struct Case {
+        const char* name;
+        std::vector<JobShopRecord> now;  // empty: the file is gone
+        std::int16_t expected;
+    } cases[] = {
+        {"unchanged", before, 2},
+        {"moved by a re-sort", {Shop("AARDVARK"), Shop("ALPHA"), Shop("BRAVO"), Shop("ACME")}, 4},
+        {"moved back by a deletion", {Shop("ACME"), Shop("BRAVO")}, 1},
+        {"changed: the number as found", {Shop("ALPHA"), Shop("ACME WORKS"), Shop("BRAVO")}, 2},
+        {"the file gone", {}, 2},
+    };
+    for (const Case& c : cases) {
+        if (c.now.empty())
+            std::remove("MA.DAT");
+        else
+            dir.Write("MA.DAT", RecordFile(c.now));
+        EXPECT_EQ(LocateFoundShop(io, found.shops[0]), c.expected) << c.name;
+    }
+    EXPECT_FALSE(dir.Exists("MA.DAT")) << "locating creates no file";
 }
 
 TEST_F(FindShopsTest, AFailingOpenOrReadStopsTheSearchAndClosesTheFile) {
