@@ -20,8 +20,8 @@ struct WindowSaveAreas {
     std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
     std::array<std::uint16_t, 234> panel3{};    // state, add, edit, delete, print-entry menus
     std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
-    std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, room for a whole screen
     std::array<std::uint16_t, 1188> panel5{};   // the shops found in every state, 66x18
+    std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, room for a whole screen
 };
 
 struct ProgramState {

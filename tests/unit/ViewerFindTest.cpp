@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StartUp.h"
+#include "app/Viewer.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/ProgramSession.h"
@@ -159,7 +160,7 @@ TEST(ViewerFind, TheButtonsWorkAsBeforeAroundAFind) {
     s.machine.Key(kKeyPgUp);
     s.Run();
     EXPECT_EQ(s.ps.CurrentRecord, 3) << "Page UP from the shop found";
-    EXPECT_EQ(s.ps.ViewerButton, 1);
+    EXPECT_EQ(s.ps.ViewerButton, NumberOf(ViewerButtonId::PageUp));
 }
 
 }  // namespace
