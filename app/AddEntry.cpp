@@ -36,7 +36,10 @@ constexpr std::string_view kMenuLabels[kMenuSize] = {" Save & Add Another",
                                                      " Help",
                                                      " Boss Key",
                                                      " Quit Vocatrek"};
-constexpr MenuBox kMenu = {3, 8, 9, "Add Entry", Help, Boss, HelpText::AddEntryHelp};
+constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height = 9,
+                           .title = "Add Entry", .helpItem = Help, .bossKeyItem = Boss,
+                           .help = HelpText::AddEntryHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 // An empty record of the current state: its code is the data file's name
 // without ".DAT".

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/Popups.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 
@@ -14,9 +15,14 @@ namespace vocatrek {
 
 namespace {
 
-constexpr std::int16_t kBossPanel = 20;
-constexpr int kNoFrame = 0;
 constexpr int kBlankAttr = 0;  // black on black
+// The whole screen, frameless: its save area is the whole screen too, for
+// this one use only.
+constexpr PanelSpec kBossPanel{.top = 1, .left = 1, .bottom = TextScreen::kRows,
+                               .right = TextScreen::kCols, .frame = 0, .attr = kBlankAttr};
+constexpr std::size_t kBossSaveCells = TextScreen::kCells + 1;
+static_assert(static_cast<std::size_t>(kBossPanel.Cells()) <= kBossSaveCells);
+constexpr std::int16_t kBossNumber = NumberOf(PanelNumber::BossKey);
 constexpr int kEscCharacter = 27;
 constexpr std::size_t kLengthOffset = 5;
 constexpr std::size_t kScreenBytes = TextScreen::kCells * 2;
@@ -57,18 +63,16 @@ void BossKey(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     TextScreen& screen = tk.Screen();
 
-    // The whole screen's cells, for this one use only.
-    std::vector<std::uint16_t> saveArea(TextScreen::kCells + 1);
+    std::vector<std::uint16_t> saveArea(kBossSaveCells);
     HideMouse(tk);
     screen.cursor.row = 0;
     screen.cursor.col = 0;
     screen.cursor.visible = false;
 
-    std::int16_t panel = kBossPanel;
-    OpenPanel(tk, 1, 1, TextScreen::kCols, TextScreen::kRows, kNoFrame, kBlankAttr, "",
-              saveArea, panel);
+    std::int16_t panel = kBossNumber;
+    OpenPanel(tk, kBossPanel, saveArea, panel);
     // Without the saved screen there would be nothing to put back.
-    if (panel != kBossPanel) {
+    if (panel != kBossNumber) {
         ShowMouse(tk);
         return;
     }
@@ -84,7 +88,7 @@ void BossKey(ProgramState& ps) {
     while (ReadKey(tk) != kEscCharacter) {
     }
 
-    ClosePanel(tk, kBossPanel);
+    ClosePanel(tk, kBossNumber);
     ShowMouse(tk);
 }
 

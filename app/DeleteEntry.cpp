@@ -32,7 +32,10 @@ constexpr RefusalLines kRefusal = {
 enum MenuSlot : std::int16_t { DeleteShop, SaveShop, Help, Boss, Quit, kMenuSize };
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Delete this Job Shop", " Save this Job Shop",
                                                      " Help", " Boss Key", " Quit Vocatrek"};
-constexpr MenuBox kMenu = {3, 8, 7, "Delete Entry", Help, Boss, HelpText::AddEntryHelp};
+constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height = 7,
+                           .title = "Delete Entry", .helpItem = Help, .bossKeyItem = Boss,
+                           .help = HelpText::AddEntryHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 }  // namespace
 

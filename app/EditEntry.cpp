@@ -31,7 +31,10 @@ constexpr RefusalLines kRefusal = {
 enum MenuSlot : std::int16_t { KeepChanges, AbortChanges, Help, Boss, Quit, kMenuSize };
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Keep Changes", " Abort Changes", " Help",
                                                      " Boss Key", " Quit Vocatrek"};
-constexpr MenuBox kMenu = {3, 9, 7, "Edit Entry", Help, Boss, HelpText::EditEntryHelp};
+constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height = 7,
+                           .title = "Edit Entry", .helpItem = Help, .bossKeyItem = Boss,
+                           .help = HelpText::EditEntryHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 }  // namespace
 

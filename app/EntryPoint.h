@@ -10,6 +10,7 @@ enum class EntryPoint {
     OpenStateList,
     ChooseState,
     StateMenu,
+    FindInAllStates,
     OpenViewer,
     ShowRecord,
     ViewerCommand,

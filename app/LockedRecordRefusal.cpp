@@ -8,8 +8,10 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kRow = 8, kCol = 21, kHeight = 9, kWidth = 40;
 constexpr int kBoxAttr = 0x4F;     // bright white on red
+// Rows 8..16, columns 21..60.
+constexpr WindowSpec kBox{.top = 8, .left = 21, .bottom = 16, .right = 60, .attr = kBoxAttr,
+                          .border = 2, .shadow = WindowShadow::Right};
 constexpr int kLineAttr = 0x47;    // light grey on red
 constexpr int kPromptAttr = 0x4E;  // yellow on red
 constexpr int kLineCol = 23;
@@ -19,7 +21,7 @@ constexpr int kReturn = 13;
 }  // namespace
 
 void ShowLockedRecordRefusal(Toolkit& tk, const RefusalLines& lines) {
-    OpenWindow(tk, kRow, kCol, kHeight, kWidth, kBoxAttr, 2, 2, 2);
+    OpenWindow(tk, kBox);
     FastPrint(tk, 8, 37, " SORRY! ", kBoxAttr);
     for (std::size_t i = 0; i < lines.size(); ++i)
         FastPrint(tk, kFirstLineRow + static_cast<int>(i), kLineCol, lines[i], kLineAttr);

@@ -10,29 +10,19 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kLeft = 28, kRight = 53;
-constexpr int kFrameAttr = 0x7C;  // light red on light grey
 constexpr int kTextAttr = 0x70;   // black on light grey, also the bar
 constexpr int kColumnWidth = 24;  // the whole interior
-
-std::span<std::uint16_t> SaveArea(ProgramState& ps, std::int16_t panel) {
-    if (panel == 4) return ps.SaveAreas.panel4;
-    return ps.SaveAreas.panel3;
-}
 
 }  // namespace
 
 void OpenMenuBox(ProgramState& ps, const MenuBox& box) {
-    OpenWindow(ps.tk, box.top, kLeft, box.height, kRight - kLeft + 1, 0, 0, 2, 2);
-    std::int16_t number = box.panel;
-    OpenPanel(ps.tk, kLeft, box.top, kRight, box.top + box.height - 1, 2, kFrameAttr, box.title,
-              SaveArea(ps, box.panel), number);
+    OpenPopup(ps, MenuBoxPanel(box), box.panel);
 }
 
 void RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start,
                 std::span<const std::string> items) {
-    SetPanelAttr(ps.tk, box.panel, kTextAttr);
-    std::int16_t number = box.panel;
+    std::int16_t number = NumberOf(box.panel);
+    SetPanelAttr(ps.tk, number, kTextAttr);
     PopupMenu(ps.tk, number, start, kColumnWidth, static_cast<int>(items.size()), kTextAttr, items,
               ps.MenuChoice, ps.MenuOk);
     if (number == -1) ps.MenuOk = 0;
@@ -52,8 +42,7 @@ void ChooseFromMenuBox(ProgramState& ps, const MenuBox& box, std::span<const std
 }
 
 void CloseMenuBox(ProgramState& ps, const MenuBox& box) {
-    ClosePanel(ps.tk, box.panel);
-    CloseWindow(ps.tk);
+    ClosePopup(ps.tk, box.panel);
 }
 
 void CloseMenuBoxAndForm(ProgramState& ps, const MenuBox& box) {

@@ -11,21 +11,29 @@
 #include <string_view>
 
 #include "app/HelpTexts.h"
+#include "app/Popups.h"
 #include "app/ProgramState.h"
 
 namespace vocatrek {
 
 struct MenuBox {
-    std::int16_t panel;  // 3 or 4: the one whose save area it takes
-    int top;
-    int height;          // frame rows included
-    std::string_view title;
+    PanelNumber panel = PanelNumber::RecordMenu;
+    int top = 0;
+    int height = 0;  // frame rows included
+    std::string_view title = {};
     // Every one of these menus has Help and Boss Key items and opens on
     // Help.
-    std::int16_t helpItem;
-    std::int16_t bossKeyItem;
-    HelpText help;  // the text its Help item shows
+    std::int16_t helpItem = 0;
+    std::int16_t bossKeyItem = 0;
+    HelpText help = HelpText::StateMenuHelp;  // the text its Help item shows
 };
+
+// The box's panel: columns 28..53 from its top row down, a light red
+// double frame on light grey. Its window has the same rectangle.
+constexpr PanelSpec MenuBoxPanel(const MenuBox& box) {
+    return {.top = box.top, .left = 28, .bottom = box.top + box.height - 1, .right = 53,
+            .frame = 2, .attr = 0x7C, .title = box.title};
+}
 
 // Copies labels into the first slots of a menu's item list; the menu
 // runs over what is returned.

@@ -32,7 +32,10 @@ constexpr std::string_view kItems[kItemCount] = {
 constexpr std::int16_t kReturnItem = 4, kHelpItem = 5, kBossKeyItem = 6, kQuitItem = 7;
 
 // The sub-menu: panel 4 over rows 8 to 17.
-constexpr MenuBox kMenu = {4, 8, 10, "Print", kHelpItem, kBossKeyItem, HelpText::StateMenuHelp};
+constexpr MenuBox kMenu = {.panel = PanelNumber::PrintStateMenu, .top = 8, .height = 10,
+                           .title = "Print", .helpItem = kHelpItem, .bossKeyItem = kBossKeyItem,
+                           .help = HelpText::StateMenuHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 constexpr std::string_view kNothingToPrint = "No Entries in this State to Print !!!"_cp;
 

@@ -9,6 +9,7 @@
 #include "app/MenuBox.h"
 #include "app/PrintLayouts.h"
 #include "app/ShowHelp.h"
+#include "app/Viewer.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "tui/Panels.h"
@@ -29,11 +30,10 @@ constexpr std::int16_t kLabelItem = 0, kAllInfoItem = 1, kHelpItem = 3, kBossKey
                        kQuitItem = 5;
 
 // The menu: panel 3 over rows 9 to 16.
-constexpr MenuBox kMenu = {3, 9, 8, "Print", kHelpItem, kBossKeyItem, HelpText::ViewerHelp};
-
-// The viewer's panels and its three windows ("Options", "Functions", the
-// record), closed in this order when the program is left from here.
-constexpr int kViewerFunctionsPanel = 2, kViewerOptionsPanel = 4, kViewerWindows = 3;
+constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height = 8,
+                           .title = "Print", .helpItem = kHelpItem, .bossKeyItem = kBossKeyItem,
+                           .help = HelpText::ViewerHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 // The single full-information page: 13 block lines, then the footer from
 // line 13 on, which makes it 66 lines long.
@@ -76,9 +76,7 @@ EntryPoint PrintEntry(ProgramState& ps) {
             case kQuitItem:
                 CloseMenuBox(ps, kMenu);
                 CloseStateFile(ps.io, ps.Channel);
-                ClosePanel(tk, kViewerFunctionsPanel);
-                ClosePanel(tk, kViewerOptionsPanel);
-                for (int i = 0; i < kViewerWindows; ++i) CloseWindow(tk);
+                CloseViewer(tk);
                 return EntryPoint::QuitProgram;
             case kLabelItem:
             case kAllInfoItem: {

@@ -19,9 +19,11 @@ constexpr int kReadyNotBusySelected = 0x90;
 constexpr int kReadyWithAcknowledge = 0xD0;
 
 // The progress window and its texts; colour 79 is bright white on red.
-constexpr int kProgressRow = 9, kProgressCol = 28, kProgressHeight = 7, kProgressWidth = 26;
 constexpr int kProgressAttr = 79;
-constexpr int kProgressBorder = 2, kProgressShadow = 2, kNoExplode = 2;  // only 1 animates
+// Rows 9..15, columns 28..53.
+constexpr WindowSpec kProgressWindow{.top = 9, .left = 28, .bottom = 15, .right = 53,
+                                     .attr = kProgressAttr, .border = 2,
+                                     .shadow = WindowShadow::Right};
 constexpr int kPrintingRow = 12, kPrintingCol = 36;
 constexpr int kCounterRow = 14, kCounterLabelCol = 32, kCurrentCol = 38, kTotalCol = 45;
 constexpr std::string_view kPrinting = "Printing..."_cp;
@@ -139,8 +141,7 @@ void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
 
 void OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {
     HideMouse(tk);
-    OpenWindow(tk, kProgressRow, kProgressCol, kProgressHeight, kProgressWidth, kProgressAttr,
-               kProgressBorder, kProgressShadow, kNoExplode);
+    OpenWindow(tk, kProgressWindow);
     FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kProgressAttr);
     if (recordCount) {
         FastPrint(tk, kCounterRow, kCounterLabelCol, kRecordOf, kProgressAttr);

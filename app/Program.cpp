@@ -7,6 +7,7 @@
 #include "app/AddEntry.h"
 #include "app/DeleteEntry.h"
 #include "app/EditEntry.h"
+#include "app/FindInAllStates.h"
 #include "app/PrintLayouts.h"
 #include "app/PrintEntireState.h"
 #include "app/PrintEntry.h"
@@ -27,6 +28,7 @@ EntryFunction FunctionOf(EntryPoint entry) {
         case EntryPoint::OpenStateList: return OpenStateList;
         case EntryPoint::ChooseState: return ChooseState;
         case EntryPoint::StateMenu: return StateMenu;
+        case EntryPoint::FindInAllStates: return FindInAllStates;
         case EntryPoint::OpenViewer: return OpenViewer;
         case EntryPoint::ShowRecord: return ShowRecord;
         case EntryPoint::ViewerCommand: return ViewerCommand;

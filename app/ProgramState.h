@@ -20,6 +20,7 @@ struct WindowSaveAreas {
     std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
     std::array<std::uint16_t, 234> panel3{};    // state, add, edit, delete, print-entry menus
     std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
+    std::array<std::uint16_t, 1188> panel5{};   // the shops found in every state, 66x18
     std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, room for a whole screen
 };
 
@@ -34,6 +35,7 @@ struct ProgramState {
     std::int16_t MenuChoice = 0;      // from 0
     std::int16_t MenuOk = 0;          // 1 chosen, 0 left with Esc
     std::int16_t ViewerButton = 0;    // highlighted viewer button, 1..10
+    std::string FindText;             // the last text found (code page 437), for n and N
 
     std::array<std::string, 53> StateLabels;   // slots 1..52 used
     std::array<std::string, 7> MenuItems;

@@ -9,8 +9,10 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kFormRow = 5, kFormCol = 5, kFormHeight = 17, kFormWidth = 72;
 constexpr int kFormAttr = 0x1C;  // light red on blue
+// Rows 5..21, columns 5..76.
+constexpr WindowSpec kFormWindow{.top = 5, .left = 5, .bottom = 21, .right = 76, .attr = kFormAttr,
+                                 .border = 2, .shadow = WindowShadow::Right};
 constexpr int kTitleAttr = 0x1F;
 constexpr int kNumberAttr = 0x1E;
 
@@ -44,8 +46,8 @@ constexpr std::array<Label, 10> kLabels = {{
 }  // namespace
 
 void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
-    OpenWindow(tk, kFormRow, kFormCol, kFormHeight, kFormWidth, kFormAttr, 2, 2, 2);
-    FastPrint(tk, kFormRow, titleCol, title, kTitleAttr);
+    OpenWindow(tk, kFormWindow);
+    FastPrint(tk, kFormWindow.top, titleCol, title, kTitleAttr);
 }
 
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
@@ -72,9 +74,9 @@ void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int1
 }
 
 void OpenSavingBox(Toolkit& tk) {
-    constexpr int kRow = 9, kCol = 28, kHeight = 7, kWidth = 26;
     constexpr int kAttr = 0x4F;  // bright white on red
-    OpenWindow(tk, kRow, kCol, kHeight, kWidth, kAttr, 2, 2, 2);
+    OpenWindow(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kAttr, .border = 2,
+                    .shadow = WindowShadow::Right});
     FastPrint(tk, 12, 37, "Saving...", kAttr);
 }
 

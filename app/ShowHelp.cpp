@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/Popups.h"
 #include "tui/Panels.h"
 #include "tui/ScrollText.h"
 #include "tui/WindowStack.h"
@@ -11,16 +12,12 @@ namespace vocatrek {
 namespace {
 
 // The help window: rows 3..23, columns 20..60. The window gives the
-// shadow and keeps the background; panel 20 on the same rectangle gives
-// the frame and an inside of 39 x 19.
-constexpr int kTop = 3, kLeft = 20, kBottom = 23, kRight = 60;
-constexpr int kHeight = kBottom - kTop + 1;
-constexpr int kWidth = kRight - kLeft + 1;
-constexpr int kRightShadow = 2;
-constexpr int kNoExplode = 2;
-constexpr std::int16_t kHelpPanel = 20;
-constexpr int kSingleFrame = 1;
-constexpr int kFrameAttr = 31;  // bright white on blue
+// shadow and keeps the background; the panel on the same rectangle gives
+// the frame (bright white on blue) and an inside of 39 x 19.
+constexpr PanelSpec kHelpPanel{.top = 3, .left = 20, .bottom = 23, .right = 60, .frame = 1,
+                               .attr = 31, .title = "Help!"};
+static_assert(FitsSaveArea(kHelpPanel, PanelNumber::Help));
+constexpr std::int16_t kHelpNumber = NumberOf(PanelNumber::Help);
 constexpr int kTextAttr = 30;   // yellow on blue
 constexpr int kBarAttr = 71;    // light grey on red
 
@@ -32,21 +29,20 @@ void ShowHelp(ProgramState& ps, HelpText text) {
     // A refused window or panel is not closed afterwards: closing it would
     // take away the caller's own window or panel instead.
     const int windowsBefore = tk.windows.count;
-    OpenWindow(tk, kTop, kLeft, kHeight, kWidth, 0, 0, kRightShadow, kNoExplode);
+    OpenWindow(tk, ShadowWindowOf(kHelpPanel));
     const bool windowOpened = tk.windows.count > windowsBefore;
 
-    std::int16_t panel = kHelpPanel;
-    OpenPanel(tk, kLeft, kTop, kRight, kBottom, kSingleFrame, kFrameAttr, "Help!",
-              ps.SaveAreas.panel20, panel);
+    std::int16_t panel = kHelpNumber;
+    OpenPanel(tk, kHelpPanel, SaveAreaOf(ps.SaveAreas, PanelNumber::Help), panel);
 
     const int count = FillHelpLines(text, ps.HelpLines);
 
-    if (panel == kHelpPanel) {
-        SetPanelAttr(tk, kHelpPanel, kTextAttr);
+    if (panel == kHelpNumber) {
+        SetPanelAttr(tk, kHelpNumber, kTextAttr);
         std::int16_t line = 0;
         std::int16_t result = 0;
         ScrollText(tk, panel, line, kBarAttr, count, ps.HelpLines, result);
-        ClosePanel(tk, kHelpPanel);
+        ClosePanel(tk, kHelpNumber);
     }
     if (windowOpened) CloseWindow(tk);
 }

@@ -33,7 +33,8 @@ void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int
 }
 
 void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile) {
-    OpenWindow(tk, 9, 28, 7, 26, kBoxAttr, 2, 2, 2);
+    OpenWindow(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kBoxAttr, .border = 2,
+                    .shadow = WindowShadow::Right});
     FastPrint(tk, 12, 36, kSorting, kBoxAttr);
     // The box must be seen while a large file is sorted or while another
     // copy of the program holds the lock.

@@ -4,7 +4,9 @@
 
 #include "app/BossKey.h"
 #include "app/MenuBox.h"
+#include "app/Popups.h"
 #include "app/ShowHelp.h"
+#include "platform/KeyCodes.h"
 #include "store/JobShopRecord.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
@@ -14,44 +16,53 @@
 namespace vocatrek {
 namespace {
 
-constexpr std::int16_t kStateListPanel = 2;
+// The state list: rows 6..20, columns 5..75, an inside of 69 x 13 that
+// holds the 52 labels in four columns of 17.
+constexpr PanelSpec kStateListPanel{.top = 6, .left = 5, .bottom = 20, .right = 75, .frame = 1,
+                                    .attr = 0x1F, .title = "Select a State"};
+static_assert(FitsSaveArea(kStateListPanel, PanelNumber::StateList));
+constexpr int kStateListTextAttr = 0x17;  // light grey on blue, also the bar
+constexpr int kStateColumnWidth = 17;
 // The list always opens on "  Massachusetts ", the menu on "  Help".
 constexpr std::int16_t kStateListStart = 21;
+// "/" leaves the list for a find in every state.
+constexpr KeyCode kFindKeys[] = {KeyForCharacter('/')};
 
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
 };
-constexpr MenuBox kStateMenu = {3, 9, 8, "", kHelp, kBossKey, HelpText::StateMenuHelp};
+constexpr MenuBox kStateMenu = {.panel = PanelNumber::StateMenu, .top = 9, .height = 8,
+                                .title = "", .helpItem = kHelp, .bossKeyItem = kBossKey,
+                                .help = HelpText::StateMenuHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kStateMenu), kStateMenu.panel));
 constexpr std::string_view kStateMenuLabels[] = {
     "  Print Entire State", "  View/Edit/Add Shops", "  Return to Prev. Menu",
     "  Help",               "  Boss Key",            "  Quit Vocatrek",
 };
 
-void CloseStateList(Toolkit& tk) {
-    ClosePanel(tk, kStateListPanel);
-    CloseWindow(tk);
-}
-
 }  // namespace
+
+void CloseStateList(Toolkit& tk) { ClosePopup(tk, PanelNumber::StateList); }
 
 std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
 
 EntryPoint OpenStateList(ProgramState& ps) {
     for (int row = 0; row < kStateCount; ++row)
         ps.StateLabels[row + 1] = StateLabel(kStateTable[row]);
-    OpenWindow(ps.tk, 6, 5, 15, 71, 0x00, 0, 2, 2);
-    std::int16_t panel = kStateListPanel;
-    OpenPanel(ps.tk, 5, 6, 75, 20, 1, 0x1F, "Select a State", ps.SaveAreas.panel2, panel);
+    OpenPopup(ps, kStateListPanel, PanelNumber::StateList);
     return EntryPoint::ChooseState;
 }
 
 EntryPoint ChooseState(ProgramState& ps) {
     Toolkit& tk = ps.tk;
-    SetPanelAttr(tk, kStateListPanel, 0x17);
-    std::int16_t panel = kStateListPanel;
+    std::int16_t panel = NumberOf(PanelNumber::StateList);
+    SetPanelAttr(tk, panel, kStateListTextAttr);
     std::int16_t start = kStateListStart;
-    PopupMenu(tk, panel, start, 17, kStateCount, 0x17,
-              std::span<const std::string>(ps.StateLabels).subspan(1), ps.MenuChoice, ps.MenuOk);
+    KeyCode exitKey = 0;
+    PopupMenu(tk, panel, start, kStateColumnWidth, kStateCount, kStateListTextAttr,
+              std::span<const std::string>(ps.StateLabels).subspan(1), ps.MenuChoice, ps.MenuOk,
+              kFindKeys, exitKey);
+    if (exitKey != 0) return EntryPoint::FindInAllStates;
     if (ps.MenuOk == 0) {
         CloseStateList(tk);
         return EntryPoint::QuitProgram;

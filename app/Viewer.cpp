@@ -3,7 +3,9 @@
 #include <array>
 
 #include "app/BossKey.h"
+#include "app/Popups.h"
 #include "app/ShowHelp.h"
+#include "app/ViewerFind.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
@@ -22,27 +24,75 @@ constexpr int kRedAttr = 0x1C;
 constexpr int kGreyAttr = 0x17;
 constexpr int kYellowAttr = 0x1E;
 
+// The record window: rows 2..16, columns 5..54.
+constexpr WindowSpec kRecordWindow{.top = 2, .left = 5, .bottom = 16, .right = 54,
+                                   .attr = kRedAttr, .border = 2, .shadow = WindowShadow::Right};
+// "Functions": the panel reaches one row below its window; rows 3..23
+// hold the seven buttons and row 24 is the panel's bottom edge.
+constexpr PanelSpec kFunctionsPanel{.top = 2, .left = 60, .bottom = 24, .right = 76, .frame = 1,
+                                    .attr = kLabelAttr, .title = "Functions"};
+constexpr WindowSpec kFunctionsWindow{.top = 2, .left = 60, .bottom = 23, .right = 76,
+                                      .shadow = WindowShadow::Right};
+// "Options": the three buttons in a row, rows 19..23, columns 7..52.
+constexpr PanelSpec kOptionsPanel{.top = 19, .left = 7, .bottom = 23, .right = 52, .frame = 1,
+                                  .attr = kLabelAttr, .title = "Options"};
+static_assert(FitsSaveArea(kFunctionsPanel, PanelNumber::ViewerFunctions));
+static_assert(FitsSaveArea(kOptionsPanel, PanelNumber::ViewerOptions));
+
 struct ViewerButtonSpec {
-    std::string_view label;
-    std::int16_t panel;
-    int rowOffset;
-    int colOffset;
-    KeyCode hotKey;
+    ViewerButtonId id;
+    PanelNumber panel;
+    ButtonSpec button;
 };
+
+// Every button is framed, bright white on blue, yellow when current.
+constexpr ButtonSpec ViewerBox(ButtonSpec b) {
+    b.frame = 1;
+    b.normalAttr = kLabelAttr;
+    b.highlightAttr = kYellowAttr;
+    return b;
+}
 
 // In button-number order, 1..10.
 constexpr std::array<ViewerButtonSpec, 10> kViewerButtons = {{
-    {"  Page UP  ", 2, 0, 0, kKeyPgUp},
-    {"  Page DN  ", 2, 3, 0, kKeyPgDn},
-    {" Add Entry ", 2, 6, 0, kKeyIns},
-    {" Del Entry ", 2, 9, 0, kKeyDel},
-    {" Edit Entry", 2, 12, 0, kKeyHome},
-    {"Print Entry", 2, 15, 0, kKeyEnd},
-    {" State Menu", 2, 18, 0, kKeyUp},
-    {"F1 - Help", 4, 0, 0, kKeyF1},
-    {"F2 - Boss Key", 4, 0, 13, kKeyF2},
-    {"F10 - Quit", 4, 0, 30, kKeyF10},
+    {ViewerButtonId::PageUp, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 0, .label = "  Page UP  ", .hotKey = kKeyPgUp})},
+    {ViewerButtonId::PageDown, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 3, .label = "  Page DN  ", .hotKey = kKeyPgDn})},
+    {ViewerButtonId::AddEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 6, .label = " Add Entry ", .hotKey = kKeyIns})},
+    {ViewerButtonId::DeleteEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 9, .label = " Del Entry ", .hotKey = kKeyDel})},
+    {ViewerButtonId::EditEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 12, .label = " Edit Entry", .hotKey = kKeyHome})},
+    {ViewerButtonId::PrintEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 15, .label = "Print Entry", .hotKey = kKeyEnd})},
+    {ViewerButtonId::StateMenu, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 18, .label = " State Menu", .hotKey = kKeyUp})},
+    {ViewerButtonId::Help, PanelNumber::ViewerOptions,
+     ViewerBox({.columnOffset = 0, .label = "F1 - Help", .hotKey = kKeyF1})},
+    {ViewerButtonId::BossKey, PanelNumber::ViewerOptions,
+     ViewerBox({.columnOffset = 13, .label = "F2 - Boss Key", .hotKey = kKeyF2})},
+    {ViewerButtonId::Quit, PanelNumber::ViewerOptions,
+     ViewerBox({.columnOffset = 30, .label = "F10 - Quit", .hotKey = kKeyF10})},
 }};
+constexpr int kButtonCount = static_cast<int>(kViewerButtons.size());
+
+// Each box lies inside its panel's frame, and the table is in number order.
+constexpr bool ButtonsFit() {
+    for (std::size_t i = 0; i < kViewerButtons.size(); ++i) {
+        const ViewerButtonSpec& v = kViewerButtons[i];
+        const PanelSpec& p =
+            v.panel == PanelNumber::ViewerFunctions ? kFunctionsPanel : kOptionsPanel;
+        const ButtonSpec& b = v.button;
+        if (NumberOf(v.id) != static_cast<int>(i) + 1) return false;
+        if (b.rowOffset < 0 || b.columnOffset < 0 || b.rowOffset + ButtonSpec::kHeight > p.Height() - 2 ||
+            b.columnOffset + b.Width() > p.Width() - 2)
+            return false;
+    }
+    return true;
+}
+static_assert(ButtonsFit());
 
 struct ShownField {
     Field field;
@@ -82,49 +132,44 @@ const std::array<Label, 10> kViewerLabels = {{
     {"MISC:", 14, 11, kLabelAttr},
 }};
 
-// Every way out of the viewer closes its panels, then its three windows.
+}  // namespace
+
 void CloseViewer(Toolkit& tk) {
-    ClosePanel(tk, 2);
-    ClosePanel(tk, 4);
+    ClosePanel(tk, NumberOf(PanelNumber::ViewerFunctions));
+    ClosePanel(tk, NumberOf(PanelNumber::ViewerOptions));
     CloseWindow(tk);
     CloseWindow(tk);
     CloseWindow(tk);
 }
-
-}  // namespace
 
 std::string RecordNumberText(std::int16_t n) { return " " + std::to_string(n) + " "; }
 
 EntryPoint OpenViewer(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     CloseStateFile(ps.io, ps.Channel);
-    OpenWindow(tk, 2, 5, 15, 50, kRedAttr, 2, 2, 2);
+    OpenWindow(tk, kRecordWindow);
     FastPrint(tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
 
     OpenStateFile(ps.io, ps.Channel, ps.StateFile, StateFileAccess::Browse);
     ps.RecordCount = CountRecords(ps.io, ps.Channel);
     if (ps.RecordCount < ps.CurrentRecord) ps.CurrentRecord = ps.RecordCount;
 
-    OpenWindow(tk, 2, 60, 22, 17, 0, 0, 2, 2);
-    std::int16_t panel = 2;
-    OpenPanel(tk, 60, 2, 76, 24, 1, kLabelAttr, "Functions", ps.SaveAreas.panel2, panel);
-    OpenWindow(tk, 19, 7, 5, 46, 0, 0, 2, 2);
-    panel = 4;
-    OpenPanel(tk, 7, 19, 52, 23, 1, kLabelAttr, "Options", ps.SaveAreas.panel4, panel);
+    OpenWindow(tk, kFunctionsWindow);
+    std::int16_t panel = NumberOf(PanelNumber::ViewerFunctions);
+    OpenPanel(tk, kFunctionsPanel, SaveAreaOf(ps.SaveAreas, PanelNumber::ViewerFunctions), panel);
+    OpenPopup(ps, kOptionsPanel, PanelNumber::ViewerOptions);
     HideMouse(tk);
 
-    for (std::size_t i = 0; i < kViewerButtons.size(); ++i) {
-        const ViewerButtonSpec& b = kViewerButtons[i];
-        std::int16_t buttonPanel = b.panel;
-        std::int16_t number = static_cast<std::int16_t>(i + 1);
-        DefineButton(tk, buttonPanel, number, b.hotKey, 0, kYellowAttr, 1, kLabelAttr,
-                     b.colOffset, b.rowOffset, b.label);
+    for (const ViewerButtonSpec& b : kViewerButtons) {
+        std::int16_t buttonPanel = NumberOf(b.panel);
+        std::int16_t number = NumberOf(b.id);
+        DefineButton(tk, buttonPanel, number, b.button);
     }
     // The wheel pages as the buttons do: down to the next shop (Page UP),
     // up to the previous one (Page DN).
     tk.buttons.wheelDownKey = kKeyPgUp;
     tk.buttons.wheelUpKey = kKeyPgDn;
-    ps.ViewerButton = 8;
+    ps.ViewerButton = NumberOf(ViewerButtonId::Help);
     return EntryPoint::ShowRecord;
 }
 
@@ -144,51 +189,59 @@ EntryPoint ShowRecord(ProgramState& ps) {
 EntryPoint ViewerCommand(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     for (;;) {
-        if (ps.ViewerButton <= 0 || ps.ViewerButton > 10) ps.ViewerButton = 10;
-        std::int16_t first = 1;
+        // 0 and 11 are the moves past either end of the bar.
+        if (ps.ViewerButton <= 0 || ps.ViewerButton > kButtonCount)
+            ps.ViewerButton = NumberOf(ViewerButtonId::Quit);
+        std::int16_t first = NumberOf(ViewerButtonId::PageUp);
         std::int16_t chosen = 0;
-        PollButtonBar(tk, ps.ViewerButton, first, 10, chosen);
-        if (chosen == 0) continue;
-        if (chosen != 7 && chosen != 10) ps.ViewerButton = chosen;
-        if ((chosen == 3 || chosen == 4 || chosen == 5) && ps.Channel.readOnly) {
+        KeyCode otherKey = 0;
+        PollButtonBar(tk, ps.ViewerButton, first, kButtonCount, chosen, otherKey);
+        if (chosen == 0) {
+            if (otherKey != 0 && FindFromViewer(ps, otherKey)) return EntryPoint::ShowRecord;
+            continue;
+        }
+        const auto button = static_cast<ViewerButtonId>(chosen);
+        if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit)
+            ps.ViewerButton = chosen;
+        if ((button == ViewerButtonId::AddEntry || button == ViewerButtonId::DeleteEntry ||
+             button == ViewerButtonId::EditEntry) &&
+            ps.Channel.readOnly) {
             StatusMessage(tk, kReadOnlyMessage);
             continue;
         }
-        switch (chosen) {
-            case 1:
+        switch (button) {
+            case ViewerButtonId::PageUp:
                 if (ps.CurrentRecord < ps.RecordCount) ++ps.CurrentRecord;
                 return EntryPoint::ShowRecord;
-            case 2:
+            case ViewerButtonId::PageDown:
                 --ps.CurrentRecord;
                 return EntryPoint::ShowRecord;
-            case 3:
+            case ViewerButtonId::AddEntry:
                 CloseStateFile(ps.io, ps.Channel);
                 CloseViewer(tk);
                 return EntryPoint::AddEntry;
-            case 4:
+            case ViewerButtonId::DeleteEntry:
                 CloseViewer(tk);
                 return EntryPoint::DeleteEntry;
-            case 5:
+            case ViewerButtonId::EditEntry:
                 CloseViewer(tk);
                 return EntryPoint::EditEntry;
-            case 6:
+            case ViewerButtonId::PrintEntry:
                 return EntryPoint::PrintEntry;
-            case 7:
+            case ViewerButtonId::StateMenu:
                 CloseStateFile(ps.io, ps.Channel);
                 CloseViewer(tk);
                 return EntryPoint::OpenStateList;
-            case 8:
+            case ViewerButtonId::Help:
                 ShowHelp(ps, HelpText::ViewerHelp);
                 break;
-            case 9:
+            case ViewerButtonId::BossKey:
                 BossKey(ps);
                 break;
-            case 10:
+            case ViewerButtonId::Quit:
                 CloseStateFile(ps.io, ps.Channel);
                 CloseViewer(tk);
                 return EntryPoint::QuitProgram;
-            default:
-                break;
         }
     }
 }

@@ -10,6 +10,14 @@
 
 namespace vocatrek {
 
+// The viewer's ten buttons by their number in the button bar.
+enum class ViewerButtonId : std::int16_t {
+    PageUp = 1, PageDown, AddEntry, DeleteEntry, EditEntry, PrintEntry, StateMenu,
+    Help, BossKey, Quit,
+};
+
+constexpr std::int16_t NumberOf(ViewerButtonId button) { return static_cast<std::int16_t>(button); }
+
 // Status-row messages over the viewer (at most 50 characters each).
 // A save or delete found the shop changed or gone: another copy of the
 // program changed the file after it was shown.
@@ -25,6 +33,10 @@ EntryPoint OpenViewer(ProgramState& ps);
 EntryPoint ShowRecord(ProgramState& ps);
 // Polls the button bar and carries out the chosen command.
 EntryPoint ViewerCommand(ProgramState& ps);
+
+// Every way out of the viewer: its two panels, then its three windows
+// ("Options", "Functions", the record).
+void CloseViewer(Toolkit& tk);
 
 // " 7 ": a record number as the viewer and the record forms show it.
 std::string RecordNumberText(std::int16_t n);

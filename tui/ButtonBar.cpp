@@ -109,8 +109,20 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
     DrawBox(tk.Screen(), b, label);
 }
 
+void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, const ButtonSpec& b) {
+    DefineButton(tk, panel, button, b.hotKey, b.spareAttr, b.highlightAttr, b.frame, b.normalAttr,
+                 b.columnOffset, b.rowOffset, b.label);
+}
+
 void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
                    std::int16_t& chosen) {
+    KeyCode otherKey = 0;
+    PollButtonBar(tk, current, first, count, chosen, otherKey);
+}
+
+void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
+                   std::int16_t& chosen, KeyCode& otherKey) {
+    otherKey = 0;
     const int last = first + count - 1;
     if (first < 1 || first > kButtonCount || last > kLastPolledButton) {
         first = -1;
@@ -165,7 +177,10 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
                 fresh = true;
                 continue;
             }
-            if ((key >> 8) == 0) return finish(0);
+            if ((key >> 8) == 0) {
+                otherKey = key;
+                return finish(0);
+            }
             if ((key & 0xFF) == 27) {
                 unhighlight();
                 cur = 0;
@@ -177,6 +192,7 @@ void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int 
                 unhighlight();
                 return choose(n);
             }
+            otherKey = key;
             return finish(0);
         }
 

@@ -46,6 +46,25 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
                   int spareAttr, int highlightAttr, int frame, int normalAttr, int columnOffset,
                   int rowOffset, std::string_view label);
 
+// A button by name: where its box stands in its panel, what it shows and
+// which key presses it.
+struct ButtonSpec {
+    int rowOffset = 0, columnOffset = 0;  // from the panel's inner top-left
+    std::string_view label = {};
+    KeyCode hotKey = 0;
+    int frame = 0;
+    int normalAttr = 0;
+    int highlightAttr = 0;
+    int spareAttr = 0;  // kept, never used
+
+    // The box: 3 rows, the label and 2 columns either side.
+    static constexpr int kHeight = 3;
+    constexpr int Width() const { return static_cast<int>(label.size()) + 4; }
+};
+
+// The same button as DefineButton(... eleven arguments) above.
+void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, const ButtonSpec& spec);
+
 // One poll of buttons first..first + count - 1; it returns as soon as
 // nothing is pending (with the machine's rule that the poll after an empty
 // one waits for input, a caller's loop does not spin). current is the
@@ -59,5 +78,11 @@ void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCod
 // the last button above 31.
 void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
                    std::int16_t& chosen);
+// The same poll, handing back what the bar does not use: otherKey := a
+// key it read that moved nothing and chose nothing (not Left, Right, Esc,
+// Return or a hot key of these buttons), else 0. The caller may give that
+// key a meaning of its own; for the bar it was nothing.
+void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
+                   std::int16_t& chosen, KeyCode& otherKey);
 
 }  // namespace vocatrek

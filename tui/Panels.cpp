@@ -155,6 +155,11 @@ void OpenPanel(Toolkit& tk, int left, int top, int right, int bottom, int frame,
     ClearRect(screen, y0 + 1, x0 + 1, y1 - 1, x1 - 1, attr);
 }
 
+void OpenPanel(Toolkit& tk, const PanelSpec& p, std::span<std::uint16_t> saveBuffer,
+               std::int16_t& number) {
+    OpenPanel(tk, p.left, p.top, p.right, p.bottom, p.frame, p.attr, p.title, saveBuffer, number);
+}
+
 void ClosePanel(Toolkit& tk, int number) {
     HideMouse(tk);
     Panel* panel = OpenPanelRecord(tk, number);

@@ -53,6 +53,24 @@ struct PanelTable {
 void OpenPanel(Toolkit& tk, int left, int top, int right, int bottom, int frame, int attr,
                std::string_view title, std::span<std::uint16_t> saveBuffer,
                std::int16_t& number);
+
+// A panel by its rectangle: 1-based rows and columns, the frame's cells
+// included.
+struct PanelSpec {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int frame = 0;  // 0..kMaxFrameType
+    int attr = 0;
+    std::string_view title = {};
+
+    constexpr int Height() const { return bottom - top + 1; }
+    constexpr int Width() const { return right - left + 1; }
+    // The cells its save buffer must hold: the whole rectangle.
+    constexpr int Cells() const { return Height() * Width(); }
+};
+
+// The same panel as OpenPanel(left, top, right, bottom, ...) above.
+void OpenPanel(Toolkit& tk, const PanelSpec& panel, std::span<std::uint16_t> saveBuffer,
+               std::int16_t& number);
 void ClosePanel(Toolkit& tk, int number);
 void ResetPanels(Toolkit& tk);
 void SetPanelAttr(Toolkit& tk, int number, int attr);

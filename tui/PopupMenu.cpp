@@ -126,6 +126,13 @@ void DragThumb(Menu& m) {
 
 enum class Outcome { Continue, Accepted, Left };
 
+bool IsExitKey(KeyCode key, std::span<const KeyCode> exitKeys) {
+    for (KeyCode exit : exitKeys) {
+        if ((exit & 0xFF) != 0 ? (key & 0xFF) == (exit & 0xFF) : key == exit) return true;
+    }
+    return false;
+}
+
 Outcome HandleKey(Menu& m, KeyCode key) {
     const int page = m.visibleColumns * m.height;
     switch (key) {
@@ -213,6 +220,14 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
 void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
                int barAttr, std::span<const std::string> items, std::int16_t& choice,
                std::int16_t& accepted) {
+    KeyCode exitKey = 0;
+    PopupMenu(tk, number, start, columnWidth, count, barAttr, items, choice, accepted, {}, exitKey);
+}
+
+void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
+               int barAttr, std::span<const std::string> items, std::int16_t& choice,
+               std::int16_t& accepted, std::span<const KeyCode> exitKeys, KeyCode& exitKey) {
+    exitKey = 0;
     if (!PanelIsOpen(tk, number)) {
         number = -1;
         return;
@@ -243,7 +258,12 @@ void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int colum
         if (tk.machine.KeyWaiting()) {
             const KeyCode key = tk.machine.ReadKey();
             m.lastPressed = kNoItem;
-            outcome = HandleKey(m, key);
+            if (IsExitKey(key, exitKeys)) {
+                exitKey = key;
+                outcome = Outcome::Left;
+            } else {
+                outcome = HandleKey(m, key);
+            }
         } else {
             outcome = HandleMouse(m, MouseRegion(tk, number));
         }

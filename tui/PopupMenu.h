@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "platform/Machine.h"
+
 namespace vocatrek {
 
 struct Toolkit;
@@ -29,5 +31,12 @@ struct Toolkit;
 void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
                int barAttr, std::span<const std::string> items, std::int16_t& choice,
                std::int16_t& accepted);
+// The same menu, also left by a key of exitKeys: accepted := 0 as for Esc,
+// and exitKey := that key; exitKey := 0 on every other way out, and when
+// refused. A key matches by its character code when it has one (the same
+// character from the main keys or the keypad), else by its whole code.
+void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
+               int barAttr, std::span<const std::string> items, std::int16_t& choice,
+               std::int16_t& accepted, std::span<const KeyCode> exitKeys, KeyCode& exitKey);
 
 }  // namespace vocatrek

@@ -150,6 +150,12 @@ void OpenWindow(Toolkit& tk, int row, int col, int height, int width, int attr, 
     }
 }
 
+void OpenWindow(Toolkit& tk, const WindowSpec& w) {
+    constexpr int kAnimated = 1, kStill = 0;
+    OpenWindow(tk, w.top, w.left, w.Height(), w.Width(), w.attr, w.border,
+               static_cast<int>(w.shadow), w.explode ? kAnimated : kStill);
+}
+
 void CloseWindow(Toolkit& tk) {
     WindowStack& stack = tk.windows;
     if (stack.count == 0) return;

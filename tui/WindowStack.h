@@ -28,6 +28,26 @@ struct WindowStack {
 void OpenWindow(Toolkit& tk, int row, int col, int height, int width, int attr, int border,
                 int shadow, int explode);
 
+// Which side of a window casts its shadow, one cell wide, onto the row
+// below and the column beside it.
+enum class WindowShadow : int { None = 0, Left = 1, Right = 2 };
+
+// A window by its rectangle: 1-based rows and columns, the border's cells
+// included, so the window is bottom - top + 1 rows high.
+struct WindowSpec {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    int attr = 0;
+    int border = 0;  // 0 none, 1..8 the border styles
+    WindowShadow shadow = WindowShadow::None;
+    bool explode = false;  // grows from its centre as it opens
+
+    constexpr int Height() const { return bottom - top + 1; }
+    constexpr int Width() const { return right - left + 1; }
+};
+
+// The same window as OpenWindow(row, col, height, width, ...) above.
+void OpenWindow(Toolkit& tk, const WindowSpec& window);
+
 // Pops the last window and restores the screen under it; an empty stack
 // does nothing.
 void CloseWindow(Toolkit& tk);

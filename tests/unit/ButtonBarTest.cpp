@@ -176,6 +176,36 @@ TEST_F(ViewerBar, KeyMovesAndTheirEnds) {
     }
 }
 
+TEST_F(ViewerBar, KeysTheBarDoesNotUseAreHandedBack) {
+    struct Case {
+        const char* name;
+        KeyCode key;
+        int first, count;
+        KeyCode otherKey;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"a character", KeyForCharacter('/'), 1, 10, KeyForCharacter('/'), 0},
+        {"a key with scan code 0", 0x0082, 1, 10, 0x0082, 0},
+        {"a function key no button has", kKeyF3, 1, 10, kKeyF3, 0},
+        {"the hot key of a button outside the polled range", kKeyF1, 1, 7, kKeyF1, 0},
+        {"a hot key chooses and hands back nothing", kKeyF10, 1, 10, 0, 10},
+        {"Return chooses and hands back nothing", kKeyReturn, 1, 10, 0, 4},
+        {"a move hands back nothing", kKeyRight, 1, 10, 0, 0},
+        {"Esc hands back nothing", kKeyEsc, 1, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        h.machine.mouseButtons = 0;
+        h.machine.Key(c.key);
+        std::int16_t current = 4, first = static_cast<std::int16_t>(c.first), chosen = -7;
+        KeyCode otherKey = 0xFFFF;
+        PollButtonBar(h.tk, current, first, c.count, chosen, otherKey);
+        EXPECT_EQ(otherKey, c.otherKey) << c.name;
+        EXPECT_EQ(chosen, c.chosen) << c.name;
+    }
+}
+
 TEST_F(ViewerBar, CurrentOutsideTheBarIsHandedBack) {
     h.machine.mouseButtons = 0;
     h.machine.Key(kKeyReturn);
@@ -402,6 +432,28 @@ TEST(DefineButton, HotKeysAreSearchedInOrderAfterTheMoveKeys) {
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(current, 2);
     EXPECT_EQ(RowText(h.machine.Screen(), 3, 61, 67), "╔═════╗");
+}
+
+TEST(ButtonSpec, NamesTheSameButtonAsTheElevenArgumentCall) {
+    const vocatrek::ButtonSpec spec{.rowOffset = 0, .columnOffset = 13, .label = "F2 - Boss Key",
+                                    .hotKey = kKeyF2, .frame = 1, .normalAttr = kNormal,
+                                    .highlightAttr = kHighlight, .spareAttr = 5};
+    EXPECT_EQ(spec.Width(), 17);
+    HeadlessToolkit positional, named;
+    for (HeadlessToolkit* h : {&positional, &named}) h->OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31);
+    std::int16_t panelA = 4, buttonA = 9, panelB = 4, buttonB = 9;
+    DefineButton(positional.tk, panelA, buttonA, kKeyF2, 5, kHighlight, 1, kNormal, 13, 0,
+                 "F2 - Boss Key");
+    DefineButton(named.tk, panelB, buttonB, spec);
+    EXPECT_EQ(buttonA, buttonB);
+    EXPECT_TRUE(positional.machine.Screen() == named.machine.Screen());
+    const Button& a = positional.tk.buttons.buttons[9];
+    const Button& b = named.tk.buttons.buttons[9];
+    EXPECT_EQ(std::tie(a.row, a.col, a.widthLess1, a.hotKey, a.frame, a.normalAttr, a.highlightAttr,
+                       a.spareAttr),
+              std::tie(b.row, b.col, b.widthLess1, b.hotKey, b.frame, b.normalAttr, b.highlightAttr,
+                       b.spareAttr));
+    EXPECT_EQ(b.widthLess1 + 1, spec.Width());
 }
 
 }  // namespace

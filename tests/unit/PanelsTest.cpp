@@ -431,5 +431,39 @@ TEST_F(PanelsMouseTest, ClosedPanelIsOutside) {
     EXPECT_EQ(r.region, -1);
 }
 
+TEST(PanelSpec, NamesTheSamePanelAsTheLeftTopRightBottomCall) {
+    struct Case {
+        int left, top, right, bottom, frame, attr;
+        const char* title;
+        PanelSpec spec;
+        std::size_t buffer;
+    } cases[] = {
+        {5, 6, 75, 20, 1, 0x1F, "Select a State",
+         {.top = 6, .left = 5, .bottom = 20, .right = 75, .frame = 1, .attr = 0x1F,
+          .title = "Select a State"}, 71 * 15},
+        {60, 2, 76, 24, 1, 0x1F, "Functions",
+         {.top = 2, .left = 60, .bottom = 24, .right = 76, .frame = 1, .attr = 0x1F,
+          .title = "Functions"}, 17 * 23},
+        {28, 9, 53, 16, 2, 0x7C, "",
+         {.top = 9, .left = 28, .bottom = 16, .right = 53, .frame = 2, .attr = 0x7C}, 26 * 8},
+        {28, 9, 53, 16, 2, 0x7C, "", {.top = 9, .left = 28, .bottom = 16, .right = 53, .frame = 2,
+                                      .attr = 0x7C}, 26 * 8 - 1},  // refused alike
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine positional, named;
+        Toolkit a(positional), b(named);
+        std::vector<std::uint16_t> bufferA(c.buffer), bufferB(c.buffer);
+        std::int16_t numberA = 7, numberB = 7;
+        OpenPanel(a, c.left, c.top, c.right, c.bottom, c.frame, c.attr, c.title, bufferA, numberA);
+        OpenPanel(b, c.spec, bufferB, numberB);
+        EXPECT_EQ(numberA, numberB) << c.title;
+        // Cells() is exactly what the save buffer must hold.
+        EXPECT_EQ(numberB, c.buffer >= static_cast<std::size_t>(c.spec.Cells()) ? 7 : -1) << c.title;
+        EXPECT_TRUE(positional.Screen() == named.Screen()) << c.title << "\n"
+                                                            << ScreenDump(named.Screen());
+        EXPECT_EQ(bufferA, bufferB) << c.title;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -189,6 +189,37 @@ TEST_F(StateListMenu, EscLeavesWithTheCurrentSelection) {
     EXPECT_EQ(r.accepted, 0);
 }
 
+TEST_F(StateListMenu, AnExitKeyLeavesLikeEscAndIsReported) {
+    const KeyCode slash = KeyForCharacter('/');
+    const KeyCode exits[] = {slash, kKeyF3};
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys;
+        int accepted;
+        KeyCode exitKey;
+        int choice;
+    };
+    const Case cases[] = {
+        {"the character", {kKeyDown, slash}, 0, slash, 22},
+        {"the same character with another scan code", {0x002F}, 0, 0x002F, 21},
+        {"an extended key, by its whole code", {kKeyF3}, 0, kKeyF3, 21},
+        {"Return is still an acceptance", {kKeyReturn}, 1, 0, 21},
+        {"Esc is still a plain leaving", {kKeyEsc}, 0, 0, 21},
+        {"another key does nothing", {kKeyF4, KeyForCharacter('?'), kKeyReturn}, 1, 0, 21},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        for (KeyCode k : c.keys) fresh.machine.Key(k);
+        std::int16_t n = 2, s = 21, choice = -7, accepted = -7;
+        KeyCode exitKey = 0xFFFF;
+        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted, exits, exitKey);
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        EXPECT_EQ(exitKey, c.exitKey) << c.name;
+        EXPECT_EQ(choice, c.choice) << c.name;
+    }
+}
+
 TEST_F(StateListMenu, DrawsFourColumnsOfThirteenWithTheStartHighlighted) {
     Show(21);
     const TextScreen& s = Screen();

@@ -5,7 +5,7 @@
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace vocatrek {
 namespace {
@@ -16,14 +16,8 @@ using testing::IoCall;
 using testing::RecordFile;
 using testing::Shop;
 
-class StateFileTest : public ::testing::Test {
+class StateFileTest : public testing::StateFileFixture {
 protected:
-    testing::TempDirectory dir;
-    PosixFileIo posix;
-    FaultyFileIo io{posix};
-    StateFileChannel channel;
-
-    void TearDown() override { CloseStateFile(io, channel); }
     std::int16_t OpenAndCount(const std::string& name) {
         OpenStateFile(io, channel, name);
         return CountRecords(io, channel);

@@ -278,5 +278,33 @@ TEST_F(WindowStackTest, FullStackRefusesAndEarlierWindowsStillCloseInOrder) {
     for (std::uint8_t b : tk.windows.area) ASSERT_EQ(b, 0);
 }
 
+TEST(WindowSpec, NamesTheSameWindowAsTheRowColumnHeightWidthCall) {
+    struct Case {
+        int row, col, height, width, attr, border, shadow;
+        WindowSpec spec;
+    } cases[] = {
+        {2, 5, 15, 50, 0x1C, 2, 2, {.top = 2, .left = 5, .bottom = 16, .right = 54, .attr = 0x1C,
+                                    .border = 2, .shadow = WindowShadow::Right}},
+        {6, 5, 15, 71, 0, 0, 2, {.top = 6, .left = 5, .bottom = 20, .right = 75,
+                                 .shadow = WindowShadow::Right}},
+        {9, 30, 5, 20, 0x4F, 1, 1, {.top = 9, .left = 30, .bottom = 13, .right = 49, .attr = 0x4F,
+                                    .border = 1, .shadow = WindowShadow::Left}},
+        {3, 3, 4, 10, 0x70, 8, 0, {.top = 3, .left = 3, .bottom = 6, .right = 12, .attr = 0x70,
+                                   .border = 8}},
+        {20, 70, 10, 20, 0x70, 1, 2, {.top = 20, .left = 70, .bottom = 29, .right = 89,
+                                      .attr = 0x70, .border = 1, .shadow = WindowShadow::Right}},
+    };
+    for (const Case& c : cases) {
+        HeadlessMachine positional, named;
+        Toolkit a(positional), b(named);
+        OpenWindow(a, c.row, c.col, c.height, c.width, c.attr, c.border, c.shadow, 2);
+        OpenWindow(b, c.spec);
+        EXPECT_TRUE(positional.Screen() == named.Screen()) << "row " << c.row << "\n"
+                                                            << ScreenDump(named.Screen());
+        EXPECT_EQ(a.windows.count, b.windows.count) << "row " << c.row;
+        EXPECT_EQ(a.windows.area, b.windows.area) << "row " << c.row;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -1,0 +1,61 @@
+#pragma once
+// Finding shops by a piece of text, by the one matching rule of
+// ShopMatch.h: the next or previous shop of the open state file, and
+// every shop of every state file in the data directory. Shops marked
+// deleted (Status "Y") are never found: they are gone at the next
+// compaction.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "store/FileIo.h"
+#include "store/JobShopRecord.h"
+#include "store/StateFile.h"
+
+namespace vocatrek {
+
+enum class FindDirection { Next, Previous };
+
+// The number of the first shop of records 1..count that holds text,
+// looking from the one after `from` (the one before it for Previous),
+// going round past the end (the start) and ending with `from` itself; 0
+// when no shop holds it. count is the record count the caller works with.
+// Pre: the channel is open.
+std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int16_t count,
+                                 std::int16_t from, std::string_view text,
+                                 FindDirection direction);
+
+// A shop found in one of the state files.
+struct FoundShop {
+    int stateRow = 0;         // element of kStateTable
+    std::int16_t record = 0;  // its number in that state's file, from 1
+    RecordBytes bytes{};      // the record as it was read
+};
+
+struct FoundShops {
+    std::vector<FoundShop> shops;  // in state-list order, then record order
+    bool more = false;             // the limit was reached and more shops hold the text
+};
+
+// The most shops a search of every state gathers: a pop-up list holds 255.
+inline constexpr std::size_t kMaxFoundShops = 255;
+
+// Every shop holding text in the state files present in the current
+// directory, at most limit of them. A state without a file, or with
+// something other than a regular file under its name, is passed over,
+// and no file is created or changed: the files are only read, so the
+// search works in a directory that cannot be written. A file that exists
+// but cannot be opened or read is a FatalError, like every failing file
+// operation.
+FoundShops FindShopsInAllStates(FileIo& io, std::string_view text,
+                                std::size_t limit = kMaxFoundShops);
+
+// Where a found shop is now: another copy of the program may have
+// re-sorted or changed its file since the search. Its number when that
+// record still holds its bytes, else the first record that does, else
+// the number it was found at (the viewer then shows what stands there).
+std::int16_t LocateFoundShop(FileIo& io, const FoundShop& shop);
+
+}  // namespace vocatrek

@@ -1,0 +1,140 @@
+#include "app/FindInAllStates.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/KeyCodes.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/ScreenText.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::AttrAt;
+using testing::ProgramSession;
+using testing::RowText;
+using testing::SampleRecord;
+using testing::ScreenDump;
+
+// The list's inside: rows 5..20, columns 9..72; a line is 62 characters.
+constexpr int kFirstLine = 5, kLeft = 9, kRight = 72;
+
+std::string Line(std::string_view code, const std::string& name, const std::string& city) {
+    return "  " + std::string(code) + "  " + FitToWidth(name, 32) + "  " + FitToWidth(city, 22) +
+           "  ";
+}
+
+// AL.DAT, MA.DAT and WY.DAT with "ACME" in five shops, one of them
+// deleted; no other state file.
+struct StatesSession : ProgramSession {
+    explicit StatesSession(std::string_view keys) {
+        WriteStateFile("AL.DAT", {SampleRecord("ACME ONE"), SampleRecord("BRAVO"),
+                                  SampleRecord("ACME GONE", 'Y')});
+        WriteStateFile("MA.DAT", {SampleRecord("CHARLIE"), SampleRecord("ACME TWO"),
+                                  SampleRecord("ACME TWO B")});
+        WriteStateFile("WY.DAT", {SampleRecord("ACME THREE")});
+        machine.Type(keys);
+    }
+    const TextScreen& Screen() { return machine.Screen(); }
+};
+
+TEST(FindInAllStates, SlashListsTheShopsOfEveryStateWithTheirCodeNameAndCity) {
+    StatesSession s("/acme\r");
+    EXPECT_FALSE(s.RunFromStart());
+    const TextScreen& screen = s.Screen();
+    EXPECT_NE(RowText(screen, 4, kLeft - 1, kRight + 1).find("┤ 4 matches ├"), std::string::npos)
+        << ScreenDump(screen);
+    const std::string expected[] = {Line("AL", "ACME ONE", "ACME ONE City"),
+                                    Line("MA", "ACME TWO", "ACME TWO City"),
+                                    Line("MA", "ACME TWO B", "ACME TWO B City"),
+                                    Line("WY", "ACME THREE", "ACME THREE City"),
+                                    std::string(64, ' ')};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RowText(screen, kFirstLine + i, kLeft, kRight), expected[i]) << ScreenDump(screen);
+    EXPECT_EQ(AttrAt(screen, kFirstLine, kLeft), 0x71) << "the first line highlighted";
+    EXPECT_EQ(AttrAt(screen, kFirstLine + 1, kLeft), 0x17);
+    EXPECT_FALSE(s.dir.Exists("CA.DAT")) << "no state file is made by a search";
+}
+
+TEST(FindInAllStates, ReturnOnAShopOpensTheViewerThereAndNGoesOnInThatState) {
+    StatesSession s("/acme\r");
+    s.machine.Key(kKeyDown);
+    s.machine.Key(kKeyReturn);
+    EXPECT_FALSE(s.RunFromStart());
+    EXPECT_EQ(s.ps.StateFile, "MA.DAT");
+    EXPECT_EQ(s.ps.CurrentRecord, 2);
+    EXPECT_EQ(RowText(s.Screen(), 4, 17, 24), "ACME TWO") << ScreenDump(s.Screen());
+    EXPECT_EQ(RowText(s.Screen(), 16, 19, 38), " Record 2    of 3   ");
+    EXPECT_EQ(s.tk.panels.openCount, 2) << "the viewer's two panels and nothing under them";
+    EXPECT_EQ(s.tk.windows.count, 3);
+
+    // The text is kept: n finds the next shop holding it in MA.DAT
+    // without asking again.
+    StatesSession again("/acme\r");
+    again.machine.Key(kKeyDown);
+    again.machine.Key(kKeyReturn);
+    again.machine.Type("n");
+    EXPECT_FALSE(again.RunFromStart());
+    EXPECT_EQ(again.ps.CurrentRecord, 3);
+    EXPECT_EQ(RowText(again.Screen(), 4, 17, 26), "ACME TWO B");
+}
+
+TEST(FindInAllStates, EscLeavesTheListForTheStateListAndEscThereQuits) {
+    StatesSession s("/acme\x1b");
+    EXPECT_FALSE(s.RunFromStart());
+    EXPECT_EQ(s.tk.panels.openCount, 1) << "the state list only";
+    EXPECT_EQ(s.tk.windows.count, 1);
+    EXPECT_EQ(RowText(s.Screen(), 15, 23, 38), "  Massachusetts ") << ScreenDump(s.Screen());
+    EXPECT_NE(AttrAt(s.Screen(), 15, 25), 0x17) << "the state list runs again on Massachusetts";
+
+    StatesSession quits("/acme\x1b\x1b");
+    EXPECT_TRUE(quits.RunFromStart());
+}
+
+TEST(FindInAllStates, NoShopAnywhereSaysSoAndTheStateListComesBack) {
+    struct Case { const char* name; std::string keys; std::string message; } cases[] = {
+        {"held by no shop", "/nowhere\r", "Not found: nowhere"},
+        {"held only by a deleted shop", "/gone\r", "Not found: gone"},
+    };
+    for (const Case& c : cases) {
+        StatesSession s(c.keys);
+        EXPECT_FALSE(s.RunFromStart());
+        EXPECT_EQ(RowText(s.Screen(), 25, 6, 5 + static_cast<int>(c.message.size())), c.message)
+            << c.name << "\n" << ScreenDump(s.Screen());
+    }
+
+    ProgramSession first;
+    EXPECT_FALSE(first.RunFromStart());
+    for (const char* keys : {"/nowhere\rx", "/acme\x1b", "/\r"}) {
+        StatesSession s(keys);
+        EXPECT_FALSE(s.RunFromStart());
+        EXPECT_EQ(s.Screen().bytes, first.machine.Screen().bytes)
+            << keys << ": the state list as at first\n" << ScreenDump(s.Screen());
+    }
+}
+
+TEST(FindInAllStates, AtMost255ShopsAreListedAndTheTitleSaysWhenThereAreMore) {
+    struct Case { int shops; std::string title; int lastRecord; } cases[] = {
+        {255, "┤ 255 matches ├", 255}, {256, "┤ first 255 matches ├", 255}, {1, "┤ 1 match ├", 1}};
+    for (const Case& c : cases) {
+        ProgramSession s;
+        std::vector<JobShopRecord> shops;
+        for (int i = 1; i <= c.shops; ++i) shops.push_back(SampleRecord("SHOP " + std::to_string(i)));
+        s.WriteStateFile("AK.DAT", shops);
+        s.machine.Type("/shop\r");
+        s.machine.Key(kKeyEnd);
+        s.machine.Key(kKeyReturn);
+        EXPECT_FALSE(s.RunFromStart());
+        EXPECT_EQ(s.ps.CurrentRecord, c.lastRecord) << c.shops << " shops";
+        EXPECT_EQ(s.ps.StateFile, "AK.DAT");
+
+        ProgramSession shown;
+        shown.WriteStateFile("AK.DAT", shops);
+        shown.machine.Type("/shop\r");
+        EXPECT_FALSE(shown.RunFromStart());
+        EXPECT_NE(RowText(shown.machine.Screen(), 4).find(c.title), std::string::npos)
+            << ScreenDump(shown.machine.Screen());
+    }
+}
+
+}  // namespace
+}  // namespace vocatrek
