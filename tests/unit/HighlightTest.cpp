@@ -74,6 +74,8 @@ TEST(Highlight, EveryHighlightOfASessionStandsOutOnAMonochromeScreen) {
         {"the help's thumb further down", then({kKeyF1, kKeyPgDn}), {7, 60}, {{6, 60}, {8, 60}}},
         {"the field being edited", then({kKeyHome}), {8, 19}, {{8, 18}, {8, 51}, {9, 19}, {7, 19}}},
         {"the next field being edited", then({kKeyHome, kKeyReturn}), {9, 19}, {{8, 19}, {10, 19}}},
+        // The find prompt's row is drawn reverse: its field is normal video.
+        {"the find prompt's field", then({KeyForCharacter('/')}), {25, 8}, {{25, 3}}},
     };
     for (const auto& c : cases) {
         ProgramSession session;
