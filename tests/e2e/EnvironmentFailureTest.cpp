@@ -159,14 +159,6 @@ void ExpectReadOnlyRefusal(PtyTerminal& term, VTermKey command) {
         << term.ScreenText();
 }
 
-void ExpectQuitCleanly(PtyTerminal& term) {
-    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
-    const auto status = term.WaitExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
-    ExpectTerminalRestored(term);
-}
-
 // A directory that may only be read (a shared or archived job search): a
 // state with no file there reads as empty, and nothing is created.
 TEST(EnvironmentFailure, AReadOnlyDataDirectoryShowsAStateWithoutAFileAsEmpty) {
@@ -176,7 +168,7 @@ TEST(EnvironmentFailure, AReadOnlyDataDirectoryShowsAStateWithoutAFileAsEmpty) {
     OpenAlabama(term);
     ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
     ExpectReadOnlyRefusal(term, VTERM_KEY_INS);
-    ExpectQuitCleanly(term);
+    QuitFromViewer(term);
     EXPECT_FALSE(Exists(term.Directory() + "/AL.DAT"));
 }
 
@@ -217,7 +209,7 @@ TEST(EnvironmentFailure, AReadOnlyStateFileIsBrowsedAndStaysAsItWas) {
     term.Key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Help!") == std::string::npos; }))
         << term.ScreenText();
-    ExpectQuitCleanly(term);
+    QuitFromViewer(term);
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
 }
 

@@ -3,7 +3,6 @@
 // the shop A was shown, wherever it now stands, and lose none of the rest.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "support/MainProgram.h"
+#include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -50,28 +51,9 @@ struct SharedDirectory {
 };
 
 Launch InDirectory(const fs::path& dir) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
+    Launch launch = MainProgramLaunch();
     launch.directory = dir.string();
     return launch;
-}
-
-void OpenAlabama(PtyTerminal& term) {
-    ASSERT_TRUE(term.WaitForText("Massachusetts")) << term.ScreenText();
-    term.Key(VTERM_KEY_HOME);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("View/Edit/Add Shops")) << term.ScreenText();
-    term.Key(VTERM_KEY_UP);  // the menu opens on "  Help"
-    term.Key(VTERM_KEY_UP);
-    term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-}
-
-void Quit(PtyTerminal& term) {
-    term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(10)));
-    const auto status = term.WaitExit();
-    ASSERT_TRUE(status.has_value()) << term.ScreenText();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 TEST(TwoWindows, AnEditAfterTheOtherWindowCompactedChangesTheShownShop) {
@@ -80,13 +62,13 @@ TEST(TwoWindows, AnEditAfterTheOtherWindowCompactedChangesTheShownShop) {
         << Shop("AAA") + Shop("BBB") + Shop("CCC") + Shop("DDD") + Shop("EEE");
 
     PtyTerminal a(InDirectory(dir.path));
-    OpenAlabama(a);
+    OpenAlabamaViewer(a);
     a.Key(VTERM_KEY_PAGEUP);  // the next shop
     a.Key(VTERM_KEY_PAGEUP);
     ASSERT_TRUE(a.WaitForText("CCC")) << a.ScreenText();
 
     PtyTerminal b(InDirectory(dir.path));
-    OpenAlabama(b);
+    OpenAlabamaViewer(b);
     ASSERT_TRUE(b.WaitForText("AAA")) << b.ScreenText();
     b.Key(VTERM_KEY_DEL);
     ASSERT_TRUE(b.WaitForText("Delete this Job Shop")) << b.ScreenText();
@@ -109,8 +91,8 @@ TEST(TwoWindows, AnEditAfterTheOtherWindowCompactedChangesTheShownShop) {
     ASSERT_TRUE(a.WaitForText("CCC EDITED")) << a.ScreenText();
     ASSERT_TRUE(a.WaitForText("Viewing Job Shops")) << a.ScreenText();
 
-    Quit(a);
-    Quit(b);
+    QuitFromViewer(a);
+    QuitFromViewer(b);
     EXPECT_EQ(Names(ReadFile(dir.path / "AL.DAT")), (std::vector<std::string>{"BBB", "CCC EDITED", "DDD", "EEE"}));
     EXPECT_EQ(ReadFile(dir.path / "AL.DAT").size(), 4u * 186);
 }
