@@ -26,7 +26,7 @@ constexpr int kColumnWidth = kListPanel.Width() - 2;  // the whole inside
 constexpr int kTextAttr = 0x17;
 
 std::string FieldText(const RecordBytes& bytes, Field field) {
-    return std::string(bytes.data() + Spec(field).offset, static_cast<std::size_t>(Spec(field).width));
+    return std::string(FieldBytes(bytes, field));
 }
 
 std::string ListTitle(const FoundShops& found) {

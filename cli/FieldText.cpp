@@ -28,11 +28,6 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
     return out;
 }
 
-std::string_view FieldBytes(const RecordBytes& record, Field field) {
-    const FieldSpec& layout = Spec(field);
-    return std::string_view(record.data() + layout.offset, static_cast<std::size_t>(layout.width));
-}
-
 std::string FieldToUtf8(const RecordBytes& record, Field field) {
     return Cp437TextToUtf8(FieldBytes(record, field));
 }

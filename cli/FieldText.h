@@ -13,8 +13,6 @@
 
 namespace vocatrek::cli {
 
-// The field's bytes of the record, at full width.
-std::string_view FieldBytes(const RecordBytes& record, Field field);
 // The field's bytes of the record, trailing blanks removed, as UTF-8.
 std::string FieldToUtf8(const RecordBytes& record, Field field);
 // Any code page 437 text, trailing blanks removed, as UTF-8.

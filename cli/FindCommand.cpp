@@ -25,7 +25,7 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
         if (!contents) continue;
         for (std::size_t n = 0; n < contents->records.size(); ++n) {
             const RecordBytes& record = contents->records[n];
-            if (MarkedDeleted(record) || !ShopMatches(record, text.bytes)) continue;
+            if (!ShopFound(record, text.bytes)) continue;
             ++found;
             lines += std::string(state.code()) + '\t' + std::to_string(n + 1) + '\t' +
                      FieldToUtf8(record, Field::Name) + '\t' + FieldToUtf8(record, Field::City) + '\t' +

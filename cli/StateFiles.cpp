@@ -1,13 +1,10 @@
 #include "cli/StateFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "platform/FatalError.h"
 #include "store/FullIo.h"
-#include "store/OpenFile.h"
+#include "store/StateFile.h"
 #include "store/StateTable.h"
 
 namespace vocatrek::cli {
@@ -25,32 +22,25 @@ std::vector<int> SelectedStates(const std::vector<std::string>& codes) {
     return rows;
 }
 
-bool MarkedDeleted(const RecordBytes& record) {
-    return record[static_cast<std::size_t>(Spec(Field::Status).offset)] == 'Y';
-}
-
 std::optional<StateFileContents> ReadStateFileContents(FileIo& io, const std::string& name) {
-    OpenFile file(io, name);
-    try {
-        // A link is followed, as the program follows it; a FIFO in the
-        // file's place is never waited on.
-        file.Open(O_RDONLY | O_NONBLOCK);
-    } catch (const FatalError& e) {
-        if (e.error == ENOENT) return std::nullopt;
-        throw;
+    // A link is followed, as the program follows it; a FIFO in the file's
+    // place is never waited on.
+    StateFileChannel channel;
+    ChannelGuard guard(io, channel);
+    switch (OpenStateFileToRead(io, channel, name)) {
+        case ReadOpening::Missing: return std::nullopt;
+        case ReadOpening::NotRegular: throw FatalError{"read", name, 0, "it is not a regular file"};
+        case ReadOpening::Opened: break;
     }
-    FileStatus status;
-    if (io.Status(file.fd(), status) != 0) throw FatalError{"read", name, errno, {}};
-    if (!S_ISREG(status.mode)) throw FatalError{"read", name, 0, "it is not a regular file"};
-    const off_t size = status.size;
+    const off_t size = io.Size(channel.fd);
+    if (size < 0) throw FatalError{"read", name, errno, {}};
     StateFileContents contents;
-    const std::int64_t whole = size / kRecordBytes;
     contents.tailBytes = size % kRecordBytes;
-    contents.records.resize(static_cast<std::size_t>(whole));
+    contents.records.resize(static_cast<std::size_t>(size / kRecordBytes));
     const std::size_t bytes = contents.records.size() * sizeof(RecordBytes);
-    if (bytes > 0 && ReadFully(io, file.fd(), name, contents.records.data(), bytes, 0) != bytes)
+    if (bytes > 0 && ReadFully(io, channel.fd, name, contents.records.data(), bytes, 0) != bytes)
         throw FatalError{"read", name, 0, "the file was shortened while it was read"};
-    file.Close();
+    CloseStateFile(io, channel);
     return contents;
 }
 

@@ -18,10 +18,6 @@ namespace vocatrek::cli {
 // Pre: every code names a state (the command line has checked them).
 std::vector<int> SelectedStates(const std::vector<std::string>& codes);
 
-// Status "Y": gone at the next compaction, left out of every command's
-// view unless asked for.
-bool MarkedDeleted(const RecordBytes& record);
-
 // What a state file holds: its whole records in file order and the
 // length of a trailing piece shorter than a record.
 struct StateFileContents {

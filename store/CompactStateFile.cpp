@@ -20,7 +20,6 @@ namespace vocatrek {
 namespace {
 
 constexpr int kLineBytes = kRecordBytes + 2;  // the record, CR, LF
-constexpr std::size_t kStatusAt = static_cast<std::size_t>(Spec(Field::Status).offset);
 
 // Records moved per read or write in the two linear passes.
 constexpr std::size_t kBlockRecords = 352;
@@ -79,12 +78,12 @@ std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile, std::span<c
     if (count + static_cast<std::int64_t>(added.size()) > kMaxRecords)
         throw FatalError{"write", stateFile, 0, "no room for the new records: a state file holds at most 32767"};
     sortFile.Open(O_WRONLY | kNewWorkFile);
-    std::vector<char> records(kBlockRecords * kRecordBytes);
     std::vector<char> block(kBlockRecords * kLineBytes);
     off_t out = 0;
-    auto put = [&](const char* record, std::size_t& filled) {
+    std::size_t filled = 0;
+    auto put = [&](const RecordBytes& record) {
         char* line = block.data() + filled * kLineBytes;
-        std::copy(record, record + kRecordBytes, line);
+        std::copy(record.begin(), record.end(), line);
         line[kRecordBytes] = '\r';
         line[kRecordBytes + 1] = '\n';
         ++lines;
@@ -93,16 +92,11 @@ std::int16_t WriteSortFile(FileIo& io, const std::string& stateFile, std::span<c
         out += static_cast<off_t>(filled * kLineBytes);
         filled = 0;
     };
-    std::size_t filled = 0;
-    for (std::int32_t first = 0; first < count; first += static_cast<std::int32_t>(kBlockRecords)) {
-        const auto want = static_cast<std::size_t>(
-            std::min<std::int32_t>(static_cast<std::int32_t>(kBlockRecords), count - first)) * kRecordBytes;
-        if (ReadFully(io, state.fd, stateFile, records.data(), want, static_cast<off_t>(first) * kRecordBytes) != want)
-            throw FatalError{"read", stateFile, 0, "the file was shortened during compaction"};
-        for (std::size_t at = 0; at < want; at += kRecordBytes)
-            if (records[at + kStatusAt] != 'Y') put(records.data() + at, filled);
-    }
-    for (const RecordBytes& record : added) put(record.data(), filled);
+    ForEachRecord(io, state, [&](std::int16_t, const RecordBytes& record) {
+        if (!MarkedDeleted(record)) put(record);
+        return true;
+    });
+    for (const RecordBytes& record : added) put(record);
     if (filled > 0) WriteAll(io, sortFile.fd(), kSortWorkFile, block.data(), filled * kLineBytes, out);
     CloseStateFile(io, state);
     sortFile.Close();

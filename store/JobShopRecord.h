@@ -65,4 +65,16 @@ JobShopRecord UnpackRecord(const RecordBytes& bytes);
 // of a file gives.
 JobShopRecord BlankRecord();
 
+// The bytes of one field as stored, at its full width.
+inline std::string_view FieldBytes(const RecordBytes& record, Field field) {
+    const FieldSpec& s = Spec(field);
+    return std::string_view(record.data() + s.offset, static_cast<std::size_t>(s.width));
+}
+
+// Status "Y": the shop is gone at the next compaction, and no command,
+// search or listing shows it unless asked to.
+inline bool MarkedDeleted(const RecordBytes& record) {
+    return record[static_cast<std::size_t>(Spec(Field::Status).offset)] == 'Y';
+}
+
 }  // namespace vocatrek

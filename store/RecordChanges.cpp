@@ -9,15 +9,6 @@ namespace vocatrek {
 
 namespace {
 
-// Where the shown shop is now: its old place when it still holds the
-// shown bytes, else the first record that does.
-std::optional<std::int16_t> Locate(FileIo& io, StateFileChannel& channel, std::int16_t shownAt,
-                                   const RecordBytes& shown) {
-    RecordBytes now;
-    if (ReadRecordBytes(io, channel, shownAt, now) && now == shown) return shownAt;
-    return FindRecordBytes(io, channel, shown);
-}
-
 // The change under the lock; the channel is closed on every way out.
 template <typename Change>
 ChangeResult UnderLock(FileIo& io, const std::string& stateFile, Change change) {
@@ -37,7 +28,7 @@ ChangeResult UnderLock(FileIo& io, const std::string& stateFile, Change change) 
 ChangeResult ReplaceRecord(FileIo& io, const std::string& stateFile, std::int16_t shownAt,
                            const RecordBytes& shown, const JobShopRecord& record) {
     return UnderLock(io, stateFile, [&](StateFileChannel& channel) {
-        const std::optional<std::int16_t> at = Locate(io, channel, shownAt, shown);
+        const std::optional<std::int16_t> at = LocateRecordBytes(io, channel, shownAt, shown);
         if (!at) return ChangeResult{ChangeOutcome::Vanished, 0, 0};
         WriteRecord(io, channel, *at, record);
         return ChangeResult{ChangeOutcome::Saved, *at, 0};

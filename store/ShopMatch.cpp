@@ -42,11 +42,9 @@ bool ShopMatches(const RecordBytes& record, std::string_view text) {
     if (text.empty()) return true;
     const std::string wanted = FoldForSearch(text);
     for (int f = 0; f < kFieldCount; ++f) {
-        const FieldSpec& spec = kFieldSpecs[static_cast<std::size_t>(f)];
-        if (f == static_cast<int>(Field::Status)) continue;
-        const std::string field = FoldForSearch(
-            std::string_view(record.data() + spec.offset, static_cast<std::size_t>(spec.width)));
-        if (field.find(wanted) != std::string::npos) return true;
+        const auto field = static_cast<Field>(f);
+        if (field == Field::Status) continue;
+        if (FoldForSearch(FieldBytes(record, field)).find(wanted) != std::string::npos) return true;
     }
     return false;
 }

@@ -21,4 +21,9 @@ std::string FoldForSearch(std::string_view cp437);
 // matches every record; the Status field is not searched.
 bool ShopMatches(const RecordBytes& record, std::string_view text);
 
+// What every find shows: a shop not marked deleted that holds the text.
+inline bool ShopFound(const RecordBytes& record, std::string_view text) {
+    return !MarkedDeleted(record) && ShopMatches(record, text);
+}
+
 }  // namespace vocatrek

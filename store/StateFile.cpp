@@ -30,7 +30,7 @@ constexpr const char* kNoRoom = "no room for another record: a state file holds 
 constexpr const char* kNotRegular = "it is not a regular file";
 constexpr const char* kDanglingLink = "it is a symbolic link to a file that does not exist";
 
-// Records read at a time when the whole file is searched.
+// Records read at a time when the whole file is walked.
 constexpr std::size_t kSearchBlockRecords = 352;  // 65,472 bytes
 
 // No open may block: a FIFO opened for reading waits for a writer, and a
@@ -117,19 +117,61 @@ bool ReadRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t n, Reco
     return true;
 }
 
-std::optional<std::int16_t> FindRecordBytes(FileIo& io, StateFileChannel& channel, const RecordBytes& bytes) {
+ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std::string& name) {
+    CloseStateFile(io, channel);
+    const int fd = io.Open(name, O_RDONLY | kNeverBlock, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadOpening::Missing;
+        Fail("open", name, errno);
+    }
+    FileStatus status;
+    if (io.Status(fd, status) != 0) {
+        const int error = errno;
+        io.Close(fd);
+        Fail("open", name, error);
+    }
+    if (!S_ISREG(status.mode)) {
+        io.Close(fd);
+        return ReadOpening::NotRegular;
+    }
+    channel.fd = fd;
+    channel.name = name;
+    channel.readOnly = true;
+    return ReadOpening::Opened;
+}
+
+void ForEachRecord(FileIo& io, StateFileChannel& channel,
+                   const std::function<bool(std::int16_t n, const RecordBytes& record)>& visit) {
     const std::int16_t count = CountRecords(io, channel);
-    std::vector<char> block(kSearchBlockRecords * kRecordBytes);
+    // Read straight into the records: a RecordBytes is its 186 bytes.
+    static_assert(sizeof(RecordBytes) == kRecordBytes);
+    std::vector<RecordBytes> block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
     for (std::int32_t first = 1; first <= count; first += static_cast<std::int32_t>(kSearchBlockRecords)) {
         const auto records = static_cast<std::size_t>(
             std::min<std::int32_t>(static_cast<std::int32_t>(kSearchBlockRecords), count - first + 1));
-        const std::size_t got = ReadFully(io, channel.fd, channel.name, block.data(), records * kRecordBytes,
-                                          RecordOffset(static_cast<std::int16_t>(first)));
-        for (std::size_t r = 0; r < got / kRecordBytes; ++r)
-            if (std::memcmp(block.data() + r * kRecordBytes, bytes.data(), kRecordBytes) == 0)
-                return static_cast<std::int16_t>(first + static_cast<std::int32_t>(r));
+        const std::size_t want = records * kRecordBytes;
+        if (ReadFully(io, channel.fd, channel.name, block.data(), want,
+                      RecordOffset(static_cast<std::int16_t>(first))) != want)
+            Refuse("read", channel.name, "the file was shortened while it was read");
+        for (std::size_t r = 0; r < records; ++r)
+            if (!visit(static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)), block[r])) return;
     }
-    return std::nullopt;
+}
+
+std::optional<std::int16_t> FindRecordBytes(FileIo& io, StateFileChannel& channel, const RecordBytes& bytes) {
+    std::optional<std::int16_t> found;
+    ForEachRecord(io, channel, [&](std::int16_t n, const RecordBytes& record) {
+        if (record == bytes) found = n;
+        return !found;
+    });
+    return found;
+}
+
+std::optional<std::int16_t> LocateRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t at,
+                                              const RecordBytes& bytes) {
+    RecordBytes now;
+    if (ReadRecordBytes(io, channel, at, now) && now == bytes) return at;
+    return FindRecordBytes(io, channel, bytes);
 }
 
 JobShopRecord ReadRecord(FileIo& io, StateFileChannel& channel, std::int16_t n) {

@@ -4,6 +4,7 @@
 // at a time. Every failure of the system is thrown as FatalError.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -53,10 +54,32 @@ JobShopRecord ReadRecord(FileIo& io, StateFileChannel& channel, std::int16_t n);
 // The 186 bytes of record n; false, bytes untouched, when it is not wholly
 // in the file.
 bool ReadRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t n, RecordBytes& bytes);
+// How opening a state file only to read it went: it is never created and
+// nothing can block (a FIFO under its name is not waited on).
+enum class ReadOpening { Opened, Missing, NotRegular };
+
+// Opens name for reading only (readOnly set), for a search or a listing
+// that must work in a directory that cannot be written. Missing and
+// NotRegular leave the channel closed; any other failure is
+// FatalError("open"). No record limit is checked: the caller counts.
+ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std::string& name);
+
+// visit(n, record) for records 1, 2, ... of the open file, read in blocks
+// of 352 records, until visit returns false or the whole records end. A
+// file found shorter than it was counted (only another program can do
+// that) is FatalError("read").
+void ForEachRecord(FileIo& io, StateFileChannel& channel,
+                   const std::function<bool(std::int16_t n, const RecordBytes& record)>& visit);
+
 // The first record whose 186 bytes equal bytes;
 // none when no record does. Reads in blocks: a pass over the largest
 // file is a few hundred calls.
 std::optional<std::int16_t> FindRecordBytes(FileIo& io, StateFileChannel& channel, const RecordBytes& bytes);
+// Where the record shown as number at, with these bytes, is now: at when
+// it still holds them, else the first record that does; none when no
+// record does (another copy changed or deleted it).
+std::optional<std::int16_t> LocateRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t at,
+                                              const RecordBytes& bytes);
 // Stores record n and makes it durable (fsync) before returning, so a
 // saved record survives a crash; n = count + 1 appends. n < 1 is refused
 // with FatalError (an Add beyond kMaxRecords wraps the 16-bit number).
