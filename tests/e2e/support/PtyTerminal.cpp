@@ -67,6 +67,19 @@ struct ExecArgs {
     ::_exit(127);
 }
 
+// The length of bytes without a UTF-8 sequence cut short at its end.
+// libvterm decodes each write on its own terms: a character split between
+// two writes can come out as U+FFFD, so the rest waits for the next read.
+std::size_t WholeUtf8Prefix(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -200,7 +213,9 @@ void PtyTerminal::ReadFor(std::chrono::milliseconds timeout) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n <= 0) break;
             output_.append(buffer, static_cast<std::size_t>(n));
-            vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+            const std::size_t whole = WholeUtf8Prefix(output_);
+            vterm_input_write(vt_, output_.data() + fed_, whole - fed_);
+            fed_ = whole;
         }
     } while (Clock::now() < until && ::poll(&p, 1, 10) > 0);
 }

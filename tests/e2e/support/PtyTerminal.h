@@ -133,6 +133,7 @@ private:
     int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
     int mouseMode_ = 0;
     std::string output_;
+    std::size_t fed_ = 0;  // bytes of output_ given to libvterm: whole UTF-8 characters only
     std::optional<int> status_;
     termios initialModes_{};
 };
