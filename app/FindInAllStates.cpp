@@ -10,6 +10,7 @@
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
 #include "tui/Services.h"
+#include "tui/StatusMessage.h"
 #include "tui/WindowStack.h"
 
 namespace vocatrek {
@@ -35,7 +36,28 @@ std::string ListTitle(const FoundShops& found) {
     return std::to_string(found.shops.size()) + " matches";
 }
 
+constexpr std::string_view kPassedOver = "Could not search ";
+constexpr std::size_t kStatusMessageWidth = 50;
+
 }  // namespace
+
+std::string PassedOverMessage(const std::vector<int>& rows) {
+    std::string text(kPassedOver);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::string name(kStateTable[static_cast<std::size_t>(rows[k])].file);
+        const std::size_t left = rows.size() - k - 1;
+        // The rest as a count, unless this name is the last or it still
+        // leaves room for the count after it.
+        const std::string more = " and " + std::to_string(left) + " more";
+        const std::string next = (k == 0 ? "" : ", ") + name;
+        if (text.size() + next.size() + (left > 0 ? more.size() : 0) > kStatusMessageWidth) {
+            text += " and " + std::to_string(rows.size() - k) + " more";
+            return text;
+        }
+        text += next;
+    }
+    return text;
+}
 
 std::string FoundShopLabel(const FoundShop& shop) {
     const StateRow& state = kStateTable[static_cast<std::size_t>(shop.stateRow)];
@@ -48,6 +70,7 @@ EntryPoint FindInAllStates(ProgramState& ps) {
     const std::string text = AskFindText(tk);
     if (text.empty()) return EntryPoint::ChooseState;
     const FoundShops found = FindShopsInAllStates(ps.io, text);
+    if (!found.passedOver.empty()) StatusMessage(tk, PassedOverMessage(found.passedOver));
     if (found.shops.empty()) {
         SayNotFound(tk, text);
         return EntryPoint::ChooseState;

@@ -1,13 +1,15 @@
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/OutputBuffer.h"
 #include "cli/StateFiles.h"
 #include "platform/FatalError.h"
-#include "store/OpenFile.h"
 #include "store/CompactStateFile.h"
+#include "store/OpenFile.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
 
@@ -16,9 +18,9 @@ namespace vocatrek::cli {
 namespace {
 
 // Record numbers listed on one line before the rest is counted.
-constexpr int kNumbersShown = 10;
+constexpr std::size_t kNumbersShown = 10;
 
-constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+constexpr std::size_t kStatusOffset = static_cast<std::size_t>(Spec(Field::Status).offset);
 
 bool FileExists(FileIo& io, const std::string& name) {
     OpenFile file(io, name);
@@ -34,63 +36,87 @@ bool FileExists(FileIo& io, const std::string& name) {
     return true;
 }
 
-// "records 3, 7 and 9", the first kNumbersShown of them.
-std::string RecordList(const std::vector<int>& numbers) {
-    std::string text = numbers.size() == 1 ? "record " : "records ";
-    for (std::size_t k = 0; k < numbers.size() && k < kNumbersShown; ++k) {
-        if (k > 0) text += k + 1 == numbers.size() ? " and " : ", ";
-        text += std::to_string(numbers[k]);
+// The numbers of the records with one kind of damage: the first few, and
+// how many there are.
+struct RecordNumbers {
+    std::vector<std::int64_t> first;
+    std::int64_t count = 0;
+    void Add(std::int64_t number) {
+        if (first.size() < kNumbersShown) first.push_back(number);
+        ++count;
     }
-    if (numbers.size() > kNumbersShown) text += " and " + std::to_string(numbers.size() - kNumbersShown) + " more";
+};
+
+// "records 3, 7 and 9", the first kNumbersShown of them.
+std::string RecordList(const RecordNumbers& numbers) {
+    std::string text = numbers.count == 1 ? "record " : "records ";
+    const auto shown = static_cast<std::int64_t>(numbers.first.size());
+    for (std::size_t k = 0; k < numbers.first.size(); ++k) {
+        if (k > 0) text += static_cast<std::int64_t>(k) + 1 == numbers.count ? " and " : ", ";
+        text += std::to_string(numbers.first[k]);
+    }
+    if (numbers.count > shown) text += " and " + std::to_string(numbers.count - shown) + " more";
     return text;
+}
+
+// Whether any byte of the fields (all but Status) is a control byte. A
+// loop without branches over the whole record, which the compiler does
+// many bytes at a time.
+bool HasControlBytes(const RecordBytes& record) {
+    unsigned found = 0;
+    for (std::size_t at = 0; at < kStatusOffset; ++at) {
+        const auto byte = static_cast<unsigned char>(record[at]);
+        found |= static_cast<unsigned>(byte < 0x20) | static_cast<unsigned>(byte == 0x7F);
+    }
+    return found != 0;
 }
 
 }  // namespace
 
-int RunCheck(FileIo& io, std::ostream& out, std::ostream&) {
+int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
+    StateFileReader reader(io, err);
+    OutputBuffer report(out);
     int files = 0, problems = 0;
     std::int64_t records = 0;
-    // Written out only once every file is read, so a failing read leaves
-    // nothing but its one line.
-    std::string report;
     auto problem = [&](const std::string& text) {
-        report += text + '\n';
+        report.Append(text);
+        report.Append('\n');
         ++problems;
     };
     for (const StateRow& state : kStateTable) {
         const std::string name(state.file);
-        const auto contents = ReadStateFileContents(io, name);
-        if (!contents) continue;
-        ++files;
-        records += static_cast<std::int64_t>(contents->records.size());
-        if (contents->tailBytes != 0)
-            problem(name + ": " + std::to_string(contents->tailBytes) + " bytes after the last whole record");
-        if (contents->records.size() > static_cast<std::size_t>(kMaxRecords))
-            problem(name + ": " + std::to_string(contents->records.size()) + " records, more than " +
-                    std::to_string(kMaxRecords));
-        std::vector<int> badStatus, controlBytes;
-        const auto statusAt = static_cast<std::size_t>(Spec(Field::Status).offset);
-        for (std::size_t n = 0; n < contents->records.size(); ++n) {
-            const RecordBytes& record = contents->records[n];
-            const char status = record[statusAt];
-            if (status != 'N' && status != 'D' && status != 'Y') badStatus.push_back(static_cast<int>(n) + 1);
-            for (std::size_t at = 0; at < statusAt; ++at) {
-                if (IsControlByte(static_cast<unsigned char>(record[at]))) {
-                    controlBytes.push_back(static_cast<int>(n) + 1);
-                    break;
+        RecordNumbers badStatus, controlBytes;
+        const StateFileWalk walk =
+            reader.Walk(name, [&](std::int32_t first, std::span<const RecordBytes> block) {
+                for (std::size_t r = 0; r < block.size(); ++r) {
+                    const RecordBytes& record = block[r];
+                    const char status = record[kStatusOffset];
+                    if (status != 'N' && status != 'D' && status != 'Y') badStatus.Add(first + static_cast<std::int64_t>(r));
+                    if (HasControlBytes(record)) controlBytes.Add(first + static_cast<std::int64_t>(r));
                 }
-            }
-        }
-        if (!badStatus.empty()) problem(name + ": status not N, D or Y in " + RecordList(badStatus));
-        if (!controlBytes.empty()) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
+            });
+        if (walk != StateFileWalk::Walked) continue;
+        ++files;
+        records += reader.records();
+        if (reader.tailBytes() != 0)
+            problem(name + ": " + std::to_string(reader.tailBytes()) + " bytes after the last whole record");
+        if (reader.records() > kMaxRecords)
+            problem(name + ": " + std::to_string(reader.records()) + " records, more than " + std::to_string(kMaxRecords));
+        if (badStatus.count > 0) problem(name + ": status not N, D or Y in " + RecordList(badStatus));
+        if (controlBytes.count > 0) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
     }
     for (const char* work : {kSortWorkFile, kDoneWorkFile})
         if (FileExists(io, work))
             problem(std::string(work) + ": a work file left over from a re-sort that was stopped");
-    out << report << files << (files == 1 ? " state file, " : " state files, ") << records
-        << (records == 1 ? " record, " : " records, ") << problems << (problems == 1 ? " problem" : " problems")
-        << '\n';
-    return problems == 0 ? kDone : kFailed;
+    std::string summary = std::to_string(files) + (files == 1 ? " state file, " : " state files, ") +
+                          std::to_string(records) + (records == 1 ? " record, " : " records, ") +
+                          std::to_string(problems) + (problems == 1 ? " problem" : " problems");
+    if (reader.passedOver())
+        summary += ", " + std::to_string(reader.passedOverCount()) +
+                   (reader.passedOverCount() == 1 ? " file passed over" : " files passed over");
+    report.Append(summary + "\n");
+    report.Flush();
+    return problems == 0 && !reader.passedOver() ? kDone : kFailed;
 }
 
 }  // namespace vocatrek::cli

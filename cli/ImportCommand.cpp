@@ -1,16 +1,21 @@
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <set>
-#include <ostream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "cli/ByteSource.h"
 #include "cli/Commands.h"
 #include "cli/CsvImport.h"
-#include "cli/FieldText.h"
-#include "cli/StateFiles.h"
+#include "cli/TerminalText.h"
+#include "platform/FatalError.h"
 #include "store/CompactStateFile.h"
+#include "store/SameShop.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
 
@@ -18,111 +23,201 @@ namespace vocatrek::cli {
 
 namespace {
 
-// Two shops are the same shop when Name and Zip are, byte for byte as
-// stored (Name in capitals by the field rules on both sides).
-std::string DuplicateKey(const RecordBytes& record) {
-    return std::string(FieldBytes(record, Field::Name)) + '\n' + std::string(FieldBytes(record, Field::Zip));
-}
-
-std::string Where(const std::string& file, int line, int column = 0) {
+std::string Where(const std::string& file, std::int64_t line, int column = 0) {
     std::string where = file + ":" + std::to_string(line);
     if (column > 0) where += ":" + std::to_string(column);
     return where;
 }
 
-std::string Plural(std::size_t n, const char* one, const char* many) {
+std::string Plural(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The shops to add to one state file.
+// One line on err, shown as the program shows text.
+void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
+
+std::uint64_t KeyHash(const RecordBytes& record) { return std::hash<std::string>{}(SameShopKey(record)); }
+
+// The shops to add to one state file: the new rows in input order, none
+// the same shop as another (SameShop.h).
 struct StateImport {
     std::vector<RecordBytes> added;
+    std::vector<std::int64_t> lines;  // the line of each
+    std::unordered_multimap<std::uint64_t, std::uint32_t> byKey;  // SameShopKey's hash -> index in added
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
+    std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
+
+    // The index of a row already added that is the same shop, if any.
+    std::optional<std::uint32_t> Same(const RecordBytes& record, std::uint64_t hash) const {
+        const std::string key = SameShopKey(record);
+        const auto [first, last] = byKey.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (SameShopKey(added[it->second]) == key) return it->second;
+        return std::nullopt;
+    }
+};
+
+// A row left out as a duplicate: of an earlier row (sameAs its line) or
+// of a shop in the file (sameAs 0).
+struct Duplicate {
+    std::int64_t line = 0;
+    int state = 0;
+    std::int64_t sameAs = 0;
 };
 
 // The rows that go in, by state-table row (so in the order of the state
 // list), and the duplicates left out.
 struct Additions {
     std::map<int, StateImport> byState;
-    std::size_t duplicates = 0;
+    std::vector<Duplicate> duplicates;
+
+    // A checked row: kept, or told apart as the same shop as an earlier
+    // one. A state that new rows alone would overfill keeps no more.
+    void Take(const ImportRow& row) {
+        StateImport& state = byState[row.state];
+        const std::uint64_t hash = KeyHash(row.record);
+        if (const auto same = state.Same(row.record, hash)) {
+            duplicates.push_back({row.line, row.state, state.lines[*same]});
+            return;
+        }
+        if (state.overfilledAt != 0) return;
+        if (state.added.size() >= static_cast<std::size_t>(kMaxRecords)) {
+            state.overfilledAt = row.line;
+            return;
+        }
+        state.byKey.emplace(hash, static_cast<std::uint32_t>(state.added.size()));
+        state.added.push_back(row.record);
+        state.lines.push_back(row.line);
+    }
 };
 
-// Sorts the checked rows into their state files, leaving out duplicates
-// (each told on err); false when a state file would hold more than it
-// may, told once for each such file at the row that would overfill it.
-bool CollectAdditions(FileIo& io, const ImportPlan& plan, const std::string& csvFile, Additions& additions,
-                      std::ostream& err) {
-    std::map<std::string, int> seen;  // state and duplicate key -> line of its row (0: in the file already)
-    std::set<int> overfilled;
-    for (const ImportRow& row : plan.rows) {
-        const std::string file(kStateTable[static_cast<std::size_t>(row.state)].file);
-        const std::string statePrefix = std::to_string(row.state) + '\n';
-        auto [it, isNew] = additions.byState.try_emplace(row.state);
-        StateImport& state = it->second;
-        if (isNew) {
-            if (const auto contents = ReadStateFileContents(io, file)) {
-                for (const RecordBytes& record : contents->records) {
-                    if (MarkedDeleted(record)) continue;
-                    ++state.survivors;
-                    seen.try_emplace(statePrefix + DuplicateKey(record), 0);
-                }
-            }
-        }
-        const auto [previous, unseen] = seen.try_emplace(statePrefix + DuplicateKey(row.record), row.line);
-        if (!unseen) {
-            ++additions.duplicates;
-            err << "vocatrek: " << Where(csvFile, row.line) << ": skipped, the same Name and Zip as "
-                << (previous->second == 0 ? "a shop in " + file : "line " + std::to_string(previous->second))
-                << "\n";
-            continue;
-        }
-        if (state.survivors + static_cast<std::int64_t>(state.added.size()) >= kMaxRecords) {
-            if (overfilled.insert(row.state).second)
-                err << "vocatrek: " << Where(csvFile, row.line) << ": " << file << " would hold more than "
-                    << kMaxRecords << " shops\n";
-            continue;
-        }
-        state.added.push_back(row.record);
+// The shops already in the state file: counted, and every new row that is
+// one of them left out. The file is read in blocks; a file that cannot be
+// read stops the import (nothing is written).
+void MatchFile(FileIo& io, const std::string& file, int row, StateImport& state, Additions& additions) {
+    StateFileChannel channel;
+    ChannelGuard guard(io, channel);
+    switch (OpenStateFileToRead(io, channel, file)) {
+        case ReadOpening::Missing: return;
+        case ReadOpening::NotRegular: throw FatalError{"read", file, 0, "it is not a regular file"};
+        case ReadOpening::Opened: break;
     }
-    return overfilled.empty();
+    std::vector<bool> inFile(state.added.size(), false);
+    std::vector<RecordBytes> block(4096);
+    ReadRecordBlocks(io, channel, CountRecords(io, channel), block, [&](std::int32_t, std::span<const RecordBytes> records) {
+        for (const RecordBytes& record : records) {
+            if (MarkedDeleted(record)) continue;
+            ++state.survivors;
+            if (const auto same = state.Same(record, KeyHash(record))) inFile[*same] = true;
+        }
+        return true;
+    });
+    CloseStateFile(io, channel);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < state.added.size(); ++k) {
+        if (inFile[k]) {
+            additions.duplicates.push_back({state.lines[k], row, 0});
+            continue;
+        }
+        state.added[kept] = state.added[k];
+        state.lines[kept] = state.lines[k];
+        ++kept;
+    }
+    state.added.resize(kept);
+    state.lines.resize(kept);
+    state.byKey.clear();
 }
 
-bool ReadWholeFile(const std::string& name, std::string& bytes) {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return false;
-    bytes = text.str();
-    return true;
+// Each duplicate told on err in input order; a row the same as an earlier
+// row that is itself in the file is told as the file's.
+void TellDuplicates(Additions& additions, const std::string& shown, std::ostream& err) {
+    std::unordered_set<std::int64_t> inFile;
+    for (const Duplicate& d : additions.duplicates)
+        if (d.sameAs == 0) inFile.insert(d.line);
+    std::sort(additions.duplicates.begin(), additions.duplicates.end(),
+              [](const Duplicate& a, const Duplicate& b) { return a.line < b.line; });
+    for (const Duplicate& d : additions.duplicates) {
+        const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
+        const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
+        Say(err, Where(shown, d.line) + ": skipped, the same Name and Zip as " +
+                     (ofFile ? "a shop in " + file : "line " + std::to_string(d.sameAs)));
+    }
+}
+
+// False when a state file would hold more than it may, told once for
+// each such file at the row that would overfill it.
+bool CheckRoom(const Additions& additions, const std::string& shown, std::ostream& err) {
+    bool room = true;
+    for (const auto& [row, state] : additions.byState) {
+        std::int64_t line = state.overfilledAt;
+        const std::int64_t free = kMaxRecords - state.survivors;
+        if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
+        if (line == 0) continue;
+        room = false;
+        Say(err, Where(shown, line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
+                     " would hold more than " + std::to_string(kMaxRecords) + " shops");
+    }
+    return room;
+}
+
+// The file named on the command line, or standard input for "-".
+int OpenImportFile(const std::string& file) {
+    if (file == "-") return STDIN_FILENO;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw FatalError{"read", file, errno, {}};
+    return fd;
 }
 
 }  // namespace
 
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err) {
-    std::string csv;
-    if (!ReadWholeFile(options.file, csv)) {
-        err << "vocatrek: cannot read " << options.file << ": " << std::strerror(errno) << "\n";
-        return kFailed;
-    }
-    const std::optional<int> stateOverride = options.state ? FindStateByCode(*options.state) : std::nullopt;
-    const ImportPlan plan = ReadImportCsv(csv, stateOverride);
-    for (const ImportProblem& problem : plan.problems)
-        err << "vocatrek: " << Where(options.file, problem.line, problem.column) << ": " << problem.message << "\n";
-    if (!plan.problems.empty()) {
-        err << "vocatrek: nothing imported: " << Plural(plan.problems.size(), "problem", "problems") << " in "
-            << options.file << "\n";
+    const std::string shown = options.file == "-" ? "standard input" : options.file;
+    const int fd = OpenImportFile(options.file);
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd != STDIN_FILENO) ::close(fd);
+        }
+    } closer{fd};
+    DescriptorSource source(fd, shown);
+    ImportSettings settings;
+    if (options.state) settings.stateOverride = FindStateByCode(*options.state);
+    settings.encoding = options.encoding;
+    settings.ignoreUnknown = options.ignoreUnknown;
+
+    Additions additions;
+    std::int64_t problems = 0;
+    const ImportTally tally = ReadImport(
+        source, settings,
+        {.row =
+             [&](const ImportRow& row) {
+                 // Once a row is wrong nothing is written: no more is kept.
+                 if (problems == 0) additions.Take(row);
+             },
+         .problem =
+             [&](const ImportProblem& problem) {
+                 ++problems;
+                 Say(err, Where(shown, problem.line, problem.column) + ": " + problem.message);
+             },
+         .leftOut =
+             [&](std::int64_t line, int column, const std::string& name) {
+                 Say(err, Where(shown, line, column) + ": column \"" + name + "\" left out");
+             }});
+    if (tally.problems > 0) {
+        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
         return kFailed;
     }
 
-    Additions additions;
-    if (!CollectAdditions(io, plan, options.file, additions, err)) {
-        err << "vocatrek: nothing imported from " << options.file << "\n";
+    for (auto& [row, state] : additions.byState)
+        MatchFile(io, std::string(kStateTable[static_cast<std::size_t>(row)].file), row, state, additions);
+    TellDuplicates(additions, shown, err);
+    if (!CheckRoom(additions, shown, err)) {
+        Say(err, "nothing imported from " + shown);
         return kFailed;
     }
 
     std::string perState;
-    std::size_t added = 0;
+    std::int64_t added = 0;
     for (const auto& [row, state] : additions.byState) {
         if (state.added.empty()) continue;
         const std::string file(kStateTable[static_cast<std::size_t>(row)].file);
@@ -132,13 +227,21 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         if (!options.dryRun) CompactStateFile(io, file, state.added);
         perState += (perState.empty() ? " (" : ", ") + std::string(kStateTable[static_cast<std::size_t>(row)].code()) +
                     " " + std::to_string(state.added.size());
-        added += state.added.size();
+        added += static_cast<std::int64_t>(state.added.size());
     }
     if (!perState.empty()) perState += ")";
-    out << (options.dryRun ? "would add " : "added ") << Plural(added, "shop", "shops") << perState << ", "
-        << Plural(additions.duplicates, "duplicate", "duplicates") << " skipped";
-    if (plan.deletedRows > 0) out << ", " << Plural(static_cast<std::size_t>(plan.deletedRows), "row", "rows") << " marked deleted skipped";
-    out << "\n";
+    std::string summary = std::string(options.dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") +
+                          perState + ", " +
+                          Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") +
+                          " skipped";
+    if (tally.deletedRows > 0) summary += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
+    if (tally.zipsGivenZeros > 0)
+        summary += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
+                   (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
+    if (tally.breaksMadeSpaces > 0)
+        summary += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
+                   (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
+    out << TerminalText(summary) << "\n";
     return kDone;
 }
 

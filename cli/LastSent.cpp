@@ -44,12 +44,22 @@ long DaysFromEpoch(const CalendarDate& date) {
     return static_cast<long>(era) * 146097 + doe - 719468;
 }
 
+std::size_t LastSentBytes(const RecordBytes& record, char (&out)[kLastSentBytes]) {
+    const std::string_view parts[] = {TrimTrailingBlanks(FieldBytes(record, Field::LastSent1)),
+                                      TrimTrailingBlanks(FieldBytes(record, Field::LastSent2)),
+                                      TrimTrailingBlanks(FieldBytes(record, Field::LastSent3))};
+    if (parts[0].empty() && parts[1].empty() && parts[2].empty()) return 0;
+    std::size_t n = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) out[n++] = '/';
+        for (char c : parts[k]) out[n++] = c;
+    }
+    return n;
+}
+
 std::string LastSentText(const RecordBytes& record) {
-    const std::string_view month = TrimTrailingBlanks(FieldBytes(record, Field::LastSent1));
-    const std::string_view day = TrimTrailingBlanks(FieldBytes(record, Field::LastSent2));
-    const std::string_view year = TrimTrailingBlanks(FieldBytes(record, Field::LastSent3));
-    if (month.empty() && day.empty() && year.empty()) return {};
-    return Cp437TextToUtf8(month) + "/" + Cp437TextToUtf8(day) + "/" + Cp437TextToUtf8(year);
+    char bytes[kLastSentBytes];
+    return Cp437TextToUtf8(std::string_view(bytes, LastSentBytes(record, bytes)));
 }
 
 std::optional<CalendarDate> ParseLastSent(std::string_view text) {
@@ -69,9 +79,12 @@ std::optional<CalendarDate> ParseLastSent(std::string_view text) {
 }
 
 LastSent ReadLastSent(const RecordBytes& record) {
-    const std::string text = LastSentText(record);
-    if (text.empty()) return {};
-    const auto date = ParseLastSent(text);
+    // The parts are read as code page 437 bytes: only digits, blanks and
+    // slashes make a date, and those are the same bytes in UTF-8.
+    char bytes[kLastSentBytes];
+    const std::size_t n = LastSentBytes(record, bytes);
+    if (n == 0) return {};
+    const auto date = ParseLastSent(std::string_view(bytes, n));
     if (!date) return {.kind = LastSent::Kind::NotADate, .date = {}};
     return {.kind = LastSent::Kind::Date, .date = *date};
 }

@@ -24,6 +24,11 @@ long DaysFromEpoch(const CalendarDate& date);
 // empty when all three are blank.
 std::string LastSentText(const RecordBytes& record);
 
+// The same text as code page 437 bytes, written into out without
+// allocating; its length (0 when all three parts are blank).
+inline constexpr std::size_t kLastSentBytes = 8;
+std::size_t LastSentBytes(const RecordBytes& record, char (&out)[kLastSentBytes]);
+
 struct LastSent {
     enum class Kind { Never, Date, NotADate };
     Kind kind = Kind::Never;

@@ -1,6 +1,6 @@
 // vocatrek: the launcher. Makes sure the main program can be run, shows
 // the splash screen, waits for the space bar and runs the main program in
-// its place; or, given a command (export, import, find, due, check), runs
+// its place; or, given a command (export, import, find, due, check, help), runs
 // that and ends with its exit status.
 
 #include <unistd.h>
@@ -16,6 +16,7 @@
 
 #include "ListDate.h"
 #include "cli/CommandLine.h"
+#include "cli/OutputBuffer.h"
 #include "launcher/ProgramCheck.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
@@ -50,13 +51,26 @@ int SayCannotRun(const vocatrek::StartFailure& failure) {
 
 int main(int argc, char** argv) {
     using namespace vocatrek;
+    // Standard output written straight to its descriptor, so a failing
+    // write is told with the system's cause (a full disk, a closed pipe).
+    cli::DescriptorStreamBuf standardOutput(STDOUT_FILENO);
+    std::streambuf* const previous = std::cout.rdbuf(&standardOutput);
+    struct PutBack {
+        std::streambuf* buffer;
+        ~PutBack() { std::cout.rdbuf(buffer); }
+    } putBack{previous};
     const cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
-    if (invocation.kind == cli::Invocation::Kind::Finished) return invocation.status;
+    if (invocation.kind == cli::Invocation::Kind::Finished) {
+        if (!std::cout.flush()) {
+            std::fprintf(stderr, "%s\n",
+                         FatalError{"write", "standard output", standardOutput.error(), {}}.Message().c_str());
+            return cli::kFailed;
+        }
+        return invocation.status;
+    }
     if (invocation.kind != cli::Invocation::Kind::Interactive) {
         PosixFileIo io;
-        const int status = cli::RunInvocation(invocation, io, std::cout, std::cerr);
-        std::cout.flush();
-        return std::cout ? status : cli::kFailed;
+        return cli::RunInvocation(invocation, io, std::cout, std::cerr);
     }
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.

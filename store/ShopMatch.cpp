@@ -1,7 +1,7 @@
 #include "store/ShopMatch.h"
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
+#include <cstring>
 
 namespace vocatrek {
 
@@ -26,9 +26,29 @@ constexpr std::array<char, 256> MakeFolding() {
     return fold;
 }
 
+// A block of records is one run of bytes.
+static_assert(sizeof(RecordBytes) == kRecordBytes);
+
 constexpr std::array<char, 256> kFolding = MakeFolding();
 
 char Fold(char c) { return kFolding[static_cast<std::uint8_t>(c)]; }
+
+// Byte offset within a record -> the field it belongs to (the Status
+// byte included, which no match may touch).
+constexpr std::array<std::uint8_t, kRecordBytes> MakeFieldOfOffset() {
+    std::array<std::uint8_t, kRecordBytes> field{};
+    for (int f = 0; f < kFieldCount; ++f)
+        for (int k = 0; k < kFieldSpecs[static_cast<std::size_t>(f)].width; ++k)
+            field[static_cast<std::size_t>(kFieldSpecs[static_cast<std::size_t>(f)].offset + k)] =
+                static_cast<std::uint8_t>(f);
+    return field;
+}
+
+constexpr std::array<std::uint8_t, kRecordBytes> kFieldOfOffset = MakeFieldOfOffset();
+constexpr std::size_t kStatusOffset = static_cast<std::size_t>(kFieldSpecs[kFieldCount - 1].offset);
+
+// The widest field: no longer text can be found.
+constexpr std::size_t kWidestField = 32;
 
 }  // namespace
 
@@ -38,15 +58,74 @@ std::string FoldForSearch(std::string_view cp437) {
     return folded;
 }
 
-bool ShopMatches(const RecordBytes& record, std::string_view text) {
-    if (text.empty()) return true;
-    const std::string wanted = FoldForSearch(text);
-    for (int f = 0; f < kFieldCount; ++f) {
-        const auto field = static_cast<Field>(f);
-        if (field == Field::Status) continue;
-        if (FoldForSearch(FieldBytes(record, field)).find(wanted) != std::string::npos) return true;
-    }
-    return false;
+ShopSearch::ShopSearch(std::string_view cp437) : folded_(FoldForSearch(cp437)) {
+    const std::size_t m = folded_.size();
+    if (m == 0 || m > kWidestField) return;
+    // By folded byte first, then spread to every byte that folds to it.
+    std::array<std::uint8_t, 256> byFolded;
+    byFolded.fill(static_cast<std::uint8_t>(m));
+    for (std::size_t k = 0; k + 1 < m; ++k)
+        byFolded[static_cast<std::uint8_t>(folded_[k])] = static_cast<std::uint8_t>(m - 1 - k);
+    for (int b = 0; b < 256; ++b)
+        skip_[static_cast<std::size_t>(b)] = byFolded[static_cast<std::uint8_t>(kFolding[static_cast<std::size_t>(b)])];
 }
+
+std::size_t ShopSearch::NextPlace(const char* bytes, std::size_t n, std::size_t at) const {
+    const std::size_t m = folded_.size();
+    const char last = folded_[m - 1];
+    while (at + m <= n) {
+        const char tail = bytes[at + m - 1];
+        if (Fold(tail) == last) {
+            std::size_t k = 0;
+            while (k + 1 < m && Fold(bytes[at + k]) == folded_[k]) ++k;
+            if (k + 1 == m) return at;
+        }
+        at += skip_[static_cast<std::uint8_t>(tail)];
+    }
+    return n;
+}
+
+bool ShopSearch::InOneField(std::size_t offset) const {
+    const std::size_t end = offset + folded_.size() - 1;
+    return end < kStatusOffset && kFieldOfOffset[offset] == kFieldOfOffset[end];
+}
+
+bool ShopSearch::Matches(const RecordBytes& record) const {
+    if (folded_.empty()) return true;
+    if (folded_.size() > kWidestField) return false;
+    for (std::size_t at = 0;; ++at) {
+        at = NextPlace(record.data(), kStatusOffset, at);
+        if (at == kStatusOffset) return false;
+        if (InOneField(at)) return true;
+    }
+}
+
+std::size_t ShopSearch::NextFound(std::span<const RecordBytes> records, std::size_t from) const {
+    const std::size_t count = records.size();
+    if (folded_.empty()) {
+        while (from < count && MarkedDeleted(records[from])) ++from;
+        return from;
+    }
+    if (folded_.size() > kWidestField || from >= count) return count;
+    // The block's records lie one after the other: the text is looked
+    // for through all of them at once, and a place is kept only when it
+    // lies inside one field of a record not marked deleted.
+    const char* bytes = records.data()->data();
+    const std::size_t n = count * kRecordBytes;
+    std::size_t at = from * kRecordBytes;
+    while (true) {
+        at = NextPlace(bytes, n, at);
+        if (at == n) return count;
+        const std::size_t record = at / kRecordBytes;
+        if (MarkedDeleted(records[record])) {
+            at = (record + 1) * kRecordBytes;
+            continue;
+        }
+        if (InOneField(at % kRecordBytes)) return record;
+        ++at;
+    }
+}
+
+bool ShopMatches(const RecordBytes& record, std::string_view text) { return ShopSearch(text).Matches(record); }
 
 }  // namespace vocatrek

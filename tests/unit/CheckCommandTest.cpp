@@ -18,14 +18,14 @@ using testing::Shop;
 
 struct Checked {
     int status;
-    std::string out;
+    std::string out, err;
 };
 
 Checked Check() {
     PosixFileIo io;
     std::ostringstream out, err;
     const int status = RunCheck(io, out, err);
-    return {status, out.str()};
+    return {status, out.str(), err.str()};
 }
 
 TEST(CheckCommandTest, ASoundDirectoryHasNoProblems) {
@@ -57,19 +57,17 @@ TEST(CheckCommandTest, EachKindOfDamageIsOneLineNamingTheFileAndRecords) {
     EXPECT_EQ(dir.Read(kSortWorkFile), "x");
 }
 
-TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsRefusedWithoutWaiting) {
+TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsNamedAndPassedOverWithoutWaiting) {
     testing::TempDirectory dir;
     dir.Write("shops", RecordFile({Shop("A")}));
     ASSERT_EQ(::symlink("shops", "IL.DAT"), 0);
     EXPECT_EQ(Check().out, "1 state file, 1 record, 0 problems\n");
 
     ASSERT_EQ(::mkfifo("TX.DAT", 0644), 0);
-    try {
-        Check();
-        ADD_FAILURE() << "a FIFO was read as a state file";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.Message(), "vocatrek: cannot read TX.DAT: it is not a regular file");
-    }
+    const Checked c = Check();
+    EXPECT_EQ(c.status, kFailed);
+    EXPECT_EQ(c.err, "vocatrek: cannot read TX.DAT: it is not a regular file\n");
+    EXPECT_EQ(c.out, "1 state file, 1 record, 0 problems, 1 file passed over\n");
 }
 
 }  // namespace

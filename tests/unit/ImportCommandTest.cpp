@@ -26,7 +26,10 @@ Imported Import(const testing::TempDirectory& dir, const std::string& csv, bool 
     dir.Write("in.csv", csv);
     PosixFileIo io;
     std::ostringstream out, err;
-    const int status = RunImport(io, {.state = std::nullopt, .dryRun = dryRun, .file = "in.csv"}, out, err);
+    ImportOptions options;
+    options.dryRun = dryRun;
+    options.file = "in.csv";
+    const int status = RunImport(io, options, out, err);
     return {status, out.str(), err.str()};
 }
 

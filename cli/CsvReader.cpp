@@ -1,0 +1,180 @@
+#include "cli/CsvReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace vocatrek::cli {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+constexpr std::string_view kQuoteOutOfPlace =
+    "not CSV: a quote out of place (a field holding a quote must be quoted, its quotes doubled)";
+
+std::string CellTooLong() {
+    return "not CSV: a field of more than " + std::to_string(CsvReader::kMaxCellBytes) + " bytes";
+}
+
+}  // namespace
+
+CsvReader::CsvReader(Utf8Text& text) : text_(text), buffer_(new char[kBufferBytes]) {}
+
+bool CsvReader::Refill() {
+    if (ended_) return false;
+    if (at_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + at_, end_ - at_);
+        end_ -= at_;
+        at_ = 0;
+    }
+    if (end_ == kBufferBytes) return true;
+    const std::size_t got = text_.Read(buffer_.get() + end_, kBufferBytes - end_);
+    if (got == 0) {
+        ended_ = true;
+        return false;
+    }
+    end_ += got;
+    return true;
+}
+
+CsvReader::Next CsvReader::Fail(std::int64_t line, std::string message) {
+    error_ = {line, std::move(message)};
+    return Next::Error;
+}
+
+void CsvReader::ChooseDelimiter() {
+    started_ = true;
+    // The first line, or as much of it as the buffer holds.
+    auto lineEnd = [&] {
+        return static_cast<std::size_t>(std::find_if(buffer_.get() + at_, buffer_.get() + end_,
+                                                     [](char c) { return c == '\n' || c == '\r'; }) -
+                                        buffer_.get());
+    };
+    std::size_t stop = lineEnd();
+    while (stop == end_ && end_ < kBufferBytes && Refill()) stop = lineEnd();
+    const std::string_view first(buffer_.get() + at_, stop - at_);
+    if (first.size() == 5 && first.starts_with("sep=") && first[4] != '"') {
+        delimiter_ = first[4];
+        // The line is the delimiter's, not the header.
+        at_ = stop;
+        if (at_ < end_ || Refill()) {
+            if (buffer_[at_] == '\r') {
+                ++at_;
+                afterCr_ = true;
+            } else if (buffer_[at_] == '\n') {
+                ++at_;
+            }
+        }
+        ++line_;
+        return;
+    }
+    std::array<std::size_t, 3> counts{};
+    constexpr std::array<char, 3> kCandidates = {',', ';', '\t'};
+    bool quoted = false;
+    for (char c : first) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        for (std::size_t k = 0; k < kCandidates.size(); ++k) counts[k] += c == kCandidates[k];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end());
+    delimiter_ = *most == 0 ? ',' : kCandidates[static_cast<std::size_t>(most - counts.begin())];
+}
+
+CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& count) {
+    if (!started_) ChooseDelimiter();
+    count = 0;
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = State::FieldStart;
+    std::int64_t quoteLine = 0;
+    CsvCell* cell = nullptr;
+    auto startCell = [&]() -> bool {
+        if (count == kMaxCells) return false;
+        if (cells.size() == count) cells.emplace_back();
+        cell = &cells[count++];
+        cell->text.clear();
+        cell->line = line_;
+        return true;
+    };
+    auto append = [&](char c) -> bool {
+        if (cell->text.size() == kMaxCellBytes) return false;
+        cell->text.push_back(c);
+        return true;
+    };
+    const std::string tooManyCells = "not CSV: more than " + std::to_string(kMaxCells) + " fields in a row";
+    while (true) {
+        if (at_ == end_ && !Refill()) break;
+        const char c = buffer_[at_++];
+        // The LF of a CR LF that ended the last line, perhaps read only now.
+        if (afterCr_) {
+            afterCr_ = false;
+            if (c == '\n') continue;
+        }
+        const bool lineBreak = c == '\n' || c == '\r';
+        switch (state) {
+            case State::FieldStart:
+                if (count == 0 && !startCell()) return Fail(line_, tooManyCells);
+                if (c == '"') {
+                    state = State::Quoted;
+                    quoteLine = line_;
+                } else if (c == delimiter_) {
+                    if (!startCell()) return Fail(line_, tooManyCells);
+                } else if (lineBreak) {
+                    afterCr_ = c == '\r';
+                    ++line_;
+                    return Next::Row;
+                } else {
+                    state = State::Unquoted;
+                    append(c);
+                }
+                break;
+            case State::Unquoted:
+                if (c == delimiter_) {
+                    state = State::FieldStart;
+                    if (!startCell()) return Fail(line_, tooManyCells);
+                } else if (lineBreak) {
+                    afterCr_ = c == '\r';
+                    ++line_;
+                    return Next::Row;
+                } else if (c == '"') {
+                    return Fail(line_, std::string(kQuoteOutOfPlace));
+                } else if (!append(c)) {
+                    return Fail(cell->line, CellTooLong());
+                }
+                break;
+            case State::Quoted:
+                if (c == '"') {
+                    state = State::QuoteInQuoted;
+                    break;
+                }
+                if (lineBreak) {
+                    // A line break inside quotes: one more line, CR LF one.
+                    if (c == '\r' || cell->text.empty() || cell->text.back() != '\r') ++line_;
+                }
+                if (!append(c)) return Fail(cell->line, CellTooLong());
+                break;
+            case State::QuoteInQuoted:
+                if (c == '"') {
+                    state = State::Quoted;
+                    if (!append(c)) return Fail(cell->line, CellTooLong());
+                } else if (c == delimiter_) {
+                    state = State::FieldStart;
+                    if (!startCell()) return Fail(line_, tooManyCells);
+                } else if (lineBreak) {
+                    afterCr_ = c == '\r';
+                    ++line_;
+                    return Next::Row;
+                } else {
+                    return Fail(line_, std::string(kQuoteOutOfPlace));
+                }
+                break;
+        }
+    }
+    if (text_.invalid())
+        return Fail(line_, "the text stops being " + text_.encoding() + " here" +
+                               (text_.encoding() == "UTF-8" ? "" : " (is --encoding right?)"));
+    if (state == State::Quoted) return Fail(quoteLine, "not CSV: a quoted field opened here is never closed");
+    return count == 0 ? Next::End : Next::Row;
+}
+
+}  // namespace vocatrek::cli
+
