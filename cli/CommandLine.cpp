@@ -195,7 +195,7 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         }
         for (CLI::App* command : {exportCommand, importCommand, findCommand, dueCommand, checkCommand}) {
             if (command->get_name() == helpTopic) {
-                out << command->help();
+                out << command->help("vocatrek");
                 return Finished(kDone);
             }
         }

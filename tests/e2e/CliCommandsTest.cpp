@@ -169,28 +169,32 @@ TEST(CliCommands, NothingButImportWritesAndFindAndCheckSayWhenNothingOrSomething
     EXPECT_EQ(dir.Contents(), before);
 }
 
-TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesByteIdenticalStateFiles) {
+// The round trip gives the same state files, but for the one line break
+// in a Misc: import makes it a space, as no typed field holds one.
+TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesTheSameStateFilesLineBreaksMadeSpaces) {
     const DataDirectory from({{"IL.DAT", kIllinois}, {"TX.DAT", kTexas}});
     const DataDirectory to;
     const std::string csv = to.path + "/shops.csv";
     ASSERT_EQ(ExitCode(Vocatrek({"export", "-d", from.path, "-o", csv})), 0);
     const PlainRun dry = Vocatrek({"import", "-d", to.path, "--dry-run", csv});
     EXPECT_EQ(ExitCode(dry), 0) << dry.err;
-    EXPECT_EQ(dry.out, "would add 4 shops (IL 3, TX 1), 0 duplicates skipped\n");
+    EXPECT_EQ(dry.out, "would add 4 shops (IL 3, TX 1), 0 duplicates skipped, 1 tab or line break made a space\n");
     EXPECT_EQ(to.Contents().size(), 1u);
 
     const PlainRun run = Vocatrek({"import", "-d", to.path, csv});
     EXPECT_EQ(ExitCode(run), 0) << run.err;
-    EXPECT_EQ(run.out, "added 4 shops (IL 3, TX 1), 0 duplicates skipped\n");
-    EXPECT_EQ(to.Read("IL.DAT"), kIllinois);
+    EXPECT_EQ(run.out, "added 4 shops (IL 3, TX 1), 0 duplicates skipped, 1 tab or line break made a space\n");
+    std::string illinois = kIllinois;
+    illinois.replace(illinois.find("TWO\r\nLINES"), 12, "TWO LINES   ");
+    EXPECT_EQ(to.Read("IL.DAT"), illinois);
     EXPECT_EQ(to.Read("TX.DAT"), kTexas);
 
     // Again: every row is now a duplicate.
     const PlainRun again = Vocatrek({"import", "-d", to.path, csv});
     EXPECT_EQ(ExitCode(again), 0) << again.err;
-    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped\n");
+    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped, 1 tab or line break made a space\n");
     EXPECT_EQ(Lines(again.err), 4u) << again.err;
-    EXPECT_EQ(to.Read("IL.DAT"), kIllinois);
+    EXPECT_EQ(to.Read("IL.DAT"), illinois);
 }
 
 TEST(CliCommands, ImportSortsNewShopsInAndTakesTheStateOption) {
