@@ -79,5 +79,50 @@ TEST(ImportCommandTest, AStateFileThatWouldOverflowIsToldOnceAndNothingIsWritten
     EXPECT_FALSE(dir.Exists("TX.DAT"));
 }
 
+// A spreadsheet's copy of the shops: Zips without their zeros, names in
+// another case, accents and blanks as typed there. None of it is new.
+TEST(ImportCommandTest, DuplicatesAreTheSameNameAndZipAsFindReadsThemAfterTheZerosAreBack) {
+    testing::TempDirectory dir;
+    JobShopRecord muller = Shop("M\x9ALLER  CAD");  // Ü, two blanks
+    muller[Field::Zip] = "01607";
+    JobShopRecord acme = Shop("ACME");
+    acme[Field::Zip] = "00501";
+    dir.Write("MA.DAT", RecordFile({acme, muller}));
+    const std::string before = dir.Read("MA.DAT");
+    const Imported run = Import(dir,
+                                "List;Name;Zip;Colour\r\n"
+                                "MA;muller cad;1607;red\r\n"
+                                "MA;Acme;501;\r\n"
+                                "MA; ACME ;00501;\r\n");
+    EXPECT_EQ(run.status, kFailed);  // the unknown column, without --ignore-unknown
+    EXPECT_NE(run.err.find("in.csv:1:4: unknown column \"Colour\" (--ignore-unknown"), std::string::npos) << run.err;
+
+    ImportOptions options;
+    options.file = "in.csv";
+    options.ignoreUnknown = true;
+    PosixFileIo io;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunImport(io, options, out, err), kDone) << err.str();
+    EXPECT_EQ(out.str(), "added 0 shops, 3 duplicates skipped, 2 zip codes given back their leading zeros\n");
+    EXPECT_EQ(err.str(),
+              "vocatrek: in.csv:1:4: column \"Colour\" left out\n"
+              "vocatrek: in.csv:2: skipped, the same Name and Zip as a shop in MA.DAT\n"
+              "vocatrek: in.csv:3: skipped, the same Name and Zip as a shop in MA.DAT\n"
+              "vocatrek: in.csv:4: skipped, the same Name and Zip as a shop in MA.DAT\n");
+    EXPECT_EQ(dir.Read("MA.DAT"), before);
+}
+
+// A hostile header cannot reach the terminal: its escape sequences are
+// shown as the program shows control bytes.
+TEST(ImportCommandTest, AnErrorShowsTheInputsControlBytesAsGlyphs) {
+    testing::TempDirectory dir;
+    const Imported run = Import(dir, "Name,State,\"\x1B]52;c;aGk=\x07\x1B[2J\"\n");
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("unknown column \"\xE2\x86\x90]52;c;aGk=\xE2\x80\xA2\xE2\x86\x90[2J\""), std::string::npos)
+        << run.err;
+}
+
 }  // namespace
 }  // namespace vocatrek::cli
