@@ -190,7 +190,9 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
 
     if (helpCommand->parsed()) {
         if (helpTopic.empty()) {
-            out << app.help();
+            // Through the formatter: App::help would show the help of the
+            // command chosen, which is help itself.
+            out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
             return Finished(kDone);
         }
         for (CLI::App* command : {exportCommand, importCommand, findCommand, dueCommand, checkCommand}) {
