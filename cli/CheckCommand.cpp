@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -59,14 +61,25 @@ std::string RecordList(const RecordNumbers& numbers) {
     return text;
 }
 
-// Whether any byte of the fields (all but Status) is a control byte. A
-// loop without branches over the whole record, which the compiler does
-// many bytes at a time.
+// Whether any byte of the fields (all but Status) is a control byte:
+// below 0x20, or 0x7F. Eight bytes at a time: a word of them has a byte
+// below 0x20 exactly when subtracting 0x20 from every byte borrows into
+// a top bit the byte did not have; a byte 0x7F is a zero byte of the word
+// xor 0x7F..7F.
 bool HasControlBytes(const RecordBytes& record) {
-    unsigned found = 0;
-    for (std::size_t at = 0; at < kStatusOffset; ++at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    auto below = [](std::uint64_t word, std::uint64_t n) { return (word - kOnes * n) & ~word & kTops; };
+    std::uint64_t found = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= kStatusOffset; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, record.data() + at, sizeof word);
+        found |= below(word, 0x20) | below(word ^ (kOnes * 0x7F), 1);
+    }
+    for (; at < kStatusOffset; ++at) {
         const auto byte = static_cast<unsigned char>(record[at]);
-        found |= static_cast<unsigned>(byte < 0x20) | static_cast<unsigned>(byte == 0x7F);
+        found |= static_cast<std::uint64_t>(byte < 0x20 || byte == 0x7F);
     }
     return found != 0;
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vocatrek {
 
 namespace {
@@ -66,20 +70,49 @@ ShopSearch::ShopSearch(std::string_view cp437) : folded_(FoldForSearch(cp437)) {
     byFolded.fill(static_cast<std::uint8_t>(m));
     for (std::size_t k = 0; k + 1 < m; ++k)
         byFolded[static_cast<std::uint8_t>(folded_[k])] = static_cast<std::uint8_t>(m - 1 - k);
-    for (int b = 0; b < 256; ++b)
-        skip_[static_cast<std::size_t>(b)] = byFolded[static_cast<std::uint8_t>(kFolding[static_cast<std::size_t>(b)])];
+    for (int b = 0; b < 256; ++b) {
+        const char folded = kFolding[static_cast<std::size_t>(b)];
+        skip_[static_cast<std::size_t>(b)] = byFolded[static_cast<std::uint8_t>(folded)];
+        if (folded == folded_.front()) firstBytes_ += static_cast<char>(b);
+        if (folded == folded_.back()) lastBytes_ += static_cast<char>(b);
+    }
 }
 
 std::size_t ShopSearch::NextPlace(const char* bytes, std::size_t n, std::size_t at) const {
     const std::size_t m = folded_.size();
+    auto matchesAt = [&](std::size_t place) {
+        for (std::size_t k = 0; k < m; ++k)
+            if (Fold(bytes[place + k]) != folded_[k]) return false;
+        return true;
+    };
+#if defined(__SSE2__)
+    // Sixteen places at a time: where the first byte and the last byte of
+    // the text both stand (each as any byte that folds to it), the whole
+    // text is compared.
+    auto anyOf = [](__m128i block, const std::string& set) {
+        __m128i hit = _mm_setzero_si128();
+        for (const char c : set) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+        return hit;
+    };
+    while (at + m - 1 + 16 <= n) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + m - 1));
+        auto candidates = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(anyOf(first, firstBytes_), anyOf(last, lastBytes_))));
+        while (candidates != 0) {
+            const auto k = static_cast<std::size_t>(__builtin_ctz(candidates));
+            if (matchesAt(at + k)) return at + k;
+            candidates &= candidates - 1;
+        }
+        at += 16;
+    }
+#endif
+    // The rest (or everything, without those instructions): Horspool's
+    // search through the folding.
     const char last = folded_[m - 1];
     while (at + m <= n) {
         const char tail = bytes[at + m - 1];
-        if (Fold(tail) == last) {
-            std::size_t k = 0;
-            while (k + 1 < m && Fold(bytes[at + k]) == folded_[k]) ++k;
-            if (k + 1 == m) return at;
-        }
+        if (Fold(tail) == last && matchesAt(at)) return at;
         at += skip_[static_cast<std::uint8_t>(tail)];
     }
     return n;

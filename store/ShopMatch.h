@@ -47,6 +47,10 @@ private:
     // How far the text may move on when the byte under its last place is
     // b (the skip of Horspool's search, taken through the folding).
     std::array<std::uint8_t, 256> skip_{};
+    // The bytes that fold to the text's first and to its last byte: a
+    // place is looked at only where both stand (16 places at a time where
+    // the processor compares 16 bytes at once).
+    std::string firstBytes_, lastBytes_;
 };
 
 // True when some field of the record holds the text, as ShopSearch.
