@@ -4,6 +4,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -62,11 +66,26 @@ std::string RecordList(const RecordNumbers& numbers) {
 }
 
 // Whether any byte of the fields (all but Status) is a control byte:
-// below 0x20, or 0x7F. Eight bytes at a time: a word of them has a byte
+// below 0x20, or 0x7F. Elsewhere eight bytes at a time: a word of them has a byte
 // below 0x20 exactly when subtracting 0x20 from every byte borrows into
 // a top bit the byte did not have; a byte 0x7F is a zero byte of the word
 // xor 0x7F..7F.
 bool HasControlBytes(const RecordBytes& record) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor can: a byte is at most
+    // 0x1F when the smaller of it and 0x1F is itself. Bytes 0 to 175 in
+    // eleven loads; the last load ends with the record, and its last byte
+    // (Status) does not count.
+    __m128i found = _mm_setzero_si128();
+    auto control = [](__m128i bytes) {
+        return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    };
+    for (int at = 0; at < 176; at += 16)
+        found = _mm_or_si128(found, control(_mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + at))));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + kRecordBytes - 16));
+    return _mm_movemask_epi8(found) != 0 || (_mm_movemask_epi8(control(last)) & 0x7FFF) != 0;
+#else
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kTops = 0x8080808080808080ULL;
     auto below = [](std::uint64_t word, std::uint64_t n) { return (word - kOnes * n) & ~word & kTops; };
@@ -82,6 +101,7 @@ bool HasControlBytes(const RecordBytes& record) {
         found |= static_cast<std::uint64_t>(byte < 0x20 || byte == 0x7F);
     }
     return found != 0;
+#endif
 }
 
 }  // namespace

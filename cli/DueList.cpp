@@ -26,8 +26,10 @@ const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2
 constexpr std::size_t kNameBytes = 32;
 // A line: code, number, the name's glyphs, the date or its text, days.
 constexpr std::size_t kMaxLineBytes = 256;
-// Shops read back from the temporary file at a time.
+// Shops read back from the temporary file at a time, and written at a
+// time to each window's stretch of it.
 constexpr std::size_t kReadBackShops = 4096;
+constexpr std::size_t kDealtShops = 1024;
 
 const std::string kSpoolName = "a temporary file of the due list";
 
@@ -67,6 +69,18 @@ DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, std::si
     : today_(DaysFromEpoch(today)), days_(days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
       perDay_(kDaySlots, 0) {
     memory_.reserve(std::min<std::size_t>(memoryShops_, 1024));
+    // Two-digit year yy and month: the slot of its first day, and its days.
+    for (int yy = 0; yy < 100; ++yy) {
+        for (int month = 1; month <= 12; ++month) {
+            const CalendarDate first{.year = yy >= 69 ? 1900 + yy : 2000 + yy, .month = month, .day = 1};
+            CalendarDate next = first;
+            next.year += month == 12 ? 1 : 0;
+            next.month = month == 12 ? 1 : month + 1;
+            months_[static_cast<std::size_t>(yy * 12 + month - 1)] = {
+                .first = static_cast<std::uint16_t>(DaysFromEpoch(first) - kFirstDay + 1),
+                .days = static_cast<std::uint8_t>(DaysFromEpoch(next) - DaysFromEpoch(first))};
+        }
+    }
 }
 
 DueList::~DueList() {
@@ -75,6 +89,28 @@ DueList::~DueList() {
 
 void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
     if (MarkedDeleted(record)) return;
+    // Most dates are six digits: their day through the table of months,
+    // and every other form the long way.
+    const char* parts = record.data() + Spec(Field::LastSent1).offset;
+    if (std::all_of(parts, parts + 6, [](char c) { return c >= '0' && c <= '9'; })) {
+        const int month = (parts[0] - '0') * 10 + (parts[1] - '0');
+        const int dayOfMonth = (parts[2] - '0') * 10 + (parts[3] - '0');
+        const int year = (parts[4] - '0') * 10 + (parts[5] - '0');
+        if (month >= 1 && month <= 12 && dayOfMonth >= 1) {
+            const MonthSlot& slot = months_[static_cast<std::size_t>(year * 12 + month - 1)];
+            if (dayOfMonth <= slot.days) {
+                const std::uint16_t day = static_cast<std::uint16_t>(slot.first + dayOfMonth - 1);
+                if (today_ - (kFirstDay + day - 1) <= days_) return;
+                Kept shop;
+                shop.day = day;
+                shop.state = static_cast<std::uint8_t>(state);
+                shop.number = number;
+                std::memcpy(shop.name, record.data() + Spec(Field::Name).offset, kNameBytes);
+                Keep(shop);
+                return;
+            }
+        }
+    }
     const LastSent sent = ReadLastSent(record);
     if (sent.kind == LastSent::Kind::Never) {
         char* at = out_.Reserve(kMaxLineBytes);
@@ -109,20 +145,38 @@ void DueList::Keep(const Kept& shop) {
     ++kept_;
 }
 
+namespace {
+
+void WriteSpool(int fd, const void* data, std::size_t n, off_t at) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, n, at);
+        if (written <= 0) {
+            if (written < 0 && errno == EINTR) continue;
+            throw FatalError{"write", kSpoolName, written < 0 ? errno : ENOSPC, {}};
+        }
+        bytes += written, at += written, n -= static_cast<std::size_t>(written);
+    }
+}
+
+void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
+    auto* bytes = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, bytes, n, at);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) continue;
+            throw FatalError{"read", kSpoolName, got < 0 ? errno : 0, "it was shortened"};
+        }
+        bytes += got, at += got, n -= static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace
+
 void DueList::Spill() {
     if (memory_.empty()) return;
     if (spool_ < 0) spool_ = OpenSpool();
-    const auto* bytes = reinterpret_cast<const char*>(memory_.data());
-    std::size_t left = memory_.size() * sizeof(Kept);
-    auto at = static_cast<off_t>(spilled_ * sizeof(Kept));
-    while (left > 0) {
-        const ssize_t n = ::pwrite(spool_, bytes, left, at);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            throw FatalError{"write", kSpoolName, n < 0 ? errno : ENOSPC, {}};
-        }
-        bytes += n, at += n, left -= static_cast<std::size_t>(n);
-    }
+    WriteSpool(spool_, memory_.data(), memory_.size() * sizeof(Kept), static_cast<off_t>(spilled_ * sizeof(Kept)));
     spilled_ += memory_.size();
     memory_.clear();
 }
@@ -132,20 +186,9 @@ void DueList::EachKept(Visit visit) {
     std::vector<Kept> block(static_cast<std::size_t>(std::min<std::uint64_t>(kReadBackShops, spilled_)));
     for (std::uint64_t first = 0; first < spilled_; first += block.size()) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), spilled_ - first));
-        auto* bytes = reinterpret_cast<char*>(block.data());
-        std::size_t left = count * sizeof(Kept);
-        auto at = static_cast<off_t>(first * sizeof(Kept));
-        while (left > 0) {
-            const ssize_t n = ::pread(spool_, bytes, left, at);
-            if (n <= 0) {
-                if (n < 0 && errno == EINTR) continue;
-                throw FatalError{"read", kSpoolName, n < 0 ? errno : 0, "it was shortened"};
-            }
-            bytes += n, at += n, left -= static_cast<std::size_t>(n);
-        }
+        ReadSpool(spool_, block.data(), count * sizeof(Kept), static_cast<off_t>(first * sizeof(Kept)));
         for (std::size_t k = 0; k < count; ++k) visit(block[k]);
     }
-    for (const Kept& shop : memory_) visit(shop);
 }
 
 void DueList::WriteKept(const Kept& shop) {
@@ -156,13 +199,19 @@ void DueList::WriteKept(const Kept& shop) {
     *at++ = '\t';
     std::size_t n = kNameBytes;
     while (n > 0 && shop.name[n - 1] == ' ') --n;
-    at = WriteGlyphs(at, shop.name, n, kTerminalGlyphs);
+    at = WriteTerminalBytes(at, shop.name, n);
     *at++ = '\t';
     if (shop.day == 0) {
-        at = WriteGlyphs(at, shop.sent, shop.sentBytes, kTerminalGlyphs);
+        at = WriteTerminalBytes(at, shop.sent, shop.sentBytes);
         at = WriteText(at, "\tnot a date\n");
+    } else if (shop.day == lastDay_) {
+        at = WriteText(at, std::string_view(lastDate_, sizeof lastDate_));
+        *at++ = '\t';
+        at = WriteNumber(at, today_ - (kFirstDay + shop.day - 1));
+        *at++ = '\n';
     } else {
         const long day = kFirstDay + shop.day - 1;
+        char* date = at;
         // The day back to its date through the same count: the year from
         // the days, then month and day (the inverse of DaysFromEpoch).
         const long z = day + 719468;
@@ -174,7 +223,14 @@ void DueList::WriteKept(const Kept& shop) {
         const int dayOfMonth = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
         const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
         const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-        at = WriteText(at, IsoDate({.year = year, .month = month, .day = dayOfMonth}));
+        at = WriteDigits(at, static_cast<unsigned>(year), 4);
+        *at++ = '-';
+        at = WriteDigits(at, static_cast<unsigned>(month), 2);
+        *at++ = '-';
+        at = WriteDigits(at, static_cast<unsigned>(dayOfMonth), 2);
+        // The list goes by day: the next line most often has the same.
+        std::memcpy(lastDate_, date, sizeof lastDate_);
+        lastDay_ = shop.day;
         *at++ = '\t';
         at = WriteNumber(at, today_ - day);
         *at++ = '\n';
@@ -199,19 +255,44 @@ void DueList::Finish() {
         for (const std::uint32_t k : order) WriteKept(memory_[k]);
         return;
     }
-    // The rest goes to the file too, and the list is written a window of
-    // places at a time, each a pass over the kept shops in their order.
+    // The rest goes to the file too. Then every shop is dealt to the
+    // window of places it falls in, each window a stretch of the file
+    // after the kept shops (its shops in file order, so each one's place
+    // is counted again as it is read back), and the list is written a
+    // window at a time.
     Spill();
     memory_ = std::vector<Kept>();
-    std::vector<Kept> window(static_cast<std::size_t>(std::min<std::uint64_t>(memoryShops_, kept_)));
-    for (std::uint64_t low = 0; low < kept_; low += window.size()) {
-        const std::uint64_t high = std::min<std::uint64_t>(low + window.size(), kept_);
+    const std::uint64_t window = std::min<std::uint64_t>(memoryShops_, kept_);
+    const std::uint64_t windows = (kept_ + window - 1) / window;
+    const auto dealt = static_cast<off_t>(kept_ * sizeof(Kept));
+    {
+        std::vector<std::vector<Kept>> pending(static_cast<std::size_t>(windows));
+        std::vector<std::uint64_t> filled(static_cast<std::size_t>(windows), 0);
+        auto flush = [&](std::size_t w) {
+            const auto at = static_cast<off_t>((w * window + filled[w]) * sizeof(Kept));
+            WriteSpool(spool_, pending[w].data(), pending[w].size() * sizeof(Kept), dealt + at);
+            filled[w] += pending[w].size();
+            pending[w].clear();
+        };
         std::vector<std::uint64_t> next = start;
         EachKept([&](const Kept& shop) {
-            const std::uint64_t at = next[shop.day]++;
-            if (at >= low && at < high) window[static_cast<std::size_t>(at - low)] = shop;
+            const auto w = static_cast<std::size_t>(next[shop.day]++ / window);
+            pending[w].push_back(shop);
+            if (pending[w].size() == kDealtShops) flush(w);
         });
-        for (std::uint64_t at = low; at < high; ++at) WriteKept(window[static_cast<std::size_t>(at - low)]);
+        for (std::size_t w = 0; w < pending.size(); ++w) flush(w);
+    }
+    std::vector<Kept> places(static_cast<std::size_t>(window));
+    std::vector<Kept> block(kReadBackShops);
+    std::vector<std::uint64_t> next = start;
+    for (std::uint64_t low = 0; low < kept_; low += window) {
+        const std::uint64_t count = std::min<std::uint64_t>(window, kept_ - low);
+        for (std::uint64_t first = 0; first < count; first += block.size()) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), count - first));
+            ReadSpool(spool_, block.data(), n * sizeof(Kept), dealt + static_cast<off_t>((low + first) * sizeof(Kept)));
+            for (std::size_t k = 0; k < n; ++k) places[static_cast<std::size_t>(next[block[k].day]++ - low)] = block[k];
+        }
+        for (std::uint64_t at = 0; at < count; ++at) WriteKept(places[static_cast<std::size_t>(at)]);
     }
 }
 

@@ -12,9 +12,12 @@
 // they were sent, in memory up to a bound and in an unlinked temporary
 // file past it, and written in order at the end by counting: the day of
 // every kept shop is counted as it goes by, so each shop's place in the
-// list is known without a sort. However many shops are due, the memory
-// held stays under the bound.
+// list is known without a sort. Past the bound the shops are dealt once
+// to windows of places (stretches of the file) and each window is read
+// back and written in order. However many shops are due, the memory held
+// stays under the bound.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,6 +64,13 @@ private:
     std::uint64_t kept_ = 0;
     std::uint64_t spilled_ = 0;  // in the temporary file
     int spool_ = -1;             // the temporary file; -1 until needed
+    struct MonthSlot {
+        std::uint16_t first = 0;  // the slot of perDay_ of its first day
+        std::uint8_t days = 0;
+    };
+    std::array<MonthSlot, 1200> months_{};  // by two-digit year * 12 + month - 1
+    std::uint16_t lastDay_ = 0;  // the day of the last date written (0: none)
+    char lastDate_[10]{};        // its YYYY-MM-DD
 };
 
 }  // namespace vocatrek::cli

@@ -1,5 +1,6 @@
 #include "cli/LastSent.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -79,6 +80,17 @@ std::optional<CalendarDate> ParseLastSent(std::string_view text) {
 }
 
 LastSent ReadLastSent(const RecordBytes& record) {
+    // Most dates are six digits as the field editor leaves them: read
+    // straight from the record, as the text below would read them.
+    const char* parts = record.data() + Spec(Field::LastSent1).offset;
+    if (std::all_of(parts, parts + 6, [](char c) { return c >= '0' && c <= '9'; })) {
+        auto two = [&](int k) { return (parts[2 * k] - '0') * 10 + (parts[2 * k + 1] - '0'); };
+        const int year = two(2);
+        const CalendarDate date{.year = year >= 69 ? 1900 + year : 2000 + year, .month = two(0), .day = two(1)};
+        if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > DaysInMonth(date.year, date.month))
+            return {.kind = LastSent::Kind::NotADate, .date = {}};
+        return {.kind = LastSent::Kind::Date, .date = date};
+    }
     // The parts are read as code page 437 bytes: only digits, blanks and
     // slashes make a date, and those are the same bytes in UTF-8.
     char bytes[kLastSentBytes];

@@ -70,5 +70,42 @@ TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsNamedAndPassedOverWithoutWaiting
     EXPECT_EQ(c.out, "1 state file, 1 record, 0 problems, 1 file passed over\n");
 }
 
+// A control byte anywhere in the fields, and only there: the first and
+// last bytes of a record and every kind of control byte.
+TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStatus) {
+    testing::TempDirectory dir;
+    std::string file;
+    const std::size_t places[] = {0, 7, 8, 15, 16, 100, 169, 170, 175, 176, 184};
+    const char bytes[] = {'\x01', '\x1F', '\x7F', '\t', '\0'};
+    int expected = 0;
+    for (const std::size_t place : places) {
+        for (const char byte : bytes) {
+            RecordBytes record = PackRecord(Shop("A"));
+            record[place] = byte;
+            file.append(record.begin(), record.end());
+            ++expected;
+        }
+    }
+    // Not control bytes: a top bit, a blank, DEL's neighbours; and a
+    // control byte in the Status is a bad status, not a field's.
+    for (const char byte : {'\x80', '\xFF', ' ', '\x7E', '\x20'}) {
+        RecordBytes record = PackRecord(Shop("B"));
+        record[100] = byte;
+        file.append(record.begin(), record.end());
+    }
+    RecordBytes status = PackRecord(Shop("C"));
+    status[185] = '\x01';
+    file.append(status.begin(), status.end());
+    dir.Write("IL.DAT", file);
+    const Checked c = Check();
+    EXPECT_NE(c.out.find("IL.DAT: control bytes in the fields of records 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and " +
+                         std::to_string(expected - 10) + " more\n"),
+              std::string::npos)
+        << c.out;
+    EXPECT_NE(c.out.find("IL.DAT: status not N, D or Y in record " + std::to_string(expected + 6) + "\n"),
+              std::string::npos)
+        << c.out;
+}
+
 }  // namespace
 }  // namespace vocatrek::cli
