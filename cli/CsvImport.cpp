@@ -76,7 +76,15 @@ bool ZipLostItsZeros(std::string_view zip) {
 
 // The date parts as stored: each part as given, trailing blanks removed,
 // padded to its two bytes.
-bool StoreLastSent(const std::string& text, JobShopRecord& record, std::string& problem) {
+// Stores value (cut to the field's width, padded with blanks) in record.
+void Store(RecordBytes& record, Field field, std::string_view value) {
+    const FieldSpec& spec = Spec(field);
+    const std::size_t n = std::min(value.size(), static_cast<std::size_t>(spec.width));
+    std::copy_n(value.data(), n, record.begin() + spec.offset);
+    std::fill_n(record.begin() + spec.offset + static_cast<std::ptrdiff_t>(n), static_cast<std::size_t>(spec.width) - n, ' ');
+}
+
+bool StoreLastSent(const std::string& text, RecordBytes& record, std::string& problem) {
     if (TrimTrailingBlanks(text).empty()) return true;
     if (!ParseLastSent(text)) {
         problem = NotADate(text);
@@ -94,7 +102,7 @@ bool StoreLastSent(const std::string& text, JobShopRecord& record, std::string& 
             problem = NotADate(text);
             return false;
         }
-        record[fields[k]] = std::string(part);
+        Store(record, fields[k], part);
     }
     return true;
 }
@@ -119,7 +127,7 @@ public:
         : settings_(settings), sink_(sink), tally_(tally) {}
 
     bool ReadHeader(const std::vector<CsvCell>& cells, std::size_t count);
-    void ReadRow(const std::vector<CsvCell>& cells, std::size_t count);
+    void ReadRow(std::vector<CsvCell>& cells, std::size_t count);
     void Problem(std::int64_t line, int column, std::string message) {
         ++tally_.problems;
         sink_.problem({line, column, std::move(message)});
@@ -131,6 +139,10 @@ private:
     ImportTally& tally_;
     Header header_;
     bool toldEncoding_ = false;
+    // Kept from row to row, so a row allocates nothing once the first
+    // rows have given the strings their room.
+    RowValues values_;
+    std::string value_;
 };
 
 bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
@@ -166,7 +178,7 @@ bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
     return ok;
 }
 
-void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
+void Reading::ReadRow(std::vector<CsvCell>& cells, std::size_t count) {
     const std::int64_t rowLine = cells[0].line;
     // Empty cells past the header's last are the trailing delimiters a
     // spreadsheet leaves; a value there is a field too many.
@@ -177,10 +189,13 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
                 "too many fields: " + std::to_string(used) + ", the header names " + std::to_string(header_.named));
         return;
     }
-    RowValues values;
+    RowValues& values = values_;
+    for (std::string& text : values.text) text.clear();
+    values.column.fill(0);
+    values.line.fill(0);
     bool ok = true;
     for (std::size_t k = 0; k < used; ++k) {
-        const CsvCell& cell = cells[k];
+        CsvCell& cell = cells[k];
         const std::optional<CsvColumn> column = header_.columns[k];
         if (!column) {
             if (header_.emptyLast && k + 1 == header_.named && !settings_.ignoreUnknown &&
@@ -190,10 +205,10 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
             }
             continue;
         }
-        std::string text = cell.text;
-        tally_.breaksMadeSpaces += BreaksToSpaces(text);
-        Cp437Conversion converted = Utf8ToCp437Strict(text, ControlGlyphs::Refused);
+        tally_.breaksMadeSpaces += BreaksToSpaces(cell.text);
         const auto index = static_cast<std::size_t>(*column);
+        Cp437Conversion converted;
+        converted.problem = Utf8ToCp437Into(cell.text, values.text[index], converted.character, ControlGlyphs::Refused);
         values.column[index] = static_cast<int>(k) + 1;
         values.line[index] = cell.line;
         if (converted.problem != Cp437Problem::None) {
@@ -206,7 +221,6 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
             ok = false;
             continue;
         }
-        values.text[index] = std::move(converted.bytes);
     }
     if (!ok) return;
 
@@ -216,10 +230,12 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
         ok = false;
     };
 
-    JobShopRecord record = BlankRecord();
+    RecordBytes record;
+    record.fill(' ');
+    std::string& value = value_;
     for (const CsvColumnSpec& entry : kCsvColumns) {
         if (!entry.field || entry.column == CsvColumn::Status) continue;
-        std::string value(TrimTrailingBlanks(values.text[static_cast<std::size_t>(entry.column)]));
+        value.assign(TrimTrailingBlanks(values.text[static_cast<std::size_t>(entry.column)]));
         if (entry.column == CsvColumn::Zip && ZipLostItsZeros(value)) {
             value.insert(0, kZipWidth - value.size(), '0');
             ++tally_.zipsGivenZeros;
@@ -230,7 +246,7 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
             continue;
         }
         ApplyFieldRule(*entry.field, value);
-        record[*entry.field] = value;
+        Store(record, *entry.field, value);
     }
     std::string dateProblem;
     if (!StoreLastSent(values.text[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem))
@@ -241,7 +257,7 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
     if (status.size() == 1) status[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(status[0])));
     if (status != "N" && status != "D" && status != "Y")
         problem(CsvColumn::Status, "Status \"" + Cp437TextToUtf8(status) + "\" is not N, D or Y");
-    record[Field::Status] = status;
+    Store(record, Field::Status, status);
 
     std::optional<int> state = settings_.stateOverride;
     if (!state) {
@@ -260,7 +276,7 @@ void Reading::ReadRow(const std::vector<CsvCell>& cells, std::size_t count) {
         return;
     }
     ++tally_.rows;
-    sink_.row({rowLine, *state, PackRecord(record)});
+    sink_.row({rowLine, *state, record});
 }
 
 }  // namespace

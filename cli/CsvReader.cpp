@@ -38,6 +38,16 @@ bool CsvReader::Refill() {
     return true;
 }
 
+std::size_t CsvReader::PlainRun(std::size_t cellBytes) const {
+    // Bytes that need no decision: not the delimiter, a quote, CR or LF;
+    // as many as the buffer holds and the cell may still take.
+    const std::size_t room = kMaxCellBytes - std::min(cellBytes, kMaxCellBytes);
+    const std::size_t end = std::min(end_, at_ + room);
+    std::size_t at = at_;
+    while (at < end && !stops_[static_cast<unsigned char>(buffer_[at])]) ++at;
+    return at - at_;
+}
+
 CsvReader::Next CsvReader::Fail(std::int64_t line, std::string message) {
     error_ = {line, std::move(message)};
     return Next::Error;
@@ -56,6 +66,7 @@ void CsvReader::ChooseDelimiter() {
     const std::string_view first(buffer_.get() + at_, stop - at_);
     if (first.size() == 5 && first.starts_with("sep=") && first[4] != '"') {
         delimiter_ = first[4];
+        MarkStops();
         // The line is the delimiter's, not the header.
         at_ = stop;
         if (at_ < end_ || Refill()) {
@@ -79,6 +90,14 @@ void CsvReader::ChooseDelimiter() {
     }
     const auto most = std::max_element(counts.begin(), counts.end());
     delimiter_ = *most == 0 ? ',' : kCandidates[static_cast<std::size_t>(most - counts.begin())];
+    MarkStops();
+}
+
+void CsvReader::MarkStops() {
+    stops_.fill(false);
+    for (const unsigned char c : {static_cast<unsigned char>(delimiter_), static_cast<unsigned char>('"'),
+                                  static_cast<unsigned char>('\r'), static_cast<unsigned char>('\n')})
+        stops_[c] = true;
 }
 
 CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& count) {
@@ -139,6 +158,11 @@ CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& cou
                     return Fail(line_, std::string(kQuoteOutOfPlace));
                 } else if (!append(c)) {
                     return Fail(cell->line, CellTooLong());
+                } else {
+                    // The rest of the field's plain bytes at once.
+                    const std::size_t run = PlainRun(cell->text.size());
+                    cell->text.append(buffer_.get() + at_, run);
+                    at_ += run;
                 }
                 break;
             case State::Quoted:
@@ -151,6 +175,11 @@ CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& cou
                     if (c == '\r' || cell->text.empty() || cell->text.back() != '\r') ++line_;
                 }
                 if (!append(c)) return Fail(cell->line, CellTooLong());
+                if (!lineBreak) {
+                    const std::size_t run = PlainRun(cell->text.size());
+                    cell->text.append(buffer_.get() + at_, run);
+                    at_ += run;
+                }
                 break;
             case State::QuoteInQuoted:
                 if (c == '"') {

@@ -11,6 +11,7 @@
 // kMaxCellBytes or a row of more than kMaxCells cells ends the reading
 // with an error (no CSV a person keeps has them; /dev/zero has).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,9 @@ public:
 private:
     bool Refill();
     void ChooseDelimiter();
+    void MarkStops();
+    // How many bytes from at_ on are plain text of a cell of cellBytes.
+    std::size_t PlainRun(std::size_t cellBytes) const;
     Next Fail(std::int64_t line, std::string message);
 
     Utf8Text& text_;
@@ -62,6 +66,7 @@ private:
     bool started_ = false;
     bool afterCr_ = false;  // a CR ended the last line: an LF next is its part
     char delimiter_ = ',';
+    std::array<bool, 256> stops_{};  // the bytes that end a run of plain text
     std::int64_t line_ = 1;
     CsvError error_;
 };

@@ -34,41 +34,43 @@ std::string FieldToUtf8(const RecordBytes& record, Field field) {
     return Cp437TextToUtf8(FieldBytes(record, field));
 }
 
-Cp437Conversion Utf8ToCp437Strict(std::string_view utf8, ControlGlyphs controls) {
-    Cp437Conversion result;
-    result.bytes.reserve(utf8.size());
+Cp437Problem Utf8ToCp437Into(std::string_view utf8, std::string& bytes, char32_t& character, ControlGlyphs controls) {
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto first = static_cast<unsigned char>(utf8[i]);
-        if (first >= 0x20 && first < 0x7F) {
-            result.bytes.push_back(static_cast<char>(first));
-            ++i;
-            continue;
-        }
+        // A run of printable ASCII, its own bytes, at once.
+        std::size_t plain = i;
+        while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) >= 0x20 &&
+               static_cast<unsigned char>(utf8[plain]) < 0x7F)
+            ++plain;
+        bytes.append(utf8.data() + i, plain - i);
+        i = plain;
+        if (i == utf8.size()) break;
         const std::optional<char32_t> code = DecodeUtf8Strict(utf8, i);
-        if (!code) {
-            result.problem = Cp437Problem::NotUtf8;
-            return result;
-        }
+        if (!code) return Cp437Problem::NotUtf8;
         if (KeptAsItself(*code)) {
-            result.bytes.push_back(static_cast<char>(*code));
+            bytes.push_back(static_cast<char>(*code));
             continue;
         }
         const auto byte = UnicodeToCp437(*code);
         if (!byte || *code < 0x20 || *code == 0x7F) {
             // A C0 control other than the three of the layout is no
             // glyph of the code page either.
-            result.problem = Cp437Problem::NotInCodePage;
-            result.character = *code;
-            return result;
+            character = *code;
+            return Cp437Problem::NotInCodePage;
         }
         if (controls == ControlGlyphs::Refused && IsControlByte(*byte)) {
-            result.problem = Cp437Problem::ControlByte;
-            result.character = *code;
-            return result;
+            character = *code;
+            return Cp437Problem::ControlByte;
         }
-        result.bytes.push_back(static_cast<char>(*byte));
+        bytes.push_back(static_cast<char>(*byte));
     }
+    return Cp437Problem::None;
+}
+
+Cp437Conversion Utf8ToCp437Strict(std::string_view utf8, ControlGlyphs controls) {
+    Cp437Conversion result;
+    result.bytes.reserve(utf8.size());
+    result.problem = Utf8ToCp437Into(utf8, result.bytes, result.character, controls);
     return result;
 }
 

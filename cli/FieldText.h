@@ -39,6 +39,9 @@ struct Cp437Conversion {
 enum class ControlGlyphs { Taken, Refused };
 
 Cp437Conversion Utf8ToCp437Strict(std::string_view utf8, ControlGlyphs controls = ControlGlyphs::Taken);
+// The same appended to bytes (a string kept from call to call); the
+// problem, and in character the character it is about.
+Cp437Problem Utf8ToCp437Into(std::string_view utf8, std::string& bytes, char32_t& character, ControlGlyphs controls);
 
 // The problem as the end of a sentence that begins "<what> holds ":
 // `the character "€" (U+20AC), which code page 437 does not have`.

@@ -10,7 +10,10 @@ namespace {
 void AppendKeyPart(std::string& key, const RecordBytes& record, Field field) {
     bool blank = false;
     const std::size_t start = key.size();
-    for (const char c : FoldForSearch(FieldBytes(record, field))) {
+    char folded[32];
+    const std::string_view bytes = FieldBytes(record, field);
+    FoldForSearch(bytes, folded);
+    for (const char c : std::string_view(folded, bytes.size())) {
         if (c == ' ') {
             blank = key.size() > start;
             continue;

@@ -62,6 +62,10 @@ std::string FoldForSearch(std::string_view cp437) {
     return folded;
 }
 
+void FoldForSearch(std::string_view cp437, char* out) {
+    for (const char c : cp437) *out++ = Fold(c);
+}
+
 ShopSearch::ShopSearch(std::string_view cp437) : folded_(FoldForSearch(cp437)) {
     const std::size_t m = folded_.size();
     if (m == 0 || m > kWidestField) return;

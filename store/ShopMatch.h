@@ -18,6 +18,8 @@ namespace vocatrek {
 // The text as the search compares it: each code page 437 letter as its
 // plain capital (é, É and e all become E); every other byte as it is.
 std::string FoldForSearch(std::string_view cp437);
+// The same written to out, which has room for cp437.size() bytes.
+void FoldForSearch(std::string_view cp437, char* out);
 
 // A search for one text, folded once. The records are never folded into
 // a copy: their bytes are compared through the folding table where they
