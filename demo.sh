@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make libcli11-dev libcsv-dev
+ensure_packages g++ cmake make libcli11-dev libxlsxwriter-dev
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVOCATREK_TESTS=OFF -DVOCATREK_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" >/dev/null
 if [ ! -d demo ]; then
