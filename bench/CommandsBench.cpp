@@ -171,6 +171,9 @@ void WriteStates(const fs::path& dir, int states, int records) {
         bytes.reserve(static_cast<std::size_t>(records) * kRecordBytes);
         for (int k = 0; k < records; ++k) {
             JobShopRecord r = demo::InventShop(random, sample);
+            // Zips of five random digits: few shops share a Name and Zip,
+            // so the import adds nearly every row, as sqlite3 does.
+            r[Field::Zip] = demo::Digits(random, 5);
             if (demo::Draw(random, 50) == 0) r[Field::Status] = "Y";
             if (demo::Draw(random, 1000) == 0) r[Field::Misc] = "CATIA V5 SURFACING";
             const RecordBytes b = PackRecord(r);

@@ -29,6 +29,26 @@ std::string Bytes(const std::string& name, const std::string& city, const std::s
     return std::string(b.begin(), b.end());
 }
 
+constexpr const char* kStateCodes[] = {
+    "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN", "IA", "KS", "KY",
+    "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
+    "OK", "OR", "PA", "PR", "RI", "SC", "SD", "TN", "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
+
+// AddressSanitizer reserves far more address space than any limit here
+// allows: under it the command runs without the limit (the bound of its
+// reading still holds), and a test of the limit itself is left to the
+// normal build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimits = false;
+#else
+constexpr bool kAddressLimits = true;
+#endif
+
+std::vector<std::string> UnderAddressLimit(const std::string& bytes, std::vector<std::string> argv) {
+    if (kAddressLimits) argv.insert(argv.begin(), {"prlimit", "--as=" + bytes});
+    return argv;
+}
+
 std::size_t CountLines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -131,7 +151,7 @@ TEST_F(CliStreams, AnOutputThatTakesNothingIsToldWithItsCauseForEveryCommand) {
 
 TEST_F(CliStreams, EndlessInputIsOneLineAndStatusOneUnderAMemoryLimit) {
     for (const std::string& input : {std::string("/dev/zero"), std::string("-")}) {
-        SpawnSpec spec = Program({"prlimit", "--as=268435456", kVocatrek, "import", "-d", dir.string(), input});
+        SpawnSpec spec = Program(UnderAddressLimit("268435456", {kVocatrek, "import", "-d", dir.string(), input}));
         spec.input = "/dev/zero";
         const SpawnResult run = Spawn(spec);
         const std::string shown = input == "-" ? "standard input" : input;
@@ -139,6 +159,21 @@ TEST_F(CliStreams, EndlessInputIsOneLineAndStatusOneUnderAMemoryLimit) {
         EXPECT_EQ(run.err, "vocatrek: " + shown + ":1: not CSV: a field of more than 65536 bytes\n"
                            "vocatrek: nothing imported: 1 problem in " + shown + "\n");
     }
+}
+
+// Rows enough to need more memory than the limit gives: the allocation
+// that fails ends the import with one line, never an abort.
+TEST_F(CliStreams, AnAllocationThatFailsIsOneLineAndStatusOne) {
+    if (!kAddressLimits) GTEST_SKIP() << "under AddressSanitizer no address-space limit can be set";
+    std::string csv = "List,Name,Zip\n";
+    for (int k = 0; k < 200000; ++k)
+        csv += std::string(kStateCodes[k % 52]) + ",SHOP " + std::to_string(k) + "," + std::to_string(10000 + k % 90000) + "\n";
+    Write("many.csv", csv);
+    const SpawnResult run = Spawn(Program({"prlimit", "--as=33554432", kVocatrek, "import", "-d", dir.string(),
+                                           "--dry-run", (dir / "many.csv").string()}));
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err, "vocatrek: out of memory\n");
 }
 
 TEST_F(CliStreams, NoFieldBreaksALineOrReachesTheTerminalAsAControlCode) {
