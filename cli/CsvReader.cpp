@@ -13,6 +13,8 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr std::string_view kQuoteOutOfPlace =
     "not CSV: a quote out of place (a field holding a quote must be quoted, its quotes doubled)";
 
+std::string TooManyCells() { return "not CSV: more than " + std::to_string(CsvReader::kMaxCells) + " fields in a row"; }
+
 std::string CellTooLong() {
     return "not CSV: a field of more than " + std::to_string(CsvReader::kMaxCellBytes) + " bytes";
 }
@@ -119,7 +121,12 @@ CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& cou
         cell->text.push_back(c);
         return true;
     };
-    const std::string tooManyCells = "not CSV: more than " + std::to_string(kMaxCells) + " fields in a row";
+    // The rest of the cell's plain bytes at once.
+    auto appendRun = [&] {
+        const std::size_t run = PlainRun(cell->text.size());
+        cell->text.append(buffer_.get() + at_, run);
+        at_ += run;
+    };
     while (true) {
         if (at_ == end_ && !Refill()) break;
         const char c = buffer_[at_++];
@@ -129,41 +136,35 @@ CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& cou
             if (c == '\n') continue;
         }
         const bool lineBreak = c == '\n' || c == '\r';
+        // Outside quotes a delimiter ends a cell and a line break the row
+        // (an empty line is a row of one empty cell).
+        if (state != State::Quoted && (c == delimiter_ || lineBreak)) {
+            if (count == 0 && !startCell()) return Fail(line_, TooManyCells());
+            if (lineBreak) {
+                afterCr_ = c == '\r';
+                ++line_;
+                return Next::Row;
+            }
+            state = State::FieldStart;
+            if (!startCell()) return Fail(line_, TooManyCells());
+            continue;
+        }
         switch (state) {
             case State::FieldStart:
-                if (count == 0 && !startCell()) return Fail(line_, tooManyCells);
+                if (count == 0 && !startCell()) return Fail(line_, TooManyCells());
                 if (c == '"') {
                     state = State::Quoted;
                     quoteLine = line_;
-                } else if (c == delimiter_) {
-                    if (!startCell()) return Fail(line_, tooManyCells);
-                } else if (lineBreak) {
-                    afterCr_ = c == '\r';
-                    ++line_;
-                    return Next::Row;
-                } else {
-                    state = State::Unquoted;
-                    append(c);
+                    break;
                 }
+                state = State::Unquoted;
+                if (!append(c)) return Fail(cell->line, CellTooLong());
+                appendRun();
                 break;
             case State::Unquoted:
-                if (c == delimiter_) {
-                    state = State::FieldStart;
-                    if (!startCell()) return Fail(line_, tooManyCells);
-                } else if (lineBreak) {
-                    afterCr_ = c == '\r';
-                    ++line_;
-                    return Next::Row;
-                } else if (c == '"') {
-                    return Fail(line_, std::string(kQuoteOutOfPlace));
-                } else if (!append(c)) {
-                    return Fail(cell->line, CellTooLong());
-                } else {
-                    // The rest of the field's plain bytes at once.
-                    const std::size_t run = PlainRun(cell->text.size());
-                    cell->text.append(buffer_.get() + at_, run);
-                    at_ += run;
-                }
+                if (c == '"') return Fail(line_, std::string(kQuoteOutOfPlace));
+                if (!append(c)) return Fail(cell->line, CellTooLong());
+                appendRun();
                 break;
             case State::Quoted:
                 if (c == '"') {
@@ -175,26 +176,14 @@ CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& cou
                     if (c == '\r' || cell->text.empty() || cell->text.back() != '\r') ++line_;
                 }
                 if (!append(c)) return Fail(cell->line, CellTooLong());
-                if (!lineBreak) {
-                    const std::size_t run = PlainRun(cell->text.size());
-                    cell->text.append(buffer_.get() + at_, run);
-                    at_ += run;
-                }
+                if (!lineBreak) appendRun();
                 break;
             case State::QuoteInQuoted:
-                if (c == '"') {
-                    state = State::Quoted;
-                    if (!append(c)) return Fail(cell->line, CellTooLong());
-                } else if (c == delimiter_) {
-                    state = State::FieldStart;
-                    if (!startCell()) return Fail(line_, tooManyCells);
-                } else if (lineBreak) {
-                    afterCr_ = c == '\r';
-                    ++line_;
-                    return Next::Row;
-                } else {
-                    return Fail(line_, std::string(kQuoteOutOfPlace));
-                }
+                // A quote after a quote is one quote of the text; anything
+                // else but a delimiter or line break is out of place.
+                if (c != '"') return Fail(line_, std::string(kQuoteOutOfPlace));
+                state = State::Quoted;
+                if (!append(c)) return Fail(cell->line, CellTooLong());
                 break;
         }
     }

@@ -1,4 +1,5 @@
 #include "PtyTerminal.h"
+#include "Spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -391,27 +392,7 @@ PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal) {
     ::close(errPipe[1]);
     PlainRun run;
     // Bounded: the program is killed if it has not ended in time.
-    const auto deadline = Clock::now() + kWait;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0 && Clock::now() < deadline) {
-        if (::poll(fds, 2, 100) <= 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !fds[i].revents) continue;
-            char buffer[4096];
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            } else {
-                (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    for (auto& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    if (open > 0) ::kill(pid, SIGKILL);
+    if (!GatherOutput(outPipe[0], errPipe[0], Clock::now() + kWait, run.out, run.err)) ::kill(pid, SIGKILL);
     ::waitpid(pid, &run.status, 0);
     if (master >= 0) ::close(master);
     if (slave >= 0) ::close(slave);

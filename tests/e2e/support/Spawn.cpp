@@ -32,6 +32,30 @@ std::string FindProgram(const std::string& name) {
     return "";
 }
 
+bool GatherOutput(int outFd, int errFd, std::chrono::steady_clock::time_point deadline, std::string& out,
+                  std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    int open = 2;
+    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(fds, 2, 100) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buffer[65536];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    for (pollfd& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
+    return open == 0;
+}
+
 SpawnResult Spawn(const SpawnSpec& spec) {
     const std::string program = FindProgram(spec.argv.at(0));
     if (program.empty()) throw std::runtime_error("no program " + spec.argv.at(0));
@@ -67,27 +91,9 @@ SpawnResult Spawn(const SpawnSpec& spec) {
         throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
     }
     SpawnResult result;
-    const auto deadline = std::chrono::steady_clock::now() + spec.limit;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (::poll(fds, 2, 100) <= 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[65536];
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            } else {
-                (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    for (pollfd& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    if (open > 0) ::kill(pid, SIGKILL);
+    const bool closed = GatherOutput(outPipe[0], errPipe[0], std::chrono::steady_clock::now() + spec.limit,
+                                     result.out, result.err);
+    if (!closed) ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

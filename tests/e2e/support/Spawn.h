@@ -34,6 +34,12 @@ inline SpawnSpec Program(std::vector<std::string> argv) {
     return spec;
 }
 
+// Reads the two pipes of a child's output into out and err until both are
+// closed or the deadline passes; whether both were closed. The pipes are
+// closed on return.
+bool GatherOutput(int outFd, int errFd, std::chrono::steady_clock::time_point deadline, std::string& out,
+                  std::string& err);
+
 // The absolute path of a program in PATH; empty when there is none.
 std::string FindProgram(const std::string& name);
 
