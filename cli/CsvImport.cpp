@@ -51,7 +51,7 @@ std::string NotADate(const std::string& cp437) {
 // Each tab and each line break (CR LF, CR or LF) made one space; the
 // number made.
 std::int64_t BreaksToSpaces(std::string& text) {
-    if (text.find_first_of("\t\r\n") == std::string::npos) return 0;
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; })) return 0;
     std::int64_t made = 0;
     std::size_t out = 0;
     for (std::size_t in = 0; in < text.size(); ++in) {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "cli/ByteSource.h"
@@ -36,24 +35,71 @@ std::string Plural(std::int64_t n, const char* one, const char* many) {
 // One line on err, shown as the program shows text.
 void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
 
-std::uint64_t KeyHash(const RecordBytes& record) { return std::hash<std::string>{}(SameShopKey(record)); }
+// The rows added so far by the hash of their SameShopKey, in one flat
+// table of 8 bytes a row: 32 bits of the hash above (never 0, so 0 is an
+// empty slot; they also say where the row stands), the row's index from
+// 1 below. A row is told apart from the others of its hash by its key.
+class KeyIndex {
+public:
+    void Insert(std::uint64_t hash, std::uint32_t index) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        Place(Tag(hash) << 32 | (std::uint64_t{index} + 1));
+        ++count_;
+    }
+    // visit(index) for each row of this hash, until it returns true;
+    // whether one did.
+    template <typename Visit>
+    bool Find(std::uint64_t hash, Visit visit) const {
+        if (slots_.empty()) return false;
+        const std::uint64_t tag = Tag(hash);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0) return false;
+            if ((slot >> 32) == tag && visit(static_cast<std::uint32_t>(slot) - 1)) return true;
+        }
+    }
+    void Clear() { slots_ = {}, count_ = 0; }
+
+private:
+    static std::uint64_t Tag(std::uint64_t hash) { return (hash >> 32) | 1; }
+    void Place(std::uint64_t slot) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = (slot >> 32) & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+    void Grow() {
+        const std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+        for (const std::uint64_t slot : old)
+            if (slot != 0) Place(slot);
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+};
+
+std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
 
 // The shops to add to one state file: the new rows in input order, none
 // the same shop as another (SameShop.h).
 struct StateImport {
     std::vector<RecordBytes> added;
     std::vector<std::int64_t> lines;  // the line of each
-    std::unordered_multimap<std::uint64_t, std::uint32_t> byKey;  // SameShopKey's hash -> index in added
+    KeyIndex byKey;
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
     std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
 
     // The index of a row already added that is the same shop, if any.
-    std::optional<std::uint32_t> Same(const RecordBytes& record, std::uint64_t hash) const {
-        const std::string key = SameShopKey(record);
-        const auto [first, last] = byKey.equal_range(hash);
-        for (auto it = first; it != last; ++it)
-            if (SameShopKey(added[it->second]) == key) return it->second;
-        return std::nullopt;
+    std::optional<std::uint32_t> Same(const std::string& key, std::uint64_t hash) const {
+        std::optional<std::uint32_t> same;
+        byKey.Find(hash, [&](std::uint32_t index) {
+            if (SameShopKey(added[index]) != key) return false;
+            same = index;
+            return true;
+        });
+        return same;
     }
 };
 
@@ -75,8 +121,9 @@ struct Additions {
     // one. A state that new rows alone would overfill keeps no more.
     void Take(const ImportRow& row) {
         StateImport& state = byState[row.state];
-        const std::uint64_t hash = KeyHash(row.record);
-        if (const auto same = state.Same(row.record, hash)) {
+        const std::string key = SameShopKey(row.record);
+        const std::uint64_t hash = KeyHash(key);
+        if (const auto same = state.Same(key, hash)) {
             duplicates.push_back({row.line, row.state, state.lines[*same]});
             return;
         }
@@ -85,7 +132,7 @@ struct Additions {
             state.overfilledAt = row.line;
             return;
         }
-        state.byKey.emplace(hash, static_cast<std::uint32_t>(state.added.size()));
+        state.byKey.Insert(hash, static_cast<std::uint32_t>(state.added.size()));
         state.added.push_back(row.record);
         state.lines.push_back(row.line);
     }
@@ -108,7 +155,8 @@ void MatchFile(FileIo& io, const std::string& file, int row, StateImport& state,
         for (const RecordBytes& record : records) {
             if (MarkedDeleted(record)) continue;
             ++state.survivors;
-            if (const auto same = state.Same(record, KeyHash(record))) inFile[*same] = true;
+            const std::string key = SameShopKey(record);
+            if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
         }
         return true;
     });
@@ -125,7 +173,7 @@ void MatchFile(FileIo& io, const std::string& file, int row, StateImport& state,
     }
     state.added.resize(kept);
     state.lines.resize(kept);
-    state.byKey.clear();
+    state.byKey.Clear();
 }
 
 // Each duplicate told on err in input order; a row the same as an earlier

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -110,6 +111,21 @@ TEST(ImportCommandTest, DuplicatesAreTheSameNameAndZipAsFindReadsThemAfterTheZer
               "vocatrek: in.csv:3: skipped, the same Name and Zip as a shop in MA.DAT\n"
               "vocatrek: in.csv:4: skipped, the same Name and Zip as a shop in MA.DAT\n");
     EXPECT_EQ(dir.Read("MA.DAT"), before);
+}
+
+// Thousands of rows, each given twice (the second time in small letters
+// and with its Zip cut short): the index of keys grows and finds them all.
+TEST(ImportCommandTest, ManyRowsEachGivenTwiceAreAddedOnce) {
+    testing::TempDirectory dir;
+    std::string csv = "List,Name,Zip\n";
+    for (int k = 0; k < 3000; ++k) csv += "IL,SHOP " + std::to_string(k) + ",0" + std::to_string(1000 + k) + "\n";
+    for (int k = 0; k < 3000; ++k) csv += "IL,shop " + std::to_string(k) + "," + std::to_string(1000 + k) + "\n";
+    const Imported run = Import(dir, csv, true);
+    EXPECT_EQ(run.status, kDone);
+    EXPECT_EQ(run.out, "would add 3000 shops (IL 3000), 3000 duplicates skipped, 3000 zip codes given back their "
+                       "leading zeros\n");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3000);
+    EXPECT_NE(run.err.find("in.csv:6002: skipped, the same Name and Zip as line 3001"), std::string::npos);
 }
 
 // A hostile header cannot reach the terminal: its escape sequences are
