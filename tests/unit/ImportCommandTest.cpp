@@ -125,7 +125,7 @@ TEST(ImportCommandTest, ManyRowsEachGivenTwiceAreAddedOnce) {
     EXPECT_EQ(run.out, "would add 3000 shops (IL 3000), 3000 duplicates skipped, 3000 zip codes given back their "
                        "leading zeros\n");
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3000);
-    EXPECT_NE(run.err.find("in.csv:6002: skipped, the same Name and Zip as line 3001"), std::string::npos);
+    EXPECT_NE(run.err.find("in.csv:6001: skipped, the same Name and Zip as line 3001"), std::string::npos);
 }
 
 // A hostile header cannot reach the terminal: its escape sequences are
