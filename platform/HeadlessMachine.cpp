@@ -143,6 +143,7 @@ KeyCode HeadlessMachine::ReadKey() {
         ScriptEvent e = queue_.front();
         queue_.pop_front();
         lastPollEmpty_ = false;
+        TookInput();
         if (e.kind == ScriptEvent::Kind::Key) return e.key;
         ApplyMouse(e.mouse);
         mouse_.wheel = 0;  // a notch ahead of a key is nobody's
@@ -162,6 +163,7 @@ MouseState HeadlessMachine::ReadMouse() {
     if (Head()->kind == ScriptEvent::Kind::Mouse) {
         ApplyMouse(queue_.front().mouse);
         queue_.pop_front();
+        TookInput();
     }
     const MouseState state = mouse_;
     mouse_.wheel = 0;  // one notch, one read
@@ -170,6 +172,12 @@ MouseState HeadlessMachine::ReadMouse() {
 
 std::uint8_t HeadlessMachine::PrinterStatus(int port) {
     return port == 1 ? printerStatus : kPrinterIoError;
+}
+
+bool HeadlessMachine::FinishPrintJob() {
+    Present();
+    ++printJobsFinished;
+    return !printJobRefused;
 }
 
 bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {

@@ -479,6 +479,7 @@ KeyCode TerminalMachine::ReadKey() {
         const InputEvent e = queue_.front();
         queue_.pop_front();
         lastPollEmpty_ = false;
+        TookInput();
         if (e.kind == InputEvent::Kind::Key) {
             lastKey_ = e.key;
             return e.key;
@@ -502,6 +503,7 @@ MouseState TerminalMachine::ReadMouse() {
     if (queue_.front().kind == InputEvent::Kind::Mouse) {
         ApplyMouse(queue_.front().mouse);
         queue_.pop_front();
+        TookInput();
     }
     const MouseState state = mouse_;
     mouse_.wheel = 0;  // one notch, one read
@@ -515,6 +517,13 @@ std::uint8_t TerminalMachine::PrinterStatus(int port) {
 bool TerminalMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     return printer_->Write(bytes);
 }
+
+bool TerminalMachine::FinishPrintJob() {
+    Present();
+    return printer_->AtWait();
+}
+
+std::string TerminalMachine::PrinterName() { return printer_->Name(); }
 
 void TerminalMachine::PrintJobTitle(std::string_view title) { printer_->JobTitle(title); }
 
