@@ -153,6 +153,10 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
     EXPECT_EQ(titles[0], "Vocatrek MA.DAT");
     EXPECT_EQ(term.Row(25).find(kNotReady), std::string::npos) << term.Row(25);
     EXPECT_TRUE(StatusLineSays(term, "Printed 35 shops to shopfloor")) << term.Row(25);
+    // The next key takes the note down and moves the highlight as ever.
+    term.Key(VTERM_KEY_DOWN);
+    EXPECT_TRUE(term.WaitUntil([&] { return term.Row(25).find("Printed") == std::string::npos; }))
+        << term.Row(25);
 }
 
 // An instance of a printer, as lpoptions makes one: the scheduler is asked
