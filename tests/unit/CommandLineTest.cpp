@@ -39,6 +39,8 @@ TEST(CommandLineTest, EachFormIsRecognisedWithItsDataDirectoryBeforeOrAfterTheCo
         {{"find", "--data=jobs", "acme"}, Kind::Find, "jobs"},
         {{"due", "--days", "30"}, Kind::Due, ""},
         {{"check", "-d", "jobs"}, Kind::Check, "jobs"},
+        {{"where"}, Kind::Where, ""},
+        {{"where", "-d", "jobs"}, Kind::Where, "jobs"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
@@ -80,6 +82,11 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
         EXPECT_EQ(p.err, "") << args.front();
     }
     EXPECT_NE(Parse({"export", "--help"}).out.find("--include-deleted"), std::string::npos);
+    // Where the shops live, in the order it is chosen.
+    const std::string help = Parse({"--help"}).out;
+    EXPECT_NE(help.find("where"), std::string::npos) << help;
+    EXPECT_NE(help.find("$VOCATREK_DATA"), std::string::npos) << help;
+    EXPECT_NE(help.find("${XDG_DATA_HOME:-~/.local/share}/vocatrek"), std::string::npos) << help;
     EXPECT_EQ(Parse({"-V"}).out.rfind("vocatrek ", 0), 0u);
 }
 
@@ -102,6 +109,7 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
         {{"due", "--days", "-1"}, "usage: vocatrek due"},
         {{"due", "--days", "many"}, "usage: vocatrek due"},
         {{"check", "extra"}, "usage: vocatrek check"},
+        {{"where", "extra"}, "usage: vocatrek where"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
