@@ -207,6 +207,7 @@ void HeadlessMachine::Pause(int ms) {
 void HeadlessMachine::Present() {
     ++presents;
     if (recordFrames) frames.push_back(screen_);
+    if (screenFits_) ShownToUser();
 }
 
 }  // namespace vocatrek

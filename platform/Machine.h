@@ -91,23 +91,32 @@ public:
     // seen step by step). Drawing alone never presents.
     virtual void Present() = 0;
 
-    // Runs action once, when the program next takes a key or a mouse event
-    // from the input queue (before the read returns it); setting another,
-    // or an empty function, replaces it. A note shown until the user's
-    // next action is taken down this way.
-    void OnNextInput(std::function<void()> action) { nextInput_ = std::move(action); }
+    // Runs action once, when the program takes a key or a mouse event from
+    // the input queue (before the read returns it) after the screen has
+    // next been shown: input typed ahead, taken before the user could see
+    // the screen, leaves it waiting. Setting another, or an empty
+    // function, replaces it. A note shown until the user's next action is
+    // taken down this way.
+    void OnNextInput(std::function<void()> action) {
+        nextInput_ = std::move(action);
+        nextInputSeen_ = false;
+    }
 
 protected:
-    // Each machine calls this as it takes an event from its input queue.
+    // Each machine calls this when the user has been shown the screen...
+    void ShownToUser() { nextInputSeen_ = nextInput_ != nullptr; }
+    // ...and this as it takes an event from its input queue.
     void TookInput() {
-        if (!nextInput_) return;
+        if (!nextInputSeen_) return;
         const std::function<void()> action = std::move(nextInput_);
         nextInput_ = nullptr;
+        nextInputSeen_ = false;
         action();
     }
 
 private:
     std::function<void()> nextInput_;
+    bool nextInputSeen_ = false;
 };
 
 }  // namespace vocatrek

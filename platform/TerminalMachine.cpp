@@ -562,6 +562,7 @@ void TerminalMachine::Present() {
     } else {
         out.reserve(1024);
         diff_.Render(screen_, out);
+        ShownToUser();
     }
     if (!out.empty()) Write(out);
 }

@@ -87,7 +87,9 @@ struct Session {
             row.resize(80, ' ');
             EXPECT_EQ(RowText(machine.Screen(), 25), row);
             EXPECT_EQ(testing::AttrAt(machine.Screen(), 25, 1), 94) << "the status colours";
-            // The next key takes the note down and goes on to the viewer.
+            // The viewer waits, so the note is seen; the next key takes it
+            // down and goes on to the viewer.
+            machine.Present();
             machine.Key(kKeyRight);
             EXPECT_TRUE(machine.KeyWaiting());
             EXPECT_EQ(machine.ReadKey(), kKeyRight);

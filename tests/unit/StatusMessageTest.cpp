@@ -72,7 +72,9 @@ TEST_F(StatusMessageTest, RestoresRowAndCursorAndReturnsTheCharacterCode) {
 }
 
 // The passing note: drawn at once, no bell, no prompt, nothing waited
-// for; the next input event takes it down and still reaches its reader.
+// for; the first input event after the user has seen it takes it down and
+// still reaches its reader. Input typed ahead, read before the screen was
+// shown, leaves it.
 TEST_F(StatusMessageTest, ANoteStaysUntilTheNextKeyOrClickWhichStillArrives) {
     const std::string note = "Printed 35 shops to LPT1.PRN";
     std::string shown = " " + note;
@@ -80,12 +82,17 @@ TEST_F(StatusMessageTest, ANoteStaysUntilTheNextKeyOrClickWhichStillArrives) {
     for (const bool click : {false, true}) {
         SCOPED_TRACE(click ? "click" : "key");
         const TextScreen before = m.Screen();
+        const int presents = m.presents;
         ShowStatusNote(tk, note);
         EXPECT_EQ(RowText(m.Screen(), 25), shown);
         EXPECT_EQ(AttrAt(m.Screen(), 25, 2), 94);
         EXPECT_EQ(AttrAt(m.Screen(), 25, 80), 94);
         EXPECT_EQ(m.bells, 0);
-        EXPECT_EQ(m.presents, 0) << "nothing is waited for";
+        EXPECT_EQ(m.presents, presents) << "nothing is waited for";
+        m.Key(kKeyUp);
+        EXPECT_EQ(m.ReadKey(), kKeyUp);
+        EXPECT_EQ(RowText(m.Screen(), 25), shown) << "a key typed ahead leaves it";
+        m.Present();
         if (click) {
             m.Click(3, 4);
             EXPECT_EQ(m.ReadMouse().buttons, 1);
@@ -106,6 +113,7 @@ TEST_F(StatusMessageTest, ANoteIsCutAtTheMarginAndANewOneReplacesIt) {
     EXPECT_EQ(RowText(m.Screen(), 25), " " + std::string(78, 'x') + " ");
     ShowStatusNote(tk, "second");
     EXPECT_EQ(RowText(m.Screen(), 25, 1, 8), " second ");
+    m.Present();
     m.Key(kKeyEsc);
     m.ReadKey();
     EXPECT_TRUE(m.Screen() == before) << "the row under the first note comes back";
@@ -124,6 +132,7 @@ TEST_F(StatusMessageTest, ANoteDrawnOverOrFollowedByAMessageLeavesNoTrace) {
     ShowStatusNote(tk, "a note");
     m.Screen().Char(24, 40) = 'Z';
     const TextScreen drawnOver = m.Screen();
+    m.Present();
     m.Key(kKeyReturn);
     m.ReadKey();
     EXPECT_TRUE(m.Screen() == drawnOver);

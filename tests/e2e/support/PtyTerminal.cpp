@@ -371,7 +371,7 @@ termios PtyTerminal::Modes() const {
 }
 
 PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal) {
-    const std::string dir = MakeDirectory(launch);
+    const std::string dir = launch.directory.empty() ? MakeDirectory(launch) : launch.directory;
     ExecArgs args(launch);
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -415,8 +415,10 @@ PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal) {
     ::waitpid(pid, &run.status, 0);
     if (master >= 0) ::close(master);
     if (slave >= 0) ::close(slave);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    if (launch.directory.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
     return run;
 }
 

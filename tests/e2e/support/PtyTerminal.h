@@ -138,7 +138,9 @@ private:
     termios initialModes_{};
 };
 
-// A program run with standard input, output and error not a terminal.
+// A program run with standard input, output and error not a terminal, in
+// a fresh directory removed afterwards, or in launch.directory, left in
+// place.
 struct PlainRun {
     int status = -1;  // as waitpid reports it
     std::string out, err;
