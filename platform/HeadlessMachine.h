@@ -82,7 +82,7 @@ public:
     MouseState ReadMouse() override;
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
-    void Pause(int ms) override;
+    bool Pause(int ms) override;
     void Bell() override { ++bells; }
     void Present() override;
 

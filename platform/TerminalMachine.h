@@ -87,7 +87,7 @@ public:
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     void PrintJobTitle(std::string_view title) override;
     void OnPrintRefused(std::function<void()> notice) override;
-    void Pause(int ms) override;
+    bool Pause(int ms) override;
     void Bell() override;
     void Present() override;
 

@@ -36,7 +36,7 @@ const char* NameOf(SweepOperation op) {
 
 const char* NameOf(IoCall call) {
     static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
-                                  "realpath", "chmod", "chown", "mmap", "munmap", "fsync",
+                                  "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
                                   "close", "rename", "unlink", "flock"};
     static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
     return names[static_cast<int>(call)];

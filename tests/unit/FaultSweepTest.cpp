@@ -40,13 +40,14 @@ constexpr InjectedError kErrors[] = {{ENOSPC, "ENOSPC"}, {EIO, "EIO"}, {EACCES, 
 // The verb the one-line message uses for a failing call.
 bool VerbFits(IoCall call, const std::string& operation) {
     switch (call) {
-        case IoCall::Open: return operation == "open";
+        case IoCall::Open: return operation == "open" || operation == "create";
         case IoCall::ReadAt: return operation == "read";
         case IoCall::WriteAt: return operation == "write";
         case IoCall::Size:
         case IoCall::Status: return operation == "open" || operation == "read";
         case IoCall::LinkStatus:
-        case IoCall::RealPath: return operation == "open";
+        case IoCall::RealPath:
+        case IoCall::Access: return operation == "open";
         case IoCall::ChangeMode: return operation == "set the permissions of";
         case IoCall::ChangeOwner: return operation == "set the owner of";
         case IoCall::Map: return operation == "map";
