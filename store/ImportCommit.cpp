@@ -78,16 +78,17 @@ ImportResult CommitImport(FileIo& io, const std::vector<std::string>& stateFiles
                 lock.SyncDirectoryOf(i);
                 synced.push_back(directory);
             }
+            lock.Release();
         } catch (const FatalError& e) {
             // Every state file holds its new records; only their names
-            // may not have reached the disk.
+            // may not have reached the disk, or a lock not been let go.
+            if (renamed.empty()) throw;
             throw ImportStopped{e, renamed, {}};
         }
     } catch (const FatalError&) {
         RemoveWorkFilesQuietly(io, made);
         throw;
     }
-    lock.Release();
     return result;
 }
 
