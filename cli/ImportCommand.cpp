@@ -67,8 +67,9 @@ bool CollectAdditions(const ReadStateRecords& read, const ImportPlan& plan, cons
     additions.byState = StatesOf(plan);
     std::map<std::string, int> seen;  // state and duplicate key -> line of its row (0: in the file already)
     std::set<int> overfilled;
-    for (auto& [row, state] : additions.byState) {
-        const std::string statePrefix = std::to_string(row) + '\n';
+    for (auto& entry : additions.byState) {
+        const std::string statePrefix = std::to_string(entry.first) + '\n';
+        StateImport& state = entry.second;
         read(state.index, [&](const RecordBytes& record) {
             if (MarkedDeleted(record)) return;
             ++state.survivors;
