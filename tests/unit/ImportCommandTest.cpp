@@ -121,32 +121,46 @@ TEST(ImportCommandTest, RoomIsCountedWithoutTheShopsMarkedDeleted) {
 const std::string kTwoStates = "List,Name\r\nIL,MIDDLE WORKS\r\nTX,LONE STAR\r\n";
 const std::string kIllinois = RecordFile({Shop("ACME CAD"), Shop("ZETA DRAFTING")});
 
-// Every call of an import into two states failing in turn: before the
-// first rename nothing changes; at the second the first state is
-// imported, and the one line says which is and which is not.
-TEST(ImportCommandTest, AFailingCallChangesNeitherStateOrNamesTheOneChanged) {
+// An import of one shop into Illinois and one into Texas (no file yet),
+// run once cleanly: its calls and what it leaves.
+struct TwoStateImport : ::testing::Test {
     testing::TempDirectory dir;
     PosixFileIo posix;
-    auto prepare = [&] {
+    testing::FaultyFileIo probe{posix};
+    std::string importedIllinois, importedTexas;
+
+    void Prepare() {
         dir.Write("IL.DAT", kIllinois);
         std::remove("TX.DAT");
         dir.Write("in.csv", kTwoStates);
-    };
-    prepare();
-    testing::FaultyFileIo probe(posix);
-    ASSERT_EQ(ImportThrough(probe, "in.csv").status, kDone);
-    const std::string importedIllinois = dir.Read("IL.DAT"), importedTexas = dir.Read("TX.DAT");
+    }
+    void SetUp() override {
+        Prepare();
+        probe.skipSync = true;
+        ASSERT_EQ(ImportThrough(probe, "in.csv").status, kDone);
+        importedIllinois = dir.Read("IL.DAT");
+        importedTexas = dir.Read("TX.DAT");
+    }
+    std::string Describe(long k) const {
+        const testing::IoEvent& e = probe.log()[static_cast<std::size_t>(k - 1)];
+        return "call " + std::to_string(k) + " (" + testing::NameOf(e.call) + " " + e.path + ")";
+    }
+};
+
+// Every call of an import into two states failing in turn: before the
+// first rename nothing changes; at the second the first state is
+// imported, and the one line says which is and which is not.
+TEST_F(TwoStateImport, AFailingCallChangesNeitherStateOrNamesTheOneChanged) {
     std::vector<long> renames;
     for (std::size_t k = 0; k < probe.log().size(); ++k)
         if (probe.log()[k].call == testing::IoCall::Rename) renames.push_back(static_cast<long>(k) + 1);
     ASSERT_EQ(renames.size(), 2u);
 
     for (long k = 1; k <= probe.calls(); ++k) {
-        prepare();
+        Prepare();
         testing::FaultyFileIo io(posix);
         io.FailAt(k, ENOSPC);
-        const std::string where = "call " + std::to_string(k) + " (" + testing::NameOf(probe.log()[k - 1].call) +
-                                  " " + probe.log()[k - 1].path + ")";
+        const std::string where = Describe(k);
         Imported run;
         try {
             run = ImportThrough(io, "in.csv");
@@ -182,24 +196,10 @@ TEST(ImportCommandTest, AFailingCallChangesNeitherStateOrNamesTheOneChanged) {
 // An import into two states stopped dead before each of its calls in
 // turn: each state file is old or new, and running the import again
 // leaves both imported once.
-TEST(ImportCommandTest, StoppedDeadAtAnyCallEachStateIsOldOrNewAndARerunFinishesWithoutDoubling) {
-    testing::TempDirectory dir;
-    PosixFileIo posix;
-    auto prepare = [&] {
-        dir.Write("IL.DAT", kIllinois);
-        std::remove("TX.DAT");
-        dir.Write("in.csv", kTwoStates);
-    };
-    prepare();
-    testing::FaultyFileIo probe(posix);
-    probe.skipSync = true;
-    ASSERT_EQ(ImportThrough(probe, "in.csv").status, kDone);
-    const std::string importedIllinois = dir.Read("IL.DAT"), importedTexas = dir.Read("TX.DAT");
-
+TEST_F(TwoStateImport, StoppedDeadAtAnyCallEachStateIsOldOrNewAndARerunFinishesWithoutDoubling) {
     for (long k = 1; k <= probe.calls(); ++k) {
-        prepare();
-        const std::string where = "stopped before call " + std::to_string(k) + " (" +
-                                  testing::NameOf(probe.log()[k - 1].call) + " " + probe.log()[k - 1].path + ")";
+        Prepare();
+        const std::string where = "stopped before " + Describe(k);
         testing::FaultyFileIo io(posix);
         io.skipSync = true;
         io.onCall = [&](const testing::IoEvent&) {

@@ -82,24 +82,13 @@ struct Directories {
     Directories() {
         for (const fs::path& d : {s1, s2, cm}) fs::create_directory(d);
     }
-    static void Write(const fs::path& file, const std::string& bytes) {
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    static std::string Read(const fs::path& file) {
-        std::string bytes;
-        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-            char buf[4096];
-            for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, got);
-            std::fclose(f);
-        }
-        return bytes;
-    }
+    // Files by their path from the root.
+    void Write(const std::string& name, const std::string& bytes) const { root.Write(name, bytes); }
+    std::string Read(const std::string& name) const { return root.Read(name); }
 };
 
 struct Import {
-    fs::path directory;
+    std::string directory;  // s1 or s2
     std::string csv;
 };
 
@@ -107,9 +96,10 @@ struct Import {
 // write of its sort work file, when a has read its state file; with the
 // real lock rule, b must find a lock
 // held and is held there until a has finished. Returns what b printed.
-std::string RunTwoImports(const Import& a, const Import& b, bool oldLockRule, std::string& aSaid) {
-    Directories::Write(a.directory / "a.csv", a.csv);
-    Directories::Write(b.directory / "b.csv", b.csv);
+std::string RunTwoImports(const Directories& d, const Import& a, const Import& b, bool oldLockRule,
+                          std::string& aSaid) {
+    d.Write(a.directory + "/a.csv", a.csv);
+    d.Write(b.directory + "/b.csv", b.csv);
     Signal bWaits, aDone, bSaid;
     pid_t other = -1;
     auto startB = [&] {
@@ -118,7 +108,7 @@ std::string RunTwoImports(const Import& a, const Import& b, bool oldLockRule, st
             // B's: a lock belongs to the open file, which a copy would keep.
             for (int fd = 3; fd < 1024; ++fd)
                 if (fd != bWaits.fds[1] && fd != aDone.fds[0] && fd != bSaid.fds[1]) ::close(fd);
-            if (::chdir(b.directory.c_str()) != 0) return 3;
+            if (::chdir((d.root.path() + "/" + b.directory).c_str()) != 0) return 3;
             PosixFileIo disk;
             DataDirectoryOnlyLockIo oldRule(disk);
             FileIo& io = oldLockRule ? static_cast<FileIo&>(oldRule) : disk;
@@ -148,7 +138,7 @@ std::string RunTwoImports(const Import& a, const Import& b, bool oldLockRule, st
     };
 
     const fs::path previous = fs::current_path();
-    fs::current_path(a.directory);
+    fs::current_path(d.root.path() + "/" + a.directory);
     PosixFileIo disk;
     DataDirectoryOnlyLockIo oldRule(disk);
     testing::FaultyFileIo io(oldLockRule ? static_cast<FileIo&>(oldRule) : disk);
@@ -182,25 +172,25 @@ TEST(TwoImports, ThroughLinksIntoOneCommonDirectoryBothStatesKeepEveryShop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Directories d;
-        d.Write(d.cm / "CA.DAT", RecordFile({Shop("CALIFORNIA ONE")}));
-        d.Write(d.cm / "TX.DAT", RecordFile({Shop("TEXAS ONE")}));
+        d.Write("cm/CA.DAT", RecordFile({Shop("CALIFORNIA ONE")}));
+        d.Write("cm/TX.DAT", RecordFile({Shop("TEXAS ONE")}));
         const std::string bFile = std::string(c.bState) + ".DAT";
         fs::create_symlink("../cm/CA.DAT", d.s1 / "CA.DAT");
         fs::create_symlink("../cm/" + bFile, d.s2 / bFile);
         std::string aSaid;
-        const std::string bSaid = RunTwoImports({d.s1, "List,Name\nCA,CA FROM A\nCA,CA TOO FROM A\n"},
-                                                {d.s2, std::string("List,Name\n") + c.bState + ",FROM B\n"}, false,
+        const std::string bSaid = RunTwoImports(d, {"s1", "List,Name\nCA,CA FROM A\nCA,CA TOO FROM A\n"},
+                                                {"s2", std::string("List,Name\n") + c.bState + ",FROM B\n"}, false,
                                                 aSaid);
         EXPECT_EQ(aSaid, "added 2 shops (CA 2), 0 duplicates skipped\n");
         EXPECT_EQ(bSaid, std::string("added 1 shop (") + c.bState + " 1), 0 duplicates skipped\n");
         if (std::string(c.bState) == "TX") {
-            EXPECT_EQ(NamesIn(d.Read(d.cm / "CA.DAT")),
+            EXPECT_EQ(NamesIn(d.Read("cm/CA.DAT")),
                       (std::vector<std::string>{"CA FROM A", "CA TOO FROM A", "CALIFORNIA ONE"}));
-            EXPECT_EQ(NamesIn(d.Read(d.cm / "TX.DAT")), (std::vector<std::string>{"FROM B", "TEXAS ONE"}));
+            EXPECT_EQ(NamesIn(d.Read("cm/TX.DAT")), (std::vector<std::string>{"FROM B", "TEXAS ONE"}));
         } else {
-            EXPECT_EQ(NamesIn(d.Read(d.cm / "CA.DAT")),
+            EXPECT_EQ(NamesIn(d.Read("cm/CA.DAT")),
                       (std::vector<std::string>{"CA FROM A", "CA TOO FROM A", "CALIFORNIA ONE", "FROM B"}));
-            EXPECT_EQ(NamesIn(d.Read(d.cm / "TX.DAT")), (std::vector<std::string>{"TEXAS ONE"}));
+            EXPECT_EQ(NamesIn(d.Read("cm/TX.DAT")), (std::vector<std::string>{"TEXAS ONE"}));
         }
         // The links are still links, and no work file is left anywhere.
         EXPECT_TRUE(fs::is_symlink(d.s1 / "CA.DAT"));
@@ -215,29 +205,29 @@ TEST(TwoImports, ThroughLinksIntoOneCommonDirectoryBothStatesKeepEveryShop) {
 
 TEST(TwoImports, WithOnlyTheDataDirectoriesLockedTheOtherImportIsLost) {
     Directories d;
-    d.Write(d.cm / "CA.DAT", RecordFile({Shop("CALIFORNIA ONE")}));
+    d.Write("cm/CA.DAT", RecordFile({Shop("CALIFORNIA ONE")}));
     fs::create_symlink("../cm/CA.DAT", d.s1 / "CA.DAT");
     fs::create_symlink("../cm/CA.DAT", d.s2 / "CA.DAT");
     std::string aSaid;
     const std::string bSaid =
-        RunTwoImports({d.s1, "List,Name\nCA,CA FROM A\n"}, {d.s2, "List,Name\nCA,FROM B\n"}, true, aSaid);
+        RunTwoImports(d, {"s1", "List,Name\nCA,CA FROM A\n"}, {"s2", "List,Name\nCA,FROM B\n"}, true, aSaid);
     // Both say they added their shop; B's is gone.
     EXPECT_EQ(bSaid, "added 1 shop (CA 1), 0 duplicates skipped\n");
-    EXPECT_EQ(NamesIn(d.Read(d.cm / "CA.DAT")), (std::vector<std::string>{"CA FROM A", "CALIFORNIA ONE"}));
+    EXPECT_EQ(NamesIn(d.Read("cm/CA.DAT")), (std::vector<std::string>{"CA FROM A", "CALIFORNIA ONE"}));
 }
 
 TEST(TwoImports, TheSameFileTwiceAtOnceAddsItsShopsOnce) {
     Directories d;
-    d.Write(d.s1 / "IL.DAT", RecordFile({Shop("ACME CAD")}));
+    d.Write("s1/IL.DAT", RecordFile({Shop("ACME CAD")}));
     const std::string csv = "List,Name,Zip\nIL,NEW ONE,62701\nIL,NEW TWO,62701\n";
     std::string aSaid;
-    const std::string bSaid = RunTwoImports({d.s1, csv}, {d.s1, csv}, false, aSaid);
+    const std::string bSaid = RunTwoImports(d, {"s1", csv}, {"s1", csv}, false, aSaid);
     EXPECT_EQ(aSaid, "added 2 shops (IL 2), 0 duplicates skipped\n");
     EXPECT_EQ(bSaid,
               "added 0 shops, 2 duplicates skipped\n"
               "vocatrek: b.csv:2: skipped, the same Name and Zip as a shop in IL.DAT\n"
               "vocatrek: b.csv:3: skipped, the same Name and Zip as a shop in IL.DAT\n");
-    EXPECT_EQ(NamesIn(d.Read(d.s1 / "IL.DAT")), (std::vector<std::string>{"ACME CAD", "NEW ONE", "NEW TWO"}));
+    EXPECT_EQ(NamesIn(d.Read("s1/IL.DAT")), (std::vector<std::string>{"ACME CAD", "NEW ONE", "NEW TWO"}));
 }
 
 }  // namespace
