@@ -24,7 +24,7 @@ constexpr std::array<Usage, 7> kUsages = {{
     {"", "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, check, where; --help)"},
     {"export",
      "usage: vocatrek export [-d DIR] [--format csv|vcard] [--state XX]... [--include-deleted] [--bom] [-o FILE]"},
-    {"import", "usage: vocatrek import [-d DIR] [--state XX] [--dry-run] FILE.csv"},
+    {"import", "usage: vocatrek import [-d DIR] [--state XX] [--dry-run] [--no-wait] FILE.csv"},
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT"},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"check", "usage: vocatrek check [-d DIR]"},
@@ -99,6 +99,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         ->type_name("XX")
         ->check(kStateCode);
     importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
+    importCommand->add_flag("--no-wait", inv.importOptions.noWait,
+                            "fail at once when another copy of vocatrek is writing");
     importCommand->add_option("FILE.csv", inv.importOptions.file, "the CSV file")->type_name("")->required();
 
     CLI::App* findCommand = app.add_subcommand("find", "list the shops that hold a text");

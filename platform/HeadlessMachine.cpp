@@ -186,7 +186,7 @@ bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void HeadlessMachine::Pause(int ms) {
+bool HeadlessMachine::Pause(int ms) {
     Present();
     std::int64_t until = nowMs + std::max(ms, 0);
     // The pause ends when a key for the program arrives before it runs
@@ -198,10 +198,11 @@ void HeadlessMachine::Pause(int ms) {
         if (e.kind == ScriptEvent::Kind::Key &&
             JudgeInput(InputKind::Key, e.key, fits) == InputVerdict::Deliver) {
             nowMs = std::max(nowMs, e.atMs);
-            return;
+            return true;
         }
     }
     nowMs = until;
+    return false;
 }
 
 void HeadlessMachine::Present() {

@@ -88,7 +88,7 @@ public:
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     bool FinishPrintJob() override;
     std::string PrinterName() override { return printerName; }
-    void Pause(int ms) override;
+    bool Pause(int ms) override;
     void Bell() override { ++bells; }
     void Present() override;
 

@@ -83,8 +83,10 @@ public:
     virtual std::string PrinterName() = 0;
 
     // Waits about ms milliseconds; ends early, without taking it, when a
-    // key is waiting.
-    virtual void Pause(int ms) = 0;
+    // key is waiting. True when it ended so: ReadKey then returns that key
+    // without waiting (mouse events ahead of it applied first), which lets
+    // a wait that must go on by itself read keys without a blocking poll.
+    virtual bool Pause(int ms) = 0;
     virtual void Bell() = 0;
 
     // Brings the display up to date now (used by animations that must be

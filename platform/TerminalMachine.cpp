@@ -531,16 +531,16 @@ void TerminalMachine::OnPrintRefused(std::function<void()> notice) {
     printRefused_ = std::move(notice);
 }
 
-void TerminalMachine::Pause(int ms) {
+bool TerminalMachine::Pause(int ms) {
     const auto until = Now() + std::chrono::milliseconds(std::max(ms, 0));
     EndPrintJob();
     for (;;) {
         Present();
         if (std::any_of(queue_.begin(), queue_.end(),
                         [](const InputEvent& e) { return e.kind == InputEvent::Kind::Key; }))
-            return;
+            return true;
         const auto left = (until - Now()).count();
-        if (left <= 0) return;
+        if (left <= 0) return false;
         Gather(static_cast<int>(left));
     }
 }

@@ -89,7 +89,7 @@ public:
     bool FinishPrintJob() override;
     std::string PrinterName() override;
     void OnPrintRefused(std::function<void()> notice) override;
-    void Pause(int ms) override;
+    bool Pause(int ms) override;
     void Bell() override;
     void Present() override;
 

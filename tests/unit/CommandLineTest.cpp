@@ -63,6 +63,8 @@ TEST(CommandLineTest, OptionsReachTheirCommand) {
     EXPECT_EQ(imp.inv.importOptions.state, "tx");
     EXPECT_TRUE(imp.inv.importOptions.dryRun);
     EXPECT_EQ(imp.inv.importOptions.file, "shops.csv");
+    EXPECT_FALSE(imp.inv.importOptions.noWait);
+    EXPECT_TRUE(Parse({"import", "--no-wait", "shops.csv"}).inv.importOptions.noWait);
 
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
     EXPECT_EQ(due.inv.dueOptions.days, 0);
