@@ -50,20 +50,31 @@ void StartNewRecord(ProgramState& ps) {
 
 }  // namespace
 
-ChangeOutcome SaveNewRecord(ProgramState& ps) {
+SaveResult SaveNewRecord(ProgramState& ps) {
     OpenSavingBox(ps.tk);
     ps.Record[Field::Status] = 'N';
-    // At the end of the file as it is now: another copy may have added or
-    // compacted since this form was opened.
-    const ChangeResult saved = AppendRecord(ps.io, ps.StateFile, ps.Record);
-    ps.RecordCount = saved.count;
+    SaveResult result;
+    ChangeResult saved;
+    {
+        // At the end of the file as it is now: another copy may have added
+        // or compacted since this form was opened.
+        ScreenLockWaiter waiter(ps.tk);
+        saved = AppendRecord(ps.io, ps.StateFile, ps.Record, &waiter);
+        result = {saved.outcome, waiter.quitAsked()};
+    }
+    // Counted under the lock, unless the lock was never had.
+    if (saved.outcome != ChangeOutcome::GaveUp) ps.RecordCount = saved.count;
     CloseWindow(ps.tk);
     CloseMenuBox(ps, kMenu);
-    return saved.outcome;
+    TellStrayBytes(ps.tk, ps.StateFile, saved.stray);
+    return result;
 }
 
 EntryPoint AddEntry(ProgramState& ps) {
     Toolkit& tk = ps.tk;
+    // Whether an entry was saved on this visit, so that a failing re-sort
+    // on the way back is told, not fatal.
+    bool savedAny = false;
     for (;;) {
         HideMouse(tk);
         // Record number RecordCount + 1 would wrap round the 16-bit count
@@ -90,22 +101,18 @@ EntryPoint AddEntry(ProgramState& ps) {
         }
         switch (ps.MenuChoice) {
             case SaveAndAddAnother:
-                if (SaveNewRecord(ps) == ChangeOutcome::Full) {
-                    CloseWindow(tk);
+            case SaveAndReturn: {
+                const SaveResult saved = SaveNewRecord(ps);
+                CloseWindow(tk);
+                if (saved.outcome == ChangeOutcome::Full) {
                     StatusMessage(tk, kStateFileFullMessage);
                     return EntryPoint::OpenViewer;
                 }
-                CloseWindow(tk);
-                continue;
-            case SaveAndReturn:
-                if (SaveNewRecord(ps) == ChangeOutcome::Full) {
-                    CloseWindow(tk);
-                    StatusMessage(tk, kStateFileFullMessage);
-                    return EntryPoint::OpenViewer;
-                }
-                CloseWindow(tk);
-                CompactStateFile(tk, ps.io, ps.StateFile);
-                return EntryPoint::OpenViewer;
+                if (saved.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(tk, saved);
+                savedAny = true;
+                if (ps.MenuChoice == SaveAndAddAnother) continue;
+                return AfterSorting(ResortAfterSave(tk, ps.io, ps.StateFile));
+            }
             case AbortAndAddAnother:
                 CloseMenuBoxAndForm(ps, kMenu);
                 continue;
@@ -113,8 +120,8 @@ EntryPoint AddEntry(ProgramState& ps) {
                 // Sorts in what Save & Add Another appended, even when this
                 // entry is dropped.
                 CloseMenuBoxAndForm(ps, kMenu);
-                CompactStateFile(tk, ps.io, ps.StateFile);
-                return EntryPoint::OpenViewer;
+                return AfterSorting(savedAny ? ResortAfterSave(tk, ps.io, ps.StateFile)
+                                             : CompactStateFile(tk, ps.io, ps.StateFile));
             default:  // Quit
                 CloseMenuBoxAndForm(ps, kMenu);
                 return EntryPoint::QuitProgram;

@@ -66,14 +66,15 @@ EntryPoint DeleteEntry(ProgramState& ps) {
         return EntryPoint::OpenViewer;
     }
     CloseStateFile(ps.io, ps.Channel);
-    const ChangeResult marked = MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord);
-    CloseMenuBoxAndForm(ps, kMenu);
-    if (marked.outcome == ChangeOutcome::Vanished) {
-        StatusMessage(tk, kChangedElsewhereMessage);
-        return EntryPoint::OpenViewer;
+    SaveResult marked;
+    {
+        ScreenLockWaiter waiter(tk);
+        marked.outcome = MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord, &waiter).outcome;
+        marked.quitAsked = waiter.quitAsked();
     }
-    CompactStateFile(tk, ps.io, ps.StateFile);
-    return EntryPoint::OpenViewer;
+    CloseMenuBoxAndForm(ps, kMenu);
+    if (marked.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(tk, marked);
+    return AfterSorting(ResortAfterSave(tk, ps.io, ps.StateFile));
 }
 
 }  // namespace vocatrek

@@ -38,14 +38,20 @@ static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 }  // namespace
 
-ChangeOutcome SaveEditedRecord(ProgramState& ps) {
+SaveResult SaveEditedRecord(ProgramState& ps) {
     CloseStateFile(ps.io, ps.Channel);
     OpenSavingBox(ps.tk);
     ps.Record[Field::Status] = 'N';
-    const ChangeResult saved = ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord, ps.Record);
-    if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
+    SaveResult result;
+    {
+        ScreenLockWaiter waiter(ps.tk);
+        const ChangeResult saved =
+            ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord, ps.Record, &waiter);
+        if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
+        result = {saved.outcome, waiter.quitAsked()};
+    }
     CloseWindow(ps.tk);
-    return saved.outcome;
+    return result;
 }
 
 EntryPoint EditEntry(ProgramState& ps) {
@@ -73,15 +79,11 @@ EntryPoint EditEntry(ProgramState& ps) {
         return EntryPoint::OpenViewer;
     }
     if (ps.MenuChoice == KeepChanges) {
-        const ChangeOutcome saved = SaveEditedRecord(ps);
+        const SaveResult saved = SaveEditedRecord(ps);
         CloseMenuBoxAndForm(ps, kMenu);
         CloseStateFile(ps.io, ps.Channel);
-        if (saved == ChangeOutcome::Vanished) {
-            StatusMessage(tk, kChangedElsewhereMessage);
-            return EntryPoint::OpenViewer;
-        }
-        CompactStateFile(tk, ps.io, ps.StateFile);
-        return EntryPoint::OpenViewer;
+        if (saved.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(tk, saved);
+        return AfterSorting(ResortAfterSave(tk, ps.io, ps.StateFile));
     }
     // Quit
     CloseStateFile(ps.io, ps.Channel);

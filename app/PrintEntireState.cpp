@@ -53,14 +53,16 @@ bool AddressIsEmpty(const JobShopRecord& record) {
            std::string::npos;
 }
 
-// One record of a run, with the page filling that follows it.
-void PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLine,
+// One record of a run, with the page filling that follows it; false when
+// the run leaves it out.
+bool PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLine,
                  std::string& out) {
     switch (run) {
         case PrintRun::MailingLabels:
             // A shop without an address cannot be mailed to.
-            if (!AddressIsEmpty(record)) MailingLabel(out, record);
-            return;
+            if (AddressIsEmpty(record)) return false;
+            MailingLabel(out, record);
+            return true;
         case PrintRun::PhoneNumbers:
         case PrintRun::FaxNumbers:
             if (run == PrintRun::PhoneNumbers)
@@ -68,14 +70,15 @@ void PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLi
             else
                 FaxLine(out, record);
             if (++pageLine == kListFooterLine) PageFooter(out, pageLine, kListDate);
-            return;
+            return true;
         case PrintRun::AllInformation:
             AllInfoBlock(out, record);
             for (int i = 0; i < kAllInfoGap; ++i) EmptyLine(out);
             pageLine = static_cast<std::int16_t>(pageLine + kAllInfoLines);
             if (pageLine == kAllInfoFooterLine) PageFooter(out, pageLine, kListDate);
-            return;
+            return true;
     }
+    return false;
 }
 
 // Records 1 to RecordCount in record order. A printer that stops taking
@@ -90,11 +93,12 @@ void RunPrint(ProgramState& ps, PrintRun run) {
     NamePrintJob(tk, ps.StateFile);
     OpenPrintProgress(tk, ps.RecordCount);
     std::int16_t pageLine = 1;
+    int shops = 0;
     for (;;) {
         ps.Record = ReadRecord(ps.io, ps.Channel, ps.CurrentRecord);
         CountPrintProgress(tk, ps.CurrentRecord);
         std::string out;
-        PrintRecord(run, ps.Record, pageLine, out);
+        if (PrintRecord(run, ps.Record, pageLine, out)) ++shops;
         if (ps.CurrentRecord == ps.RecordCount) {
             // The last page is filled like every other; a footer just
             // printed by the last record already closed it.
@@ -111,7 +115,13 @@ void RunPrint(ProgramState& ps, PrintRun run) {
         if (ps.CurrentRecord == ps.RecordCount) break;
         ++ps.CurrentRecord;
     }
+    const bool taken = FinishPrintJob(tk);
     ClosePrintProgress(tk);
+    if (!taken) {
+        StatusMessage(tk, kPrinterNotReady);
+        return;
+    }
+    SayPrinted(tk, shops);
 }
 
 void LeaveSubMenu(ProgramState& ps) {

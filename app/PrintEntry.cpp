@@ -82,10 +82,12 @@ EntryPoint PrintEntry(ProgramState& ps) {
             case kAllInfoItem: {
                 NamePrintJob(tk, ps.StateFile);
                 OpenPrintProgress(tk, std::nullopt);
-                const bool printed = SendToPrinter(tk, Printout(ps.MenuChoice, ps.Record));
+                const bool printed =
+                    SendToPrinter(tk, Printout(ps.MenuChoice, ps.Record)) && FinishPrintJob(tk);
                 ClosePrintProgress(tk);
                 if (printed) {
                     CloseMenuBox(ps, kMenu);
+                    SayPrinted(tk, 1);
                     return EntryPoint::ViewerCommand;
                 }
                 // The printer stopped: say so and offer the menu again.

@@ -50,6 +50,9 @@ struct ProgramState {
     // have changed or compacted the file since).
     RecordBytes ShownRecord{};
     std::string ProgramDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
+    // The data directory, as the user would type it, when the launcher
+    // found it new (no state file yet): the state list says so once.
+    std::string NewDataDirectory;
 };
 
 }  // namespace vocatrek

@@ -1,6 +1,7 @@
 #include "app/RecordForm.h"
 
 #include "app/Viewer.h"
+#include "tui/StatusMessage.h"
 #include "platform/Cp437.h"
 #include "tui/ScreenWriting.h"
 #include "tui/WindowStack.h"
@@ -78,6 +79,16 @@ void OpenSavingBox(Toolkit& tk) {
     OpenWindow(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kAttr, .border = 2,
                     .shadow = WindowShadow::Right});
     FastPrint(tk, 12, 37, "Saving...", kAttr);
+}
+
+EntryPoint AfterUnsavedChange(Toolkit& tk, const SaveResult& save) {
+    if (save.quitAsked) return EntryPoint::QuitProgram;
+    StatusMessage(tk, save.outcome == ChangeOutcome::GaveUp ? kGaveUpSavingMessage : kChangedElsewhereMessage);
+    return EntryPoint::OpenViewer;
+}
+
+EntryPoint AfterSorting(SortingEnd end) {
+    return end == SortingEnd::Quit ? EntryPoint::QuitProgram : EntryPoint::OpenViewer;
 }
 
 }  // namespace vocatrek

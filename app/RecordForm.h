@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/EntryPoint.h"
+#include "app/Sorting.h"
 #include "store/JobShopRecord.h"
+#include "store/RecordChanges.h"
 #include "tui/Toolkit.h"
 
 namespace vocatrek {
@@ -55,5 +58,19 @@ void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int1
 // The "Saving..." box over the form while a record is written; the caller
 // closes it with CloseWindow.
 void OpenSavingBox(Toolkit& tk);
+
+// How a save step ended; quitAsked when F10 during a wait for another
+// copy gave up the save to leave the program.
+struct SaveResult {
+    ChangeOutcome outcome = ChangeOutcome::Saved;
+    bool quitAsked = false;
+};
+
+// Where a save that changed nothing goes, with its forms closed: the quit
+// path when asked for, else the viewer after the status row said why
+// (another copy changed the shop, or the wait for it was given up).
+EntryPoint AfterUnsavedChange(Toolkit& tk, const SaveResult& save);
+// Where the re-sort after a save goes.
+EntryPoint AfterSorting(SortingEnd end);
 
 }  // namespace vocatrek

@@ -23,16 +23,19 @@ struct Usage {
     std::string_view line;
 };
 
-constexpr std::array<Usage, 7> kUsages = {{
-    {"", "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, check, help; --help)"},
+constexpr std::array<Usage, 8> kUsages = {{
+    {"", "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, check, where, help; "
+         "--help)"},
     {"export",
      "usage: vocatrek export [-d DIR] [--format csv|vcard|xlsx] [--state XX]... [--include-deleted] [--bom] "
      "[-o FILE]"},
     {"import",
-     "usage: vocatrek import [-d DIR] [--state XX] [--encoding NAME] [--ignore-unknown] [--dry-run] FILE.csv|-"},
+     "usage: vocatrek import [-d DIR] [--state XX] [--encoding NAME] [--ignore-unknown] [--dry-run] [--no-wait] "
+     "FILE.csv|-"},
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"check", "usage: vocatrek check [-d DIR]"},
+    {"where", "usage: vocatrek where [-d DIR]"},
     {"help", "usage: vocatrek help [COMMAND]"},
 }};
 
@@ -90,7 +93,7 @@ std::string InOwnWords(const CLI::ParseError& e) {
 }
 
 void AddDataOption(CLI::App& app, std::string& dataDir) {
-    app.add_option("-d,--data", dataDir, "the data directory (default: the current one)")->type_name("DIR");
+    app.add_option("-d,--data", dataDir, "the data directory (default: see below)")->type_name("DIR");
 }
 
 void AddStatesOption(CLI::App& app, std::vector<std::string>& states, const char* help) {
@@ -118,7 +121,10 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
                  "vocatrek"};
     app.set_version_flag("-V,--version", "vocatrek " VOCATREK_VERSION);
     app.require_subcommand(0, 1);
-    app.footer("Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
+    app.footer("The data directory: DIR (-d), else $VOCATREK_DATA, else the current directory\n"
+               "if it holds a state file, else ${XDG_DATA_HOME:-~/.local/share}/vocatrek\n"
+               "(made on first use). `vocatrek where` prints it.\n"
+               "Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
     AddDataOption(app, inv.dataDir);
 
     std::string format = "csv";
@@ -149,6 +155,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     importCommand->add_flag("--ignore-unknown", inv.importOptions.ignoreUnknown,
                             "leave out columns of unknown names instead of refusing the file");
     importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
+    importCommand->add_flag("--no-wait", inv.importOptions.noWait,
+                            "fail at once when another copy of vocatrek is writing");
     importCommand->add_option("FILE", inv.importOptions.file, "the CSV file; - for standard input")
         ->type_name("")
         ->required();
@@ -171,9 +179,12 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     CLI::App* checkCommand = app.add_subcommand("check", "look for damage in the data directory");
     AddDataOption(*checkCommand, inv.dataDir);
 
+    CLI::App* whereCommand = app.add_subcommand("where", "print the data directory in use");
+    AddDataOption(*whereCommand, inv.dataDir);
+
     std::string helpTopic;
     CLI::App* helpCommand = app.add_subcommand("help", "the usage of vocatrek, or of one command");
-    helpCommand->add_option("COMMAND", helpTopic, "export, import, find, due or check")->type_name("");
+    helpCommand->add_option("COMMAND", helpTopic, "export, import, find, due, check or where")->type_name("");
 
     try {
         app.parse(argc, argv);
@@ -195,13 +206,13 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
             out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
             return Finished(kDone);
         }
-        for (CLI::App* command : {exportCommand, importCommand, findCommand, dueCommand, checkCommand}) {
+        for (CLI::App* command : {exportCommand, importCommand, findCommand, dueCommand, checkCommand, whereCommand}) {
             if (command->get_name() == helpTopic) {
                 out << command->help("vocatrek");
                 return Finished(kDone);
             }
         }
-        return WrongUsage("\"" + helpTopic + "\" is no command: export, import, find, due or check", "help", err);
+        return WrongUsage("\"" + helpTopic + "\" is no command: export, import, find, due, check or where", "help", err);
     }
 
     if (exportCommand->parsed()) {
@@ -226,6 +237,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         inv.kind = Invocation::Kind::Due;
     } else if (checkCommand->parsed()) {
         inv.kind = Invocation::Kind::Check;
+    } else if (whereCommand->parsed()) {
+        inv.kind = Invocation::Kind::Where;
     }
     return inv;
 }

@@ -5,7 +5,8 @@
 // it (TerminalText.h); each returns the exit status: 0 done, 1 failed (or,
 // for find and check, nothing found and problems found; for export,
 // find, due and check, a state file passed over). Only import writes
-// data files.
+// data files; it waits while another copy writes (unless told not to),
+// the others never wait.
 
 #include <iosfwd>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli/LastSent.h"
+#include "cli/WaitForOtherCopy.h"
 #include "store/FileIo.h"
 
 namespace vocatrek::cli {
@@ -34,6 +36,7 @@ struct ExportOptions {
 struct ImportOptions {
     std::optional<std::string> state;
     bool dryRun = false;
+    bool noWait = false;  // another copy writing: fail at once instead of waiting
     std::string file;          // "-": standard input
     std::string encoding;      // iconv's name of the file's encoding; empty: UTF-8
     bool ignoreUnknown = false;  // leave out columns of unknown names
@@ -50,7 +53,9 @@ struct DueOptions {
 };
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err);
-int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err);
+// pause: how the wait for another copy passes its time (tests pass their own).
+int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
+              const PauseFor& pause = SleepFor);
 int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err);
 // today: the local date the days are counted to.
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,

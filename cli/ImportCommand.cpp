@@ -12,8 +12,9 @@
 #include "cli/Commands.h"
 #include "cli/CsvImport.h"
 #include "cli/TerminalText.h"
+#include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
-#include "store/CompactStateFile.h"
+#include "store/ImportCommit.h"
 #include "store/SameShop.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
@@ -88,15 +89,17 @@ struct StateImport {
     std::vector<RecordBytes> added;
     std::vector<std::int64_t> lines;  // the line of each
     KeyIndex byKey;
+    std::size_t index = 0;       // in the list of state files the import works on
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
     std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
+    std::size_t count = 0;       // of added, once it is handed to the commit
 
     // The index of a row already added that is the same shop, if any.
     std::optional<std::uint32_t> Same(const std::string& key, std::uint64_t hash) const {
         std::optional<std::uint32_t> same;
-        byKey.Find(hash, [&](std::uint32_t index) {
-            if (SameShopKey(added[index]) != key) return false;
-            same = index;
+        byKey.Find(hash, [&](std::uint32_t row) {
+            if (SameShopKey(added[row]) != key) return false;
+            same = row;
             return true;
         });
         return same;
@@ -138,29 +141,17 @@ struct Additions {
     }
 };
 
-// The shops already in the state file: counted, and every new row that is
-// one of them left out. The file is read in blocks; a file that cannot be
-// read stops the import (nothing is written).
-void MatchFile(FileIo& io, const std::string& file, int row, StateImport& state, Additions& additions) {
-    StateFileChannel channel;
-    ChannelGuard guard(io, channel);
-    switch (OpenStateFileToRead(io, channel, file)) {
-        case ReadOpening::Missing: return;
-        case ReadOpening::NotRegular: throw FatalError{"read", file, 0, "it is not a regular file"};
-        case ReadOpening::Opened: break;
-    }
+// The shops the state file holds as read now (under its lock): counted as
+// compaction counts them (shops marked deleted make room), and every new
+// row that is one of them left out.
+void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additions& additions) {
     std::vector<bool> inFile(state.added.size(), false);
-    std::vector<RecordBytes> block(4096);
-    ReadRecordBlocks(io, channel, CountRecords(io, channel), block, [&](std::int32_t, std::span<const RecordBytes> records) {
-        for (const RecordBytes& record : records) {
-            if (MarkedDeleted(record)) continue;
-            ++state.survivors;
-            const std::string key = SameShopKey(record);
-            if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
-        }
-        return true;
+    read(state.index, [&](const RecordBytes& record) {
+        if (MarkedDeleted(record)) return;
+        ++state.survivors;
+        const std::string key = SameShopKey(record);
+        if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
     });
-    CloseStateFile(io, channel);
     std::size_t kept = 0;
     for (std::size_t k = 0; k < state.added.size(); ++k) {
         if (inFile[k]) {
@@ -208,6 +199,23 @@ bool CheckRoom(const Additions& additions, const std::string& shown, std::ostrea
     return room;
 }
 
+// "IL.DAT and TX.DAT"
+std::string Listed(const std::vector<std::string>& files) {
+    std::string text;
+    for (std::size_t k = 0; k < files.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == files.size() ? " and " : ", ") + files[k];
+    return text;
+}
+
+// The one line of a commit stopped between its renames: what failed, and
+// which state files hold the import and which do not.
+std::string StoppedLine(const ImportStopped& stopped) {
+    std::string line = stopped.Message() + "; " + Listed(stopped.changed) +
+                       (stopped.changed.size() == 1 ? " was" : " were") + " imported";
+    if (!stopped.unchanged.empty()) line += ", " + Listed(stopped.unchanged) + " not";
+    return line;
+}
+
 // The file named on the command line, or standard input for "-".
 int OpenImportFile(const std::string& file) {
     if (file == "-") return STDIN_FILENO;
@@ -218,7 +226,8 @@ int OpenImportFile(const std::string& file) {
 
 }  // namespace
 
-int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err) {
+int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
+              const PauseFor& pause) {
     const std::string shown = options.file == "-" ? "standard input" : options.file;
     const int fd = OpenImportFile(options.file);
     struct Closer {
@@ -233,6 +242,8 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     settings.encoding = options.encoding;
     settings.ignoreUnknown = options.ignoreUnknown;
 
+    // The rows are read as a stream; only the new records are gathered,
+    // each told apart from the earlier rows of its state as it comes.
     Additions additions;
     std::int64_t problems = 0;
     const ImportTally tally = ReadImport(
@@ -256,26 +267,63 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         return kFailed;
     }
 
-    for (auto& [row, state] : additions.byState)
-        MatchFile(io, std::string(kStateTable[static_cast<std::size_t>(row)].file), row, state, additions);
-    TellDuplicates(additions, shown, err);
-    if (!CheckRoom(additions, shown, err)) {
+    // The duplicates of the shops in the files are decided against the
+    // state files as they are under the locks, and every new file is
+    // written before any is renamed into place: a second import of the
+    // same rows, at the same moment or after a stop, adds nothing twice.
+    // The commit asks once; the gathered records are handed over, not
+    // copied.
+    std::vector<std::string> stateFiles;
+    for (auto& [row, state] : additions.byState) {
+        state.index = stateFiles.size();
+        stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
+    }
+    const DecideAdditions decide =
+        [&](const ReadStateRecords& read) -> std::optional<std::vector<std::vector<RecordBytes>>> {
+        for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
+        TellDuplicates(additions, shown, err);
+        if (!CheckRoom(additions, shown, err)) return std::nullopt;
+        std::vector<std::vector<RecordBytes>> added;
+        for (auto& [row, state] : additions.byState) {
+            state.count = state.added.size();
+            added.push_back(std::move(state.added));
+        }
+        return added;
+    };
+    ImportResult committed;
+    if (options.dryRun) {
+        const bool fits = decide([&](std::size_t state, const std::function<void(const RecordBytes&)>& visit) {
+                              ReadStateRecordsUnlocked(io, stateFiles.at(state), visit);
+                          }).has_value();
+        committed.outcome = fits ? ImportOutcome::Committed : ImportOutcome::Declined;
+    } else {
+        WaitForOtherCopy waiter(options.noWait, err, pause);
+        try {
+            committed = CommitImport(io, stateFiles, decide, &waiter);
+        } catch (const ImportStopped& stopped) {
+            err << TerminalText(StoppedLine(stopped)) << "\n";
+            return kFailed;
+        }
+        if (committed.outcome == ImportOutcome::GaveUp) {
+            Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " +
+                         shown);
+            return kFailed;
+        }
+    }
+    if (committed.outcome == ImportOutcome::Declined) {
         Say(err, "nothing imported from " + shown);
         return kFailed;
     }
+    for (std::size_t k = 0; k < committed.stray.size(); ++k)
+        if (committed.stray[k].bytes > 0) Say(err, StrayBytesMessage(stateFiles[k], committed.stray[k]));
 
     std::string perState;
     std::int64_t added = 0;
     for (const auto& [row, state] : additions.byState) {
-        if (state.added.empty()) continue;
-        const std::string file(kStateTable[static_cast<std::size_t>(row)].file);
-        // Compaction sorts the new shops in with the others and renames
-        // the new file over the old under the directory lock, so a copy of
-        // the program working on the same directory loses nothing.
-        if (!options.dryRun) CompactStateFile(io, file, state.added);
+        if (state.count == 0) continue;
         perState += (perState.empty() ? " (" : ", ") + std::string(kStateTable[static_cast<std::size_t>(row)].code()) +
-                    " " + std::to_string(state.added.size());
-        added += static_cast<std::int64_t>(state.added.size());
+                    " " + std::to_string(state.count);
+        added += static_cast<std::int64_t>(state.count);
     }
     if (!perState.empty()) perState += ")";
     std::string summary = std::string(options.dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") +

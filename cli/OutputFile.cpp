@@ -65,8 +65,10 @@ OutputFile::OutputFile(const std::string& file) : name_(file), target_(file) {
     if (::fchmod(fd_, mode) != 0) Fail(name_, errno);
     // The owner too where the system lets us (root exporting another's
     // file); elsewhere the file is the exporter's, as any new file is.
-    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()))
-        (void)::fchown(fd_, status.st_uid, status.st_gid);
+    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
+        ::fchown(fd_, status.st_uid, status.st_gid) != 0) {
+        // Not allowed: the new file stays the exporter's.
+    }
 }
 
 OutputFile::~OutputFile() {

@@ -54,7 +54,8 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
             case Invocation::Kind::Due: status = RunDue(io, inv.dueOptions, Today(), out, err); break;
             case Invocation::Kind::Check: status = RunCheck(io, out, err); break;
             case Invocation::Kind::Finished:
-            case Invocation::Kind::Interactive: return inv.status;
+            case Invocation::Kind::Interactive:
+            case Invocation::Kind::Where: return inv.status;
         }
         // What a command wrote straight to out (a summary line) reaches it
         // here, and a failure is told like any other.

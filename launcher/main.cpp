@@ -1,13 +1,15 @@
-// vocatrek: the launcher. Makes sure the main program can be run, shows
-// the splash screen, waits for the space bar and runs the main program in
-// its place; or, given a command (export, import, find, due, check, help), runs
-// that and ends with its exit status.
+// vocatrek: the launcher. Chooses the data directory, makes sure the main
+// program can be run, shows the splash screen, waits for the space bar and
+// runs the main program in its place, inside the data directory; or, given
+// a command (export, import, find, due, check, where, help), runs that and ends
+// with its exit status.
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,11 +19,13 @@
 #include "ListDate.h"
 #include "cli/CommandLine.h"
 #include "cli/OutputBuffer.h"
+#include "launcher/DataDirectory.h"
 #include "launcher/ProgramCheck.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
 #include "platform/FatalError.h"
 #include "platform/RunOnTerminal.h"
+#include "store/DataDirectory.h"
 #include "store/FileIo.h"
 #include "tui/Toolkit.h"
 
@@ -38,6 +42,11 @@ std::string SelfExecutable() {
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
     if (n <= 0 || static_cast<std::size_t>(n) == sizeof path) return {};
     return std::string(path, static_cast<std::size_t>(n));
+}
+
+std::string CurrentDirectory() {
+    char path[4096];
+    return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
 }
 
 // The one line, on a terminal given back (or never taken); status 1.
@@ -59,25 +68,42 @@ int main(int argc, char** argv) {
         std::streambuf* buffer;
         ~PutBack() { std::cout.rdbuf(buffer); }
     } putBack{previous};
-    const cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
-    if (invocation.kind == cli::Invocation::Kind::Finished) {
-        if (!std::cout.flush()) {
-            std::fprintf(stderr, "%s\n",
-                         FatalError{"write", "standard output", standardOutput.error(), {}}.Message().c_str());
-            return cli::kFailed;
-        }
-        return invocation.status;
+    auto toldOutput = [&](int status) {
+        if (std::cout.flush()) return status;
+        std::fprintf(stderr, "%s\n",
+                     FatalError{"write", "standard output", standardOutput.error(), {}}.Message().c_str());
+        return cli::kFailed;
+    };
+    cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (invocation.kind == cli::Invocation::Kind::Finished) return toldOutput(invocation.status);
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    PosixFileIo io;
+    const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
+    if (const auto problem = PrepareDataDirectory(data)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return cli::kFailed;
     }
+    if (invocation.kind == cli::Invocation::Kind::Where) {
+        std::cout << data.path << "\n";
+        return toldOutput(cli::kDone);
+    }
+    invocation.dataDir = data.path;
     if (invocation.kind != cli::Invocation::Kind::Interactive) {
-        PosixFileIo io;
+        // The command tells a failing write of its output itself.
         return cli::RunInvocation(invocation, io, std::cout, std::cerr);
     }
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.
-    if (!invocation.dataDir.empty() && ::chdir(invocation.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "%s\n", FatalError{"enter", invocation.dataDir, errno, {}}.Message().c_str());
+    if (::chdir(data.path.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", FatalError{"enter", data.path, errno, {}}.Message().c_str());
         return cli::kFailed;
     }
+    // A default directory without a single state file is new to the user:
+    // the program says where it is, once.
+    if (data.source == DataSource::Default && !HoldsStateFile(io, "."))
+        ::setenv(kNewDataDirectoryVariable, ShownPath(data.path, environment).c_str(), 1);
+    else
+        ::unsetenv(kNewDataDirectoryVariable);
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
     if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);

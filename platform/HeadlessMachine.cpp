@@ -143,6 +143,7 @@ KeyCode HeadlessMachine::ReadKey() {
         ScriptEvent e = queue_.front();
         queue_.pop_front();
         lastPollEmpty_ = false;
+        TookInput();
         if (e.kind == ScriptEvent::Kind::Key) return e.key;
         ApplyMouse(e.mouse);
         mouse_.wheel = 0;  // a notch ahead of a key is nobody's
@@ -162,6 +163,7 @@ MouseState HeadlessMachine::ReadMouse() {
     if (Head()->kind == ScriptEvent::Kind::Mouse) {
         ApplyMouse(queue_.front().mouse);
         queue_.pop_front();
+        TookInput();
     }
     const MouseState state = mouse_;
     mouse_.wheel = 0;  // one notch, one read
@@ -172,13 +174,19 @@ std::uint8_t HeadlessMachine::PrinterStatus(int port) {
     return port == 1 ? printerStatus : kPrinterIoError;
 }
 
+bool HeadlessMachine::FinishPrintJob() {
+    Present();
+    ++printJobsFinished;
+    return !printJobRefused;
+}
+
 bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     if (printerWriteFails) return false;
     printed.insert(printed.end(), bytes.begin(), bytes.end());
     return true;
 }
 
-void HeadlessMachine::Pause(int ms) {
+bool HeadlessMachine::Pause(int ms) {
     Present();
     std::int64_t until = nowMs + std::max(ms, 0);
     // The pause ends when a key for the program arrives before it runs
@@ -190,15 +198,17 @@ void HeadlessMachine::Pause(int ms) {
         if (e.kind == ScriptEvent::Kind::Key &&
             JudgeInput(InputKind::Key, e.key, fits) == InputVerdict::Deliver) {
             nowMs = std::max(nowMs, e.atMs);
-            return;
+            return true;
         }
     }
     nowMs = until;
+    return false;
 }
 
 void HeadlessMachine::Present() {
     ++presents;
     if (recordFrames) frames.push_back(screen_);
+    if (screenFits_) ShownToUser();
 }
 
 }  // namespace vocatrek

@@ -479,6 +479,7 @@ KeyCode TerminalMachine::ReadKey() {
         const InputEvent e = queue_.front();
         queue_.pop_front();
         lastPollEmpty_ = false;
+        TookInput();
         if (e.kind == InputEvent::Kind::Key) {
             lastKey_ = e.key;
             return e.key;
@@ -502,6 +503,7 @@ MouseState TerminalMachine::ReadMouse() {
     if (queue_.front().kind == InputEvent::Kind::Mouse) {
         ApplyMouse(queue_.front().mouse);
         queue_.pop_front();
+        TookInput();
     }
     const MouseState state = mouse_;
     mouse_.wheel = 0;  // one notch, one read
@@ -516,22 +518,29 @@ bool TerminalMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     return printer_->Write(bytes);
 }
 
+bool TerminalMachine::FinishPrintJob() {
+    Present();
+    return printer_->AtWait();
+}
+
+std::string TerminalMachine::PrinterName() { return printer_->Name(); }
+
 void TerminalMachine::PrintJobTitle(std::string_view title) { printer_->JobTitle(title); }
 
 void TerminalMachine::OnPrintRefused(std::function<void()> notice) {
     printRefused_ = std::move(notice);
 }
 
-void TerminalMachine::Pause(int ms) {
+bool TerminalMachine::Pause(int ms) {
     const auto until = Now() + std::chrono::milliseconds(std::max(ms, 0));
     EndPrintJob();
     for (;;) {
         Present();
         if (std::any_of(queue_.begin(), queue_.end(),
                         [](const InputEvent& e) { return e.kind == InputEvent::Kind::Key; }))
-            return;
+            return true;
         const auto left = (until - Now()).count();
-        if (left <= 0) return;
+        if (left <= 0) return false;
         Gather(static_cast<int>(left));
     }
 }
@@ -553,6 +562,7 @@ void TerminalMachine::Present() {
     } else {
         out.reserve(1024);
         diff_.Render(screen_, out);
+        ShownToUser();
     }
     if (!out.empty()) Write(out);
 }

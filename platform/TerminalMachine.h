@@ -86,8 +86,10 @@ public:
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     void PrintJobTitle(std::string_view title) override;
+    bool FinishPrintJob() override;
+    std::string PrinterName() override;
     void OnPrintRefused(std::function<void()> notice) override;
-    void Pause(int ms) override;
+    bool Pause(int ms) override;
     void Bell() override;
     void Present() override;
 

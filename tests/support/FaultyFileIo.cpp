@@ -68,6 +68,11 @@ int FaultyFileIo::RealPath(const std::string& path, std::string& resolved) {
     return inner_.RealPath(path, resolved);
 }
 
+int FaultyFileIo::Access(const std::string& path, int mode) {
+    if (Enter(IoCall::Access, path)) return -1;
+    return inner_.Access(path, mode);
+}
+
 int FaultyFileIo::ChangeMode(int fd, mode_t mode) {
     if (Enter(IoCall::ChangeMode, PathOf(fd))) return -1;
     return inner_.ChangeMode(fd, mode);

@@ -25,6 +25,7 @@ public:
     int RealPath(const std::string& path, std::string& resolved) override {
         return inner_.RealPath(path, resolved);
     }
+    int Access(const std::string& path, int mode) override { return inner_.Access(path, mode); }
     int ChangeMode(int fd, mode_t mode) override { return inner_.ChangeMode(fd, mode); }
     int ChangeOwner(int fd, uid_t uid, gid_t gid) override { return inner_.ChangeOwner(fd, uid, gid); }
     int Map(int fd, std::size_t length, void*& address) override { return inner_.Map(fd, length, address); }
