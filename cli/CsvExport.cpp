@@ -191,8 +191,25 @@ char* WriteMaskedColumn(char* out, std::string_view code, const RecordBytes& rec
     constexpr CsvColumnSpec kSpec = kCsvColumns[kColumn];
     if constexpr (kColumn > 0) *out++ = ',';
     if constexpr (kSpec.column == CsvColumn::List) {
-        return WriteCp437Field(out, code.data(), code.size());
+        // The code of a state file: two capital letters.
+        out[0] = code[0];
+        out[1] = code[1];
+        return out + 2;
     } else if constexpr (kSpec.column == CsvColumn::LastSent) {
+        // Most dates are six digits, and many are blank: both written at
+        // once; any other form as its text says.
+        const char* parts = record.data() + Spec(Field::LastSent1).offset;
+        std::uint64_t word = 0;
+        std::memcpy(&word, parts, 6);
+        if (word == 0x202020202020ULL) return out;
+        // Six digits: every high nibble 3, and no low nibble past 9 (adding
+        // 6 to it would carry into the high one).
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0ULL, kLow = 0x0F0F0F0F0F0FULL;
+        if ((word & kHigh) == 0x303030303030ULL && (((word & kLow) + 0x060606060606ULL) & kHigh) == 0) {
+            const char text[8] = {parts[0], parts[1], '/', parts[2], parts[3], '/', parts[4], parts[5]};
+            std::memcpy(out, text, sizeof text);
+            return out + sizeof text;
+        }
         char date[kLastSentBytes];
         return WriteCp437Field(out, date, LastSentBytes(record, date));
     } else if constexpr (*kSpec.field == Field::Status) {
