@@ -30,7 +30,7 @@
 
 #include <chrono>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "store/SortLineFile.h"
 #include "platform/HeadlessMachine.h"

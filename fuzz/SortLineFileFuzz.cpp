@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/SortLineFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "store/StateFile.h"
 #include "fuzz/FuzzCheck.h"

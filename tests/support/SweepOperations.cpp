@@ -5,7 +5,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AddEntry.h"
+#include "app/screens/AddEntry.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"

@@ -1,4 +1,4 @@
-#include "app/BossKey.h"
+#include "app/screens/BossKey.h"
 
 #include <gtest/gtest.h>
 

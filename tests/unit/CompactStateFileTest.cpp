@@ -1,4 +1,4 @@
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 
 #include <fcntl.h>

@@ -20,7 +20,7 @@
 
 #include <iostream>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/ChildProcess.h"

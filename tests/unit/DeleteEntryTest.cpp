@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DeleteEntry.h"
+#include "app/screens/DeleteEntry.h"
 #include "store/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"

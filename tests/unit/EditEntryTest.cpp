@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/EditEntry.h"
+#include "app/screens/EditEntry.h"
 #include "store/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/EditLine.h"
-#include "app/RecordForm.h"
+#include "app/widgets/EditLine.h"
+#include "app/widgets/RecordForm.h"
 #include "platform/Cp437.h"
 #include "platform/HeadlessMachine.h"
 #include "platform/KeyCodes.h"

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/SweepOperations.h"

@@ -1,4 +1,4 @@
-#include "app/HelpTexts.h"
+#include "app/screens/HelpTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/EditEntry.h"
+#include "app/screens/EditEntry.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/ProgramSession.h"

@@ -1,4 +1,4 @@
-#include "app/PrintEntireState.h"
+#include "app/printing/PrintEntireState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ListDate.h"
-#include "app/PrintLayouts.h"
+#include "app/printing/PrintLayouts.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"

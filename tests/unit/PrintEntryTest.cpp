@@ -1,4 +1,4 @@
-#include "app/PrintEntry.h"
+#include "app/printing/PrintEntry.h"
 
 #include <gtest/gtest.h>
 

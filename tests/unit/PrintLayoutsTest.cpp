@@ -1,4 +1,4 @@
-#include "app/PrintLayouts.h"
+#include "app/printing/PrintLayouts.h"
 
 #include <gtest/gtest.h>
 

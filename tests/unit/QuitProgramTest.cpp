@@ -1,4 +1,4 @@
-#include "app/QuitProgram.h"
+#include "app/screens/QuitProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include <future>
 #include <thread>
 
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 #include "store/CompactStateFile.h"
 #include "store/RecordChanges.h"
 #include "tests/support/JobShopRecords.h"

@@ -1,4 +1,4 @@
-#include "app/ShowHelp.h"
+#include "app/screens/ShowHelp.h"
 
 #include <gtest/gtest.h>
 

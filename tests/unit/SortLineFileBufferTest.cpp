@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/SortLineFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"

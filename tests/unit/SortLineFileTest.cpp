@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/SortLineFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/FaultyFileIo.h"

@@ -1,4 +1,4 @@
-#include "app/StateSelection.h"
+#include "app/screens/StateSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/ViewerFind.h"
+#include "app/screens/ViewerFind.h"
 
 #include <gtest/gtest.h>
 
 #include "app/StartUp.h"
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/ProgramSession.h"

@@ -1,4 +1,4 @@
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 
 #include <gtest/gtest.h>
 

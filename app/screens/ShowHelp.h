@@ -2,7 +2,7 @@
 // The help window: one of the four help texts in a framed, scrollable
 // panel over the menu that asked for it.
 
-#include "app/HelpTexts.h"
+#include "app/screens/HelpTexts.h"
 #include "app/ProgramState.h"
 
 namespace vocatrek {

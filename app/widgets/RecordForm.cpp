@@ -1,6 +1,6 @@
-#include "app/RecordForm.h"
+#include "app/widgets/RecordForm.h"
 
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 #include "platform/Cp437.h"
 #include "tui/ScreenWriting.h"
 #include "tui/WindowStack.h"

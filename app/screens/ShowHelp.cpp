@@ -1,8 +1,8 @@
-#include "app/ShowHelp.h"
+#include "app/screens/ShowHelp.h"
 
 #include <cstdint>
 
-#include "app/Popups.h"
+#include "app/widgets/Popups.h"
 #include "tui/Panels.h"
 #include "tui/ScrollText.h"
 #include "tui/WindowStack.h"

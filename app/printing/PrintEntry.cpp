@@ -1,15 +1,15 @@
-#include "app/PrintEntry.h"
+#include "app/printing/PrintEntry.h"
 
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "ListDate.h"
-#include "app/BossKey.h"
-#include "app/MenuBox.h"
-#include "app/PrintLayouts.h"
-#include "app/ShowHelp.h"
-#include "app/Viewer.h"
+#include "app/screens/BossKey.h"
+#include "app/widgets/MenuBox.h"
+#include "app/printing/PrintLayouts.h"
+#include "app/screens/ShowHelp.h"
+#include "app/screens/Viewer.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "tui/Panels.h"

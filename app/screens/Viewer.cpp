@@ -1,11 +1,11 @@
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 
 #include <array>
 
-#include "app/BossKey.h"
-#include "app/Popups.h"
-#include "app/ShowHelp.h"
-#include "app/ViewerFind.h"
+#include "app/screens/BossKey.h"
+#include "app/widgets/Popups.h"
+#include "app/screens/ShowHelp.h"
+#include "app/screens/ViewerFind.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"

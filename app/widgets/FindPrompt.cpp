@@ -1,10 +1,10 @@
-#include "app/FindPrompt.h"
+#include "app/widgets/FindPrompt.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "app/EditLine.h"
+#include "app/widgets/EditLine.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Services.h"
 #include "tui/StatusMessage.h"

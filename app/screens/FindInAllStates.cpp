@@ -1,11 +1,11 @@
-#include "app/FindInAllStates.h"
+#include "app/screens/FindInAllStates.h"
 
 #include <span>
 #include <vector>
 
-#include "app/FindPrompt.h"
-#include "app/Popups.h"
-#include "app/StateSelection.h"
+#include "app/widgets/FindPrompt.h"
+#include "app/widgets/Popups.h"
+#include "app/screens/StateSelection.h"
 #include "store/StateTable.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"

@@ -1,4 +1,4 @@
-#include "app/PrintLayouts.h"
+#include "app/printing/PrintLayouts.h"
 
 #include <algorithm>
 #include <span>

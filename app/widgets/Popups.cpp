@@ -1,4 +1,4 @@
-#include "app/Popups.h"
+#include "app/widgets/Popups.h"
 
 namespace vocatrek {
 

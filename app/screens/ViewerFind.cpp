@@ -1,8 +1,8 @@
-#include "app/ViewerFind.h"
+#include "app/screens/ViewerFind.h"
 
 #include <optional>
 
-#include "app/FindPrompt.h"
+#include "app/widgets/FindPrompt.h"
 #include "platform/KeyCodes.h"
 #include "store/FindShops.h"
 

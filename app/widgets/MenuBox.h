@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/HelpTexts.h"
-#include "app/Popups.h"
+#include "app/screens/HelpTexts.h"
+#include "app/widgets/Popups.h"
 #include "app/ProgramState.h"
 
 namespace vocatrek {

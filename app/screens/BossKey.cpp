@@ -1,4 +1,4 @@
-#include "app/BossKey.h"
+#include "app/screens/BossKey.h"
 
 #include <fcntl.h>
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Popups.h"
+#include "app/widgets/Popups.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 

@@ -1,4 +1,4 @@
-#include "app/QuitProgram.h"
+#include "app/screens/QuitProgram.h"
 
 #include "store/StateFile.h"
 #include "tui/Panels.h"

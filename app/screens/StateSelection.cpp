@@ -1,11 +1,11 @@
-#include "app/StateSelection.h"
+#include "app/screens/StateSelection.h"
 
 #include <span>
 
-#include "app/BossKey.h"
-#include "app/MenuBox.h"
-#include "app/Popups.h"
-#include "app/ShowHelp.h"
+#include "app/screens/BossKey.h"
+#include "app/widgets/MenuBox.h"
+#include "app/widgets/Popups.h"
+#include "app/screens/ShowHelp.h"
 #include "platform/KeyCodes.h"
 #include "store/JobShopRecord.h"
 #include "tui/Panels.h"

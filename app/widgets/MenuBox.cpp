@@ -1,7 +1,7 @@
-#include "app/MenuBox.h"
+#include "app/widgets/MenuBox.h"
 
-#include "app/BossKey.h"
-#include "app/ShowHelp.h"
+#include "app/screens/BossKey.h"
+#include "app/screens/ShowHelp.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
 #include "tui/WindowStack.h"

@@ -1,4 +1,4 @@
-#include "app/LockedRecordRefusal.h"
+#include "app/widgets/LockedRecordRefusal.h"
 
 #include "tui/ScreenWriting.h"
 #include "tui/Services.h"

@@ -1,4 +1,4 @@
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
-#include "app/EditLine.h"
+#include "app/widgets/EditLine.h"
 
 #include <algorithm>
 
-#include "app/RecordForm.h"
+#include "app/widgets/RecordForm.h"
 #include "platform/KeyCodes.h"
 #include "store/FieldRules.h"
 #include "tui/Highlight.h"
