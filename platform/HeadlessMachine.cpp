@@ -1,11 +1,11 @@
-#include "HeadlessMachine.h"
+#include "platform/HeadlessMachine.h"
 
 #include <algorithm>
 
-#include "InputGate.h"
-#include "KeyCodes.h"
-#include "KeyDecoder.h"
-#include "TerminalLayout.h"
+#include "platform/InputGate.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyDecoder.h"
+#include "platform/TerminalLayout.h"
 
 namespace vocatrek {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Machine.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 

@@ -1,9 +1,9 @@
-#include "KeyDecoder.h"
+#include "platform/KeyDecoder.h"
 
 #include <array>
 
-#include "Cp437.h"
-#include "KeyCodes.h"
+#include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
 
 namespace vocatrek {
 

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Machine.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 

@@ -20,7 +20,7 @@
 #include <span>
 #include <string_view>
 
-#include "TextScreen.h"
+#include "platform/TextScreen.h"
 
 namespace vocatrek {
 

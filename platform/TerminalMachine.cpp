@@ -1,6 +1,6 @@
-#include "TerminalMachine.h"
+#include "platform/TerminalMachine.h"
 
-#include "InputGate.h"
+#include "platform/InputGate.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -35,15 +35,15 @@
 #include <optional>
 #include <string_view>
 
-#include "FatalError.h"
-#include "KeyDecoder.h"
-#include "Machine.h"
-#include "PrinterPort.h"
-#include "ScreenDiff.h"
-#include "TerminalHandover.h"
-#include "TerminalLayout.h"
-#include "TerminalSettings.h"
-#include "TerminalRestore.h"
+#include "platform/FatalError.h"
+#include "platform/KeyDecoder.h"
+#include "platform/Machine.h"
+#include "platform/PrinterPort.h"
+#include "platform/ScreenDiff.h"
+#include "platform/TerminalHandover.h"
+#include "platform/TerminalLayout.h"
+#include "platform/TerminalSettings.h"
+#include "platform/TerminalRestore.h"
 
 #include <termios.h>
 
