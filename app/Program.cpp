@@ -79,7 +79,7 @@ int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirec
     Toolkit tk(machine);
     PrintRefusedNotice notice(tk);
     ProgramState ps(tk, io);
-    ps.ProgramDirectory = programDirectory;
+    ps.programDirectory = programDirectory;
     StartUp(ps);
     RunEntryPoints(ps, EntryPoint::OpenStateList);
     return 0;

@@ -11,15 +11,12 @@
 
 namespace vocatrek {
 
-void InitToolkit(Toolkit& tk, std::int16_t& mode) {
+bool InitToolkit(Toolkit& tk, int mode) {
     // Modes 2..5 chose how arguments were passed to the toolkit; here they
     // all pass in one fixed form, so only the accept/refuse rule remains.
-    if (mode <= 1 || mode > 5) {
-        mode = -1;
-        return;
-    }
-    mode = 0;
+    if (mode <= 1 || mode > 5) return false;
     ResetPanels(tk);
+    return true;
 }
 
 bool MousePresent(Toolkit& tk) {

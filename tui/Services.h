@@ -17,8 +17,9 @@ struct MouseService {
     bool cursorHidden = true;
 };
 
-// Mode 2..5 accepted (mode := 0, all panels forgotten); else mode := -1.
-void InitToolkit(Toolkit& tk, std::int16_t& mode);
+// Mode 2..5 accepted: all panels are forgotten and the result is true.
+// Any other mode is refused (false) and nothing changes.
+bool InitToolkit(Toolkit& tk, int mode);
 
 // Show and hide are state only: the terminal draws its own pointer.
 // Unbalanced calls are harmless.

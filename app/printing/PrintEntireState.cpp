@@ -1,14 +1,12 @@
 #include "app/printing/PrintEntireState.h"
 
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ListDate.h"
-#include "app/screens/BossKey.h"
 #include "app/widgets/MenuBox.h"
 #include "app/printing/PrintLayouts.h"
-#include "app/screens/ShowHelp.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "tui/Panels.h"
@@ -33,8 +31,8 @@ constexpr std::int16_t kReturnItem = 4, kHelpItem = 5, kBossKeyItem = 6, kQuitIt
 
 // The sub-menu: panel 4 over rows 8 to 17.
 constexpr MenuBox kMenu = {.panel = PanelNumber::PrintStateMenu, .top = 8, .height = 10,
-                           .title = "Print", .helpItem = kHelpItem, .bossKeyItem = kBossKeyItem,
-                           .help = HelpText::StateMenuHelp};
+                           .title = "Print", .items = kItems, .helpItem = kHelpItem,
+                           .bossKeyItem = kBossKeyItem, .help = HelpText::StateMenuHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 constexpr std::string_view kNothingToPrint = "No Entries in this State to Print !!!"_cp;
@@ -78,23 +76,18 @@ void PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLi
     }
 }
 
-// Records 1 to RecordCount in record order. A printer that stops taking
-// bytes ends the run at once; what it took stays printed.
-void RunPrint(ProgramState& ps, PrintRun run) {
+// Records 1 to RecordCount in record order under the progress window;
+// false when the printer stopped taking bytes, which ends the run at once
+// (what it took stays printed).
+bool PrintRecords(ProgramState& ps, PrintRun run) {
     Toolkit& tk = ps.tk;
-    if (ps.RecordCount < 1) {
-        StatusMessage(tk, kNothingToPrint);
-        return;
-    }
-    ps.CurrentRecord = 1;
-    NamePrintJob(tk, ps.StateFile);
-    OpenPrintProgress(tk, ps.RecordCount);
+    const WindowGuard progress = OpenPrintProgress(tk, ps.RecordCount);
     std::int16_t pageLine = 1;
     for (;;) {
-        ps.Record = ReadRecord(ps.io, ps.Channel, ps.CurrentRecord);
+        ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
         CountPrintProgress(tk, ps.CurrentRecord);
         std::string out;
-        PrintRecord(run, ps.Record, pageLine, out);
+        PrintRecord(run, ps.record, pageLine, out);
         if (ps.CurrentRecord == ps.RecordCount) {
             // The last page is filled like every other; a footer just
             // printed by the last record already closed it.
@@ -103,20 +96,31 @@ void RunPrint(ProgramState& ps, PrintRun run) {
             else if (pageLine != 1)
                 PageFooter(out, pageLine, kListDate);
         }
-        if (!SendToPrinter(tk, out)) {
-            ClosePrintProgress(tk);
-            StatusMessage(tk, kPrinterNotReady);
-            return;
-        }
-        if (ps.CurrentRecord == ps.RecordCount) break;
+        if (!SendToPrinter(tk, out)) return false;
+        if (ps.CurrentRecord == ps.RecordCount) return true;
         ++ps.CurrentRecord;
     }
-    ClosePrintProgress(tk);
 }
 
-void LeaveSubMenu(ProgramState& ps) {
-    CloseStateFile(ps.io, ps.Channel);
-    CloseMenuBox(ps, kMenu);
+void RunPrint(ProgramState& ps, PrintRun run) {
+    if (ps.RecordCount < 1) {
+        StatusMessage(ps.tk, kNothingToPrint);
+        return;
+    }
+    ps.CurrentRecord = 1;
+    NamePrintJob(ps.tk, ps.StateFile);
+    if (!PrintRecords(ps, run)) StatusMessage(ps.tk, kPrinterNotReady);
+}
+
+// The sub-menu until it is left (false) or Quit is chosen (true); every
+// run chosen meanwhile is printed.
+bool RunSubMenu(ProgramState& ps) {
+    for (;;) {
+        const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+        if (!item || *item == kReturnItem) return false;
+        if (*item == kQuitItem) return true;
+        RunPrint(ps, static_cast<PrintRun>(*item));
+    }
 }
 
 }  // namespace
@@ -127,28 +131,20 @@ EntryPoint PrintEntireState(ProgramState& ps) {
         StatusMessage(tk, kPrinterNotReady);
         return EntryPoint::StateMenu;
     }
-    const auto items = SetMenuItems(ps.SubMenuItems, kItems);
-
     HideMouse(tk);
-    OpenMenuBox(ps, kMenu);
+    PopupGuard menu = OpenMenuBox(ps, kMenu);
 
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile, StateFileAccess::Browse);
-    ps.RecordCount = CountRecords(ps.io, ps.Channel);
+    OpenStateFile(ps.io, ps.channel, ps.StateFile, StateFileAccess::Browse);
+    ps.RecordCount = CountRecords(ps.io, ps.channel);
     ps.CurrentRecord = 1;
 
-    for (;;) {
-        ChooseFromMenuBox(ps, kMenu, items);
-        if (ps.MenuOk == 0 || ps.MenuChoice == kReturnItem) {
-            LeaveSubMenu(ps);
-            return EntryPoint::StateMenu;
-        }
-        if (ps.MenuChoice == kQuitItem) {
-            CloseStateFile(ps.io, ps.Channel);
-            ResetPanels(tk);
-            return EntryPoint::QuitProgram;
-        }
-        RunPrint(ps, static_cast<PrintRun>(ps.MenuChoice));
-    }
+    const bool quit = RunSubMenu(ps);
+    CloseStateFile(ps.io, ps.channel);
+    if (!quit) return EntryPoint::StateMenu;
+    // The quit path forgets the panels and closes this menu's window.
+    ResetPanels(tk);
+    menu.Forget();
+    return EntryPoint::QuitProgram;
 }
 
 }  // namespace vocatrek

@@ -1,14 +1,12 @@
 #include "app/printing/PrintEntry.h"
 
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ListDate.h"
-#include "app/screens/BossKey.h"
 #include "app/widgets/MenuBox.h"
 #include "app/printing/PrintLayouts.h"
-#include "app/screens/ShowHelp.h"
 #include "app/screens/Viewer.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
@@ -31,8 +29,8 @@ constexpr std::int16_t kLabelItem = 0, kAllInfoItem = 1, kHelpItem = 3, kBossKey
 
 // The menu: panel 3 over rows 9 to 16.
 constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height = 8,
-                           .title = "Print", .helpItem = kHelpItem, .bossKeyItem = kBossKeyItem,
-                           .help = HelpText::ViewerHelp};
+                           .title = "Print", .items = kItems, .helpItem = kHelpItem,
+                           .bossKeyItem = kBossKeyItem, .help = HelpText::ViewerHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
 // The single full-information page: 13 block lines, then the footer from
@@ -55,48 +53,39 @@ std::string Printout(std::int16_t choice, const JobShopRecord& record) {
     return out;
 }
 
+// The menu until it is left, a printout is taken, or Quit is chosen
+// (true); a printer that stops is told and the menu offered again.
+// The menu is closed when this returns.
+bool PrintFromMenu(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    const PopupGuard menu = OpenMenuBox(ps, kMenu);
+    for (;;) {
+        const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+        if (!item) return false;
+        if (*item == kQuitItem) return true;
+        if (*item != kLabelItem && *item != kAllInfoItem) return false;  // "  Return to Prev. Menu"
+        NamePrintJob(tk, ps.StateFile);
+        bool printed = false;
+        {
+            const WindowGuard progress = OpenPrintProgress(tk, std::nullopt);
+            printed = SendToPrinter(tk, Printout(*item, ps.record));
+        }
+        if (printed) return false;
+        StatusMessage(tk, kPrinterNotReady);
+    }
+}
+
 }  // namespace
 
 EntryPoint PrintEntry(ProgramState& ps) {
-    Toolkit& tk = ps.tk;
-    if (!PrinterReady(tk)) {
-        StatusMessage(tk, kPrinterNotReady);
+    if (!PrinterReady(ps.tk)) {
+        StatusMessage(ps.tk, kPrinterNotReady);
         return EntryPoint::ViewerCommand;
     }
-    const auto items = SetMenuItems(ps.MenuItems, kItems);
-    OpenMenuBox(ps, kMenu);
-
-    for (;;) {
-        ChooseFromMenuBox(ps, kMenu, items);
-        if (ps.MenuOk == 0) {
-            CloseMenuBox(ps, kMenu);
-            return EntryPoint::ViewerCommand;
-        }
-        switch (ps.MenuChoice) {
-            case kQuitItem:
-                CloseMenuBox(ps, kMenu);
-                CloseStateFile(ps.io, ps.Channel);
-                CloseViewer(tk);
-                return EntryPoint::QuitProgram;
-            case kLabelItem:
-            case kAllInfoItem: {
-                NamePrintJob(tk, ps.StateFile);
-                OpenPrintProgress(tk, std::nullopt);
-                const bool printed = SendToPrinter(tk, Printout(ps.MenuChoice, ps.Record));
-                ClosePrintProgress(tk);
-                if (printed) {
-                    CloseMenuBox(ps, kMenu);
-                    return EntryPoint::ViewerCommand;
-                }
-                // The printer stopped: say so and offer the menu again.
-                StatusMessage(tk, kPrinterNotReady);
-                continue;
-            }
-            default:  // "  Return to Prev. Menu"
-                CloseMenuBox(ps, kMenu);
-                return EntryPoint::ViewerCommand;
-        }
-    }
+    if (!PrintFromMenu(ps)) return EntryPoint::ViewerCommand;
+    CloseStateFile(ps.io, ps.channel);
+    ps.viewer.reset();
+    return EntryPoint::QuitProgram;
 }
 
 }  // namespace vocatrek

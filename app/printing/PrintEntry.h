@@ -8,7 +8,7 @@
 namespace vocatrek {
 
 // Pre: the viewer is on screen (panels 2 and 4, its three windows), the
-// state file is open and ps.Record is record CurrentRecord. Reads no
+// state file is open and ps.record is record CurrentRecord. Reads no
 // record and leaves CurrentRecord alone. Returns ViewerCommand, or
 // QuitProgram with the viewer closed.
 EntryPoint PrintEntry(ProgramState& ps);

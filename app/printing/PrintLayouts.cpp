@@ -139,20 +139,19 @@ void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
     tk.machine.PrintJobTitle(title);
 }
 
-void OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {
+WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {
     HideMouse(tk);
-    OpenWindow(tk, kProgressWindow);
+    WindowGuard window(tk, kProgressWindow);
     FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kProgressAttr);
     if (recordCount) {
         FastPrint(tk, kCounterRow, kCounterLabelCol, kRecordOf, kProgressAttr);
         WriteNumber(tk, kCounterRow, kTotalCol, *recordCount);
     }
+    return window;
 }
 
 void CountPrintProgress(Toolkit& tk, std::int16_t record) {
     WriteNumber(tk, kCounterRow, kCurrentCol, record);
 }
-
-void ClosePrintProgress(Toolkit& tk) { CloseWindow(tk); }
 
 }  // namespace vocatrek

@@ -15,6 +15,7 @@
 
 #include "store/JobShopRecord.h"
 #include "platform/Cp437.h"
+#include "tui/WindowStack.h"
 
 namespace vocatrek {
 
@@ -59,11 +60,10 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout);
 void NamePrintJob(Toolkit& tk, std::string_view stateFile);
 
 // The red "Printing..." window over rows 9 to 15, columns 28 to 53, with
-// the mouse pointer hidden. With a record count it also shows
-// "Record     of " and the count; CountPrintProgress then writes the number
-// of the record being printed.
-void OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount);
+// the mouse pointer hidden, while the returned guard lives. With a record
+// count it also shows "Record     of " and the count; CountPrintProgress
+// then writes the number of the record being printed.
+[[nodiscard]] WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount);
 void CountPrintProgress(Toolkit& tk, std::int16_t record);
-void ClosePrintProgress(Toolkit& tk);
 
 }  // namespace vocatrek

@@ -20,7 +20,7 @@ inline constexpr std::string_view kStateFileFullMessage = "This state is full: 3
 // Returns OpenViewer, or QuitProgram.
 EntryPoint AddEntry(ProgramState& ps);
 
-// Appends ps.Record with Status "N" after the last record of the state
+// Appends ps.record with Status "N" after the last record of the state
 // file as it is now, under a "Saving..." box, and sets RecordCount to the
 // records the file then holds; then closes the add menu (panel 3 and its
 // window); the form stays. Full when the file holds the most records

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/widgets/Popups.h"
+#include "platform/FatalError.h"
+#include "platform/KeyCodes.h"
+#include "store/FullIo.h"
 #include "tui/Panels.h"
 #include "tui/Services.h"
 
@@ -23,7 +26,6 @@ constexpr PanelSpec kBossPanel{.top = 1, .left = 1, .bottom = TextScreen::kRows,
 constexpr std::size_t kBossSaveCells = TextScreen::kCells + 1;
 static_assert(static_cast<std::size_t>(kBossPanel.Cells()) <= kBossSaveCells);
 constexpr std::int16_t kBossNumber = NumberOf(PanelNumber::BossKey);
-constexpr int kEscCharacter = 27;
 constexpr std::size_t kLengthOffset = 5;
 constexpr std::size_t kScreenBytes = TextScreen::kCells * 2;
 
@@ -32,29 +34,27 @@ constexpr std::size_t kScreenBytes = TextScreen::kCells * 2;
 std::size_t ReadBossScreen(FileIo& io, const std::string& path, TextScreen& screen) {
     const int fd = io.Open(path, O_RDONLY, 0);
     if (fd < 0) return 0;
-    std::array<std::uint8_t, kBossHeaderBytes> header{};
     std::size_t copied = 0;
-    if (io.ReadAt(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size())) {
-        const std::size_t length = header[kLengthOffset] | header[kLengthOffset + 1] << 8;
-        const std::size_t wanted = std::min(length, kScreenBytes);
-        std::array<std::uint8_t, kScreenBytes> data{};
-        std::size_t got = 0;
-        while (got < wanted) {
-            const ssize_t n = io.ReadAt(fd, data.data() + got, wanted - got,
-                                        static_cast<off_t>(kBossHeaderBytes + got));
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
+    try {
+        std::array<std::uint8_t, kBossHeaderBytes> header{};
+        if (ReadFully(io, fd, path, header.data(), header.size(), 0) == header.size()) {
+            const std::size_t length = header[kLengthOffset] | header[kLengthOffset + 1] << 8;
+            std::array<std::uint8_t, kScreenBytes> data{};
+            const std::size_t got = ReadFully(io, fd, path, data.data(), std::min(length, kScreenBytes),
+                                              static_cast<off_t>(kBossHeaderBytes));
+            std::copy_n(data.begin(), got, screen.bytes.begin());
+            copied = got;
         }
-        std::copy_n(data.begin(), got, screen.bytes.begin());
-        copied = got;
+    } catch (const FatalError&) {
+        // A picture that cannot be read is shown as nothing, not reported.
     }
     io.Close(fd);
     return copied;
 }
 
 std::string BossScreenPath(const ProgramState& ps) {
-    if (ps.ProgramDirectory.empty()) return kBossScreenFile;
-    std::string path = ps.ProgramDirectory;
+    if (ps.programDirectory.empty()) return kBossScreenFile;
+    std::string path = ps.programDirectory;
     if (path.back() != '/') path += '/';
     return path + kBossScreenFile;
 }
@@ -69,26 +69,21 @@ void BossKey(ProgramState& ps) {
     screen.cursor.col = 0;
     screen.cursor.visible = false;
 
-    std::int16_t panel = kBossNumber;
-    OpenPanel(tk, kBossPanel, saveArea, panel);
-    // Without the saved screen there would be nothing to put back.
-    if (panel != kBossNumber) {
-        ShowMouse(tk);
-        return;
+    {
+        const PanelGuard panel(tk, kBossNumber, kBossPanel, saveArea);
+        // Without the saved screen there would be nothing to put back.
+        if (panel.IsOpen()) {
+            // A frameless panel leaves its outer ring as it was; the picture
+            // hides everything, so whatever it does not cover is blank.
+            for (std::size_t i = 0; i < kScreenBytes; i += 2) {
+                screen.bytes[i] = ' ';
+                screen.bytes[i + 1] = kBlankAttr;
+            }
+            ReadBossScreen(ps.io, BossScreenPath(ps), screen);
+            while (ReadKey(tk) != CharacterOf(kKeyEsc)) {
+            }
+        }
     }
-
-    // A frameless panel leaves its outer ring as it was; the picture hides
-    // everything, so whatever it does not cover is blank.
-    for (std::size_t i = 0; i < kScreenBytes; i += 2) {
-        screen.bytes[i] = ' ';
-        screen.bytes[i + 1] = kBlankAttr;
-    }
-    ReadBossScreen(ps.io, BossScreenPath(ps), screen);
-
-    while (ReadKey(tk) != kEscCharacter) {
-    }
-
-    ClosePanel(tk, kBossNumber);
     ShowMouse(tk);
 }
 

@@ -24,7 +24,7 @@ inline constexpr std::size_t kBossHeaderBytes = 7;
 // program or leave it half-hidden.
 std::size_t ReadBossScreen(FileIo& io, const std::string& path, TextScreen& screen);
 
-// Where the picture is looked for: ps.ProgramDirectory, or the current
+// Where the picture is looked for: ps.programDirectory, or the current
 // directory when that is empty.
 std::string BossScreenPath(const ProgramState& ps);
 

@@ -1,11 +1,11 @@
 #include "app/screens/DeleteEntry.h"
 
-#include "app/screens/BossKey.h"
+#include <optional>
+
 #include "app/widgets/Sorting.h"
 #include "app/widgets/LockedRecordRefusal.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
-#include "app/screens/ShowHelp.h"
 #include "app/screens/Viewer.h"
 #include "store/RecordChanges.h"
 #include "store/StateFile.h"
@@ -33,47 +33,55 @@ enum MenuSlot : std::int16_t { DeleteShop, SaveShop, Help, Boss, Quit, kMenuSize
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Delete this Job Shop", " Save this Job Shop",
                                                      " Help", " Boss Key", " Quit Vocatrek"};
 constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height = 7,
-                           .title = "Delete Entry", .helpItem = Help, .bossKeyItem = Boss,
-                           .help = HelpText::AddEntryHelp};
+                           .title = "Delete Entry", .items = kMenuLabels, .helpItem = Help,
+                           .bossKeyItem = Boss, .help = HelpText::AddEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
-}  // namespace
+// How the form was left.
+enum class DeleteEnd { Kept, Marked, Vanished, Quit };
 
-EntryPoint DeleteEntry(ProgramState& ps) {
+// The form, then the delete menu over it; both are closed (menu, then
+// form) when this returns. The shop is marked deleted while they are
+// still shown.
+DeleteEnd DeleteOnForm(ProgramState& ps) {
     Toolkit& tk = ps.tk;
-    HideMouse(tk);
-    ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.Record);
+    const WindowGuard form = ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.record);
     tk.machine.Pause(kLookDelayMs);
 
-    const auto items = SetMenuItems(ps.SubMenuItems, kMenuLabels);
-    OpenMenuBox(ps, kMenu);
-    ChooseFromMenuBox(ps, kMenu, items);
-    if (ps.MenuOk == 0 || ps.MenuChoice == SaveShop) {
-        CloseMenuBoxAndForm(ps, kMenu);
-        return EntryPoint::OpenViewer;
-    }
-    if (ps.MenuChoice == Quit) {
-        CloseMenuBoxAndForm(ps, kMenu);
-        return EntryPoint::QuitProgram;
-    }
+    const PopupGuard menu = OpenMenuBox(ps, kMenu);
+    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    if (!item || *item == SaveShop) return DeleteEnd::Kept;
+    if (*item == Quit) return DeleteEnd::Quit;
     // Delete this Job Shop
     HideMouse(tk);
     // Only "N" can go: a "Y" still in the file is already going, and every
     // other value marks a protected shop.
-    if (ps.Record[Field::Status] != "N") {
+    if (ps.record[Field::Status] != "N") {
         ShowLockedRecordRefusal(tk, kRefusal);
-        CloseMenuBoxAndForm(ps, kMenu);
-        return EntryPoint::OpenViewer;
+        return DeleteEnd::Kept;
     }
-    CloseStateFile(ps.io, ps.Channel);
-    const ChangeResult marked = MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord);
-    CloseMenuBoxAndForm(ps, kMenu);
-    if (marked.outcome == ChangeOutcome::Vanished) {
-        StatusMessage(tk, kChangedElsewhereMessage);
-        return EntryPoint::OpenViewer;
+    CloseStateFile(ps.io, ps.channel);
+    const ChangeResult marked = MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord);
+    return marked.outcome == ChangeOutcome::Vanished ? DeleteEnd::Vanished : DeleteEnd::Marked;
+}
+
+}  // namespace
+
+EntryPoint DeleteEntry(ProgramState& ps) {
+    HideMouse(ps.tk);
+    switch (DeleteOnForm(ps)) {
+        case DeleteEnd::Kept:
+            return EntryPoint::OpenViewer;
+        case DeleteEnd::Vanished:
+            StatusMessage(ps.tk, kChangedElsewhereMessage);
+            return EntryPoint::OpenViewer;
+        case DeleteEnd::Marked:
+            CompactStateFileOnScreen(ps.tk, ps.io, ps.StateFile);
+            return EntryPoint::OpenViewer;
+        case DeleteEnd::Quit:
+            break;
     }
-    CompactStateFile(tk, ps.io, ps.StateFile);
-    return EntryPoint::OpenViewer;
+    return EntryPoint::QuitProgram;
 }
 
 }  // namespace vocatrek

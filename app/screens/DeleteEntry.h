@@ -8,7 +8,7 @@
 namespace vocatrek {
 
 // Entered from the viewer with its windows closed, the state file open and
-// ps.Record holding record CurrentRecord. Only a record whose Status is
+// ps.record holding record CurrentRecord. Only a record whose Status is
 // "N" can be deleted: it is marked "Y" and the file compacted at once,
 // which drops it. Any other record is refused and nothing is written.
 // Returns OpenViewer, or QuitProgram.

@@ -1,12 +1,12 @@
 #include "app/screens/EditEntry.h"
 
-#include "app/screens/BossKey.h"
+#include <optional>
+
 #include "app/widgets/Sorting.h"
 #include "app/widgets/EditLine.h"
 #include "app/widgets/LockedRecordRefusal.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
-#include "app/screens/ShowHelp.h"
 #include "app/screens/Viewer.h"
 #include "store/RecordChanges.h"
 #include "store/StateFile.h"
@@ -32,60 +32,66 @@ enum MenuSlot : std::int16_t { KeepChanges, AbortChanges, Help, Boss, Quit, kMen
 constexpr std::string_view kMenuLabels[kMenuSize] = {" Keep Changes", " Abort Changes", " Help",
                                                      " Boss Key", " Quit Vocatrek"};
 constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height = 7,
-                           .title = "Edit Entry", .helpItem = Help, .bossKeyItem = Boss,
-                           .help = HelpText::EditEntryHelp};
+                           .title = "Edit Entry", .items = kMenuLabels, .helpItem = Help,
+                           .bossKeyItem = Boss, .help = HelpText::EditEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
-}  // namespace
+// How the form was left.
+enum class EditEnd { Dropped, Saved, Vanished, Quit };
 
-ChangeOutcome SaveEditedRecord(ProgramState& ps) {
-    CloseStateFile(ps.io, ps.Channel);
-    OpenSavingBox(ps.tk);
-    ps.Record[Field::Status] = 'N';
-    const ChangeResult saved = ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.ShownRecord, ps.Record);
-    if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
-    CloseWindow(ps.tk);
-    return saved.outcome;
-}
-
-EntryPoint EditEntry(ProgramState& ps) {
+// The form and, after the fields, the edit menu over it; both are closed
+// (menu, then form) when this returns. A kept edit is saved while they
+// are still shown.
+EditEnd EditOnForm(ProgramState& ps) {
     Toolkit& tk = ps.tk;
-    HideMouse(tk);
-    ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.Record);
+    const WindowGuard form = ShowRecordForm(tk, kTitle, kTitleCol, ps.CurrentRecord, ps.RecordCount, ps.record);
 
     // Only "N" is editable: a "Y" still in the file is as good as gone,
     // and every other value marks a protected shop.
-    if (ps.Record[Field::Status] != "N") {
+    if (ps.record[Field::Status] != "N") {
         tk.machine.Pause(kRefusalDelayMs);
         ShowLockedRecordRefusal(tk, kRefusal);
-        CloseWindow(tk);
-        return EntryPoint::OpenViewer;
+        return EditEnd::Dropped;
     }
 
     EditFields(ps);
 
-    const auto items = SetMenuItems(ps.MenuItems, kMenuLabels);
-    OpenMenuBox(ps, kMenu);
-    ChooseFromMenuBox(ps, kMenu, items);
-    if (ps.MenuOk == 0 || ps.MenuChoice == AbortChanges) {
-        // The edits are dropped: the viewer reads the record afresh.
-        CloseMenuBoxAndForm(ps, kMenu);
-        return EntryPoint::OpenViewer;
-    }
-    if (ps.MenuChoice == KeepChanges) {
-        const ChangeOutcome saved = SaveEditedRecord(ps);
-        CloseMenuBoxAndForm(ps, kMenu);
-        CloseStateFile(ps.io, ps.Channel);
-        if (saved == ChangeOutcome::Vanished) {
-            StatusMessage(tk, kChangedElsewhereMessage);
+    const PopupGuard menu = OpenMenuBox(ps, kMenu);
+    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    // Left or aborted, the edits are dropped: the viewer reads the record
+    // afresh.
+    if (!item || *item == AbortChanges) return EditEnd::Dropped;
+    if (*item == KeepChanges)
+        return SaveEditedRecord(ps) == ChangeOutcome::Vanished ? EditEnd::Vanished : EditEnd::Saved;
+    CloseStateFile(ps.io, ps.channel);
+    return EditEnd::Quit;
+}
+
+}  // namespace
+
+ChangeOutcome SaveEditedRecord(ProgramState& ps) {
+    CloseStateFile(ps.io, ps.channel);
+    const WindowGuard box = OpenSavingBox(ps.tk);
+    ps.record[Field::Status] = 'N';
+    const ChangeResult saved = ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record);
+    if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
+    return saved.outcome;
+}
+
+EntryPoint EditEntry(ProgramState& ps) {
+    HideMouse(ps.tk);
+    switch (EditOnForm(ps)) {
+        case EditEnd::Dropped:
             return EntryPoint::OpenViewer;
-        }
-        CompactStateFile(tk, ps.io, ps.StateFile);
-        return EntryPoint::OpenViewer;
+        case EditEnd::Vanished:
+            StatusMessage(ps.tk, kChangedElsewhereMessage);
+            return EntryPoint::OpenViewer;
+        case EditEnd::Saved:
+            CompactStateFileOnScreen(ps.tk, ps.io, ps.StateFile);
+            return EntryPoint::OpenViewer;
+        case EditEnd::Quit:
+            break;
     }
-    // Quit
-    CloseStateFile(ps.io, ps.Channel);
-    CloseMenuBoxAndForm(ps, kMenu);
     return EntryPoint::QuitProgram;
 }
 

@@ -9,7 +9,7 @@
 namespace vocatrek {
 
 // Entered from the viewer with its windows closed, the state file open and
-// ps.Record holding record CurrentRecord. Only a record whose Status is
+// ps.record holding record CurrentRecord. Only a record whose Status is
 // "N" can be edited; any other is refused and nothing is written. Kept
 // changes are written back and the file is compacted; when another copy
 // changed or deleted the shop meanwhile, nothing is written and the status
@@ -17,8 +17,8 @@ namespace vocatrek {
 // or QuitProgram.
 EntryPoint EditEntry(ProgramState& ps);
 
-// Writes ps.Record with Status "N" over the shop the viewer showed (the
-// bytes in ps.ShownRecord), under a "Saving..." box: at CurrentRecord when
+// Writes ps.record with Status "N" over the shop the viewer showed (the
+// bytes in ps.shownRecord), under a "Saving..." box: at CurrentRecord when
 // it still holds them, else wherever they are now (CurrentRecord follows);
 // Vanished, nothing written, when no record holds them any more. The state
 // file is left closed.

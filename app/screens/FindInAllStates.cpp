@@ -1,11 +1,10 @@
 #include "app/screens/FindInAllStates.h"
 
-#include <span>
+#include <optional>
 #include <vector>
 
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/Popups.h"
-#include "app/screens/StateSelection.h"
 #include "store/StateTable.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
@@ -43,6 +42,28 @@ std::string FoundShopLabel(const FoundShop& shop) {
            FieldText(shop.bytes, Field::City);
 }
 
+namespace {
+
+// The list of the shops found over the state list, one line a shop: the
+// index of the one chosen, none when the list is left; closed either way.
+std::optional<std::int16_t> ChooseFoundShop(ProgramState& ps, const FoundShops& found) {
+    std::vector<std::string> labels;
+    labels.reserve(found.shops.size());
+    for (const FoundShop& shop : found.shops) labels.push_back(FoundShopLabel(shop));
+
+    HideMouse(ps.tk);
+    PanelSpec list = kListPanel;
+    const std::string title = ListTitle(found);
+    list.title = title;
+    const PopupGuard popup = OpenPopup(ps, list, PanelNumber::FoundShops);
+    SetPanelAttr(ps.tk, popup.Number(), kTextAttr);
+    return PopupMenu(ps.tk, popup.Number(),
+                     {.items = labels, .columnWidth = kColumnWidth, .barAttr = kTextAttr})
+        .Chosen();
+}
+
+}  // namespace
+
 EntryPoint FindInAllStates(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     const std::string text = AskFindText(tk);
@@ -52,29 +73,14 @@ EntryPoint FindInAllStates(ProgramState& ps) {
         SayNotFound(tk, text);
         return EntryPoint::ChooseState;
     }
+    const std::optional<std::int16_t> choice = ChooseFoundShop(ps, found);
+    if (!choice) return EntryPoint::ChooseState;
 
-    std::vector<std::string> labels;
-    labels.reserve(found.shops.size());
-    for (const FoundShop& shop : found.shops) labels.push_back(FoundShopLabel(shop));
-
-    HideMouse(tk);
-    PanelSpec list = kListPanel;
-    const std::string title = ListTitle(found);
-    list.title = title;
-    std::int16_t panel = OpenPopup(ps, list, PanelNumber::FoundShops);
-    SetPanelAttr(tk, NumberOf(PanelNumber::FoundShops), kTextAttr);
-    std::int16_t start = 0;
-    PopupMenu(tk, panel, start, kColumnWidth, static_cast<int>(labels.size()), kTextAttr, labels,
-              ps.MenuChoice, ps.MenuOk);
-    if (panel == -1) ps.MenuOk = 0;
-    ClosePopup(tk, PanelNumber::FoundShops);
-    if (ps.MenuOk == 0) return EntryPoint::ChooseState;
-
-    const FoundShop& chosen = found.shops[static_cast<std::size_t>(ps.MenuChoice)];
-    CloseStateList(tk);
+    const FoundShop& chosen = found.shops[static_cast<std::size_t>(*choice)];
+    ps.stateList.reset();
     ps.StateFile = std::string(kStateTable[static_cast<std::size_t>(chosen.stateRow)].file);
     ps.CurrentRecord = LocateFoundShop(ps.io, chosen);
-    ps.FindText = text;
+    ps.findText = text;
     return EntryPoint::OpenViewer;
 }
 

@@ -428,10 +428,10 @@ static_assert(AllLinesFit(kScroll) && AllLinesFit(kBoss) && AllLinesFit(kQuit) &
               AllLinesFit(kKeys));
 static_assert(AllLinesFit(kStateMenuHelp) && AllLinesFit(kViewerHelp) &&
               AllLinesFit(kEditEntryHelp) && AllLinesFit(kAddEntryHelp));
-static_assert(LineCount(kStateMenuHelp) <= kHelpLineSlots &&
-              LineCount(kViewerHelp) <= kHelpLineSlots &&
-              LineCount(kEditEntryHelp) <= kHelpLineSlots &&
-              LineCount(kAddEntryHelp) <= kHelpLineSlots);
+static_assert(LineCount(kStateMenuHelp) <= kMaxHelpLines &&
+              LineCount(kViewerHelp) <= kMaxHelpLines &&
+              LineCount(kEditEntryHelp) <= kMaxHelpLines &&
+              LineCount(kAddEntryHelp) <= kMaxHelpLines);
 
 std::span<const HelpRow> Table(HelpText text) {
     switch (text) {
@@ -475,12 +475,6 @@ std::vector<std::string> HelpBlockLines(HelpBlock block) {
     std::vector<std::string> lines;
     for (const HelpLine& line : Lines(block)) lines.push_back(Padded(line));
     return lines;
-}
-
-int FillHelpLines(HelpText text, HelpLineSlots& slots) {
-    std::size_t n = 0;
-    ForEachLine(Table(text), [&](const HelpLine& line) { slots[n++] = Padded(line); });
-    return static_cast<int>(n);
 }
 
 }  // namespace vocatrek

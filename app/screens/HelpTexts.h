@@ -5,7 +5,6 @@
 // spaces, so that it fills the help panel's inside short of the column
 // left free beside the scroll bar.
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -17,16 +16,12 @@ enum class HelpText { StateMenuHelp, ViewerHelp, EditEntryHelp, AddEntryHelp };
 enum class HelpBlock { Scroll, Boss, Quit, Movement, Note, Selection, Keys };
 
 inline constexpr int kHelpLineWidth = 37;
-inline constexpr int kHelpLineSlots = 134;  // the longest text has 133 lines
-
-using HelpLineSlots = std::array<std::string, kHelpLineSlots>;
+// No text is longer (the longest has 133 lines); the help window's list
+// takes up to 256.
+inline constexpr int kMaxHelpLines = 134;
 
 // The text's lines in table order, each kHelpLineWidth characters.
 std::vector<std::string> HelpTextLines(HelpText text);
 std::vector<std::string> HelpBlockLines(HelpBlock block);
-
-// Fills slots 0..n-1 with the text's n lines and returns n. Slots from n
-// upward keep what an earlier text left there; they are never shown.
-int FillHelpLines(HelpText text, HelpLineSlots& slots);
 
 }  // namespace vocatrek

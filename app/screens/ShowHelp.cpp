@@ -1,6 +1,8 @@
 #include "app/screens/ShowHelp.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/widgets/Popups.h"
 #include "tui/Panels.h"
@@ -25,26 +27,13 @@ constexpr int kBarAttr = 71;    // light grey on red
 
 void ShowHelp(ProgramState& ps, HelpText text) {
     Toolkit& tk = ps.tk;
-
     // A refused window or panel is not closed afterwards: closing it would
     // take away the caller's own window or panel instead.
-    const int windowsBefore = tk.windows.count;
-    OpenWindow(tk, ShadowWindowOf(kHelpPanel));
-    const bool windowOpened = tk.windows.count > windowsBefore;
-
-    std::int16_t panel = kHelpNumber;
-    OpenPanel(tk, kHelpPanel, SaveAreaOf(ps.SaveAreas, PanelNumber::Help), panel);
-
-    const int count = FillHelpLines(text, ps.HelpLines);
-
-    if (panel == kHelpNumber) {
-        SetPanelAttr(tk, kHelpNumber, kTextAttr);
-        std::int16_t line = 0;
-        std::int16_t result = 0;
-        ScrollText(tk, panel, line, kBarAttr, count, ps.HelpLines, result);
-        ClosePanel(tk, kHelpNumber);
-    }
-    if (windowOpened) CloseWindow(tk);
+    const PopupGuard popup = OpenPopup(ps, kHelpPanel, PanelNumber::Help);
+    const std::vector<std::string> lines = HelpTextLines(text);
+    if (!popup.IsOpen()) return;
+    SetPanelAttr(tk, kHelpNumber, kTextAttr);
+    ScrollText(tk, kHelpNumber, {.lines = lines, .barAttr = kBarAttr});
 }
 
 }  // namespace vocatrek

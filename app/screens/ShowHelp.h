@@ -8,8 +8,8 @@
 namespace vocatrek {
 
 // Returns when the user has closed the help window (Esc, or a click on its
-// upper-left corner). Changes nothing of the program state but HelpLines,
-// and leaves every cell of the screen as it found it.
+// upper-left corner). Changes nothing of the program state, and leaves
+// every cell of the screen as it found it.
 void ShowHelp(ProgramState& ps, HelpText text);
 
 }  // namespace vocatrek

@@ -1,11 +1,11 @@
 #include "app/screens/StateSelection.h"
 
-#include <span>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "app/screens/BossKey.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/Popups.h"
-#include "app/screens/ShowHelp.h"
 #include "platform/KeyCodes.h"
 #include "store/JobShopRecord.h"
 #include "tui/Panels.h"
@@ -31,68 +31,73 @@ constexpr KeyCode kFindKeys[] = {KeyForCharacter('/')};
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
 };
-constexpr MenuBox kStateMenu = {.panel = PanelNumber::StateMenu, .top = 9, .height = 8,
-                                .title = "", .helpItem = kHelp, .bossKeyItem = kBossKey,
-                                .help = HelpText::StateMenuHelp};
-static_assert(FitsSaveArea(MenuBoxPanel(kStateMenu), kStateMenu.panel));
 constexpr std::string_view kStateMenuLabels[] = {
     "  Print Entire State", "  View/Edit/Add Shops", "  Return to Prev. Menu",
     "  Help",               "  Boss Key",            "  Quit Vocatrek",
 };
+constexpr MenuBox kStateMenu = {.panel = PanelNumber::StateMenu, .top = 9, .height = 8,
+                                .title = "", .items = kStateMenuLabels, .helpItem = kHelp,
+                                .bossKeyItem = kBossKey, .help = HelpText::StateMenuHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kStateMenu), kStateMenu.panel));
+
+// The 52 items of the state list, in the order of the state table.
+std::vector<std::string> StateListItems() {
+    std::vector<std::string> items;
+    items.reserve(kStateCount);
+    for (const StateRow& row : kStateTable) items.push_back(StateLabel(row));
+    return items;
+}
 
 }  // namespace
-
-void CloseStateList(Toolkit& tk) { ClosePopup(tk, PanelNumber::StateList); }
 
 std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
 
 EntryPoint OpenStateList(ProgramState& ps) {
-    for (int row = 0; row < kStateCount; ++row)
-        ps.StateLabels[row + 1] = StateLabel(kStateTable[row]);
-    OpenPopup(ps, kStateListPanel, PanelNumber::StateList);
+    ps.stateList.emplace(OpenPopup(ps, kStateListPanel, PanelNumber::StateList));
     return EntryPoint::ChooseState;
 }
 
 EntryPoint ChooseState(ProgramState& ps) {
     Toolkit& tk = ps.tk;
-    std::int16_t panel = NumberOf(PanelNumber::StateList);
+    const int panel = NumberOf(PanelNumber::StateList);
     SetPanelAttr(tk, panel, kStateListTextAttr);
-    std::int16_t start = kStateListStart;
-    KeyCode exitKey = 0;
-    PopupMenu(tk, panel, start, kStateColumnWidth, kStateCount, kStateListTextAttr,
-              std::span<const std::string>(ps.StateLabels).subspan(1), ps.MenuChoice, ps.MenuOk,
-              kFindKeys, exitKey);
-    if (exitKey != 0) return EntryPoint::FindInAllStates;
-    if (ps.MenuOk == 0) {
-        CloseStateList(tk);
+    const std::vector<std::string> items = StateListItems();
+    const MenuOutcome menu =
+        PopupMenu(tk, panel, {.items = items, .columnWidth = kStateColumnWidth,
+                              .barAttr = kStateListTextAttr, .start = kStateListStart,
+                              .exitKeys = kFindKeys});
+    if (menu.ending == MenuEnding::ExitKey) return EntryPoint::FindInAllStates;
+    const std::optional<std::int16_t> state = menu.Chosen();
+    if (!state) {
+        ps.stateList.reset();
         return EntryPoint::QuitProgram;
     }
-    ps.StateFile = std::string(kStateTable[ps.MenuChoice].file);
+    ps.StateFile = std::string(kStateTable[static_cast<std::size_t>(*state)].file);
 
-    SetMenuItems(ps.MenuItems, kStateMenuLabels);
     HideMouse(tk);
-    OpenMenuBox(ps, kStateMenu);
+    ps.stateMenu.emplace(OpenMenuBox(ps, kStateMenu));
     return EntryPoint::StateMenu;
 }
 
 EntryPoint StateMenu(ProgramState& ps) {
-    Toolkit& tk = ps.tk;
-    ChooseFromMenuBox(ps, kStateMenu,
-                      std::span<const std::string>(ps.MenuItems).first(std::size(kStateMenuLabels)));
-    if (ps.MenuOk == 0 || ps.MenuChoice == kReturnToStates) {
-        CloseMenuBox(ps, kStateMenu);
+    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kStateMenu);
+    if (!item || *item == kReturnToStates) {
+        ps.stateMenu.reset();
         return EntryPoint::ChooseState;
     }
-    switch (ps.MenuChoice) {
+    switch (*item) {
         case kPrintEntireState:
             return EntryPoint::PrintEntireState;
         case kViewShops:
-            CloseStateList(tk);
-            CloseMenuBox(ps, kStateMenu);
+            // Closed as the desktop alone is left: the state list's panel
+            // and the top window, then the state menu's panel and the last
+            // window.
+            ps.stateList.reset();
+            ps.stateMenu.reset();
             ps.CurrentRecord = 1;
             return EntryPoint::OpenViewer;
         default:  // Quit
-            ResetPanels(tk);
+            ResetPanels(ps.tk);
             return EntryPoint::QuitProgram;
     }
 }

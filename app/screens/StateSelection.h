@@ -14,9 +14,6 @@ namespace vocatrek {
 // name padded to 14.
 std::string StateLabel(const StateRow& row);
 
-// Closes the state list's panel, then its window.
-void CloseStateList(Toolkit& tk);
-
 // Entered with no state file, window or panel open.
 EntryPoint OpenStateList(ProgramState& ps);
 // Entered with the state list's panel open.

@@ -1,6 +1,7 @@
 #include "app/screens/Viewer.h"
 
 #include <array>
+#include <optional>
 
 #include "app/screens/BossKey.h"
 #include "app/widgets/Popups.h"
@@ -132,53 +133,67 @@ const std::array<Label, 10> kViewerLabels = {{
     {"MISC:", 14, 11, kLabelAttr},
 }};
 
+// What a command that leaves the viewer does: where it goes, and whether
+// the state file is closed first (Edit and Delete work on it still).
+struct ViewerExit {
+    EntryPoint next;
+    bool closesStateFile;
+};
+
+std::optional<ViewerExit> ExitOf(ViewerButtonId button) {
+    switch (button) {
+        case ViewerButtonId::AddEntry: return ViewerExit{EntryPoint::AddEntry, true};
+        case ViewerButtonId::DeleteEntry: return ViewerExit{EntryPoint::DeleteEntry, false};
+        case ViewerButtonId::EditEntry: return ViewerExit{EntryPoint::EditEntry, false};
+        case ViewerButtonId::StateMenu: return ViewerExit{EntryPoint::OpenStateList, true};
+        case ViewerButtonId::Quit: return ViewerExit{EntryPoint::QuitProgram, true};
+        default: return std::nullopt;
+    }
+}
+
+// The bar is fixed, so a poll of it is never refused.
+constexpr ButtonRange kViewerBar{.first = NumberOf(ViewerButtonId::PageUp), .count = kButtonCount};
+static_assert(kViewerBar.Pollable());
+
+bool ChangesTheFile(ViewerButtonId button) {
+    return button == ViewerButtonId::AddEntry || button == ViewerButtonId::DeleteEntry ||
+           button == ViewerButtonId::EditEntry;
+}
+
 }  // namespace
 
-void CloseViewer(Toolkit& tk) {
-    ClosePanel(tk, NumberOf(PanelNumber::ViewerFunctions));
-    ClosePanel(tk, NumberOf(PanelNumber::ViewerOptions));
-    CloseWindow(tk);
-    CloseWindow(tk);
-    CloseWindow(tk);
+ViewerScreen::ViewerScreen(Toolkit& tk, PanelSaveAreas& areas)
+    : recordWindow_(tk, kRecordWindow),
+      functionsWindow_(tk, kFunctionsWindow),
+      functionsPanel_(tk, NumberOf(PanelNumber::ViewerFunctions), kFunctionsPanel,
+                      SaveAreaOf(areas, PanelNumber::ViewerFunctions)),
+      options_(tk, areas, kOptionsPanel, PanelNumber::ViewerOptions) {
+    HideMouse(tk);
+    for (const ViewerButtonSpec& b : kViewerButtons) DefineButton(tk, NumberOf(b.panel), NumberOf(b.id), b.button);
+    // The wheel pages as the buttons do: down to the next shop (Page UP),
+    // up to the previous one (Page DN).
+    tk.buttons.wheelDownKey = kKeyPgUp;
+    tk.buttons.wheelUpKey = kKeyPgDn;
+    ViewerButton = NumberOf(ViewerButtonId::Help);
 }
 
 std::string RecordNumberText(std::int16_t n) { return " " + std::to_string(n) + " "; }
 
 EntryPoint OpenViewer(ProgramState& ps) {
-    Toolkit& tk = ps.tk;
-    CloseStateFile(ps.io, ps.Channel);
-    OpenWindow(tk, kRecordWindow);
-    FastPrint(tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
-
-    OpenStateFile(ps.io, ps.Channel, ps.StateFile, StateFileAccess::Browse);
-    ps.RecordCount = CountRecords(ps.io, ps.Channel);
+    ps.viewer.emplace(ps.tk, ps.WindowSaveAreas);
+    FastPrint(ps.tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
+    OpenStateFile(ps.io, ps.channel, ps.StateFile, StateFileAccess::Browse);
+    ps.RecordCount = CountRecords(ps.io, ps.channel);
     if (ps.RecordCount < ps.CurrentRecord) ps.CurrentRecord = ps.RecordCount;
-
-    OpenWindow(tk, kFunctionsWindow);
-    std::int16_t panel = NumberOf(PanelNumber::ViewerFunctions);
-    OpenPanel(tk, kFunctionsPanel, SaveAreaOf(ps.SaveAreas, PanelNumber::ViewerFunctions), panel);
-    OpenPopup(ps, kOptionsPanel, PanelNumber::ViewerOptions);
-    HideMouse(tk);
-
-    for (const ViewerButtonSpec& b : kViewerButtons) {
-        std::int16_t buttonPanel = NumberOf(b.panel);
-        std::int16_t number = NumberOf(b.id);
-        DefineButton(tk, buttonPanel, number, b.button);
-    }
-    // The wheel pages as the buttons do: down to the next shop (Page UP),
-    // up to the previous one (Page DN).
-    tk.buttons.wheelDownKey = kKeyPgUp;
-    tk.buttons.wheelUpKey = kKeyPgDn;
-    ps.ViewerButton = NumberOf(ViewerButtonId::Help);
     return EntryPoint::ShowRecord;
 }
 
 EntryPoint ShowRecord(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     if (ps.CurrentRecord == 0) ps.CurrentRecord = 1;
-    ps.Record = ReadRecord(ps.io, ps.Channel, ps.CurrentRecord);
-    ps.ShownRecord = PackRecord(ps.Record);
-    for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.Record[f.field], f.attr);
+    ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
+    ps.shownRecord = PackRecord(ps.record);
+    for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.record[f.field], f.attr);
     for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
     FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);
     FastPrint(tk, 16, 26, RecordNumberText(ps.CurrentRecord), kYellowAttr);
@@ -188,26 +203,26 @@ EntryPoint ShowRecord(ProgramState& ps) {
 
 EntryPoint ViewerCommand(ProgramState& ps) {
     Toolkit& tk = ps.tk;
+    std::int16_t& current = ps.viewer->ViewerButton;
     for (;;) {
         // 0 and 11 are the moves past either end of the bar.
-        if (ps.ViewerButton <= 0 || ps.ViewerButton > kButtonCount)
-            ps.ViewerButton = NumberOf(ViewerButtonId::Quit);
-        std::int16_t first = NumberOf(ViewerButtonId::PageUp);
-        std::int16_t chosen = 0;
-        KeyCode otherKey = 0;
-        PollButtonBar(tk, ps.ViewerButton, first, kButtonCount, chosen, otherKey);
-        if (chosen == 0) {
-            if (otherKey != 0 && FindFromViewer(ps, otherKey)) return EntryPoint::ShowRecord;
+        if (current <= 0 || current > kButtonCount) current = NumberOf(ViewerButtonId::Quit);
+        const ButtonPoll poll = PollButtonBar(tk, current, kViewerBar).value();
+        current = poll.current;
+        if (poll.chosen == 0) {
+            if (poll.otherKey != 0 && FindFromViewer(ps, poll.otherKey)) return EntryPoint::ShowRecord;
             continue;
         }
-        const auto button = static_cast<ViewerButtonId>(chosen);
-        if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit)
-            ps.ViewerButton = chosen;
-        if ((button == ViewerButtonId::AddEntry || button == ViewerButtonId::DeleteEntry ||
-             button == ViewerButtonId::EditEntry) &&
-            ps.Channel.readOnly) {
+        const auto button = static_cast<ViewerButtonId>(poll.chosen);
+        if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit) current = poll.chosen;
+        if (ChangesTheFile(button) && ps.channel.readOnly) {
             StatusMessage(tk, kReadOnlyMessage);
             continue;
+        }
+        if (const std::optional<ViewerExit> exit = ExitOf(button)) {
+            if (exit->closesStateFile) CloseStateFile(ps.io, ps.channel);
+            ps.viewer.reset();
+            return exit->next;
         }
         switch (button) {
             case ViewerButtonId::PageUp:
@@ -216,32 +231,16 @@ EntryPoint ViewerCommand(ProgramState& ps) {
             case ViewerButtonId::PageDown:
                 --ps.CurrentRecord;
                 return EntryPoint::ShowRecord;
-            case ViewerButtonId::AddEntry:
-                CloseStateFile(ps.io, ps.Channel);
-                CloseViewer(tk);
-                return EntryPoint::AddEntry;
-            case ViewerButtonId::DeleteEntry:
-                CloseViewer(tk);
-                return EntryPoint::DeleteEntry;
-            case ViewerButtonId::EditEntry:
-                CloseViewer(tk);
-                return EntryPoint::EditEntry;
             case ViewerButtonId::PrintEntry:
                 return EntryPoint::PrintEntry;
-            case ViewerButtonId::StateMenu:
-                CloseStateFile(ps.io, ps.Channel);
-                CloseViewer(tk);
-                return EntryPoint::OpenStateList;
             case ViewerButtonId::Help:
                 ShowHelp(ps, HelpText::ViewerHelp);
                 break;
             case ViewerButtonId::BossKey:
                 BossKey(ps);
                 break;
-            case ViewerButtonId::Quit:
-                CloseStateFile(ps.io, ps.Channel);
-                CloseViewer(tk);
-                return EntryPoint::QuitProgram;
+            default:
+                break;
         }
     }
 }

@@ -25,18 +25,15 @@ inline constexpr std::string_view kChangedElsewhereMessage = "Shop changed in an
 // Edit, Add or Delete chosen on a file this user may only read.
 inline constexpr std::string_view kReadOnlyMessage = "State file is read-only: nothing can be changed";
 
-// Builds the viewer from scratch: windows, panels, the state file opened
-// and counted, the ten buttons. Keeps CurrentRecord unless it now exceeds
-// RecordCount.
+// Builds the viewer from scratch: windows, panels, the ten buttons
+// (ps.viewer), the state file opened and counted. Keeps CurrentRecord
+// unless it now exceeds RecordCount.
 EntryPoint OpenViewer(ProgramState& ps);
 // Reads record CurrentRecord into the record in memory and shows it.
 EntryPoint ShowRecord(ProgramState& ps);
-// Polls the button bar and carries out the chosen command.
+// Polls the button bar and carries out the chosen command. Every command
+// that leaves the viewer closes it (ps.viewer reset).
 EntryPoint ViewerCommand(ProgramState& ps);
-
-// Every way out of the viewer: its two panels, then its three windows
-// ("Options", "Functions", the record).
-void CloseViewer(Toolkit& tk);
 
 // " 7 ": a record number as the viewer and the record forms show it.
 std::string RecordNumberText(std::int16_t n);

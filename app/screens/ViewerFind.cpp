@@ -18,7 +18,7 @@ struct FindKey {
 // Characters by their character code, so they count from any key that
 // gives them; F3 and Shift+F3 by their whole code.
 std::optional<FindKey> FindKeyOf(KeyCode key) {
-    switch (key & 0xFF) {
+    switch (CharacterOf(key)) {
         case '/': return FindKey{true, FindDirection::Next};
         case 'n': return FindKey{false, FindDirection::Next};
         case 'N': return FindKey{false, FindDirection::Previous};
@@ -35,15 +35,15 @@ bool FindFromViewer(ProgramState& ps, KeyCode key) {
     const std::optional<FindKey> find = FindKeyOf(key);
     if (!find) return false;
     // n and N before any text was given ask for one, as "/" does.
-    if (find->ask || ps.FindText.empty()) {
+    if (find->ask || ps.findText.empty()) {
         std::string text = AskFindText(ps.tk);
         if (text.empty()) return false;
-        ps.FindText = std::move(text);
+        ps.findText = std::move(text);
     }
-    const std::int16_t found = FindShopInStateFile(ps.io, ps.Channel, ps.RecordCount,
-                                                   ps.CurrentRecord, ps.FindText, find->direction);
+    const std::int16_t found = FindShopInStateFile(ps.io, ps.channel, ps.RecordCount,
+                                                   ps.CurrentRecord, ps.findText, find->direction);
     if (found == 0) {
-        SayNotFound(ps.tk, ps.FindText);
+        SayNotFound(ps.tk, ps.findText);
         return false;
     }
     ps.CurrentRecord = found;

@@ -139,10 +139,10 @@ void EditFields(ProgramState& ps) {
 
         screen.cursor.row = f.row - 1;
         screen.cursor.col = f.col - 1;
-        std::string value = EditLine(ps.tk, width, ps.Record[f.field], fieldIndex);
+        std::string value = EditLine(ps.tk, width, ps.record[f.field], fieldIndex);
 
         ApplyFieldRule(f.field, value);
-        ps.Record[f.field] = value;
+        ps.record[f.field] = value;
         FastPrint(ps.tk, f.row, f.col, value, f.attr);
     }
 }

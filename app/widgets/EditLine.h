@@ -21,7 +21,7 @@ namespace vocatrek {
 std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
                      std::int16_t& fieldIndex);
 
-// Edits the twelve editable fields of ps.Record on the record form, from
+// Edits the twelve editable fields of ps.record on the record form, from
 // Name on, until the last field is left forwards. Name and State are
 // stored in capitals; a blank Attention, Phone or Fax gets its default.
 // Status is never touched. Every edited field is full width afterwards.

@@ -1,5 +1,6 @@
 #include "app/widgets/LockedRecordRefusal.h"
 
+#include "platform/KeyCodes.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Services.h"
 #include "tui/WindowStack.h"
@@ -16,19 +17,17 @@ constexpr int kLineAttr = 0x47;    // light grey on red
 constexpr int kPromptAttr = 0x4E;  // yellow on red
 constexpr int kLineCol = 23;
 constexpr int kFirstLineRow = 10;
-constexpr int kReturn = 13;
 
 }  // namespace
 
 void ShowLockedRecordRefusal(Toolkit& tk, const RefusalLines& lines) {
-    OpenWindow(tk, kBox);
+    const WindowGuard box(tk, kBox);
     FastPrint(tk, 8, 37, " SORRY! ", kBoxAttr);
     for (std::size_t i = 0; i < lines.size(); ++i)
         FastPrint(tk, kFirstLineRow + static_cast<int>(i), kLineCol, lines[i], kLineAttr);
     FastPrint(tk, 16, 29, " Hit RETURN to Continue ", kPromptAttr);
-    while (ReadKey(tk) != kReturn) {
+    while (ReadKey(tk) != CharacterOf(kKeyReturn)) {
     }
-    CloseWindow(tk);
 }
 
 }  // namespace vocatrek

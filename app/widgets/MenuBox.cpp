@@ -1,10 +1,13 @@
 #include "app/widgets/MenuBox.h"
 
+#include <string>
+#include <vector>
+
+#include "app/ProgramState.h"
 #include "app/screens/BossKey.h"
 #include "app/screens/ShowHelp.h"
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
-#include "tui/WindowStack.h"
 
 namespace vocatrek {
 
@@ -15,39 +18,30 @@ constexpr int kColumnWidth = 24;  // the whole interior
 
 }  // namespace
 
-void OpenMenuBox(ProgramState& ps, const MenuBox& box) {
-    OpenPopup(ps, MenuBoxPanel(box), box.panel);
+PopupGuard OpenMenuBox(ProgramState& ps, const MenuBox& box) {
+    return OpenPopup(ps, MenuBoxPanel(box), box.panel);
 }
 
-void RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start,
-                std::span<const std::string> items) {
-    std::int16_t number = NumberOf(box.panel);
+std::optional<std::int16_t> RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start) {
+    const std::vector<std::string> items(box.items.begin(), box.items.end());
+    const int number = NumberOf(box.panel);
     SetPanelAttr(ps.tk, number, kTextAttr);
-    PopupMenu(ps.tk, number, start, kColumnWidth, static_cast<int>(items.size()), kTextAttr, items,
-              ps.MenuChoice, ps.MenuOk);
-    if (number == -1) ps.MenuOk = 0;
+    return PopupMenu(ps.tk, number,
+                     {.items = items, .columnWidth = kColumnWidth, .barAttr = kTextAttr, .start = start})
+        .Chosen();
 }
 
-void ChooseFromMenuBox(ProgramState& ps, const MenuBox& box, std::span<const std::string> items) {
+std::optional<std::int16_t> ChooseFromMenuBox(ProgramState& ps, const MenuBox& box) {
     for (;;) {
-        RunMenuBox(ps, box, box.helpItem, items);
-        if (ps.MenuOk == 0) return;
-        if (ps.MenuChoice == box.helpItem)
+        const std::optional<std::int16_t> item = RunMenuBox(ps, box, box.helpItem);
+        if (!item) return std::nullopt;
+        if (*item == box.helpItem)
             ShowHelp(ps, box.help);
-        else if (ps.MenuChoice == box.bossKeyItem)
+        else if (*item == box.bossKeyItem)
             BossKey(ps);
         else
-            return;
+            return item;
     }
-}
-
-void CloseMenuBox(ProgramState& ps, const MenuBox& box) {
-    ClosePopup(ps.tk, box.panel);
-}
-
-void CloseMenuBoxAndForm(ProgramState& ps, const MenuBox& box) {
-    CloseMenuBox(ps, box);
-    CloseWindow(ps.tk);
 }
 
 }  // namespace vocatrek

@@ -1,8 +1,10 @@
 #include "app/widgets/Popups.h"
 
+#include "app/ProgramState.h"
+
 namespace vocatrek {
 
-std::span<std::uint16_t> SaveAreaOf(WindowSaveAreas& areas, PanelNumber panel) {
+std::span<std::uint16_t> SaveAreaOf(PanelSaveAreas& areas, PanelNumber panel) {
     switch (NumberOf(panel)) {
         case 2: return areas.panel2;
         case 3: return areas.panel3;
@@ -12,16 +14,11 @@ std::span<std::uint16_t> SaveAreaOf(WindowSaveAreas& areas, PanelNumber panel) {
     }
 }
 
-std::int16_t OpenPopup(ProgramState& ps, const PanelSpec& spec, PanelNumber panel) {
-    OpenWindow(ps.tk, ShadowWindowOf(spec));
-    std::int16_t number = NumberOf(panel);
-    OpenPanel(ps.tk, spec, SaveAreaOf(ps.SaveAreas, panel), number);
-    return number;
-}
+PopupGuard::PopupGuard(Toolkit& tk, PanelSaveAreas& areas, const PanelSpec& spec, PanelNumber panel)
+    : window_(tk, ShadowWindowOf(spec)), panel_(tk, NumberOf(panel), spec, SaveAreaOf(areas, panel)) {}
 
-void ClosePopup(Toolkit& tk, PanelNumber panel) {
-    ClosePanel(tk, NumberOf(panel));
-    CloseWindow(tk);
+PopupGuard OpenPopup(ProgramState& ps, const PanelSpec& spec, PanelNumber panel) {
+    return PopupGuard(ps.tk, ps.WindowSaveAreas, spec, panel);
 }
 
 }  // namespace vocatrek

@@ -8,16 +8,20 @@
 // each screen checks, where its rectangles are given, that its panel fits
 // the area (FitsSaveArea in a static_assert).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <tuple>
 
-#include "app/ProgramState.h"
 #include "tui/Panels.h"
+#include "tui/Toolkit.h"
 #include "tui/WindowStack.h"
 
 namespace vocatrek {
+
+struct ProgramState;
 
 enum class PanelNumber : std::int16_t {
     StateList = 2,
@@ -33,14 +37,24 @@ enum class PanelNumber : std::int16_t {
 
 constexpr std::int16_t NumberOf(PanelNumber panel) { return static_cast<std::int16_t>(panel); }
 
+// Screen-save areas of the panels, one per panel number, each large
+// enough for the largest panel opened under that number.
+struct PanelSaveAreas {
+    std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
+    std::array<std::uint16_t, 234> panel3{};    // state, add, edit, delete, print-entry menus
+    std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
+    std::array<std::uint16_t, 1188> panel5{};   // the shops found in every state, 66x18
+    std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, room for a whole screen
+};
+
 // Cells of the save area the panel number takes.
 constexpr std::size_t SaveAreaCells(PanelNumber panel) {
     switch (NumberOf(panel)) {
-        case 2: return std::tuple_size_v<decltype(WindowSaveAreas::panel2)>;
-        case 3: return std::tuple_size_v<decltype(WindowSaveAreas::panel3)>;
-        case 4: return std::tuple_size_v<decltype(WindowSaveAreas::panel4)>;
-        case 5: return std::tuple_size_v<decltype(WindowSaveAreas::panel5)>;
-        default: return std::tuple_size_v<decltype(WindowSaveAreas::panel20)>;
+        case 2: return std::tuple_size_v<decltype(PanelSaveAreas::panel2)>;
+        case 3: return std::tuple_size_v<decltype(PanelSaveAreas::panel3)>;
+        case 4: return std::tuple_size_v<decltype(PanelSaveAreas::panel4)>;
+        case 5: return std::tuple_size_v<decltype(PanelSaveAreas::panel5)>;
+        default: return std::tuple_size_v<decltype(PanelSaveAreas::panel20)>;
     }
 }
 
@@ -48,7 +62,7 @@ constexpr bool FitsSaveArea(const PanelSpec& spec, PanelNumber panel) {
     return static_cast<std::size_t>(spec.Cells()) <= SaveAreaCells(panel);
 }
 
-std::span<std::uint16_t> SaveAreaOf(WindowSaveAreas& areas, PanelNumber panel);
+std::span<std::uint16_t> SaveAreaOf(PanelSaveAreas& areas, PanelNumber panel);
 
 // The shadow window of a pop-up: the panel's rectangle, nothing drawn of
 // its own (the panel draws frame and inside), the shadow on the right.
@@ -57,10 +71,41 @@ constexpr WindowSpec ShadowWindowOf(const PanelSpec& spec) {
             .shadow = WindowShadow::Right};
 }
 
-// Opens the shadow window, then the panel in its number's save area.
-// Returns the number OpenPanel leaves: -1 when the panel was refused.
-std::int16_t OpenPopup(ProgramState& ps, const PanelSpec& spec, PanelNumber panel);
-// Closes the panel, then the window.
-void ClosePopup(Toolkit& tk, PanelNumber panel);
+// A pop-up open while the guard lives: the shadow window, then the panel
+// in its number's save area; closed panel first, then window, by Close()
+// or the destructor. A refused window or panel is not closed afterwards.
+class PopupGuard {
+public:
+    PopupGuard(Toolkit& tk, PanelSaveAreas& areas, const PanelSpec& spec, PanelNumber panel);
+    PopupGuard(PopupGuard&&) noexcept = default;
+    PopupGuard(const PopupGuard&) = delete;
+    PopupGuard& operator=(const PopupGuard&) = delete;
+    PopupGuard& operator=(PopupGuard&&) = delete;
+    // Left by an exception it closes nothing, as its window and panel.
+    ~PopupGuard() {
+        if (std::uncaught_exceptions() <= exceptions_) Close();
+    }
+
+    // The panel is open: a menu or list can run in it.
+    bool IsOpen() const { return panel_.IsOpen(); }
+    int Number() const { return panel_.Number(); }
+    void Close() {
+        panel_.Close();
+        window_.Close();
+    }
+    // The quit path forgets every panel and closes only the top window.
+    void Forget() {
+        panel_.Forget();
+        window_.Forget();
+    }
+
+private:
+    WindowGuard window_;
+    PanelGuard panel_;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
+// The pop-up of spec in the program's save area for its number.
+PopupGuard OpenPopup(ProgramState& ps, const PanelSpec& spec, PanelNumber panel);
 
 }  // namespace vocatrek

@@ -45,9 +45,10 @@ constexpr std::array<Label, 10> kLabels = {{
 
 }  // namespace
 
-void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
-    OpenWindow(tk, kFormWindow);
+WindowGuard OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
+    WindowGuard form(tk, kFormWindow);
     FastPrint(tk, kFormWindow.top, titleCol, title, kTitleAttr);
+    return form;
 }
 
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
@@ -65,19 +66,21 @@ void WriteFormFields(Toolkit& tk, const JobShopRecord& record) {
         FastPrint(tk, f.row, f.col, FitToWidth(record[f.field], Spec(f.field).width), f.attr);
 }
 
-void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int16_t current,
-                    std::int16_t count, const JobShopRecord& record) {
-    OpenRecordForm(tk, title, titleCol);
+WindowGuard ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol,
+                           std::int16_t current, std::int16_t count, const JobShopRecord& record) {
+    WindowGuard form = OpenRecordForm(tk, title, titleCol);
     WriteFormRecordLine(tk, current, count);
     WriteFormLabels(tk);
     WriteFormFields(tk, record);
+    return form;
 }
 
-void OpenSavingBox(Toolkit& tk) {
+WindowGuard OpenSavingBox(Toolkit& tk) {
     constexpr int kAttr = 0x4F;  // bright white on red
-    OpenWindow(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kAttr, .border = 2,
-                    .shadow = WindowShadow::Right});
+    WindowGuard box(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kAttr,
+                         .border = 2, .shadow = WindowShadow::Right});
     FastPrint(tk, 12, 37, "Saving...", kAttr);
+    return box;
 }
 
 }  // namespace vocatrek

@@ -9,6 +9,7 @@
 
 #include "store/JobShopRecord.h"
 #include "tui/Toolkit.h"
+#include "tui/WindowStack.h"
 
 namespace vocatrek {
 
@@ -40,8 +41,9 @@ inline constexpr std::array<FormField, 12> kFormFields = {{
 }};
 
 // Opens the form window (rows 5..21, columns 5..76, light red on blue,
-// double border) and writes title on its top edge from titleCol.
-void OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol);
+// double border) and writes title on its top edge from titleCol; the form
+// stays while the returned guard lives.
+[[nodiscard]] WindowGuard OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol);
 // " Record n of count " on the form's bottom edge.
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count);
 // The captions and the two slashes of the date.
@@ -49,11 +51,12 @@ void WriteFormLabels(Toolkit& tk);
 // Each of the twelve fields at full width in its form colour.
 void WriteFormFields(Toolkit& tk, const JobShopRecord& record);
 // The whole form over a record: window, title, record line, labels and
-// fields.
-void ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol, std::int16_t current,
-                    std::int16_t count, const JobShopRecord& record);
-// The "Saving..." box over the form while a record is written; the caller
-// closes it with CloseWindow.
-void OpenSavingBox(Toolkit& tk);
+// fields, while the returned guard lives.
+[[nodiscard]] WindowGuard ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol,
+                                         std::int16_t current, std::int16_t count,
+                                         const JobShopRecord& record);
+// The "Saving..." box over the form while a record is written, for as long
+// as the returned guard lives.
+[[nodiscard]] WindowGuard OpenSavingBox(Toolkit& tk);
 
 }  // namespace vocatrek

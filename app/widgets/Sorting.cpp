@@ -27,21 +27,20 @@ void TellSortOutcome(Toolkit& tk, SortOutcome outcome) {
 
 }  // namespace
 
-void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int16_t keyStart,
-                  std::int16_t keyLength) {
+void SortLineFileOnScreen(Toolkit& tk, FileIo& io, const std::string& fileName,
+                          std::int16_t keyStart, std::int16_t keyLength) {
     TellSortOutcome(tk, SortLineFile(io, fileName, keyStart, keyLength));
 }
 
-void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile) {
-    OpenWindow(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kBoxAttr, .border = 2,
-                    .shadow = WindowShadow::Right});
+void CompactStateFileOnScreen(Toolkit& tk, FileIo& io, const std::string& stateFile) {
+    const WindowGuard box(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kBoxAttr,
+                               .border = 2, .shadow = WindowShadow::Right});
     FastPrint(tk, 12, 36, kSorting, kBoxAttr);
     // The box must be seen while a large file is sorted or while another
     // copy of the program holds the lock.
     tk.machine.Present();
     if (CompactStateFile(io, stateFile) == CompactionOutcome::Empty)
         TellSortOutcome(tk, SortOutcome::FileNotFound);
-    CloseWindow(tk);
 }
 
 }  // namespace vocatrek

@@ -16,12 +16,12 @@ struct Toolkit;
 
 // SortLineFile of store with its refusals told on the status line:
 // "File not found!" or "Bad record length!", each waiting for a key.
-void SortLineFile(Toolkit& tk, FileIo& io, const std::string& fileName, std::int16_t keyStart,
-                  std::int16_t keyLength);
+void SortLineFileOnScreen(Toolkit& tk, FileIo& io, const std::string& fileName,
+                          std::int16_t keyStart, std::int16_t keyLength);
 
-// The compaction of stateFile with the "Sorting..." box over it; when no
+// CompactStateFile of store with the "Sorting..." box over it; when no
 // record was left, "File not found!" waits for a key before the box
 // closes. Pre: the state-file channel is closed.
-void CompactStateFile(Toolkit& tk, FileIo& io, const std::string& stateFile);
+void CompactStateFileOnScreen(Toolkit& tk, FileIo& io, const std::string& stateFile);
 
 }  // namespace vocatrek

@@ -39,7 +39,7 @@ protected:
     PosixFileIo posix;
     FaultyFileIo io{posix};
 
-    void Compact(FileIo& with) { CompactStateFile(headless.tk, with, kState); }
+    void Compact(FileIo& with) { CompactStateFileOnScreen(headless.tk, with, kState); }
     void Compact() { Compact(io); }
     void ExpectNoWorkFiles() {
         EXPECT_FALSE(dir.Exists(kSortWorkFile));

@@ -27,7 +27,7 @@ namespace {
 
 using testing::IoCall;
 using testing::IoEvent;
-using testing::RecordSession;
+using testing::ProgramSession;
 using testing::SweepOperation;
 using testing::SweepProbe;
 
@@ -73,7 +73,7 @@ struct Figures {
 
 // One run with call k failing; returns what was wrong ("" when sound).
 std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const InjectedError& err) {
-    RecordSession s;
+    ProgramSession s{testing::kAtDesktop};
     s.io.skipSync = true;
     testing::PrepareOperation(s, op);
     const long base = s.io.calls();
@@ -95,7 +95,7 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
     }
     // A viewer that may not write the file opens it read-only and goes on;
     // the work before it is done.
-    const bool readOnlyViewer = !reported && s.ps.Channel.readOnly && at.call == IoCall::Open &&
+    const bool readOnlyViewer = !reported && s.ps.channel.readOnly && at.call == IoCall::Open &&
                                 (err.error == EACCES || err.error == EROFS);
     if (!reported && !readOnlyViewer) wrong += "the failure was not reported; ";
     if (s.io.calls() < base + k) return "not injected";  // cannot happen below probe.calls
@@ -110,11 +110,11 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
 
     // The next compaction, on a sound disk, finishes the work and clears up.
     while (s.tk.windows.count > 0) CloseWindow(s.tk);
-    if (s.ps.Channel.IsOpen()) CloseStateFile(s.disk, s.ps.Channel);
+    if (s.ps.channel.IsOpen()) CloseStateFile(s.disk, s.ps.channel);
     testing::FaultyFileIo sound(s.disk);
     sound.skipSync = true;
     try {
-        CompactStateFile(s.tk, sound, s.ps.StateFile);
+        CompactStateFileOnScreen(s.tk, sound, s.ps.StateFile);
     } catch (const FatalError& e) {
         return wrong + "the next compaction failed: " + e.Message();
     }

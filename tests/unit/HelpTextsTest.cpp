@@ -190,19 +190,5 @@ TEST(HelpTexts, BlocksStandWhereTheTablesPutThem) {
     }
 }
 
-TEST(HelpTexts, FillingTakesOnlyTheTextsSlots) {
-    HelpLineSlots slots;
-    slots[133] = "left alone";
-    EXPECT_EQ(FillHelpLines(HelpText::AddEntryHelp, slots), 133);
-    EXPECT_EQ(slots[133], "left alone");
-    const std::vector<std::string> add = HelpTextLines(HelpText::AddEntryHelp);
-
-    EXPECT_EQ(FillHelpLines(HelpText::StateMenuHelp, slots), 94);
-    const std::vector<std::string> state = HelpTextLines(HelpText::StateMenuHelp);
-    for (std::size_t i = 0; i < state.size(); ++i) EXPECT_EQ(slots[i], state[i]) << i;
-    // The slots past the shorter text still hold the longer one.
-    for (std::size_t i = state.size(); i < add.size(); ++i) EXPECT_EQ(slots[i], add[i]) << i;
-}
-
 }  // namespace
 }  // namespace vocatrek
