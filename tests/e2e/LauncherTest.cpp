@@ -19,6 +19,7 @@
 #include "support/Probe.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -87,12 +88,6 @@ void ExpectNoShellScreen(const PtyTerminal& t) {
     EXPECT_EQ(Count(t.Output(), kEnterAltScreen), 1u);
 }
 
-// One 186-byte record of a state file: the name, the rest blank, Status N.
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(153, ' ') + "N";
-}
-
 TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
     PtyTerminal t(LauncherLaunch());
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
@@ -123,7 +118,7 @@ TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
 
 TEST(Launcher, KeysTypedDuringTheSplashReachTheStateList) {
     Launch launch = LauncherLaunch();
-    launch.files["WY.DAT"] = Shop("WIND RIVER DRAFTING");
+    launch.files["WY.DAT"] = testing::FileOfShopsNamed({"WIND RIVER DRAFTING"});
     PtyTerminal t(launch);
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
     t.Send(kTypedAhead);

@@ -45,8 +45,8 @@ struct PollResult {
 class ViewerBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31, "Functions");
-        h.OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31, "Options");
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31, "Functions"));
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31, "Options"));
         HideMouse(h.tk);
         for (int n = 1; n <= 10; ++n) {
             const BarButton& b = kViewerBar[n - 1];
@@ -391,7 +391,7 @@ TEST(DefineButton, RefusedCallsDrawNothingAndClearTheBar) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit h;
-        h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31);
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31));
         h.tk.buttons.current = 4;
         h.tk.buttons.lastPressed = 4;
         h.tk.buttons.pressed = true;
@@ -408,7 +408,7 @@ TEST(DefineButton, RefusedCallsDrawNothingAndClearTheBar) {
 
 TEST(DefineButton, HotKeysAreSearchedInOrderAfterTheMoveKeys) {
     HeadlessToolkit h;
-    h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31));
     h.machine.mouseButtons = 0;
     const KeyCode x = KeyForCharacter('x');
     const KeyCode keys[] = {kKeyRight, x, x};

@@ -147,7 +147,7 @@ TEST_F(StateListMenu, KeysMoveTheSelectionWithoutWrapping) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         for (KeyCode k : c.keys) fresh.machine.Key(k);
         fresh.machine.Key(kKeyReturn);
         const MenuResult r = RunMenu(fresh.tk, 2, c.start, kWidth, 52, 23, labels);
@@ -176,7 +176,7 @@ TEST_F(StateListMenu, TheWheelMovesAsUpAndDownWhereverTheMouseIs) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         for (int notch : c.notches) fresh.machine.Wheel(c.row, c.col, notch);
         fresh.machine.Key(kKeyReturn);
         const MenuResult r = RunMenu(fresh.tk, 2, c.start, kWidth, 52, 23, labels);
@@ -219,7 +219,7 @@ TEST_F(StateListMenu, AnExitKeyLeavesLikeEscAndIsReported) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         for (KeyCode k : c.keys) fresh.machine.Key(k);
         const MenuResult r = RunMenu(fresh.tk, 2, 21, kWidth, 52, 23, labels, exits);
         EXPECT_EQ(r.accepted, c.accepted) << c.name;
@@ -263,7 +263,7 @@ TEST_F(StateListMenu, ThumbSitsAtTheSelectionsColumnInStepsOf22) {
     for (Case c :
          {Case{0, 2}, {12, 2}, {13, 24}, {25, 24}, {26, 46}, {38, 46}, {39, 68}, {51, 68}}) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         EXPECT_TRUE(fresh.RunsOutOfInput(
             [&] { RunMenu(fresh.tk, 2, c.selection, kWidth, 52, 23, labels); }));
         h.machine.Screen() = fresh.machine.Screen();
@@ -290,7 +290,7 @@ TEST_F(StateListMenu, MonochromeHighlightIs112) {
 // A menu drawn in reverse video (text 112, as the small menus are): 112
 // would not show, so the highlight is normal video.
 TEST_F(MenuTest, MonochromeHighlightInAReverseMenuIsNormalVideo) {
-    h.OpenTestPanel(3, 28, 9, 53, 16, 2, 0x7C, 0x70);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(3, 28, 9, 53, 16, 2, 0x7C, 0x70));
     Screen().mode = TextScreen::kMonochromeMode;
     const std::vector<std::string> items = Labels(6, 24);
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(3, 3, 24, 6, 112, items); }));
@@ -367,7 +367,7 @@ TEST_F(StateListMenu, ScrollBarClicksActAsKeys) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         fresh.machine.Click(g.outerBottom, g.outerLeft + c.col);
         fresh.machine.Key(kKeyReturn);
         const MenuResult r = RunMenu(fresh.tk, 2, 21, kWidth, 52, 23, labels);
@@ -400,7 +400,7 @@ TEST_F(StateListMenu, ThumbDragPicksTheColumnReleasedOver) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         fresh.machine.MousePress(g.outerBottom, g.outerLeft + 2);
         fresh.machine.MousePress(g.outerBottom, g.outerLeft + 30);
         fresh.machine.MouseRelease(c.releaseRow, c.releaseCol);
@@ -483,7 +483,7 @@ TEST_F(WideMenu, ScrollsOneColumnAtATimeAndBackOnHome) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(3, 10, 5, 41, 9, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(3, 10, 5, 41, 9, 1, 31, 30));
         for (KeyCode k : c.keys) fresh.machine.Key(k);
         EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunMenu(fresh.tk, 3, 0, 10, 20, 30, labels); }));
         h.machine.Screen() = fresh.machine.Screen();
@@ -516,7 +516,7 @@ TEST_F(WideMenu, ThumbDragScrollsToTheColumn) {
 
 TEST_F(MenuTest, OneColumnMenuKeepsTheThumbAtTwo) {
     // Six items in a 24 x 6 interior.
-    h.OpenTestPanel(3, 28, 9, 53, 16, 2, 124, 112);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(3, 28, 9, 53, 16, 2, 124, 112));
     const std::vector<std::string> items = Labels(6, 24);
     h.machine.Key(kKeyPgDn);
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(3, 0, 24, 6, 112, items); }));
@@ -536,7 +536,7 @@ TEST_F(MenuTest, OneColumnMenuKeepsTheThumbAtTwo) {
 }
 
 TEST_F(MenuTest, ItemAsWideAsTheInteriorOnTheLastRowScrollsThePanel) {
-    h.OpenTestPanel(5, 30, 10, 41, 14, 1, 31, 30);  // interior 10 x 3
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(5, 30, 10, 41, 14, 1, 31, 30));  // interior 10 x 3
     const std::vector<std::string> items = {"AAAAAAAAAA", "BBBBBBBBBB", "CCCCCCCCCC"};
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(5, 0, 10, 3, 30, items); }));
     const TextScreen& s = Screen();
@@ -546,15 +546,15 @@ TEST_F(MenuTest, ItemAsWideAsTheInteriorOnTheLastRowScrollsThePanel) {
 }
 
 TEST_F(MenuTest, ItemsAreCutToTheColumnWidth) {
-    h.OpenTestPanel(5, 30, 10, 51, 14, 1, 31, 30);  // interior 20 x 3
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(5, 30, 10, 51, 14, 1, 31, 30));  // interior 20 x 3
     const std::vector<std::string> items = {"Longer than eight", "B", "C", "D"};
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(5, 0, 8, 4, 30, items); }));
     EXPECT_EQ(Text(Screen(), 10, 30, 20), "Longer tD           ");
 }
 
 TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
-    h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);    // interior 69 x 13
-    h.OpenTestPanel(6, 10, 22, 30, 23, 1, 31, 23);  // no interior rows
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));    // interior 69 x 13
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(6, 10, 22, 30, 23, 1, 31, 23));  // no interior rows
     const std::vector<std::string> items = Labels(300);
     struct Case {
         const char* name;
@@ -587,7 +587,7 @@ TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
 }
 
 TEST_F(MenuTest, LimitsThemselvesAreAccepted) {
-    h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
     const std::vector<std::string> items = Labels(255);
     h.machine.Key(kKeyEnd);
     h.machine.Key(kKeyReturn);

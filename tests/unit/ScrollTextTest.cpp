@@ -92,7 +92,7 @@ TEST_F(HelpViewer, PgDnStepsThroughPagesOfNineteen) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         for (int i = 0; i < c.presses; ++i) fresh.machine.Key(kKeyPgDn);
         fresh.machine.Key(kKeyEsc);
         const int line = RunList(fresh.tk, 20, 0, 133, lines).line;
@@ -185,7 +185,7 @@ TEST_F(HelpViewer, ThumbPositionFollowsTheCurrentLine) {
     };
     for (Case c : {Case{0, 2}, {1, 2}, {9, 3}, {66, 10}, {131, 17}, {132, 18}}) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunList(fresh.tk, 20, c.line, 133, lines); }));
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(ThumbOffset(), c.thumb) << "line " << c.line;
@@ -197,7 +197,7 @@ TEST_F(HelpViewer, ThumbStaysInsideTheTrackForEveryLine) {
         const std::vector<std::string> list = Lines(count);
         for (int line = 0; line < count; ++line) {
             HeadlessToolkit fresh;
-            fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+            ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
             EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunList(fresh.tk, 20, line, count, list); }));
             h.machine.Screen() = fresh.machine.Screen();
             const int thumb = ThumbOffset();
@@ -223,7 +223,7 @@ TEST_F(HelpViewer, ScrollBarClicks) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         fresh.machine.Click(kOuterTop + c.row, kBarCol);
         fresh.machine.Key(kKeyEsc);
         EXPECT_EQ(RunList(fresh.tk, 20, c.start, 133, lines).line, c.line) << c.name;
@@ -264,7 +264,7 @@ TEST_F(HelpViewer, DraggingTheThumb) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         fresh.machine.MousePress(kOuterTop + 2, kBarCol);
         fresh.machine.MousePress(kOuterTop + 7, kBarCol);
         fresh.machine.MouseRelease(c.releaseRow, c.releaseCol);
@@ -322,7 +322,7 @@ TEST_F(HelpViewer, LeavingByTheTopLeftCorner) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         for (const MouseState& m : c.mouse) fresh.machine.MouseMove(m.row, m.col, m.buttons & 1);
         fresh.machine.Key(kKeyPgDn);
         fresh.machine.Key(kKeyEsc);
@@ -371,7 +371,7 @@ TEST_F(HelpViewer, TheWheelScrollsThreeLinesANotch) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         for (int step : c.steps) {
             if (step == kDown || step == kUp)
                 fresh.machine.Wheel(kInnerTop + 5, kInnerLeft + 5, step);
@@ -426,8 +426,8 @@ TEST(ScrollTextRefusal, CallsThatWouldBreakTheBarAreRefused) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit h;
-        h.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
-        h.OpenTestPanel(22, 10, 5, 40, 8, 1, 31, 30);  // interior 29 x 2
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(22, 10, 5, 40, 8, 1, 31, 30));  // interior 29 x 2
         h.machine.Key(kKeyEsc);
         const TextScreen before = h.machine.Screen();
         const std::vector<std::string> list(lines.begin(),
@@ -442,7 +442,7 @@ TEST(ScrollTextRefusal, LimitsThemselvesAreAccepted) {
     const std::vector<std::string> lines = Lines(256);
     for (int count : {2, 256}) {
         HeadlessToolkit h;
-        h.OpenTestPanel(22, 10, 5, 40, 9, 1, 31, 30);  // interior 29 x 3
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(22, 10, 5, 40, 9, 1, 31, 30));  // interior 29 x 3
         h.machine.Key(kKeyEnd);
         h.machine.Key(kKeyEsc);
         const ListResult r = RunList(h.tk, 22, 0, count, lines);
