@@ -44,12 +44,7 @@ MouseState ReadMouse(Toolkit& tk) {
     return tk.machine.ReadMouse();
 }
 
-int ReadKey(Toolkit& tk) {
-    const KeyCode key = tk.machine.ReadKey();
-    const int character = key & 0xFF;
-    if (character != 0) return character;
-    return -(key >> 8);
-}
+int ReadKey(Toolkit& tk) { return KeyAsRead(tk.machine.ReadKey()); }
 
 int PrinterStatus(Toolkit& tk, int port) {
     if (port < 1 || port > 3) return 0;

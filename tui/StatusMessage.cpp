@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
 #include "tui/ScreenCells.h"
 #include "tui/Toolkit.h"
 
@@ -45,7 +46,7 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
 
     std::copy(savedRow.begin(), savedRow.end(), rowStart);
     screen.cursor = savedCursor;
-    return key & 0xFF;
+    return CharacterOf(key);
 }
 
 }  // namespace vocatrek

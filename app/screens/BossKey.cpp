@@ -80,7 +80,7 @@ void BossKey(ProgramState& ps) {
                 screen.bytes[i + 1] = kBlankAttr;
             }
             ReadBossScreen(ps.io, BossScreenPath(ps), screen);
-            while (ReadKey(tk) != CharacterOf(kKeyEsc)) {
+            while (ReadKey(tk) != KeyAsRead(kKeyEsc)) {
             }
         }
     }

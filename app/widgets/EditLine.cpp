@@ -20,22 +20,16 @@ constexpr int kLeftAttr = 0x07;  // light grey on black: written when it is left
 // block in insert mode.
 constexpr std::uint8_t kUnderlineStart = 6, kBlockStart = 1, kCursorEnd = 7;
 
-// The key as ReadKey gives it: the character code, or minus the scan code
-// of an extended key.
-constexpr int Read(KeyCode key) {
-    return (key & 0xFF) != 0 ? (key & 0xFF) : -(key >> 8);
-}
-
-constexpr int kReturn = Read(kKeyReturn);
-constexpr int kEsc = Read(kKeyEsc);
-constexpr int kBackspace = Read(kKeyBackspace);
-constexpr int kUp = Read(kKeyUp);
-constexpr int kDown = Read(kKeyDown);
-constexpr int kLeft = Read(kKeyLeft);
-constexpr int kRight = Read(kKeyRight);
-constexpr int kIns = Read(kKeyIns);
-constexpr int kDel = Read(kKeyDel);
-constexpr int kCtrlEnd = Read(kKeyCtrlEnd);
+constexpr int kReturn = KeyAsRead(kKeyReturn);
+constexpr int kEsc = KeyAsRead(kKeyEsc);
+constexpr int kBackspace = KeyAsRead(kKeyBackspace);
+constexpr int kUp = KeyAsRead(kKeyUp);
+constexpr int kDown = KeyAsRead(kKeyDown);
+constexpr int kLeft = KeyAsRead(kKeyLeft);
+constexpr int kRight = KeyAsRead(kKeyRight);
+constexpr int kIns = KeyAsRead(kKeyIns);
+constexpr int kDel = KeyAsRead(kKeyDel);
+constexpr int kCtrlEnd = KeyAsRead(kKeyCtrlEnd);
 
 }  // namespace
 

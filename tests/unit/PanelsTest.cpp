@@ -421,5 +421,35 @@ TEST_F(PanelsMouseTest, ClosedPanelIsOutside) {
     EXPECT_EQ(r.region, -1);
 }
 
+TEST_F(PanelsTest, AGuardClosesItsPanelAndARefusedOneClosesNothing) {
+    const TextScreen original = m.Screen();
+    std::vector<std::uint16_t> first(4000), second(4000);
+    {
+        const PanelGuard panel(tk, 2, PanelAt(5, 6, 40, 12, 1, 31, "One"), first);
+        ASSERT_TRUE(panel.IsOpen());
+        const TextScreen withPanel = m.Screen();
+        {
+            const PanelGuard again(tk, 2, PanelAt(20, 10, 60, 20, 2, 79, "Two"), second);
+            EXPECT_FALSE(again.IsOpen());
+        }
+        EXPECT_TRUE(PanelIsOpen(tk, 2)) << "the refused guard closed the open panel";
+        EXPECT_TRUE(m.Screen() == withPanel);
+    }
+    EXPECT_FALSE(PanelIsOpen(tk, 2));
+    EXPECT_TRUE(m.Screen() == original);
+}
+
+TEST_F(PanelsTest, AGuardLeftByAnExceptionLeavesItsPanelOpen) {
+    TextScreen shown;
+    try {
+        const PanelGuard panel(tk, 2, PanelAt(5, 6, 40, 12, 1, 31, "One"), buffer);
+        shown = m.Screen();
+        throw ScriptExhausted{};
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_TRUE(PanelIsOpen(tk, 2));
+    EXPECT_TRUE(m.Screen() == shown);
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -282,5 +282,39 @@ TEST_F(WindowStackTest, FullStackRefusesAndEarlierWindowsStillCloseInOrder) {
     for (std::uint8_t b : tk.windows.area) ASSERT_EQ(b, 0);
 }
 
+TEST_F(WindowStackTest, AGuardClosesItsWindowWhenItsScopeEnds) {
+    const TextScreen original = m.Screen();
+    {
+        const WindowGuard window(tk, WindowAt(5, 10, 6, 20, 79, 2, 2));
+        EXPECT_TRUE(window.IsOpen());
+        EXPECT_FALSE(m.Screen() == original);
+    }
+    EXPECT_TRUE(m.Screen() == original);
+    EXPECT_EQ(tk.windows.count, 0);
+}
+
+TEST_F(WindowStackTest, ARefusedGuardClosesNotTheWindowBeforeIt) {
+    ASSERT_TRUE(OpenWindow(tk, WindowAt(3, 3, 5, 30, 28, 2, 2)));
+    const TextScreen withFirst = m.Screen();
+    {
+        const WindowGuard refused(tk, WindowAt(15, 5, 10, 20, 79, 2, 2));  // would reach row 24
+        EXPECT_FALSE(refused.IsOpen());
+    }
+    EXPECT_EQ(tk.windows.count, 1);
+    EXPECT_TRUE(m.Screen() == withFirst);
+}
+
+TEST_F(WindowStackTest, AGuardLeftByAnExceptionLeavesTheScreenWhereItStopped) {
+    TextScreen shown;
+    try {
+        const WindowGuard window(tk, WindowAt(5, 10, 6, 20, 79, 2, 2));
+        shown = m.Screen();
+        throw ScriptExhausted{};
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_TRUE(m.Screen() == shown);
+    EXPECT_EQ(tk.windows.count, 1);
+}
+
 }  // namespace
 }  // namespace vocatrek
