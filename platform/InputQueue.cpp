@@ -23,16 +23,21 @@ void InputQueue::Apply(const MouseState& event) {
     mouse_.wheel = event.wheel;
 }
 
-bool InputQueue::KeyWaiting() {
-    Take();
+bool InputQueue::EmptyPoll() {
     if (events_.empty()) {
         if (!lastPollEmpty_) {
             lastPollEmpty_ = true;
-            return false;
+            return true;
         }
         source_.Wait(*this);
     }
     lastPollEmpty_ = false;
+    return false;
+}
+
+bool InputQueue::KeyWaiting() {
+    Take();
+    if (EmptyPoll()) return false;
     return events_.front().kind == QueuedInput::Kind::Key;
 }
 
@@ -52,14 +57,7 @@ KeyCode InputQueue::ReadKey() {
 MouseState InputQueue::ReadMouse() {
     if (!source_.MousePresent()) return {};
     Take();
-    if (events_.empty()) {
-        if (!lastPollEmpty_) {
-            lastPollEmpty_ = true;
-            return mouse_;
-        }
-        source_.Wait(*this);
-    }
-    lastPollEmpty_ = false;
+    if (EmptyPoll()) return mouse_;
     if (events_.front().kind == QueuedInput::Kind::Mouse) {
         Apply(events_.front().mouse);
         events_.pop_front();

@@ -70,6 +70,10 @@ public:
 private:
     // What has arrived, with unreadable mouse events off the head.
     void Take();
+    // After Take(): true when this poll finds nothing and returns at once;
+    // else the queue holds an event, waited for when the poll before this
+    // one was empty too.
+    bool EmptyPoll();
     void Apply(const MouseState& event);
 
     InputSource& source_;
