@@ -34,10 +34,8 @@ struct Panel {
     int innerLeft = 0, innerTop = 0, innerRight = 0, innerBottom = 0;  // 0-based
     int cursorCol = 0, cursorRow = 0;  // relative to the inner top-left
     int textAttr = 0;
-    bool noWrap = false;
+    bool noWrap = false;  // false: writing into the last column goes on to the next line
     int innerWidth = 0, innerHeight = 0;
-    std::uint16_t cursorShape = 0x020E;
-    bool cursorFollow = false;
     int frame = 0;
     // Cells of the whole outer rectangle, row by row: character in the low
     // byte, attribute in the high byte. Owned by the caller; must outlive
