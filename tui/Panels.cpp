@@ -270,11 +270,11 @@ MouseRegionResult MouseRegion(Toolkit& tk, int number) {
         return result;
     if (mouse.row == panel->outerTop || mouse.row == panel->outerBottom ||
         mouse.col == panel->outerLeft || mouse.col == panel->outerRight) {
-        result.region = 1;
+        result.region = PanelRegion::Frame;
         result.row = mouse.row - panel->outerTop;
         result.col = mouse.col - panel->outerLeft;
     } else {
-        result.region = 0;
+        result.region = PanelRegion::Interior;
         result.row = mouse.row - panel->innerTop;
         result.col = mouse.col - panel->innerLeft;
     }

@@ -132,8 +132,11 @@ void PanelWrite(Toolkit& tk, int number, std::uint8_t character, int attr);
 void PanelWriteText(Toolkit& tk, int number, int col, int row, std::string_view text,
                     int maxLength, int attr);
 
+// Where the mouse is over a panel.
+enum class PanelRegion { Outside, Interior, Frame };  // Outside also without a mouse
+
 struct MouseRegionResult {
-    int region = -1;   // -1 outside or no mouse, 0 interior, 1 frame
+    PanelRegion region = PanelRegion::Outside;
     int buttons = 0;   // bit 0: left button down
     int row = 0;       // offset: from the inner top-left (interior) or
     int col = 0;       // the outer top-left (frame)

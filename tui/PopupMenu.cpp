@@ -114,7 +114,7 @@ void DragThumb(Menu& m) {
             m.barAttr);
     int selection = m.selection;
     if (const auto mouse = WaitForRelease(m.tk, m.number)) {
-        if (mouse->region == 1 && mouse->row == m.height + 1 && mouse->col > 1 &&
+        if (mouse->region == PanelRegion::Frame && mouse->row == m.height + 1 && mouse->col > 1 &&
             mouse->col < m.panel.innerWidth && m.thumbStep != 0)
             selection = mouse->col / m.thumbStep * m.height;
         // The release ends this press here: dropped over the items it is
@@ -177,11 +177,11 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
     if (!(mouse.buttons & 1)) {
         // A click: the item under the mouse was selected while the button
         // was down.
-        if (mouse.region == 0 && m.pressed) return Outcome::Accepted;
+        if (mouse.region == PanelRegion::Interior && m.pressed) return Outcome::Accepted;
         m.pressed = false;
         return Outcome::Continue;
     }
-    if (mouse.region == 0) {
+    if (mouse.region == PanelRegion::Interior) {
         m.pressed = true;
         const int item = mouse.col / m.columnWidth * m.height + mouse.row + m.firstShown;
         if (item != m.lastPressed) {
@@ -193,7 +193,7 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
     // Frame or outside: only the first poll of a press acts.
     if (m.pressed) return Outcome::Continue;
     m.pressed = true;
-    if (mouse.region != 1) return Outcome::Continue;
+    if (mouse.region != PanelRegion::Frame) return Outcome::Continue;
     if (mouse.row == 0 && mouse.col == 0) return Outcome::Left;
     if (mouse.row != m.height + 1) return Outcome::Continue;
     const int page = m.visibleColumns * m.height;

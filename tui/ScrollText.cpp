@@ -111,7 +111,7 @@ void DragThumb(TextList& t) {
             t.barAttr);
     int current = t.current;
     if (const auto mouse = WaitForRelease(t.tk, t.number)) {
-        if (mouse->region == 1 && mouse->col == t.panel.innerWidth + 1 && mouse->row >= 2 &&
+        if (mouse->region == PanelRegion::Frame && mouse->col == t.panel.innerWidth + 1 && mouse->row >= 2 &&
             mouse->row <= t.height - 1)
             current = (t.count - 1) * mouse->row / t.height;
         // The release ends this press here: dropped on the top-left corner
@@ -147,14 +147,14 @@ bool HandleMouse(TextList& t, const MouseRegionResult& mouse) {
         return false;
     }
     if (!(mouse.buttons & 1)) {
-        if (mouse.region == 1 && mouse.row == 0 && mouse.col == 0 && t.pressed) return true;
+        if (mouse.region == PanelRegion::Frame && mouse.row == 0 && mouse.col == 0 && t.pressed) return true;
         t.pressed = false;
         return false;
     }
     // Only the first poll of a press acts; holding the button repeats nothing.
     if (t.pressed) return false;
     t.pressed = true;
-    if (mouse.region != 1 || mouse.col != t.panel.innerWidth + 1) return false;
+    if (mouse.region != PanelRegion::Frame || mouse.col != t.panel.innerWidth + 1) return false;
     if (mouse.row == 1)
         MoveTo(t, 0);
     else if (mouse.row == t.height)

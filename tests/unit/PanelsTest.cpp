@@ -371,23 +371,26 @@ TEST_F(PanelsMouseTest, RegionsAndOffsets) {
     struct Case {
         int row, col;  // 0-based cell
         bool down;
-        int region, buttons, offsetRow, offsetCol;
+        PanelRegion region;
+        int buttons, offsetRow, offsetCol;
     };
+    constexpr PanelRegion kFrame = PanelRegion::Frame, kInterior = PanelRegion::Interior,
+                          kOutside = PanelRegion::Outside;
     const std::vector<Case> cases = {
-        {5, 4, true, 1, 1, 0, 0},      // top-left corner
-        {6, 5, true, 0, 1, 0, 0},      // just inside it
-        {19, 30, false, 1, 0, 14, 26}, // bottom frame row: inner height + 1
-        {10, 74, true, 1, 1, 5, 70},   // right side
-        {12, 40, false, 0, 0, 6, 35},
-        {4, 10, true, -1, 1, 0, 0},    // above
-        {10, 75, false, -1, 0, 0, 0},  // right of it
+        {5, 4, true, kFrame, 1, 0, 0},      // top-left corner
+        {6, 5, true, kInterior, 1, 0, 0},   // just inside it
+        {19, 30, false, kFrame, 0, 14, 26}, // bottom frame row: inner height + 1
+        {10, 74, true, kFrame, 1, 5, 70},   // right side
+        {12, 40, false, kInterior, 0, 6, 35},
+        {4, 10, true, kOutside, 1, 0, 0},   // above
+        {10, 75, false, kOutside, 0, 0, 0}, // right of it
     };
     for (const Case& c : cases) {
         m.MouseMove(c.row, c.col, c.down);
         const MouseRegionResult r = MouseRegion(tk, 2);
         EXPECT_EQ(r.region, c.region) << c.row << "," << c.col;
         EXPECT_EQ(r.buttons, c.buttons) << c.row << "," << c.col;
-        if (r.region >= 0) {
+        if (r.region != PanelRegion::Outside) {
             EXPECT_EQ(r.row, c.offsetRow) << c.row << "," << c.col;
             EXPECT_EQ(r.col, c.offsetCol) << c.row << "," << c.col;
         }
@@ -410,7 +413,7 @@ TEST_F(PanelsMouseTest, NoMouseReportsOutsideAndButtonUp) {
     ASSERT_EQ(Open(5, 6, 75, 20, 1, 31, "", 2), 2);
     m.MousePress(10, 10);
     const MouseRegionResult r = MouseRegion(tk, 2);
-    EXPECT_EQ(r.region, -1);
+    EXPECT_EQ(r.region, PanelRegion::Outside);
     EXPECT_EQ(r.buttons, 0);
     EXPECT_EQ(m.PendingEvents(), 1u) << "the mouse is not read at all";
 }
@@ -418,7 +421,7 @@ TEST_F(PanelsMouseTest, NoMouseReportsOutsideAndButtonUp) {
 TEST_F(PanelsMouseTest, ClosedPanelIsOutside) {
     m.MousePress(0, 0);
     const MouseRegionResult r = MouseRegion(tk, 2);
-    EXPECT_EQ(r.region, -1);
+    EXPECT_EQ(r.region, PanelRegion::Outside);
 }
 
 TEST_F(PanelsTest, AGuardClosesItsPanelAndARefusedOneClosesNothing) {
