@@ -20,6 +20,7 @@ for bench in CompactionBench CsvBench KeyDecoderBench ScreenDiffBench; do
   build/test/bin/$bench --benchmark_min_time=0.01 >/dev/null
 done
 build/test/bin/TerminalBench 1 20 >/dev/null
+build/test/bin/CompactionTable --quick >/dev/null
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DVOCATREK_BENCH=OFF -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"

@@ -75,11 +75,13 @@ EntryPoint RunEntryPoints(ProgramState& ps, EntryPoint entry) {
     return entry;
 }
 
-int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory) {
+int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory,
+                   const std::string& newDataDirectory) {
     Toolkit tk(machine);
     PrintRefusedNotice notice(tk);
     ProgramState ps(tk, io);
     ps.programDirectory = programDirectory;
+    ps.newDataDirectory = newDataDirectory;
     StartUp(ps);
     RunEntryPoints(ps, EntryPoint::OpenStateList);
     return 0;

@@ -22,8 +22,10 @@ struct ProgramState;
 EntryPoint RunEntryPoints(ProgramState& ps, EntryPoint entry);
 
 // Returns the process exit status (0 after quitting). programDirectory is
-// where the boss-key picture is looked for.
-int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory);
+// where the boss-key picture is looked for; newDataDirectory (code page
+// 437) names the data directory when the launcher found it new.
+int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirectory,
+                   const std::string& newDataDirectory = {});
 inline int RunMainProgram(Machine& machine, FileIo& io) {
     return RunMainProgram(machine, io, OwnDirectory());
 }

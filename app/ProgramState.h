@@ -79,6 +79,9 @@ struct ProgramState {
     RecordBytes shownRecord{};
     std::string findText;             // the last text found (code page 437), for n and N
     std::string programDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
+    // The data directory, as the user would type it, when the launcher
+    // found it new (no state file yet): the state list says so once.
+    std::string newDataDirectory;
 
     // The pop-ups that stay on the screen from one entry point to the
     // next; the entry point that leaves a screen resets its pop-up, which

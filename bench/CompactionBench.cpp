@@ -5,13 +5,15 @@
 //
 // BM_CompactionBesideSort times both in every iteration and reports the
 // compaction's time, the sort's ("sort_ms") and their ratio (goal: at
-// most 3 at 32,767 records), and the I/O calls compaction made through
-// the seam ("io_calls": each one system call).
+// most 1 at 32,767 records; CompactionTable.cpp prints the table with
+// the in-memory floor and memory), and the I/O calls compaction made
+// through the seam ("io_calls": each one system call).
 //
 // Heap use is counted by replacing the global allocation functions: the
 // "heap_peak" counter is the most heap the compaction held at once above
-// what was held before it started. It must not grow with the file: the
-// linear passes use fixed blocks and the sort works in the mapped file.
+// what was held before it started. It grows with the file only by the
+// sort's index (16 bytes a record): the linear passes use fixed blocks
+// and the records are read from the mapped sort work file.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <ostream>
@@ -7,7 +8,9 @@
 #include "cli/StateFiles.h"
 #include "platform/FatalError.h"
 #include "store/OpenFile.h"
-#include "store/CompactStateFile.h"
+#include "store/DirectoryLock.h"
+#include "store/NewStateFile.h"
+#include "store/StrayBytes.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
 
@@ -43,6 +46,37 @@ std::string RecordList(const std::vector<int>& numbers) {
     }
     if (numbers.size() > kNumbersShown) text += " and " + std::to_string(numbers.size() - kNumbersShown) + " more";
     return text;
+}
+
+// The cut-off records kept aside, and the work files: a work file is a
+// leftover of a stopped re-sort or import only while nobody holds the
+// data directory's lock, which is tried without waiting and held while
+// they are looked for; otherwise the work is going on.
+template <typename Problem>
+void ReportKeptAndWorkFiles(FileIo& io, std::string& report, const Problem& problem) {
+    std::vector<std::string> importFiles;
+    for (const StateRow& state : kStateTable) {
+        const std::string name(state.file);
+        importFiles.push_back(ImportWorkFile(name));
+        const std::string cut = CutFileOf(name);
+        FileStatus status;
+        if (io.LinkStatus(cut, status) != 0) {
+            if (errno == ENOENT) continue;
+            throw FatalError{"open", cut, errno, {}};
+        }
+        problem(cut + ": " + (S_ISREG(status.mode) ? std::to_string(status.size) + " " : std::string()) +
+                "bytes cut off the end of " + name + ", kept aside");
+    }
+    StateFileLock lock(io);
+    const bool nobodyWorking = lock.TryDataDirectory();
+    auto look = [&](const std::string& work, const char* stopped) {
+        if (!FileExists(io, work)) return;
+        if (nobodyWorking) problem(work + ": a work file left over from " + stopped + " that was stopped");
+        else report += work + ": a re-sort is in progress\n";
+    };
+    for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(work, "a re-sort");
+    for (const std::string& work : importFiles) look(work, "an import");
+    if (nobodyWorking) lock.Release();
 }
 
 }  // namespace
@@ -84,9 +118,7 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream&) {
         if (!badStatus.empty()) problem(name + ": status not N, D or Y in " + RecordList(badStatus));
         if (!controlBytes.empty()) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
     }
-    for (const char* work : {kSortWorkFile, kDoneWorkFile})
-        if (FileExists(io, work))
-            problem(std::string(work) + ": a work file left over from a re-sort that was stopped");
+    ReportKeptAndWorkFiles(io, report, problem);
     out << report << files << (files == 1 ? " state file, " : " state files, ") << records
         << (records == 1 ? " record, " : " records, ") << problems << (problems == 1 ? " problem" : " problems")
         << '\n';

@@ -20,14 +20,15 @@ struct Usage {
     std::string_view line;
 };
 
-constexpr std::array<Usage, 6> kUsages = {{
-    {"", "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, check; --help)"},
+constexpr std::array<Usage, 7> kUsages = {{
+    {"", "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, check, where; --help)"},
     {"export",
      "usage: vocatrek export [-d DIR] [--format csv|vcard] [--state XX]... [--include-deleted] [--bom] [-o FILE]"},
-    {"import", "usage: vocatrek import [-d DIR] [--state XX] [--dry-run] FILE.csv"},
+    {"import", "usage: vocatrek import [-d DIR] [--state XX] [--dry-run] [--no-wait] FILE.csv"},
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT"},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"check", "usage: vocatrek check [-d DIR]"},
+    {"where", "usage: vocatrek where [-d DIR]"},
 }};
 
 std::string_view UsageOf(std::string_view command) {
@@ -43,7 +44,7 @@ const CLI::Validator kStateCode(
     "", "state code");
 
 void AddDataOption(CLI::App& app, std::string& dataDir) {
-    app.add_option("-d,--data", dataDir, "the data directory (default: the current one)")->type_name("DIR");
+    app.add_option("-d,--data", dataDir, "the data directory (default: see below)")->type_name("DIR");
 }
 
 void AddStatesOption(CLI::App& app, std::vector<std::string>& states, const char* help) {
@@ -71,7 +72,10 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
                  "vocatrek"};
     app.set_version_flag("-V,--version", "vocatrek " VOCATREK_VERSION);
     app.require_subcommand(0, 1);
-    app.footer("Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
+    app.footer("The data directory: DIR (-d), else $VOCATREK_DATA, else the current directory\n"
+               "if it holds a state file, else ${XDG_DATA_HOME:-~/.local/share}/vocatrek\n"
+               "(made on first use). `vocatrek where` prints it.\n"
+               "Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
     AddDataOption(app, inv.dataDir);
 
     std::string format = "csv";
@@ -95,6 +99,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         ->type_name("XX")
         ->check(kStateCode);
     importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
+    importCommand->add_flag("--no-wait", inv.importOptions.noWait,
+                            "fail at once when another copy of vocatrek is writing");
     importCommand->add_option("FILE.csv", inv.importOptions.file, "the CSV file")->type_name("")->required();
 
     CLI::App* findCommand = app.add_subcommand("find", "list the shops that hold a text");
@@ -113,6 +119,9 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
 
     CLI::App* checkCommand = app.add_subcommand("check", "look for damage in the data directory");
     AddDataOption(*checkCommand, inv.dataDir);
+
+    CLI::App* whereCommand = app.add_subcommand("where", "print the data directory in use");
+    AddDataOption(*whereCommand, inv.dataDir);
 
     try {
         app.parse(argc, argv);
@@ -142,6 +151,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         inv.kind = Invocation::Kind::Due;
     } else if (checkCommand->parsed()) {
         inv.kind = Invocation::Kind::Check;
+    } else if (whereCommand->parsed()) {
+        inv.kind = Invocation::Kind::Where;
     }
     return inv;
 }

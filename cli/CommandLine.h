@@ -11,10 +11,11 @@
 namespace vocatrek::cli {
 
 struct Invocation {
-    enum class Kind { Finished, Interactive, Export, Import, Find, Due, Check };
+    // Where: print the data directory (the launcher knows which it is).
+    enum class Kind { Finished, Interactive, Export, Import, Find, Due, Check, Where };
     Kind kind = Kind::Interactive;
     int status = kDone;   // when Finished: help or version shown (0), wrong usage (2)
-    std::string dataDir;  // empty: the current directory
+    std::string dataDir;  // -d DIR; empty: the current directory
     ExportOptions exportOptions;
     ImportOptions importOptions;
     FindOptions findOptions;

@@ -3,7 +3,8 @@
 // current directory when it is called). Output goes to out, messages and
 // errors to err, one line each; each returns the exit status: 0 done,
 // 1 failed (or, for find and check, nothing found and problems found).
-// Only import writes data files.
+// Only import writes data files; it waits while another copy writes
+// (unless told not to), the others never wait.
 
 #include <iosfwd>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cli/LastSent.h"
+#include "cli/WaitForOtherCopy.h"
 #include "store/FileIo.h"
 
 namespace vocatrek::cli {
@@ -32,6 +34,7 @@ struct ExportOptions {
 struct ImportOptions {
     std::optional<std::string> state;
     bool dryRun = false;
+    bool noWait = false;  // another copy writing: fail at once instead of waiting
     std::string file;
 };
 
@@ -46,7 +49,9 @@ struct DueOptions {
 };
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err);
-int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err);
+// pause: how the wait for another copy passes its time (tests pass their own).
+int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
+              const PauseFor& pause = SleepFor);
 int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err);
 // today: the local date the days are counted to.
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,

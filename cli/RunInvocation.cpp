@@ -50,7 +50,8 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
             case Invocation::Kind::Due: return RunDue(io, inv.dueOptions, Today(), out, err);
             case Invocation::Kind::Check: return RunCheck(io, out, err);
             case Invocation::Kind::Finished:
-            case Invocation::Kind::Interactive: break;
+            case Invocation::Kind::Interactive:
+            case Invocation::Kind::Where: break;
         }
     } catch (const FatalError& e) {
         err << e.Message() << "\n";

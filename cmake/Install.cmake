@@ -8,6 +8,26 @@ set(VOCATREK_PROGRAM_DIR "lib/vocatrek" CACHE STRING
     "Program directory of vocatrek, VOCATREK.OVL and VTREK-BK.OVL, relative to the prefix")
 install(TARGETS launcher vocatrek_main RUNTIME DESTINATION ${VOCATREK_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/VTREK-BK.OVL DESTINATION ${VOCATREK_PROGRAM_DIR})
+# A stripped installation (cpack, `cmake --install --strip`) also drops the
+# compilers' .comment and .note sections, as Debian's own packaging does:
+# they hold nothing the programs use.
+if(IS_ABSOLUTE ${VOCATREK_PROGRAM_DIR})
+  set(installed_program_dir "\$ENV{DESTDIR}${VOCATREK_PROGRAM_DIR}")
+else()
+  set(installed_program_dir "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VOCATREK_PROGRAM_DIR}")
+endif()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program vocatrek VOCATREK.OVL)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"${installed_program_dir}/\${program}\"
+                      RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"strip ${installed_program_dir}/\${program} failed: \${status}\")
+      endif()
+    endforeach()
+  endif()
+")
 # The man page and the Debian change log go in compressed, as Debian's
 # policy wants them; the copyright file does not.
 set(VOCATREK_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)

@@ -4,7 +4,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vocatrek)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Vocatrek developers <vocatrek@example.org>")
+set(CPACK_PACKAGE_CONTACT "Vocatrek developers <maintainers@users.noreply.c-seed-908c9654.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "directory of engineering and CAD job shops for job seekers")
 set(CPACK_PACKAGE_DESCRIPTION "A full-screen, 80x25 text-mode directory of engineering and CAD job shops
 and placement agencies, for job seekers, with a command line to export,

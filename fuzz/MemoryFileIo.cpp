@@ -119,7 +119,7 @@ int MemoryFileIo::Status(int fd, FileStatus& status) {
         return -1;
     }
     if (d->second.path == ".") {
-        status = {S_IFDIR | 0755, 0, 0, 0};
+        status = {S_IFDIR | 0755, 0, 0, 0, 0, 0};
         return 0;
     }
     MemoryFile* f = FileOf(fd);
@@ -127,7 +127,7 @@ int MemoryFileIo::Status(int fd, FileStatus& status) {
         errno = EBADF;
         return -1;
     }
-    status = {S_IFREG | 0644, 0, 0, static_cast<off_t>(f->size)};
+    status = {S_IFREG | 0644, 0, 0, static_cast<off_t>(f->size), 0, 0};
     return 0;
 }
 
@@ -137,7 +137,7 @@ int MemoryFileIo::LinkStatus(const std::string& path, FileStatus& status) {
         errno = ENOENT;
         return -1;
     }
-    status = {S_IFREG | 0644, 0, 0, static_cast<off_t>(f->second.size)};
+    status = {S_IFREG | 0644, 0, 0, static_cast<off_t>(f->second.size), 0, 0};
     return 0;
 }
 
@@ -149,6 +149,9 @@ int MemoryFileIo::RealPath(const std::string& path, std::string& resolved) {
     resolved = "/memory/" + path;
     return 0;
 }
+
+// Everything in memory may be written.
+int MemoryFileIo::Access(const std::string&, int) { return 0; }
 
 int MemoryFileIo::ChangeMode(int fd, mode_t) { return FileOf(fd) ? 0 : (errno = EBADF, -1); }
 int MemoryFileIo::ChangeOwner(int fd, uid_t, gid_t) { return FileOf(fd) ? 0 : (errno = EBADF, -1); }

@@ -1,13 +1,15 @@
-// vocatrek: the launcher. Makes sure the main program can be run, shows
-// the splash screen, waits for the space bar and runs the main program in
-// its place; or, given a command (export, import, find, due, check), runs
-// that and ends with its exit status.
+// vocatrek: the launcher. Chooses the data directory, makes sure the main
+// program can be run, shows the splash screen, waits for the space bar and
+// runs the main program in its place, inside the data directory; or, given
+// a command (export, import, find, due, check, where), runs that and ends
+// with its exit status.
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,11 +18,13 @@
 
 #include "ListDate.h"
 #include "cli/CommandLine.h"
+#include "launcher/DataDirectory.h"
 #include "launcher/ProgramCheck.h"
 #include "launcher/ProgramStart.h"
 #include "launcher/Splash.h"
 #include "platform/FatalError.h"
 #include "platform/RunOnTerminal.h"
+#include "store/DataDirectory.h"
 #include "store/FileIo.h"
 #include "tui/Toolkit.h"
 
@@ -39,6 +43,11 @@ std::string SelfExecutable() {
     return std::string(path, static_cast<std::size_t>(n));
 }
 
+std::string CurrentDirectory() {
+    char path[4096];
+    return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
+}
+
 // The one line, on a terminal given back (or never taken); status 1.
 int SayCannotRun(const vocatrek::StartFailure& failure) {
     std::fprintf(stderr, "%s\n",
@@ -50,20 +59,37 @@ int SayCannotRun(const vocatrek::StartFailure& failure) {
 
 int main(int argc, char** argv) {
     using namespace vocatrek;
-    const cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (invocation.kind == cli::Invocation::Kind::Finished) return invocation.status;
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    PosixFileIo io;
+    const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
+    if (const auto problem = PrepareDataDirectory(data)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return cli::kFailed;
+    }
+    if (invocation.kind == cli::Invocation::Kind::Where) {
+        std::cout << data.path << "\n" << std::flush;
+        return std::cout ? cli::kDone : cli::kFailed;
+    }
+    invocation.dataDir = data.path;
     if (invocation.kind != cli::Invocation::Kind::Interactive) {
-        PosixFileIo io;
         const int status = cli::RunInvocation(invocation, io, std::cout, std::cerr);
         std::cout.flush();
         return std::cout ? status : cli::kFailed;
     }
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.
-    if (!invocation.dataDir.empty() && ::chdir(invocation.dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "%s\n", FatalError{"enter", invocation.dataDir, errno, {}}.Message().c_str());
+    if (::chdir(data.path.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", FatalError{"enter", data.path, errno, {}}.Message().c_str());
         return cli::kFailed;
     }
+    // A default directory without a single state file is new to the user:
+    // the program says where it is, once.
+    if (data.source == DataSource::Default && !HoldsStateFile(io, "."))
+        ::setenv(kNewDataDirectoryVariable, ShownPath(data.path, environment).c_str(), 1);
+    else
+        ::unsetenv(kNewDataDirectoryVariable);
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
     if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);

@@ -41,17 +41,33 @@ std::optional<std::string> PrintDestinationFrom(const EnvironmentLookup& getenv)
     return std::nullopt;
 }
 
-bool IsValidPrintDestination(std::string_view destination) {
-    if (destination.empty() || destination.front() == '-') return false;
-    for (const char c : destination) {
+namespace {
+
+// A printer's or an instance's name: not empty, no leading '-', and no
+// space, '/', '#' or control byte.
+bool IsValidName(std::string_view name) {
+    if (name.empty() || name.front() == '-') return false;
+    for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= ' ' || byte == 0x7F || c == '/' || c == '#') return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool IsValidPrintDestination(std::string_view destination) {
+    const auto slash = destination.find('/');
+    if (slash == std::string_view::npos) return IsValidName(destination);
+    return IsValidName(destination.substr(0, slash)) && IsValidName(destination.substr(slash + 1));
+}
+
+std::string_view PrinterOf(std::string_view destination) {
+    return destination.substr(0, destination.find('/'));
+}
+
 std::vector<std::string> LpstatArguments(std::string_view destination) {
-    const std::string queue(destination);
+    const std::string queue(PrinterOf(destination));
     return {"lpstat", "-p", queue, "-a", queue};
 }
 
@@ -60,7 +76,7 @@ std::vector<std::string> LpArguments(std::string_view destination, std::string_v
 }
 
 bool LpstatSaysReady(std::string_view output, std::string_view destination) {
-    const std::string_view queue = destination;
+    const std::string_view queue = PrinterOf(destination);
     bool enabled = false, accepting = false;
     while (!output.empty()) {
         const auto end = output.find('\n');

@@ -32,8 +32,9 @@ inline constexpr std::uint8_t kPrinterTimeOut = 0x01;
 
 inline constexpr std::chrono::milliseconds kStatusLimit{1000};
 // lp is given kJobLimit, and a second more for each kJobBytesPerSecond
-// of the job, to take it.
-inline constexpr std::chrono::milliseconds kJobLimit{10000};
+// of the job, to take it: a local scheduler takes a job in a fraction of
+// a second, and a user waits no longer than this for one that hangs.
+inline constexpr std::chrono::milliseconds kJobLimit{2000};
 inline constexpr std::size_t kJobBytesPerSecond = 1 << 20;
 
 // The title of a job nobody named.
@@ -43,18 +44,27 @@ inline constexpr std::string_view kDefaultJobTitle = "LPT1";
 // empty value counts as unset.
 std::optional<std::string> PrintDestinationFrom(const EnvironmentLookup& getenv);
 
-// A name the spooler can only take as a destination: not empty, no
-// leading '-' (which lp and lpstat would read as an option), and no space,
-// '/', '#' or control byte. Any other destination is not ready and is
-// never passed to lp or lpstat.
+// A name the spooler can only take as a destination: a printer, or an
+// instance of one ("PDF/draft": the printer's name, one '/', the
+// instance's name), each name not empty, without a leading '-' (which lp
+// and lpstat would read as an option), and without space, '/', '#' or
+// control byte. Any other destination is not ready and is never passed to
+// lp or lpstat.
 bool IsValidPrintDestination(std::string_view destination);
 
+// The printer of a destination: the name before an instance's '/'. The
+// scheduler knows printers only; instances are the clients' sets of
+// options, which lp applies when it is given the whole name.
+std::string_view PrinterOf(std::string_view destination);
+
+// lpstat is asked about the printer, lp given the whole destination.
 std::vector<std::string> LpstatArguments(std::string_view destination);
 std::vector<std::string> LpArguments(std::string_view destination, std::string_view title);
 
-// Reads `lpstat -p NAME -a NAME` output (LC_ALL=C): true when the printer
-// line says enabled and the acceptance line says accepting. Names compare
-// without regard to case, as the spooler's do.
+// Reads `lpstat -p NAME -a NAME` output (LC_ALL=C) for the printer of the
+// destination: true when the printer line says enabled and the acceptance
+// line says accepting. Names compare without regard to case, as the
+// spooler's do.
 bool LpstatSaysReady(std::string_view output, std::string_view destination);
 
 // A job's text as handed to the spooler: each code page 437 byte as the
@@ -76,6 +86,7 @@ public:
     bool Write(std::span<const std::uint8_t> bytes) override;
     void JobTitle(std::string_view title) override { title_ = title; }
     bool AtWait() override;
+    std::string Name() const override { return destination_; }
 
     const std::string& Destination() const { return destination_; }
 

@@ -127,17 +127,23 @@ std::uint8_t HeadlessMachine::PrinterStatus(int port) {
     return port == 1 ? printerStatus : kPrinterIoError;
 }
 
+bool HeadlessMachine::FinishPrintJob() {
+    Present();
+    ++printJobsFinished;
+    return !printJobRefused;
+}
+
 bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     if (printerWriteFails) return false;
     printed.insert(printed.end(), bytes.begin(), bytes.end());
     return true;
 }
 
-void HeadlessMachine::Pause(int ms) {
+bool HeadlessMachine::Pause(int ms) {
     Present();
     std::int64_t until = nowMs + std::max(ms, 0);
     // A key already taken for the program ends it at once.
-    if (input_.HoldsKey()) return;
+    if (input_.HoldsKey()) return true;
     // The pause ends when a key for the program arrives before it runs
     // out; one the terminal would refuse (too small) does not end it.
     bool fits = screenFits_;
@@ -147,15 +153,17 @@ void HeadlessMachine::Pause(int ms) {
         if (e.kind == ScriptEvent::Kind::Key &&
             JudgeInput(InputKind::Key, e.key, fits) == InputVerdict::Deliver) {
             nowMs = std::max(nowMs, e.atMs);
-            return;
+            return true;
         }
     }
     nowMs = until;
+    return false;
 }
 
 void HeadlessMachine::Present() {
     ++presents;
     if (recordFrames) frames.push_back(screen_);
+    if (screenFits_) ShownToUser();
 }
 
 }  // namespace vocatrek

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     int mouseButtons = 2;                 // 0: no mouse
     std::uint8_t printerStatus = kPrinterReady;  // LPT1's status byte
     bool printerWriteFails = false;
+    std::string printerName = "LPT1.PRN";
+    bool printJobRefused = false;         // FinishPrintJob() says the job was refused
+    int printJobsFinished = 0;
     std::vector<std::uint8_t> printed;    // every byte sent to LPT1
     int bells = 0;
     int suspends = 0;                     // Ctrl+Z taken
@@ -84,7 +88,9 @@ public:
     MouseState ReadMouse() override { return input_.ReadMouse(); }
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
-    void Pause(int ms) override;
+    bool FinishPrintJob() override;
+    std::string PrinterName() override { return printerName; }
+    bool Pause(int ms) override;
     void Bell() override { ++bells; }
     void Present() override;
 
@@ -97,6 +103,7 @@ private:
     void Poll(InputQueue& queue) override;
     void Wait(InputQueue& queue) override;
     bool MousePresent() override { return mouseButtons > 0; }
+    void Taken() override { TookInput(); }
 
     // First event of the script that has arrived and is for the program,
     // or null; judges (and removes) the events ahead of it on the way.

@@ -48,6 +48,7 @@ KeyCode InputQueue::ReadKey() {
         const QueuedInput input = events_.front();
         events_.pop_front();
         lastPollEmpty_ = false;
+        source_.Taken();
         if (input.kind == QueuedInput::Kind::Key) return input.key;
         Apply(input.mouse);
         mouse_.wheel = 0;  // a notch ahead of a key is nobody's
@@ -61,6 +62,7 @@ MouseState InputQueue::ReadMouse() {
     if (events_.front().kind == QueuedInput::Kind::Mouse) {
         Apply(events_.front().mouse);
         events_.pop_front();
+        source_.Taken();
     }
     const MouseState state = mouse_;
     mouse_.wheel = 0;  // one notch, one read

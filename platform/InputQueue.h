@@ -46,6 +46,8 @@ public:
     virtual void Wait(InputQueue& queue) = 0;
     // A mouse is there to read: without one, mouse events are dropped.
     virtual bool MousePresent() = 0;
+    // An event was taken from the queue for the program (not one dropped).
+    virtual void Taken() {}
 };
 
 class InputQueue {

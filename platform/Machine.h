@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/TextScreen.h"
@@ -71,15 +72,53 @@ public:
     // once, before it waits; notice may itself wait for a key. An empty
     // function removes the notice.
     virtual void OnPrintRefused(std::function<void()> notice) { (void)notice; }
+    // Ends the job collected since the last wait now, as that wait would,
+    // and says whether the printer took it (true when there was none).
+    // The screen is presented first, since handing a job on may take the
+    // spooler a moment. The refusal notice is not called: the caller has
+    // the answer.
+    virtual bool FinishPrintJob() { return true; }
+    // Where printed bytes go, as the user names it (UTF-8): "LPT1.PRN" or
+    // the print destination.
+    virtual std::string PrinterName() = 0;
 
     // Waits about ms milliseconds; ends early, without taking it, when a
-    // key is waiting.
-    virtual void Pause(int ms) = 0;
+    // key is waiting. True when it ended so: ReadKey then returns that key
+    // without waiting (mouse events ahead of it applied first), which lets
+    // a wait that must go on by itself read keys without a blocking poll.
+    virtual bool Pause(int ms) = 0;
     virtual void Bell() = 0;
 
     // Brings the display up to date now (used by animations that must be
     // seen step by step). Drawing alone never presents.
     virtual void Present() = 0;
+
+    // Runs action once, when the program takes a key or a mouse event from
+    // the input queue (before the read returns it) after the screen has
+    // next been shown: input typed ahead, taken before the user could see
+    // the screen, leaves it waiting. Setting another, or an empty
+    // function, replaces it. A note shown until the user's next action is
+    // taken down this way.
+    void OnNextInput(std::function<void()> action) {
+        nextInput_ = std::move(action);
+        nextInputSeen_ = false;
+    }
+
+protected:
+    // Each machine calls this when the user has been shown the screen...
+    void ShownToUser() { nextInputSeen_ = nextInput_ != nullptr; }
+    // ...and this as it takes an event from its input queue.
+    void TookInput() {
+        if (!nextInputSeen_) return;
+        const std::function<void()> action = std::move(nextInput_);
+        nextInput_ = nullptr;
+        nextInputSeen_ = false;
+        action();
+    }
+
+private:
+    std::function<void()> nextInput_;
+    bool nextInputSeen_ = false;
 };
 
 }  // namespace vocatrek

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vocatrek {
@@ -33,6 +34,8 @@ public:
     // The program waits for input: the job collected since the last wait
     // is handed on. False when a job was handed on now and refused.
     virtual bool AtWait() { return true; }
+    // Where the bytes go, as the user names it (UTF-8).
+    virtual std::string Name() const = 0;
 };
 
 // Looks a variable up, as std::getenv does (null when unset).

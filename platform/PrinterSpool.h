@@ -33,6 +33,7 @@ public:
     // Appends all bytes (creating the file); false when they could not all
     // be written.
     bool Write(std::span<const std::uint8_t> bytes) override;
+    std::string Name() const override { return path_; }
 
 private:
     std::string path_;

@@ -478,20 +478,27 @@ bool TerminalMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     return printer_->Write(bytes);
 }
 
+bool TerminalMachine::FinishPrintJob() {
+    Present();
+    return printer_->AtWait();
+}
+
+std::string TerminalMachine::PrinterName() { return printer_->Name(); }
+
 void TerminalMachine::PrintJobTitle(std::string_view title) { printer_->JobTitle(title); }
 
 void TerminalMachine::OnPrintRefused(std::function<void()> notice) {
     printRefused_ = std::move(notice);
 }
 
-void TerminalMachine::Pause(int ms) {
+bool TerminalMachine::Pause(int ms) {
     const auto until = Now() + std::chrono::milliseconds(std::max(ms, 0));
     EndPrintJob();
     for (;;) {
         Present();
-        if (input_.HoldsKey()) return;
+        if (input_.HoldsKey()) return true;
         const auto left = (until - Now()).count();
-        if (left <= 0) return;
+        if (left <= 0) return false;
         Gather(static_cast<int>(left));
     }
 }
@@ -513,6 +520,7 @@ void TerminalMachine::Present() {
     } else {
         out.reserve(1024);
         diff_.Render(screen_, out);
+        ShownToUser();
     }
     if (!out.empty()) Write(out);
 }

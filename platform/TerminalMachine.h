@@ -86,8 +86,10 @@ public:
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     void PrintJobTitle(std::string_view title) override;
+    bool FinishPrintJob() override;
+    std::string PrinterName() override;
     void OnPrintRefused(std::function<void()> notice) override;
-    void Pause(int ms) override;
+    bool Pause(int ms) override;
     void Bell() override;
     void Present() override;
 
@@ -96,6 +98,7 @@ private:
     void Poll(InputQueue&) override { Gather(0); }
     void Wait(InputQueue&) override { WaitForInput(); }
     bool MousePresent() override { return mouseSeen_; }
+    void Taken() override { TookInput(); }
 
     // Raw mode and modes; records their undo. A terminal handed over is
     // already on the alternate screen: entering it again would save the

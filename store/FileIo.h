@@ -19,6 +19,8 @@ struct FileStatus {
     uid_t uid = 0;
     gid_t gid = 0;
     off_t size = 0;
+    dev_t device = 0;  // with inode: which file it is, whatever the name
+    ino_t inode = 0;
 };
 
 class FileIo {
@@ -33,6 +35,9 @@ public:
     virtual int LinkStatus(const std::string& path, FileStatus& status) = 0;
     // The absolute name with every symbolic link resolved (realpath).
     virtual int RealPath(const std::string& path, std::string& resolved) = 0;
+    // Whether this user may use path as mode asks (W_OK, R_OK ...), by the
+    // effective ids and the mount (faccessat with AT_EACCESS).
+    virtual int Access(const std::string& path, int mode) = 0;
     virtual int ChangeMode(int fd, mode_t mode) = 0;
     virtual int ChangeOwner(int fd, uid_t uid, gid_t gid) = 0;
     // The first length bytes of the file, shared with it (mmap
@@ -44,6 +49,8 @@ public:
     virtual int Close(int fd) = 0;
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int Unlink(const std::string& path) = 0;
+    // flock; with LOCK_NB a lock held elsewhere fails at once with
+    // EWOULDBLOCK instead of waiting.
     virtual int Flock(int fd, int operation) = 0;
 };
 
@@ -57,6 +64,7 @@ public:
     int Status(int fd, FileStatus& status) override;
     int LinkStatus(const std::string& path, FileStatus& status) override;
     int RealPath(const std::string& path, std::string& resolved) override;
+    int Access(const std::string& path, int mode) override;
     int ChangeMode(int fd, mode_t mode) override;
     int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
     int Map(int fd, std::size_t length, void*& address) override;

@@ -1,5 +1,7 @@
 #include "store/OpenFile.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 #include "platform/FatalError.h"
@@ -14,7 +16,15 @@ OpenFile::~OpenFile() {
 
 void OpenFile::Open(int flags, mode_t mode) {
     fd_ = io_.Open(name_, flags, mode);
-    if (fd_ < 0) throw FatalError{"open", name_, errno, {}};
+    const bool creating = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+    if (fd_ < 0) throw FatalError{creating ? "create" : "open", name_, errno, {}};
+}
+
+bool OpenFile::OpenIfPresent(int flags) {
+    fd_ = io_.Open(name_, flags, 0);
+    if (fd_ >= 0) return true;
+    if (errno == ENOENT) return false;
+    throw FatalError{"open", name_, errno, {}};
 }
 
 void OpenFile::Close() {

@@ -17,8 +17,12 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
     ~OpenFile();
 
-    // Opens name; FatalError("open") on failure. Pre: not open.
+    // Opens name; FatalError("open") on failure, or FatalError("create")
+    // when flags ask for a new file (O_CREAT | O_EXCL). Pre: not open.
     void Open(int flags, mode_t mode = 0644);
+    // Opens name when it is there: false, nothing open, when it is not
+    // (ENOENT); any other failure as Open. Pre: not open.
+    bool OpenIfPresent(int flags);
     // Closes; FatalError("close") on failure. Closing a closed file does nothing.
     void Close();
     // FatalError("sync") on failure.

@@ -28,6 +28,8 @@ void Fill(FileStatus& status, const struct stat& st) {
     status.uid = st.st_uid;
     status.gid = st.st_gid;
     status.size = st.st_size;
+    status.device = st.st_dev;
+    status.inode = st.st_ino;
 }
 
 }  // namespace
@@ -70,6 +72,10 @@ int PosixFileIo::RealPath(const std::string& path, std::string& resolved) {
     resolved = real;
     std::free(real);
     return 0;
+}
+
+int PosixFileIo::Access(const std::string& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS);
 }
 
 int PosixFileIo::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }

@@ -114,6 +114,33 @@ void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,
     file.Close();
 }
 
+std::vector<std::uint32_t> SortedLineOrder(const char* lines, std::size_t lineCount, std::size_t recordLength,
+                                           std::size_t keyBytes) {
+    struct Entry {
+        std::uint64_t word;  // the first eight key bytes as one big-endian number
+        std::uint32_t line;
+    };
+    const std::size_t wordBytes = std::min<std::size_t>(8, keyBytes);
+    std::vector<Entry> index(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, lines + i * recordLength, wordBytes);
+        if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+        index[i] = {word, static_cast<std::uint32_t>(i)};
+    }
+    const std::size_t restBytes = keyBytes - wordBytes;
+    std::sort(index.begin(), index.end(), [&](const Entry& a, const Entry& b) {
+        if (a.word != b.word) return a.word < b.word;
+        const int rest = restBytes == 0 ? 0
+                                        : std::memcmp(lines + a.line * recordLength + wordBytes,
+                                                      lines + b.line * recordLength + wordBytes, restBytes);
+        return rest != 0 ? rest < 0 : a.line < b.line;
+    });
+    std::vector<std::uint32_t> order(lineCount);
+    for (std::size_t k = 0; k < lineCount; ++k) order[k] = index[k].line;
+    return order;
+}
+
 SortOutcome SortLineFile(FileIo& io, const std::string& fileName, std::int16_t keyStart,
                          std::int16_t keyLength) {
     const std::int64_t size = FileSize(io, fileName);

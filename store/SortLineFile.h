@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/FileIo.h"
 
@@ -35,5 +36,18 @@ SortOutcome SortLineFile(FileIo& io, const std::string& fileName, std::int16_t k
 // file holds lineCount whole records.
 void DiskSort(FileIo& io, const std::string& fileName, std::int16_t keyStart,
               std::int16_t keyLength, std::int16_t lineCount, std::int16_t recordLength);
+
+// The order of lineCount lines of recordLength bytes held at lines, by
+// their first keyBytes bytes compared as unsigned values (what memcmp
+// says), lines with equal keys in the order they stand: element k is the
+// number (from 0) of the line that belongs at place k. O(n log n) on
+// every input order: an index of 8-byte key words and line numbers is
+// sorted, and only keys whose first eight bytes agree are compared
+// further. Where the key is the whole record, as in compaction, every
+// correct sort gives the same bytes, so writing the lines in this order
+// gives exactly what DiskSort leaves. Pre: keyBytes <= recordLength,
+// lineCount < 2^32.
+std::vector<std::uint32_t> SortedLineOrder(const char* lines, std::size_t lineCount, std::size_t recordLength,
+                                           std::size_t keyBytes);
 
 }  // namespace vocatrek

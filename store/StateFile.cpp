@@ -1,6 +1,7 @@
 #include "store/StateFile.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "store/DirectoryLock.h"
 #include "store/FullIo.h"
 #include "platform/FatalError.h"
 
@@ -67,6 +69,19 @@ int OpenDescriptor(FileIo& io, const std::string& name, StateFileAccess access, 
     Fail("open", name, errno);
 }
 
+// A change needs its work files: the sort work file in the data
+// directory, the new file beside the real one. Where either cannot be
+// made, the file can only be browsed.
+bool WorkFilesCanBeMade(FileIo& io, const std::string& name) {
+    const StateFilePlace place = PlaceOf(io, name);
+    for (const std::string& directory : {std::string("."), place.directory}) {
+        if (io.Access(directory, W_OK) == 0) continue;
+        if (MayNotWrite(errno)) return false;
+        Fail("open", directory, errno);
+    }
+    return true;
+}
+
 }  // namespace
 
 void OpenStateFile(FileIo& io, StateFileChannel& channel, const std::string& name, StateFileAccess access) {
@@ -89,6 +104,14 @@ void OpenStateFile(FileIo& io, StateFileChannel& channel, const std::string& nam
         io.Close(fd);
         if (error != 0) Fail("open", name, error);
         Refuse("open", name, refusal);
+    }
+    if (access == StateFileAccess::Browse && !readOnly) {
+        try {
+            readOnly = !WorkFilesCanBeMade(io, name);
+        } catch (...) {
+            io.Close(fd);
+            throw;
+        }
     }
     channel.fd = fd;
     channel.name = name;

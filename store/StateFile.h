@@ -30,8 +30,10 @@ struct StateFileChannel {
 // How a state file is opened: to change it (the record changes,
 // compaction), where a file that cannot be written is a failure; or to
 // browse it (the viewer, printing), where a file the user may read but not
-// write opens read-only (readOnly set) and a missing one that cannot be
-// created reads as empty (missing set).
+// write opens read-only (readOnly set), and so does one whose work files
+// could not be made (the data directory, or the directory of a link's
+// target, may not be written), and a missing one that cannot be created
+// reads as empty (missing set).
 enum class StateFileAccess { Change, Browse };
 
 // Opens name for reading and writing, creating it empty when missing. A

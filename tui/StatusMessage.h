@@ -1,7 +1,12 @@
 #pragma once
-// The status-line message: borrows row 25 for one key press.
+// The status line, row 25: the message that waits for one key, and the
+// passing note that waits for nothing.
 
+#include <array>
+#include <cstdint>
 #include <string_view>
+
+#include "platform/TextScreen.h"
 
 namespace vocatrek {
 
@@ -10,7 +15,24 @@ struct Toolkit;
 // Shows text (at most 50 characters) and a blinking "Press a key" on row
 // 25, sounds the bell, waits for a key and puts row 25 and the cursor
 // back exactly as they were. Returns the key's character code (0 for an
-// extended key).
+// extended key). A passing note still shown is taken down first.
 int StatusMessage(Toolkit& tk, std::string_view text);
+
+// A passing note on row 25, in the colours of the message above but
+// without its prompt or bell: it says what has just been done and stays
+// until the user's next key or mouse event, which then goes on to
+// whatever reads it as if the note had not been there.
+struct StatusNote {
+    bool shown = false;
+    std::array<std::uint8_t, 2 * TextScreen::kCols> under{};  // row 25 before the note
+    std::array<std::uint8_t, 2 * TextScreen::kCols> cells{};  // the note as drawn
+};
+
+// Shows text (code page 437; what does not fit between the row's margins,
+// 78 columns, is cut off), taking down a note already shown.
+void ShowStatusNote(Toolkit& tk, std::string_view text);
+// Puts row 25 back as it was under the note, unless something has been
+// drawn over the note since (that then stays). Harmless without a note.
+void ClearStatusNote(Toolkit& tk);
 
 }  // namespace vocatrek

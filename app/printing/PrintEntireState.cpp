@@ -51,14 +51,16 @@ bool AddressIsEmpty(const JobShopRecord& record) {
            std::string::npos;
 }
 
-// One record of a run, with the page filling that follows it.
-void PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLine,
+// One record of a run, with the page filling that follows it; false when
+// the run leaves it out.
+bool PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLine,
                  std::string& out) {
     switch (run) {
         case PrintRun::MailingLabels:
             // A shop without an address cannot be mailed to.
-            if (!AddressIsEmpty(record)) MailingLabel(out, record);
-            return;
+            if (AddressIsEmpty(record)) return false;
+            MailingLabel(out, record);
+            return true;
         case PrintRun::PhoneNumbers:
         case PrintRun::FaxNumbers:
             if (run == PrintRun::PhoneNumbers)
@@ -66,28 +68,31 @@ void PrintRecord(PrintRun run, const JobShopRecord& record, std::int16_t& pageLi
             else
                 FaxLine(out, record);
             if (++pageLine == kListFooterLine) PageFooter(out, pageLine, kListDate);
-            return;
+            return true;
         case PrintRun::AllInformation:
             AllInfoBlock(out, record);
             for (int i = 0; i < kAllInfoGap; ++i) EmptyLine(out);
             pageLine = static_cast<std::int16_t>(pageLine + kAllInfoLines);
             if (pageLine == kAllInfoFooterLine) PageFooter(out, pageLine, kListDate);
-            return;
+            return true;
     }
+    return false;
 }
 
-// Records 1 to RecordCount in record order under the progress window;
-// false when the printer stopped taking bytes, which ends the run at once
-// (what it took stays printed).
-bool PrintRecords(ProgramState& ps, PrintRun run) {
+// Records 1 to RecordCount in record order under the progress window:
+// how many shops were printed, or none when the printer stopped taking
+// bytes, which ends the run at once (what it took stays printed), or
+// refused the job.
+std::optional<int> PrintRecords(ProgramState& ps, PrintRun run) {
     Toolkit& tk = ps.tk;
     const WindowGuard progress = OpenPrintProgress(tk, ps.RecordCount);
     std::int16_t pageLine = 1;
+    int shops = 0;
     for (;;) {
         ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
         CountPrintProgress(tk, ps.CurrentRecord);
         std::string out;
-        PrintRecord(run, ps.record, pageLine, out);
+        if (PrintRecord(run, ps.record, pageLine, out)) ++shops;
         if (ps.CurrentRecord == ps.RecordCount) {
             // The last page is filled like every other; a footer just
             // printed by the last record already closed it.
@@ -96,10 +101,14 @@ bool PrintRecords(ProgramState& ps, PrintRun run) {
             else if (pageLine != 1)
                 PageFooter(out, pageLine, kListDate);
         }
-        if (!SendToPrinter(tk, out)) return false;
-        if (ps.CurrentRecord == ps.RecordCount) return true;
+        if (!SendToPrinter(tk, out)) return std::nullopt;
+        if (ps.CurrentRecord == ps.RecordCount) break;
         ++ps.CurrentRecord;
     }
+    // The job ends with the progress window still shown: a spooler may
+    // take a moment to take it.
+    if (!FinishPrintJob(tk)) return std::nullopt;
+    return shops;
 }
 
 void RunPrint(ProgramState& ps, PrintRun run) {
@@ -109,7 +118,12 @@ void RunPrint(ProgramState& ps, PrintRun run) {
     }
     ps.CurrentRecord = 1;
     NamePrintJob(ps.tk, ps.StateFile);
-    if (!PrintRecords(ps, run)) StatusMessage(ps.tk, kPrinterNotReady);
+    const std::optional<int> shops = PrintRecords(ps, run);
+    if (!shops) {
+        StatusMessage(ps.tk, kPrinterNotReady);
+        return;
+    }
+    SayPrinted(ps.tk, *shops);
 }
 
 // The sub-menu until it is left (false) or Quit is chosen (true); every

@@ -53,24 +53,26 @@ std::string Printout(std::int16_t choice, const JobShopRecord& record) {
     return out;
 }
 
-// The menu until it is left, a printout is taken, or Quit is chosen
-// (true); a printer that stops is told and the menu offered again.
-// The menu is closed when this returns.
-bool PrintFromMenu(ProgramState& ps) {
+enum class PrintEnd { Back, Printed, Quit };
+
+// The menu until it is left, a printout is taken, or Quit is chosen; a
+// printer that stops or refuses the job is told and the menu offered
+// again. The menu is closed when this returns.
+PrintEnd PrintFromMenu(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     const PopupGuard menu = OpenMenuBox(ps, kMenu);
     for (;;) {
         const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
-        if (!item) return false;
-        if (*item == kQuitItem) return true;
-        if (*item != kLabelItem && *item != kAllInfoItem) return false;  // "  Return to Prev. Menu"
+        if (!item) return PrintEnd::Back;
+        if (*item == kQuitItem) return PrintEnd::Quit;
+        if (*item != kLabelItem && *item != kAllInfoItem) return PrintEnd::Back;  // "  Return to Prev. Menu"
         NamePrintJob(tk, ps.StateFile);
         bool printed = false;
         {
             const WindowGuard progress = OpenPrintProgress(tk, std::nullopt);
-            printed = SendToPrinter(tk, Printout(*item, ps.record));
+            printed = SendToPrinter(tk, Printout(*item, ps.record)) && FinishPrintJob(tk);
         }
-        if (printed) return false;
+        if (printed) return PrintEnd::Printed;
         StatusMessage(tk, kPrinterNotReady);
     }
 }
@@ -82,7 +84,15 @@ EntryPoint PrintEntry(ProgramState& ps) {
         StatusMessage(ps.tk, kPrinterNotReady);
         return EntryPoint::ViewerCommand;
     }
-    if (!PrintFromMenu(ps)) return EntryPoint::ViewerCommand;
+    switch (PrintFromMenu(ps)) {
+        case PrintEnd::Back:
+            return EntryPoint::ViewerCommand;
+        case PrintEnd::Printed:
+            SayPrinted(ps.tk, 1);
+            return EntryPoint::ViewerCommand;
+        case PrintEnd::Quit:
+            break;
+    }
     CloseStateFile(ps.io, ps.channel);
     ps.viewer.reset();
     return EntryPoint::QuitProgram;

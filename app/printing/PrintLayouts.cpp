@@ -6,6 +6,7 @@
 #include "tui/ScreenCells.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Services.h"
+#include "tui/StatusMessage.h"
 #include "tui/Toolkit.h"
 #include "tui/WindowStack.h"
 
@@ -131,6 +132,14 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(printout.data()), printout.size());
     return tk.machine.PrinterWrite(bytes);
+}
+
+bool FinishPrintJob(Toolkit& tk) { return tk.machine.FinishPrintJob(); }
+
+void SayPrinted(Toolkit& tk, int shops) {
+    std::string text = "Printed " + std::to_string(shops) + (shops == 1 ? " shop" : " shops") + " to ";
+    text += Utf8ToCp437(tk.machine.PrinterName());
+    ShowStatusNote(tk, text);
 }
 
 void NamePrintJob(Toolkit& tk, std::string_view stateFile) {

@@ -54,6 +54,13 @@ void EmptyLine(std::string& out);
 
 // Sends a printout to LPT1; false when the printer did not take it all.
 bool SendToPrinter(Toolkit& tk, std::string_view printout);
+// Ends the print job now, with the progress window still on the screen
+// while the printer takes it (a print spooler may take a moment); false
+// when the printer refused it.
+bool FinishPrintJob(Toolkit& tk);
+// Says on the status line what was printed where ("Printed 35 shops to
+// LPT1.PRN"), until the user's next key or click.
+void SayPrinted(Toolkit& tk, int shops);
 // Names the print job of what is printed from now until the next wait
 // after the state file it comes from ("Vocatrek CA.DAT"), for a printer
 // port that hands jobs to a print spooler.

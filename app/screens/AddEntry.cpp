@@ -48,13 +48,12 @@ void StartNewRecord(ProgramState& ps) {
     ps.record[Field::State] = ps.StateFile.substr(0, 2);
 }
 
-// What follows one entry, once its form and menu are closed.
-enum class AddEnd {
-    AddAnother,
-    Return,          // to the viewer as the file is (Esc)
-    SortAndReturn,   // to the viewer after compaction
-    Full,            // nothing saved: the file holds the most records already
-    Quit,
+// How one entry's form was left.
+struct AddEnd {
+    enum class Way { Left, Saved, Aborted, Quit };
+    Way way = Way::Left;
+    bool another = false;  // Saved or Aborted: & Add Another
+    SaveResult save{};     // Saved: how the save went
 };
 
 // One entry: the empty form numbered newNumber, the field editor, then the
@@ -68,41 +67,48 @@ AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
     StartNewRecord(ps);
     EditFields(ps);
 
-    const PopupGuard menu = OpenMenuBox(ps, kMenu);
+    PopupGuard menu = OpenMenuBox(ps, kMenu);
     const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
-    // Entries saved with Save & Add Another stay unsorted at the end of
-    // the file until the next compaction; Esc leaves them so.
-    if (!item) return AddEnd::Return;
+    if (!item) return {.way = AddEnd::Way::Left};
     switch (*item) {
         case SaveAndAddAnother:
-            return SaveNewRecord(ps) == ChangeOutcome::Full ? AddEnd::Full : AddEnd::AddAnother;
         case SaveAndReturn:
-            return SaveNewRecord(ps) == ChangeOutcome::Full ? AddEnd::Full : AddEnd::SortAndReturn;
+            return {.way = AddEnd::Way::Saved, .another = *item == SaveAndAddAnother,
+                    .save = SaveNewRecord(ps, menu)};
         case AbortAndAddAnother:
-            return AddEnd::AddAnother;
         case AbortAndReturn:
-            // Sorts in what Save & Add Another appended, even when this
-            // entry is dropped.
-            return AddEnd::SortAndReturn;
+            return {.way = AddEnd::Way::Aborted, .another = *item == AbortAndAddAnother};
         default:
-            return AddEnd::Quit;
+            return {.way = AddEnd::Way::Quit};
     }
 }
 
 }  // namespace
 
-ChangeOutcome SaveNewRecord(ProgramState& ps) {
-    const WindowGuard box = OpenSavingBox(ps.tk);
-    ps.record[Field::Status] = 'N';
-    // At the end of the file as it is now: another copy may have added or
-    // compacted since this form was opened.
-    const ChangeResult saved = AppendRecord(ps.io, ps.StateFile, ps.record);
-    ps.RecordCount = saved.count;
-    return saved.outcome;
+SaveResult SaveNewRecord(ProgramState& ps, PopupGuard& menu) {
+    SaveResult result;
+    ChangeResult saved;
+    {
+        const WindowGuard box = OpenSavingBox(ps.tk);
+        ps.record[Field::Status] = 'N';
+        // At the end of the file as it is now: another copy may have added
+        // or compacted since this form was opened.
+        ScreenLockWaiter waiter(ps.tk);
+        saved = AppendRecord(ps.io, ps.StateFile, ps.record, &waiter);
+        result = {saved.outcome, waiter.quitAsked()};
+    }
+    // Counted under the lock, unless the lock was never had.
+    if (saved.outcome != ChangeOutcome::GaveUp) ps.RecordCount = saved.count;
+    menu.Close();
+    TellStrayBytes(ps.tk, ps.StateFile, saved.stray);
+    return result;
 }
 
 EntryPoint AddEntry(ProgramState& ps) {
     Toolkit& tk = ps.tk;
+    // Whether an entry was saved on this visit, so that a failing re-sort
+    // on the way back is told, not fatal.
+    bool savedAny = false;
     for (;;) {
         HideMouse(tk);
         // Record number RecordCount + 1 would wrap round the 16-bit count
@@ -111,20 +117,30 @@ EntryPoint AddEntry(ProgramState& ps) {
             StatusMessage(tk, kStateFileFullMessage);
             return EntryPoint::OpenViewer;
         }
-        switch (AddOnForm(ps, static_cast<std::int16_t>(ps.RecordCount + 1))) {
-            case AddEnd::AddAnother:
-                continue;
-            case AddEnd::Return:
+        const AddEnd end = AddOnForm(ps, static_cast<std::int16_t>(ps.RecordCount + 1));
+        switch (end.way) {
+            case AddEnd::Way::Left:
+                // Entries saved with Save & Add Another stay unsorted at the
+                // end of the file until the next compaction.
                 return EntryPoint::OpenViewer;
-            case AddEnd::SortAndReturn:
-                CompactStateFileOnScreen(tk, ps.io, ps.StateFile);
-                return EntryPoint::OpenViewer;
-            case AddEnd::Full:
-                StatusMessage(tk, kStateFileFullMessage);
-                return EntryPoint::OpenViewer;
-            case AddEnd::Quit:
+            case AddEnd::Way::Quit:
                 return EntryPoint::QuitProgram;
+            case AddEnd::Way::Aborted:
+                if (end.another) continue;
+                // Sorts in what Save & Add Another appended, even when this
+                // entry is dropped.
+                return AfterSorting(savedAny ? ResortAfterSave(tk, ps.io, ps.StateFile)
+                                             : CompactStateFileOnScreen(tk, ps.io, ps.StateFile));
+            case AddEnd::Way::Saved:
+                break;
         }
+        if (end.save.outcome == ChangeOutcome::Full) {
+            StatusMessage(tk, kStateFileFullMessage);
+            return EntryPoint::OpenViewer;
+        }
+        if (end.save.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(tk, end.save);
+        savedAny = true;
+        if (!end.another) return AfterSorting(ResortAfterSave(tk, ps.io, ps.StateFile));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
+#include "app/widgets/RecordForm.h"
 #include "store/RecordChanges.h"
 
 namespace vocatrek {
@@ -22,9 +23,11 @@ EntryPoint AddEntry(ProgramState& ps);
 
 // Appends ps.record with Status "N" after the last record of the state
 // file as it is now, under a "Saving..." box, and sets RecordCount to the
-// records the file then holds; then closes the add menu (panel 3 and its
-// window); the form stays. Full when the file holds the most records
-// already (another copy may have filled it): nothing is written.
-ChangeOutcome SaveNewRecord(ProgramState& ps);
+// records the file then holds; then closes the add menu (the guard of
+// panel 3 and its window); the form stays. Full when the file holds the most records
+// already (another copy may have filled it), GaveUp when the wait for
+// another copy was given up: nothing is written. A cut-off last record the
+// new one covers is kept aside and told on the status row.
+SaveResult SaveNewRecord(ProgramState& ps, PopupGuard& menu);
 
 }  // namespace vocatrek

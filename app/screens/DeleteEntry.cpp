@@ -37,8 +37,12 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height =
                            .bossKeyItem = Boss, .help = HelpText::AddEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
-// How the form was left.
-enum class DeleteEnd { Kept, Marked, Vanished, Quit };
+// How the form was left: the shop kept, its mark tried, or quit.
+struct DeleteEnd {
+    enum class Way { Kept, Marked, Quit };
+    Way way = Way::Kept;
+    SaveResult mark{};  // Marked: how marking it deleted went
+};
 
 // The form, then the delete menu over it; both are closed (menu, then
 // form) when this returns. The shop is marked deleted while they are
@@ -50,38 +54,38 @@ DeleteEnd DeleteOnForm(ProgramState& ps) {
 
     const PopupGuard menu = OpenMenuBox(ps, kMenu);
     const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
-    if (!item || *item == SaveShop) return DeleteEnd::Kept;
-    if (*item == Quit) return DeleteEnd::Quit;
+    if (!item || *item == SaveShop) return {.way = DeleteEnd::Way::Kept};
+    if (*item == Quit) return {.way = DeleteEnd::Way::Quit};
     // Delete this Job Shop
     HideMouse(tk);
     // Only "N" can go: a "Y" still in the file is already going, and every
     // other value marks a protected shop.
     if (ps.record[Field::Status] != "N") {
         ShowLockedRecordRefusal(tk, kRefusal);
-        return DeleteEnd::Kept;
+        return {.way = DeleteEnd::Way::Kept};
     }
     CloseStateFile(ps.io, ps.channel);
-    const ChangeResult marked = MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord);
-    return marked.outcome == ChangeOutcome::Vanished ? DeleteEnd::Vanished : DeleteEnd::Marked;
+    ScreenLockWaiter waiter(tk);
+    const ChangeOutcome marked =
+        MarkRecordDeleted(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, &waiter).outcome;
+    return {.way = DeleteEnd::Way::Marked, .mark = {marked, waiter.quitAsked()}};
 }
 
 }  // namespace
 
 EntryPoint DeleteEntry(ProgramState& ps) {
     HideMouse(ps.tk);
-    switch (DeleteOnForm(ps)) {
-        case DeleteEnd::Kept:
+    const DeleteEnd end = DeleteOnForm(ps);
+    switch (end.way) {
+        case DeleteEnd::Way::Kept:
             return EntryPoint::OpenViewer;
-        case DeleteEnd::Vanished:
-            StatusMessage(ps.tk, kChangedElsewhereMessage);
-            return EntryPoint::OpenViewer;
-        case DeleteEnd::Marked:
-            CompactStateFileOnScreen(ps.tk, ps.io, ps.StateFile);
-            return EntryPoint::OpenViewer;
-        case DeleteEnd::Quit:
+        case DeleteEnd::Way::Quit:
+            return EntryPoint::QuitProgram;
+        case DeleteEnd::Way::Marked:
             break;
     }
-    return EntryPoint::QuitProgram;
+    if (end.mark.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(ps.tk, end.mark);
+    return AfterSorting(ResortAfterSave(ps.tk, ps.io, ps.StateFile));
 }
 
 }  // namespace vocatrek

@@ -36,8 +36,13 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height =
                            .bossKeyItem = Boss, .help = HelpText::EditEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
-// How the form was left.
-enum class EditEnd { Dropped, Saved, Vanished, Quit };
+// How the form was left: the edits dropped (the viewer reads the record
+// afresh), a save tried, or quit.
+struct EditEnd {
+    enum class Way { Dropped, Saved, Quit };
+    Way way = Way::Dropped;
+    SaveResult save{};  // Saved: how the save went
+};
 
 // The form and, after the fields, the edit menu over it; both are closed
 // (menu, then form) when this returns. A kept edit is saved while they
@@ -51,48 +56,45 @@ EditEnd EditOnForm(ProgramState& ps) {
     if (ps.record[Field::Status] != "N") {
         tk.machine.Pause(kRefusalDelayMs);
         ShowLockedRecordRefusal(tk, kRefusal);
-        return EditEnd::Dropped;
+        return {.way = EditEnd::Way::Dropped};
     }
 
     EditFields(ps);
 
     const PopupGuard menu = OpenMenuBox(ps, kMenu);
     const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
-    // Left or aborted, the edits are dropped: the viewer reads the record
-    // afresh.
-    if (!item || *item == AbortChanges) return EditEnd::Dropped;
-    if (*item == KeepChanges)
-        return SaveEditedRecord(ps) == ChangeOutcome::Vanished ? EditEnd::Vanished : EditEnd::Saved;
+    if (!item || *item == AbortChanges) return {.way = EditEnd::Way::Dropped};
+    if (*item == KeepChanges) return {.way = EditEnd::Way::Saved, .save = SaveEditedRecord(ps)};
     CloseStateFile(ps.io, ps.channel);
-    return EditEnd::Quit;
+    return {.way = EditEnd::Way::Quit};
 }
 
 }  // namespace
 
-ChangeOutcome SaveEditedRecord(ProgramState& ps) {
+SaveResult SaveEditedRecord(ProgramState& ps) {
     CloseStateFile(ps.io, ps.channel);
     const WindowGuard box = OpenSavingBox(ps.tk);
     ps.record[Field::Status] = 'N';
-    const ChangeResult saved = ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record);
+    ScreenLockWaiter waiter(ps.tk);
+    const ChangeResult saved =
+        ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record, &waiter);
     if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
-    return saved.outcome;
+    return {saved.outcome, waiter.quitAsked()};
 }
 
 EntryPoint EditEntry(ProgramState& ps) {
     HideMouse(ps.tk);
-    switch (EditOnForm(ps)) {
-        case EditEnd::Dropped:
+    const EditEnd end = EditOnForm(ps);
+    switch (end.way) {
+        case EditEnd::Way::Dropped:
             return EntryPoint::OpenViewer;
-        case EditEnd::Vanished:
-            StatusMessage(ps.tk, kChangedElsewhereMessage);
-            return EntryPoint::OpenViewer;
-        case EditEnd::Saved:
-            CompactStateFileOnScreen(ps.tk, ps.io, ps.StateFile);
-            return EntryPoint::OpenViewer;
-        case EditEnd::Quit:
+        case EditEnd::Way::Quit:
+            return EntryPoint::QuitProgram;
+        case EditEnd::Way::Saved:
             break;
     }
-    return EntryPoint::QuitProgram;
+    if (end.save.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(ps.tk, end.save);
+    return AfterSorting(ResortAfterSave(ps.tk, ps.io, ps.StateFile));
 }
 
 }  // namespace vocatrek

@@ -4,6 +4,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
+#include "app/widgets/RecordForm.h"
 #include "store/RecordChanges.h"
 
 namespace vocatrek {
@@ -20,8 +21,9 @@ EntryPoint EditEntry(ProgramState& ps);
 // Writes ps.record with Status "N" over the shop the viewer showed (the
 // bytes in ps.shownRecord), under a "Saving..." box: at CurrentRecord when
 // it still holds them, else wherever they are now (CurrentRecord follows);
-// Vanished, nothing written, when no record holds them any more. The state
-// file is left closed.
-ChangeOutcome SaveEditedRecord(ProgramState& ps);
+// Vanished, nothing written, when no record holds them any more; GaveUp
+// when the wait for another copy was given up. The state file is left
+// closed.
+SaveResult SaveEditedRecord(ProgramState& ps);
 
 }  // namespace vocatrek

@@ -11,6 +11,7 @@
 #include "tui/Panels.h"
 #include "tui/PopupMenu.h"
 #include "tui/Services.h"
+#include "tui/StatusMessage.h"
 #include "tui/WindowStack.h"
 
 namespace vocatrek {
@@ -50,10 +51,29 @@ std::vector<std::string> StateListItems() {
 
 }  // namespace
 
+std::string NewDataNotice(std::string_view directory) {
+    constexpr std::string_view kLead = "New data directory ";
+    constexpr std::string_view kHint = ": Ins adds shops, or vocatrek import";
+    constexpr std::string_view kElided = "...";
+    constexpr std::size_t kRoom = TextScreen::kCols - 2 - kLead.size() - kHint.size();
+    std::string shown(directory);
+    // A long path keeps its start and its end.
+    if (shown.size() > kRoom) {
+        const std::size_t head = (kRoom - kElided.size()) / 2;
+        const std::size_t tail = kRoom - kElided.size() - head;
+        shown = shown.substr(0, head) + std::string(kElided) + shown.substr(shown.size() - tail);
+    }
+    return std::string(kLead) + shown + std::string(kHint);
+}
+
 std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
 
 EntryPoint OpenStateList(ProgramState& ps) {
     ps.stateList.emplace(OpenPopup(ps, kStateListPanel, PanelNumber::StateList));
+    if (!ps.newDataDirectory.empty()) {
+        ShowStatusNote(ps.tk, NewDataNotice(ps.newDataDirectory));
+        ps.newDataDirectory.clear();
+    }
     return EntryPoint::ChooseState;
 }
 

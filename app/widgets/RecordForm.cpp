@@ -1,6 +1,7 @@
 #include "app/widgets/RecordForm.h"
 
 #include "app/screens/Viewer.h"
+#include "tui/StatusMessage.h"
 #include "platform/Cp437.h"
 #include "tui/ScreenWriting.h"
 #include "tui/WindowStack.h"
@@ -81,6 +82,16 @@ WindowGuard OpenSavingBox(Toolkit& tk) {
                          .border = 2, .shadow = WindowShadow::Right});
     FastPrint(tk, 12, 37, "Saving...", kAttr);
     return box;
+}
+
+EntryPoint AfterUnsavedChange(Toolkit& tk, const SaveResult& save) {
+    if (save.quitAsked) return EntryPoint::QuitProgram;
+    StatusMessage(tk, save.outcome == ChangeOutcome::GaveUp ? kGaveUpSavingMessage : kChangedElsewhereMessage);
+    return EntryPoint::OpenViewer;
+}
+
+EntryPoint AfterSorting(SortingEnd end) {
+    return end == SortingEnd::Quit ? EntryPoint::QuitProgram : EntryPoint::OpenViewer;
 }
 
 }  // namespace vocatrek

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/EntryPoint.h"
+#include "app/widgets/Sorting.h"
 #include "store/JobShopRecord.h"
+#include "store/RecordChanges.h"
 #include "tui/Toolkit.h"
 #include "tui/WindowStack.h"
 
@@ -58,5 +61,19 @@ void WriteFormFields(Toolkit& tk, const JobShopRecord& record);
 // The "Saving..." box over the form while a record is written, for as long
 // as the returned guard lives.
 [[nodiscard]] WindowGuard OpenSavingBox(Toolkit& tk);
+
+// How a save step ended; quitAsked when F10 during a wait for another
+// copy gave up the save to leave the program.
+struct SaveResult {
+    ChangeOutcome outcome = ChangeOutcome::Saved;
+    bool quitAsked = false;
+};
+
+// Where a save that changed nothing goes, with its forms closed: the quit
+// path when asked for, else the viewer after the status row said why
+// (another copy changed the shop, or the wait for it was given up).
+EntryPoint AfterUnsavedChange(Toolkit& tk, const SaveResult& save);
+// Where the re-sort after a save goes.
+EntryPoint AfterSorting(SortingEnd end);
 
 }  // namespace vocatrek

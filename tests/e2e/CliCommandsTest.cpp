@@ -1,10 +1,15 @@
 // The commands of the command line through the real `vocatrek`: each
 // command's main path and its errors on a small data directory, the
-// export-import round trip to byte-identical state files, and an import
-// while the program adds a shop in another terminal.
+// export-import round trip to byte-identical state files, an import
+// while the program adds a shop in another terminal, and two imports at
+// once (through links into one common directory, and of the same file),
+// held by a lock the test takes until both say they wait.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,12 +73,32 @@ const std::string kIllinois = Shop("ACME CAD", "SPRINGFIELD", "N", "CAD, \"3D\" 
                               Shop("ZETA DRAFTING", "SPRINGFIELD", "N", "", "      ");
 const std::string kTexas = Shop("LONE STAR DESIGN", "AUSTIN", "N", "", "123196");
 
-PlainRun Vocatrek(const std::vector<std::string>& args) {
+Launch VocatrekLaunch(const std::vector<std::string>& args) {
     Launch launch;
     launch.program = kLauncher;
     launch.args = args;
     launch.env = {{"LANG", "C.UTF-8"}, {"TZ", "UTC"}};
-    return RunWithoutTerminal(launch);
+    return launch;
+}
+
+PlainRun Vocatrek(const std::vector<std::string>& args) { return RunWithoutTerminal(VocatrekLaunch(args)); }
+
+// Another copy at work: the lock of a directory, held until let go.
+struct HeldLock {
+    int fd;
+    explicit HeldLock(const std::string& directory) : fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0) << directory;
+    }
+    ~HeldLock() { ::close(fd); }
+    void LetGo() const { ::flock(fd, LOCK_UN); }
+};
+
+// The names of a state file's shops, in file order.
+std::vector<std::string> NamesOf(const std::string& file) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at + kRecordBytes <= file.size(); at += kRecordBytes)
+        names.push_back(file.substr(at, file.find_last_not_of(' ', at + 31) + 1 - at));
+    return names;
 }
 
 int ExitCode(const PlainRun& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
@@ -276,6 +301,73 @@ TEST(CliCommands, ImportWhileTheProgramAddsAShopInAnotherTerminalLosesNothing) {
     EXPECT_EQ(al.size() % kRecordBytes, 0u);
     EXPECT_EQ(testing::NamesIn(al),
               (std::vector<std::string>{"AARDVARK CAD", "MIDDLE SHOP", "TYPED SHOP", "ZULU DESIGN"}));
+}
+
+// Two data directories whose state files link into one common directory,
+// an import in each at the same moment: both wait at the common
+// directory's lock, then each state holds its own shops and the other's.
+TEST(CliCommands, TwoImportsThroughLinksIntoOneDirectoryKeepBothStates) {
+    const DataDirectory root;
+    for (const char* d : {"s1", "s2", "cm"}) fs::create_directory(root.path + "/" + d);
+    root.Write("cm/CA.DAT", Shop("CALIFORNIA ONE", "FRESNO"));
+    root.Write("cm/TX.DAT", kTexas);
+    fs::create_symlink("../cm/CA.DAT", root.path + "/s1/CA.DAT");
+    fs::create_symlink("../cm/TX.DAT", root.path + "/s2/TX.DAT");
+    root.Write("ca.csv", "List,Name\r\nCA,CA NEW ONE\r\nCA,CA NEW TWO\r\n");
+    root.Write("tx.csv", "List,Name\r\nTX,TX NEW ONE\r\n");
+    const std::string common = fs::canonical(root.path + "/cm").string();
+    HeldLock other(common);
+    PlainProcess ca(VocatrekLaunch({"import", "-d", root.path + "/s1", root.path + "/ca.csv"}));
+    PlainProcess tx(VocatrekLaunch({"import", "-d", root.path + "/s2", root.path + "/tx.csv"}));
+    const std::string waiting = "vocatrek: waiting for another copy of vocatrek to finish with " + common + "\n";
+    ASSERT_TRUE(ca.WaitForError(waiting));
+    ASSERT_TRUE(tx.WaitForError(waiting));
+    other.LetGo();
+    const PlainRun caRun = ca.Finish(), txRun = tx.Finish();
+    EXPECT_EQ(ExitCode(caRun), 0) << caRun.err;
+    EXPECT_EQ(ExitCode(txRun), 0) << txRun.err;
+    EXPECT_EQ(caRun.out, "added 2 shops (CA 2), 0 duplicates skipped\n");
+    EXPECT_EQ(txRun.out, "added 1 shop (TX 1), 0 duplicates skipped\n");
+    EXPECT_EQ(NamesOf(root.Read("cm/CA.DAT")), (std::vector<std::string>{"CA NEW ONE", "CA NEW TWO", "CALIFORNIA ONE"}));
+    EXPECT_EQ(NamesOf(root.Read("cm/TX.DAT")), (std::vector<std::string>{"LONE STAR DESIGN", "TX NEW ONE"}));
+    EXPECT_TRUE(fs::is_symlink(root.path + "/s1/CA.DAT"));
+    EXPECT_TRUE(fs::is_symlink(root.path + "/s2/TX.DAT"));
+}
+
+// The same file imported twice at the same moment: the second finds the
+// first's shops there, under the lock, and adds nothing.
+TEST(CliCommands, TheSameFileImportedTwiceAtOnceAddsItsShopsOnce) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}});
+    dir.Write("new.csv", "List,Name\r\nIL,MIDDLE WORKS\r\nIL,NORTH WORKS\r\n");
+    HeldLock other(dir.path);
+    PlainProcess first(VocatrekLaunch({"import", "-d", dir.path, dir.path + "/new.csv"}));
+    PlainProcess second(VocatrekLaunch({"import", "-d", dir.path, dir.path + "/new.csv"}));
+    const std::string waiting =
+        "vocatrek: waiting for another copy of vocatrek to finish with " + fs::canonical(dir.path).string() + "\n";
+    ASSERT_TRUE(first.WaitForError(waiting));
+    ASSERT_TRUE(second.WaitForError(waiting));
+    other.LetGo();
+    const PlainRun a = first.Finish(), b = second.Finish();
+    EXPECT_EQ(ExitCode(a), 0) << a.err;
+    EXPECT_EQ(ExitCode(b), 0) << b.err;
+    std::vector<std::string> said = {a.out, b.out};
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, (std::vector<std::string>{"added 0 shops, 2 duplicates skipped\n",
+                                              "added 2 shops (IL 2), 0 duplicates skipped\n"}));
+    EXPECT_EQ(NamesOf(dir.Read("IL.DAT")),
+              (std::vector<std::string>{"ACME CAD", "B\x9A" "RO TECH", "MIDDLE WORKS", "NORTH WORKS", "ZETA DRAFTING"}));
+}
+
+TEST(CliCommands, NoWaitFailsAtOnceWhileAnotherCopyWrites) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}});
+    dir.Write("new.csv", "List,Name\r\nIL,MIDDLE WORKS\r\n");
+    const HeldLock other(dir.path);
+    const PlainRun run = Vocatrek({"import", "--no-wait", "-d", dir.path, dir.path + "/new.csv"});
+    EXPECT_EQ(ExitCode(run), 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vocatrek: another copy of vocatrek is working in " + fs::canonical(dir.path).string() +
+                           ": nothing imported from " + dir.path + "/new.csv\n");
+    EXPECT_EQ(dir.Read("IL.DAT"), kIllinois);
 }
 
 }  // namespace

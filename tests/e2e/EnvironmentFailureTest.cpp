@@ -5,7 +5,9 @@
 // up short instead of killing it) and a printer spool it cannot open.
 // A file failure stops the program with one line naming the operation,
 // the file and the system's error, printed after the terminal has been
-// restored, and exit status 1; nothing saved before is lost. The printer
+// restored, and exit status 1; nothing saved before is lost. A re-sort
+// that fails after a saved change is told on the status row instead, and
+// the program goes on. The printer
 // only brings "Printer NOT Ready !!!", and the program goes on.
 //
 // The permission cases run the program as the user nobody (setpriv) when
@@ -162,20 +164,24 @@ TEST(EnvironmentFailure, AReadOnlyDataDirectoryShowsAStateWithoutAFileAsEmpty) {
     EXPECT_FALSE(Exists(term.Directory() + "/AL.DAT"));
 }
 
-TEST(EnvironmentFailure, AReadOnlyDataDirectoryStopsTheCompactionAndKeepsTheSavedEdit) {
+// A state file the user may write in a directory he may not (the work
+// files of a re-sort could not be made there) is browsed as a read-only
+// file is: the edit is refused before anything is written, so the program
+// never stops half-way with the change written.
+TEST(EnvironmentFailure, AStateFileInADirectoryThatMayNotBeWrittenIsBrowsedReadOnly) {
     Launch launch = AsNobody();
     launch.files["AL.DAT"] = kShops;
     PtyTerminal term(launch);
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
     ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0555, {{"AL.DAT", 0644}}));
     ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
-    ASSERT_NO_FATAL_FAILURE(EditFirstShop(term, "BRAVO WORKS"));
-    ASSERT_NO_FATAL_FAILURE(ExpectStoppedWith(term, "vocatrek: cannot open !!TEMP!!.SRT: Permission denied"));
-    // The edit was saved before the compaction began; nothing else changed.
-    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"),
-              EditedShop("BRAVO WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD"));
+    ASSERT_TRUE(term.WaitForText("ZULU WORKS")) << term.ScreenText();
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_HOME));
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_DEL));
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_INS));
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
+    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
     EXPECT_FALSE(Exists(term.Directory() + "/!!TEMP!!.SRT"));
-    EXPECT_FALSE(Exists(term.Directory() + "/!!DONE!!.SRT"));
 }
 
 // A state file that may be read but not written is browsed: paging and
@@ -237,7 +243,10 @@ TEST(EnvironmentFailure, AWriteLimitStopsAnAppendAndNoRecordIsLost) {
     }
 }
 
-TEST(EnvironmentFailure, AWriteLimitStopsTheCompactionAndKeepsTheSavedEdit) {
+// The re-sort after a saved edit fails for a reason nobody could foresee
+// (here a limit on file sizes, as a full disk would): the edit stays saved,
+// the work files go, the status row says so and the program goes on.
+TEST(EnvironmentFailure, AWriteLimitFailsTheResortAfterASavedEditAndTheProgramGoesOn) {
     // The sort work file's lines are two bytes longer than the records, so
     // it outgrows a limit the state file fits.
     Launch launch = WithFileSizeLimit(kShops.size());
@@ -246,9 +255,16 @@ TEST(EnvironmentFailure, AWriteLimitStopsTheCompactionAndKeepsTheSavedEdit) {
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
     ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
     ASSERT_NO_FATAL_FAILURE(EditFirstShop(term, "BRAVO WORKS"));
-    ASSERT_NO_FATAL_FAILURE(ExpectStoppedWith(term, "vocatrek: cannot write !!TEMP!!.SRT: File too large"));
+    ASSERT_TRUE(term.WaitForText("Saved; re-sorting failed: file too large")) << term.ScreenText();
+    term.Send(" ");
+    // The viewer, on the file as saved: the edited shop is still record 1.
+    ASSERT_TRUE(term.WaitForText("BRAVO WORKS")) << term.ScreenText();
+    ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"),
               EditedShop("BRAVO WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD"));
+    EXPECT_FALSE(Exists(term.Directory() + "/!!TEMP!!.SRT"));
+    EXPECT_FALSE(Exists(term.Directory() + "/!!DONE!!.SRT"));
 }
 
 TEST(EnvironmentFailure, AnUnwritableSpoolIsAPrinterNotReadyAndTheProgramGoesOn) {

@@ -61,9 +61,28 @@ struct LoneLauncher {
     std::string dir, path;
 };
 
+// A home directory of this test's own: without a state file in the
+// working directory the launcher takes the data directory under it.
+const std::string& ScratchHome() {
+    static const struct Home {
+        Home() {
+            char pattern[] = "/tmp/vocatrek-home-XXXXXX";
+            if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+            path = pattern;
+        }
+        ~Home() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+        std::string path;
+    } home;
+    return home.path;
+}
+
 Launch LauncherLaunch(const std::string& program = kLauncher) {
     Launch launch;
     launch.program = program;
+    launch.env["HOME"] = ScratchHome();
     return launch;
 }
 
@@ -184,7 +203,8 @@ TEST(Launcher, EarlySpaceBarIsKeptUntilThePrompt) {
 
 TEST(Launcher, TheInstalledProgramWinsOverOneInTheCurrentDirectory) {
     Launch launch = LauncherLaunch();
-    launch.files = {{"VOCATREK.OVL", kStandIn}};
+    // A directory of old data, with a program file among the state files.
+    launch.files = {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"})}};
     launch.executables = {"VOCATREK.OVL"};
     PtyTerminal t(launch);
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
@@ -198,7 +218,7 @@ TEST(Launcher, TheInstalledProgramWinsOverOneInTheCurrentDirectory) {
 TEST(Launcher, WithoutAnInstalledProgramTheCurrentDirectoryIsUsed) {
     LoneLauncher lone;
     Launch launch = LauncherLaunch(lone.path);
-    launch.files = {{"VOCATREK.OVL", kStandIn}};
+    launch.files = {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"})}};
     launch.executables = {"VOCATREK.OVL"};
     PtyTerminal t(launch);
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
@@ -219,7 +239,8 @@ TEST(Launcher, AMainProgramThatCannotBeRunIsNamedBeforeTheSplash) {
     const Case cases[] = {
         {"missing", {}, "own", "No such file or directory"},
         {"not executable, beside the launcher", {}, "own-text", "Permission denied"},
-        {"not executable, in the current directory", {{"VOCATREK.OVL", kStandIn}}, "./VOCATREK.OVL",
+        {"not executable, in the current directory",
+         {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"})}}, "./VOCATREK.OVL",
          "Permission denied"},
     };
     for (const Case& c : cases) {

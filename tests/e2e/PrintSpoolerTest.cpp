@@ -97,7 +97,7 @@ protected:
         ASSERT_TRUE(spooler.AddQueue(kQueue, catcher));
     }
     std::map<std::string, std::string> Env(std::string destination = kQueue) {
-        return {{"CUPS_SERVER", spooler.Server()}, {"PRINTER", destination}};
+        return {{"CUPS_SERVER", spooler.Server()}, {"PRINTER", destination}, {"HOME", spooler.Home()}};
     }
     // Until the catcher has `count` jobs and the scheduler holds none.
     bool JobsArrived(PtyTerminal& term, std::size_t count) {
@@ -147,6 +147,31 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], "Vocatrek MA.DAT");
     EXPECT_EQ(term.Row(25).find(kNotReady), std::string::npos) << term.Row(25);
+    EXPECT_TRUE(StatusLineSays(term, "Printed 35 shops to shopfloor")) << term.Row(25);
+    // The next key takes the note down and moves the highlight as ever.
+    term.Key(VTERM_KEY_DOWN);
+    EXPECT_TRUE(term.WaitUntil([&] { return term.Row(25).find("Printed") == std::string::npos; }))
+        << term.Row(25);
+}
+
+// An instance of a printer, as lpoptions makes one: the scheduler is asked
+// about the printer, and the job goes to the whole name, so it is printed
+// with the instance's options.
+TEST_F(PrintSpoolerTest, AnInstancePrintsWithItsOptions) {
+    const std::string instance = std::string(kQueue) + "/draft";
+    ASSERT_TRUE(spooler.AddInstance(instance, "cpi=17"));
+    PtyTerminal term(Program(state, Env(instance)));
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
+    ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
+    EXPECT_EQ(catcher.Jobs().size(), 1u);
+    EXPECT_NE(catcher.Jobs()[0].find(".........................Phone: "), std::string::npos);
+    EXPECT_EQ(spooler.JobTitles(), std::vector<std::string>{"Vocatrek MA.DAT"});
+    const auto options = spooler.JobOptions();
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_NE((" " + options[0] + " ").find(" cpi=17 "), std::string::npos) << options[0];
+    EXPECT_TRUE(StatusLineSays(term, "Printed 35 shops to " + instance)) << term.Row(25);
+    EXPECT_EQ(term.Row(25).find(kNotReady), std::string::npos) << term.Row(25);
 }
 
 TEST_F(PrintSpoolerTest, AnEntryPrintsAsOneUtf8Job) {
@@ -181,8 +206,10 @@ TEST_F(PrintSpoolerTest, ADestinationThatCannotPrintIsNotReady) {
         bool disable;
     };
     const Case cases[] = {
-        {"a disabled queue", kQueue, true},
         {"a destination that does not exist", "no-such-printer", false},
+        {"an instance of a printer that does not exist", "no-such-printer/draft", false},
+        {"a disabled queue", kQueue, true},
+        {"an instance of a disabled queue", std::string(kQueue) + "/draft", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,8 @@
 # Builds the Debian package of a finished build and checks it: its file
 # list, its dependencies, that the unpacked launcher runs from its own
-# root (version and an export of a one-shop directory), and lintian's
-# verdict when lintian is installed.
+# root (version and an export of a one-shop directory), the hardening of
+# its programs as readelf shows it, and lintian's verdict. The unpacked
+# root stays for the end-to-end tests of the installed package.
 #
 #   cmake -DBUILD=<build dir> -DSCRATCH=<empty dir to use> -DVERSION=<x.y.z> -P CheckPackage.cmake
 #
@@ -69,8 +70,51 @@ if(NOT out STREQUAL "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,L
   message(FATAL_ERROR "the unpacked export wrote: ${out}")
 endif()
 
+# Hardened as the distribution builds its own programs, and stripped.
+foreach(program vocatrek VOCATREK.OVL)
+  set(binary ${SCRATCH}/root/usr/lib/vocatrek/${program})
+  run(readelf --wide --file-header --program-headers --dynamic --section-headers --dyn-syms ${binary})
+  set(elf "${out}")
+  string(REGEX MATCH "\\(FLAGS\\)[ ]+BIND_NOW" bind_now "${elf}")
+  string(REGEX MATCH "\\(FLAGS_1\\)[ ]+Flags: NOW PIE" now_pie "${elf}")
+  string(REGEX MATCH "GNU_RELRO" relro "${elf}")
+  string(REGEX MATCH "Type:[ ]+DYN" pie "${elf}")
+  string(REGEX MATCHALL "__[a-z0-9_]+_chk@" fortified "${elf}")
+  list(REMOVE_DUPLICATES fortified)
+  list(FILTER fortified EXCLUDE REGEX "^__stack_chk")
+  string(REGEX MATCH "__stack_chk_fail" stack_protector "${elf}")
+  foreach(check bind_now now_pie relro pie fortified stack_protector)
+    if("${${check}}" STREQUAL "")
+      message(FATAL_ERROR "${program} lacks ${check} (readelf):\n${elf}")
+    endif()
+  endforeach()
+  foreach(section .comment .symtab)
+    string(FIND "${elf}" " ${section} " at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${program} still has its ${section} section:\n${elf}")
+    endif()
+  endforeach()
+  message(STATUS "${program}: ${bind_now}, ${now_pie}, ${relro}, fortified ${fortified}, ${stack_protector}")
+endforeach()
+
+# No error or warning; the hardening and stripping tags gone. The spelling
+# tags left point at the system's own texts ("Infomation" and the like)
+# and stay.
 find_program(LINTIAN lintian)
-if(LINTIAN)
-  run(${LINTIAN} --fail-on error ${deb})
+if(NOT LINTIAN)
+  message(FATAL_ERROR "lintian is needed for the package test: apt-get install lintian")
 endif()
-message(STATUS "${deb}: files, dependencies, version and export as expected")
+execute_process(COMMAND ${LINTIAN} --display-info --fail-on error,warning ${deb}
+                RESULT_VARIABLE status OUTPUT_VARIABLE tags ERROR_VARIABLE lintian_err)
+message(STATUS "lintian:\n${tags}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "lintian found errors or warnings (${status}):\n${tags}${lintian_err}")
+endif()
+foreach(tag hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro
+            binary-has-unneeded-section unstripped-binary-or-object)
+  string(FIND "${tags}" "${tag}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "lintian still says ${tag}:\n${tags}")
+  endif()
+endforeach()
+message(STATUS "${deb}: files, dependencies, version, export, hardening and lintian as expected")

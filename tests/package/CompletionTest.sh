@@ -13,6 +13,7 @@ touch "$scratch/shops.csv" "$scratch/notes.txt"
 cd "$scratch"
 
 failed=0
+passed=0
 expect() {
     local expected=$1
     shift
@@ -25,6 +26,8 @@ expect() {
     if [ "$got" != "$expected" ]; then
         echo "FAILED: '$*' gave '$got', expected '$expected'"
         failed=1
+    else
+        passed=$((passed + 1))
     fi
 }
 
@@ -38,5 +41,7 @@ expect "csv vcard" vocatrek export --format ""
 expect "jobs junk" vocatrek check -d j
 expect "jobs junk shops.csv" vocatrek import --state CA ""
 expect "--data --help --version -V -d -h" vocatrek -
-if [ "$failed" -eq 0 ]; then echo "10 passed, 0 failed"; fi
+expect "where" vocatrek wh
+expect "--data --help -d -h" vocatrek where -
+if [ "$failed" -eq 0 ]; then echo "$passed passed, 0 failed"; fi
 exit "$failed"

@@ -57,6 +57,11 @@ int PassThroughFileIo::RealPath(const std::string& path, std::string& resolved) 
     return inner_.RealPath(path, resolved);
 }
 
+int PassThroughFileIo::Access(const std::string& path, int mode) {
+    if (const auto error = Before({IoCall::Access, path, {}})) return Failed<int>(*error);
+    return inner_.Access(path, mode);
+}
+
 int PassThroughFileIo::ChangeMode(int fd, mode_t mode) {
     if (const auto error = Before({IoCall::ChangeMode, PathOf(fd), {}})) return Failed<int>(*error);
     return inner_.ChangeMode(fd, mode);

@@ -15,7 +15,7 @@
 namespace vocatrek::testing {
 
 enum class IoCall {
-    Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, ChangeMode, ChangeOwner,
+    Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, Access, ChangeMode, ChangeOwner,
     Map, Unmap, Fsync, Close, Rename, Unlink, Flock
 };
 
@@ -36,6 +36,7 @@ public:
     int Status(int fd, FileStatus& status) override;
     int LinkStatus(const std::string& path, FileStatus& status) override;
     int RealPath(const std::string& path, std::string& resolved) override;
+    int Access(const std::string& path, int mode) override;
     int ChangeMode(int fd, mode_t mode) override;
     int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
     int Map(int fd, std::size_t length, void*& address) override;

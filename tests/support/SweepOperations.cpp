@@ -18,6 +18,9 @@ constexpr const char* kSweepState = "AL.DAT";
 constexpr std::int16_t kEditedRecord = 2;   // Status "N"
 constexpr std::int16_t kDeletedRecord = 30; // Status "N"
 
+// Calls of the operation on the directory's own lock.
+bool OnDataDirectoryLock(const IoEvent& e) { return e.path == "." && e.call == IoCall::Close; }
+
 void Keys(HeadlessMachine& m, std::initializer_list<KeyCode> keys) {
     for (KeyCode k : keys) m.Key(k);
 }
@@ -36,7 +39,7 @@ const char* NameOf(SweepOperation op) {
 
 const char* NameOf(IoCall call) {
     static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
-                                  "realpath", "chmod", "chown", "mmap", "munmap", "fsync",
+                                  "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
                                   "close", "rename", "unlink", "flock"};
     static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
     return names[static_cast<int>(call)];
@@ -76,6 +79,8 @@ void PrepareOperation(ProgramSession& s, SweepOperation op) {
             break;
         case SweepOperation::Compaction:
             s.BeforeAdd(SweepRecords(), kSweepState);  // written, state file closed
+            s.dir.Write(kSweepState, s.dir.Read(kSweepState) + kSweepStrayBytes);
+            m.Key(kKeyReturn);  // ends the message that tells of them
             break;
     }
 }
@@ -110,6 +115,17 @@ SweepProbe ProbeOperation(SweepOperation op) {
     RunOperation(s, op);
     probe.calls = s.io.calls() - base;
     probe.log.assign(s.io.log().begin() + base, s.io.log().end());
+    if (probe.saveCall > 0) {
+        // The save lets go of its lock, then the re-sort runs up to the
+        // release of its own.
+        auto at = [&](long k) { return probe.log[static_cast<std::size_t>(k - 1)]; };
+        long k = probe.saveCall;
+        while (k < probe.calls && !OnDataDirectoryLock(at(k))) ++k;
+        probe.resortFirst = k + 1;
+        k = probe.renameCall;
+        while (k < probe.calls && !OnDataDirectoryLock(at(k))) ++k;
+        probe.resortLast = k;
+    }
     probe.finished = s.StateFileBytes();
     if (probe.renameCall == 0) throw std::logic_error("the operation renamed nothing");
     return probe;
@@ -125,6 +141,8 @@ std::string SweepProbe::Describe(long k) const {
     const IoEvent& e = log.at(static_cast<std::size_t>(k - 1));
     return "call " + std::to_string(k) + " (" + NameOf(e.call) + " " + e.path + ")";
 }
+
+const std::string kSweepStrayBytes(100, 'S');
 
 std::string CompactedBytes(const std::string& stateFile) {
     std::vector<std::string> kept;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +57,47 @@ TEST(CheckCommandTest, EachKindOfDamageIsOneLineNamingTheFileAndRecords) {
               "!!TEMP!!.SRT: a work file left over from a re-sort that was stopped\n"
               "2 state files, 16 records, 5 problems\n");
     EXPECT_EQ(dir.Read(kSortWorkFile), "x");
+}
+
+// A work file is a leftover only while nobody holds the data
+// directory's lock: otherwise a re-sort is going on, which is told but is
+// no problem. A cut-off record kept aside is named.
+TEST(CheckCommandTest, WorkFilesAreLeftoversOnlyWhenNobodyIsWorkingAndKeptBytesAreNamed) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        bool locked;  // another copy holds the lock
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a re-sort going on", kSortWorkFile, "x", true, kDone,
+         "!!TEMP!!.SRT: a re-sort is in progress\n1 state file, 1 record, 0 problems\n"},
+        {"a re-sort stopped", kDoneWorkFile, "x", false, kFailed,
+         "!!DONE!!.SRT: a work file left over from a re-sort that was stopped\n1 state file, 1 record, 1 problem\n"},
+        {"an import stopped", "!!DONE!!.IL", "x", false, kFailed,
+         "!!DONE!!.IL: a work file left over from an import that was stopped\n1 state file, 1 record, 1 problem\n"},
+        {"an import going on", "!!DONE!!.IL", "x", true, kDone,
+         "!!DONE!!.IL: a re-sort is in progress\n1 state file, 1 record, 0 problems\n"},
+        {"bytes kept aside", "IL.CUT", std::string(120, 'P'), false, kFailed,
+         "IL.CUT: 120 bytes cut off the end of IL.DAT, kept aside\n1 state file, 1 record, 1 problem\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDirectory dir;
+        dir.Write("IL.DAT", RecordFile({Shop("A")}));
+        dir.Write(c.file, c.bytes);
+        const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (c.locked) {
+            ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        }
+        const Checked checked = Check();
+        ::close(other);
+        EXPECT_EQ(checked.status, c.status);
+        EXPECT_EQ(checked.out, c.out);
+        EXPECT_EQ(dir.Read(c.file), c.bytes);
+    }
 }
 
 TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsRefusedWithoutWaiting) {

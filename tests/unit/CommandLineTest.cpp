@@ -39,6 +39,8 @@ TEST(CommandLineTest, EachFormIsRecognisedWithItsDataDirectoryBeforeOrAfterTheCo
         {{"find", "--data=jobs", "acme"}, Kind::Find, "jobs"},
         {{"due", "--days", "30"}, Kind::Due, ""},
         {{"check", "-d", "jobs"}, Kind::Check, "jobs"},
+        {{"where"}, Kind::Where, ""},
+        {{"where", "-d", "jobs"}, Kind::Where, "jobs"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
@@ -61,6 +63,8 @@ TEST(CommandLineTest, OptionsReachTheirCommand) {
     EXPECT_EQ(imp.inv.importOptions.state, "tx");
     EXPECT_TRUE(imp.inv.importOptions.dryRun);
     EXPECT_EQ(imp.inv.importOptions.file, "shops.csv");
+    EXPECT_FALSE(imp.inv.importOptions.noWait);
+    EXPECT_TRUE(Parse({"import", "--no-wait", "shops.csv"}).inv.importOptions.noWait);
 
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
     EXPECT_EQ(due.inv.dueOptions.days, 0);
@@ -80,6 +84,11 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
         EXPECT_EQ(p.err, "") << args.front();
     }
     EXPECT_NE(Parse({"export", "--help"}).out.find("--include-deleted"), std::string::npos);
+    // Where the shops live, in the order it is chosen.
+    const std::string help = Parse({"--help"}).out;
+    EXPECT_NE(help.find("where"), std::string::npos) << help;
+    EXPECT_NE(help.find("$VOCATREK_DATA"), std::string::npos) << help;
+    EXPECT_NE(help.find("${XDG_DATA_HOME:-~/.local/share}/vocatrek"), std::string::npos) << help;
     EXPECT_EQ(Parse({"-V"}).out.rfind("vocatrek ", 0), 0u);
 }
 
@@ -102,6 +111,7 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
         {{"due", "--days", "-1"}, "usage: vocatrek due"},
         {{"due", "--days", "many"}, "usage: vocatrek due"},
         {{"check", "extra"}, "usage: vocatrek check"},
+        {{"where", "extra"}, "usage: vocatrek where"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

@@ -13,6 +13,7 @@
 
 #include "store/StateFile.h"
 #include "platform/FatalError.h"
+#include "platform/KeyCodes.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/JobShopRecords.h"
@@ -82,15 +83,17 @@ TEST_F(CompactStateFileTest, AddedRecordsJoinTheSurvivorsInSortedOrder) {
     dir.Write(kState, RecordFile({Shop("ZETA"), Shop("BETA", "Y")}));
     std::vector<RecordBytes> added;
     for (const char* name : {"MIDWAY", "ACME"}) added.push_back(PackRecord(Shop(name)));
-    EXPECT_EQ(CompactStateFile(io, kState, added), CompactionOutcome::Compacted);
+    EXPECT_EQ(CompactStateFile(io, kState, added).outcome, CompactionOutcome::Compacted);
     EXPECT_EQ(dir.Read(kState), RecordFile({Shop("ACME"), Shop("MIDWAY"), Shop("ZETA")}));
     ExpectNoWorkFiles();
 }
 
-TEST_F(CompactStateFileTest, ATrailingPartialRecordIsNotCopied) {
+TEST_F(CompactStateFileTest, ATrailingPartialRecordIsNotCopiedButKeptAsideAndTold) {
     dir.Write(kState, RecordFile({Shop("BETA"), Shop("ALPHA")}) + std::string(120, 'P'));
-    Compact();
+    EXPECT_TRUE(headless.RunsOutOfInput([&] { Compact(); }));
+    EXPECT_EQ(testing::RowText(headless.machine.Screen(), 25, 6, 43), "IL.DAT: 120 stray bytes kept in IL.CUT");
     EXPECT_EQ(dir.Read(kState), RecordFile({Shop("ALPHA"), Shop("BETA")}));
+    EXPECT_EQ(dir.Read("IL.CUT"), std::string(120, 'P'));
 }
 
 TEST_F(CompactStateFileTest, ARecordHoldingLineEndBytesIsKeptWhole) {
@@ -250,9 +253,12 @@ TEST_F(CompactStateFileTest, AFileOfTheMostRecordsKeepsThemAll) {
     std::string full;
     full.reserve(std::size_t{kRecordBytes} * kMaxRecords);
     for (int i = 0; i < kMaxRecords; ++i) full += testing::Bytes(Shop("SHOP " + std::to_string(10000 + i)));
-    dir.Write(kState, full + testing::Bytes(Shop("GONE", "Y")).substr(0, 100));
+    const std::string cutOff = testing::Bytes(Shop("GONE", "Y")).substr(0, 100);
+    dir.Write(kState, full + cutOff);
+    headless.machine.Key(kKeyReturn);  // for the stray bytes' message
     Compact(posix);
     EXPECT_EQ(dir.Read(kState), full);
+    EXPECT_EQ(dir.Read("IL.CUT"), cutOff);
 }
 
 TEST_F(CompactStateFileTest, AStateFileOfTooManyRecordsIsRefusedUntouched) {
@@ -288,6 +294,7 @@ protected:
         Compact(probe);
         ASSERT_EQ(dir.Read(kState), compacted);
         log = probe.log();
+        std::remove("IL.CUT");
     }
 
     // The calls a fault is injected at: every call but the pure reads of
@@ -310,11 +317,17 @@ protected:
         EXPECT_EQ(dir.Read(kState), compacted) << "no recovery after " << at;
         ExpectNoWorkFiles();
         dir.Write(kState, original);
+        // Every run keeps the trailing piece anew, making the same calls.
+        std::remove("IL.CUT");
     }
 
     static std::string Describe(const IoEvent& e, long n) {
         return "call " + std::to_string(n) + " (" + testing::NameOf(e.call) + " " + e.path + ")";
     }
+
+    // The store's compaction: the trailing piece would bring a status
+    // message waiting for a key on the screen's.
+    static void Compact(FileIo& with) { CompactStateFile(with, kState); }
 
     std::string original, compacted;
     std::vector<IoEvent> log;

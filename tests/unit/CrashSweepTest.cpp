@@ -5,7 +5,8 @@
 // state file must be there and hold exactly the old records or exactly
 // the new ones: the old file up to the save of the change, the saved
 // change up to the rename, the finished file after it. The next
-// compaction then finishes the work and leaves no work file.
+// compaction then finishes the work and leaves no work file, and the
+// compaction's cut-off last record is then whole in AL.CUT.
 //
 // Negative control: the same sweep over a compaction whose last step
 // deletes the state file and the sort work file before it renames the
@@ -88,12 +89,22 @@ std::string CheckAfterStop(testing::TempDirectory& dir, Toolkit& tk, FileIo& dis
     sound.skipSync = true;
     while (tk.windows.count > 0) CloseWindow(tk);
     try {
-        CompactStateFileOnScreen(tk, sound, stateFile);
+        CompactStateFile(sound, stateFile);
     } catch (const FatalError& e) {
         return wrong + "the next compaction failed: " + e.Message();
     }
     if (dir.Read(stateFile) != testing::CompactedBytes(now)) wrong += "the next compaction lost records; ";
     if (dir.Exists(kSortWorkFile) || dir.Exists(kDoneWorkFile)) wrong += "work file left; ";
+    // A cut-off last record is never lost: once the work is done it is in
+    // the .CUT file, whole (kept twice when a stop came between keeping it
+    // and the rename, never cut).
+    const std::string tail = old.substr(old.size() - old.size() % kRecordBytes);
+    if (!tail.empty()) {
+        const std::string cut = dir.Read(CutFileOf(stateFile));
+        std::string copies;
+        while (copies.size() < cut.size()) copies += tail;
+        if (cut.empty() || copies != cut) wrong += "the cut-off record not kept whole in the .CUT file; ";
+    }
     return wrong;
 }
 

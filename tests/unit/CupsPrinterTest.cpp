@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <map>
@@ -48,11 +49,16 @@ TEST(SpoolerArguments, EveryValueIsOneArgument) {
     EXPECT_EQ(LpArguments("x; rm -rf ~", "$(reboot) `id`"),
               (Args{"lp", "-d", "x; rm -rf ~", "-t", "$(reboot) `id`", "-s"}));
     EXPECT_EQ(LpstatArguments("office"), (Args{"lpstat", "-p", "office", "-a", "office"}));
+    // An instance: the scheduler is asked about its printer, lp given the
+    // whole name so that it prints with the instance's options.
+    EXPECT_EQ(LpstatArguments("PDF/draft"), (Args{"lpstat", "-p", "PDF", "-a", "PDF"}));
+    EXPECT_EQ(LpArguments("PDF/draft", "Vocatrek CA.DAT"),
+              (Args{"lp", "-d", "PDF/draft", "-t", "Vocatrek CA.DAT", "-s"}));
 }
 
 // A destination lp or lpstat could read as an option or as something
-// other than one printer is never handed to them.
-TEST(SpoolerArguments, OnlyAPlainNameIsADestination) {
+// other than one printer or one instance of it is never handed to them.
+TEST(SpoolerArguments, OnlyAPrinterOrOneInstanceOfItIsADestination) {
     struct Case {
         std::string destination;
         bool valid;
@@ -66,7 +72,18 @@ TEST(SpoolerArguments, OnlyAPlainNameIsADestination) {
         {"-hevil.example:631", false},
         {"-d", false},
         {"two words", false},
-        {"laser/duplex", false},
+        {"laser/duplex", true},
+        {"PDF/draft-2", true},
+        {"laser/", false},
+        {"/duplex", false},
+        {"/", false},
+        {"laser//duplex", false},
+        {"laser/duplex/2", false},
+        {"laser/-o", false},
+        {"-laser/duplex", false},
+        {"laser/two words", false},
+        {"laser/lab#2", false},
+        {"laser/esc\x1b", false},
         {"lab#2", false},
         {"tab\there", false},
         {"esc\x1b[2J", false},
@@ -89,7 +106,7 @@ TEST(CupsPrinterPort, AnInvalidDestinationIsNotReadyAndNoSpoolerIsRun) {
     const std::string path = dir.path() + ":" + std::getenv("PATH");
     ASSERT_EQ(::setenv("PATH", path.c_str(), 1), 0);
     const std::uint8_t line[] = {'X', '\r', '\n'};
-    for (const char* name : {"-hevil.example:631", "laser/duplex", "a b", "-d"}) {
+    for (const char* name : {"-hevil.example:631", "laser/duplex/2", "laser/", "a b", "-d"}) {
         CupsPrinter printer(name);
         EXPECT_EQ(printer.Status(), kPrinterOffLine) << name;
         printer.Write(line);
@@ -100,6 +117,27 @@ TEST(CupsPrinterPort, AnInvalidDestinationIsNotReadyAndNoSpoolerIsRun) {
     CupsPrinter office("office");
     EXPECT_EQ(office.Status(), kPrinterReady);
     EXPECT_EQ(dir.Read("runs.log"), "lpstat -p office -a office\n");
+}
+
+// A stand-in lp that never ends: the job is given up at the time limit,
+// reported refused, and the program goes on.
+TEST(CupsPrinterPort, AnLpThatHangsIsGivenUpAfterTheJobLimit) {
+    testing::TempDirectory dir;
+    dir.Write("lp", "#!/bin/sh\nexec sleep 60\n");
+    ASSERT_EQ(::chmod((dir.path() + "/lp").c_str(), 0755), 0);
+    const std::string path = dir.path() + ":" + std::getenv("PATH");
+    ASSERT_EQ(::setenv("PATH", path.c_str(), 1), 0);
+    CupsPrinter printer("office");
+    const std::uint8_t line[] = {'X', '\r', '\n'};
+    printer.Write(line);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.AtWait());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, kJobLimit);
+    // Given up after about two seconds, not ten, nor the stand-in's
+    // minute (with room for a loaded machine).
+    EXPECT_LT(waited, std::chrono::seconds(7));
+    EXPECT_TRUE(printer.AtWait()) << "nothing is left to hand on";
 }
 
 TEST(LpstatAnswer, ReadyOnlyWhenEnabledAndAccepting) {
@@ -134,6 +172,9 @@ TEST(LpstatAnswer, ReadyOnlyWhenEnabledAndAccepting) {
          "printer office2 is idle.  enabled since x\noffice2 accepting requests since x\n",
          "office", false},
         {"no final newline", idle + accepting.substr(0, accepting.size() - 1), "office", true},
+        {"an instance: its printer's lines", idle + accepting, "office/draft", true},
+        {"an instance of a disabled printer", disabled + accepting, "office/draft", false},
+        {"an instance of another printer", idle + accepting, "offic/e", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LpstatSaysReady(c.output, c.destination), c.ready) << c.what;

@@ -1,12 +1,15 @@
 // The I/O fault sweep: an edit, an add, a delete and a compaction of a
 // 50-record state file, with call k = 1, 2, ... of the operation failing
-// in turn (every open, read, write, size and status, fsync, close,
-// rename, unlink, flock, map, owner and permission change), with each of ENOSPC, EIO, EACCES and EROFS, until a run
-// makes fewer calls than k. Every failure must stop the work with one
-// line naming the operation, the file and the system's error; the state
-// file must hold the old records, the saved change or (only after the
-// rename) the finished result, byte for byte; and the next compaction
-// must leave no work file behind.
+// in turn (every open, read, write, size and status, access, fsync,
+// close, rename, unlink, flock, map, owner and permission change), with
+// each of ENOSPC, EIO, EACCES and EROFS, until a run makes fewer calls
+// than k. Every failure must stop the work with one line naming the
+// operation, the file and the system's error, except in the re-sort after
+// a saved change: there the status row says "Saved; re-sorting failed"
+// with the reason, the program goes on and no work file is left. The
+// state file must hold the old records, the saved change or (only after
+// the rename) the finished result, byte for byte; and the next
+// compaction must leave no work file behind.
 //
 // Figures (fault points, faults injected, failures) are printed and
 // recorded as test properties. The whole sweep runs in CI.
@@ -18,6 +21,7 @@
 
 #include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
+#include "tests/support/ScreenText.h"
 #include "platform/FatalError.h"
 #include "tests/support/SweepOperations.h"
 #include "tui/WindowStack.h"
@@ -40,13 +44,14 @@ constexpr InjectedError kErrors[] = {{ENOSPC, "ENOSPC"}, {EIO, "EIO"}, {EACCES, 
 // The verb the one-line message uses for a failing call.
 bool VerbFits(IoCall call, const std::string& operation) {
     switch (call) {
-        case IoCall::Open: return operation == "open";
+        case IoCall::Open: return operation == "open" || operation == "create";
         case IoCall::ReadAt: return operation == "read";
         case IoCall::WriteAt: return operation == "write";
         case IoCall::Size:
         case IoCall::Status: return operation == "open" || operation == "read";
         case IoCall::LinkStatus:
-        case IoCall::RealPath: return operation == "open";
+        case IoCall::RealPath:
+        case IoCall::Access: return operation == "open";
         case IoCall::ChangeMode: return operation == "set the permissions of";
         case IoCall::ChangeOwner: return operation == "set the owner of";
         case IoCall::Map: return operation == "map";
@@ -81,9 +86,11 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
     const IoEvent& at = probe.log[static_cast<std::size_t>(k - 1)];
     std::string wrong;
     bool reported = false;
+    const bool resort = probe.InResort(k);
     try {
         testing::RunOperation(s, op);
     } catch (const FatalError& e) {
+        if (resort) wrong += "a failed re-sort stopped the program; ";
         reported = true;
         const std::string line = e.Message();
         if (e.error != err.error) wrong += "message gives error " + std::to_string(e.error) + "; ";
@@ -95,9 +102,16 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
     }
     // A viewer that may not write the file opens it read-only and goes on;
     // the work before it is done.
-    const bool readOnlyViewer = !reported && s.ps.channel.readOnly && at.call == IoCall::Open &&
+    const bool readOnlyViewer = !reported && s.ps.channel.readOnly &&
+                                (at.call == IoCall::Open || at.call == IoCall::Access) &&
                                 (err.error == EACCES || err.error == EROFS);
-    if (!reported && !readOnlyViewer) wrong += "the failure was not reported; ";
+    if (resort) {
+        const std::string told = testing::RowText(s.machine.Screen(), 25, 6, 55);
+        if (told.rfind("Saved; re-sorting failed: ", 0) != 0) wrong += "status row '" + told + "'; ";
+        if (s.dir.Exists(kSortWorkFile) || s.dir.Exists(kDoneWorkFile)) wrong += "work file left after it; ";
+    } else if (!reported && !readOnlyViewer) {
+        wrong += "the failure was not reported; ";
+    }
     if (s.io.calls() < base + k) return "not injected";  // cannot happen below probe.calls
     if (!s.dir.Exists(s.ps.StateFile)) return wrong + "state file missing";
     const std::string now = s.StateFileBytes();
@@ -114,7 +128,7 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
     testing::FaultyFileIo sound(s.disk);
     sound.skipSync = true;
     try {
-        CompactStateFileOnScreen(s.tk, sound, s.ps.StateFile);
+        CompactStateFile(sound, s.ps.StateFile);
     } catch (const FatalError& e) {
         return wrong + "the next compaction failed: " + e.Message();
     }

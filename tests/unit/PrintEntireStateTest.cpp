@@ -181,6 +181,48 @@ TEST(PrintEntireState, MailingLabelsSkipEmptyAddressesAndEndWithTheListDateLabel
                                       }));
 }
 
+// After a run the status line says how many shops went where, until the
+// next key; a job the spooler refuses is told as a printer that stopped.
+TEST(PrintEntireState, AfterARunTheStatusLineSaysHowManyShopsWentWhere) {
+    struct Case {
+        Item run;
+        std::string printer;
+        bool refused;
+        std::string note;  // "" when "Printer NOT Ready !!!" is told instead
+    };
+    const Case cases[] = {
+        {kPhones, "LPT1.PRN", false, "Printed 3 shops to LPT1.PRN"},
+        {kLabels, "LPT1.PRN", false, "Printed 2 shops to LPT1.PRN"},  // one has no address
+        {kAllInfo, "PDF/draft", false, "Printed 3 shops to PDF/draft"},
+        {kFaxes, "PDF", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer + " " + std::to_string(c.run));
+        Session s({FullShop("ONE", "1 A ST", "AKRON", "1", "2"), FullShop("TWO", "", "KENT", "3", "4"),
+                   FullShop("THREE", "3 C ST", "SOLON", "5", "6")});
+        s.machine.printerName = c.printer;
+        s.machine.printJobRefused = c.refused;
+        const std::string rowBefore = RowText(s.machine.Screen(), 25);
+        s.Choose(c.run);
+        if (c.refused) s.machine.Key('x', 1000);  // dismisses the message
+        s.machine.Key(kKeyEsc, 2000);              // leaves the sub-menu
+        ASSERT_EQ(s.Run(), EntryPoint::StateMenu);
+        EXPECT_EQ(s.machine.printJobsFinished, 1);
+        const TextScreen* menu = s.machine.ScreenBefore(2000);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(RowText(*menu, 14, 29, 52), "  Help                  ") << "the sub-menu is back";
+        if (c.refused) {
+            EXPECT_EQ(RowText(*s.machine.ScreenBefore(1000), 25, 6, 26), "Printer NOT Ready !!!");
+            EXPECT_EQ(RowText(*menu, 25), rowBefore) << "nothing said to be printed";
+        } else {
+            std::string row = " " + c.note;
+            row.resize(80, ' ');
+            EXPECT_EQ(RowText(*menu, 25), row);
+        }
+        EXPECT_EQ(RowText(s.machine.Screen(), 25), rowBefore) << "the next key took the note down";
+    }
+}
+
 TEST(PrintEntireState, AnAddressOfControlBytesIsNotEmptyAndPrintsAsSpaces) {
     Session s({FullShop("Tab Shop", std::string("\t\0\x1b", 3), "Dayton", "1", "2")});
     s.Choose(kLabels);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ListDate.h"
@@ -32,6 +34,7 @@ using testing::RowText;
 // Items of the menu, from 0.
 enum Item { kLabel, kAllInfo, kReturn, kHelp, kBossKey, kQuit };
 constexpr int kHelpRow = 13;  // the highlighted item's screen row when the menu opens
+constexpr std::string_view kPrintedOne = "Printed 1 shop to LPT1.PRN";
 
 JobShopRecord Shop(const std::string& name, const std::string& address) {
     // The thirteen fields in file order.
@@ -56,14 +59,28 @@ struct Session : testing::BasicProgramSession<testing::PrinterProbe> {
 
     std::optional<EntryPoint> Run() { return testing::RunEntry(PrintEntry, ps); }
 
-    // The viewer is as it was: its windows, panels, screen and record.
-    void ExpectViewerUntouched() {
+    // The viewer is as it was: its windows, panels, screen and record;
+    // after a printout the status row says what went where until the next
+    // key, and the row is as it was after that key.
+    void ExpectViewerUntouched(std::string_view note = {}) {
         EXPECT_EQ(tk.windows.count, 3);
         EXPECT_TRUE(PanelIsOpen(tk, 2));
         EXPECT_TRUE(PanelIsOpen(tk, 4));
         EXPECT_FALSE(PanelIsOpen(tk, 3));
         EXPECT_TRUE(ps.channel.IsOpen());
         EXPECT_EQ(ps.CurrentRecord, 2);
+        if (!note.empty()) {
+            std::string row = " " + std::string(note);
+            row.resize(80, ' ');
+            EXPECT_EQ(RowText(machine.Screen(), 25), row);
+            EXPECT_EQ(testing::AttrAt(machine.Screen(), 25, 1), 94) << "the status colours";
+            // The viewer waits, so the note is seen; the next key takes it
+            // down and goes on to the viewer.
+            machine.Present();
+            machine.Key(kKeyRight);
+            EXPECT_TRUE(machine.KeyWaiting());
+            EXPECT_EQ(machine.ReadKey(), kKeyRight);
+        }
         EXPECT_EQ(testing::ScreenDump(machine.Screen()), testing::ScreenDump(viewer));
         EXPECT_EQ(machine.Screen().bytes, viewer.bytes);
     }
@@ -125,7 +142,7 @@ TEST(PrintEntry, LabelIsPrintedEvenWithoutAnAddressThenTheListDateLabel) {
     EXPECT_EQ(s.machine.printingRows, std::vector<std::string>{"       Printing...      "});
     EXPECT_EQ(s.machine.counterRows, std::vector<std::string>{std::string(24, ' ')})
         << "no record counter for a single entry";
-    s.ExpectViewerUntouched();
+    s.ExpectViewerUntouched(kPrintedOne);
 }
 
 TEST(PrintEntry, AllInformationIsOnePageOf66Lines) {
@@ -152,7 +169,7 @@ TEST(PrintEntry, AllInformationIsOnePageOf66Lines) {
     const std::string printed = PrintedText(s.machine);
     EXPECT_EQ(printed, expected);
     EXPECT_EQ(PrintedLines(printed).size(), 66u);
-    s.ExpectViewerUntouched();
+    s.ExpectViewerUntouched(kPrintedOne);
 }
 
 TEST(PrintEntry, EscAndReturnGoBackToTheViewerWithoutPrinting) {
@@ -183,7 +200,7 @@ TEST(PrintEntry, HelpAndBossKeyBringTheMenuBackOnHelp) {
         EXPECT_EQ(RowText(*menu, 13, 29, 52), "  Help                  ") << "at " << at;
     }
     EXPECT_EQ(PrintedLines(PrintedText(s.machine)).size(), 12u);
-    s.ExpectViewerUntouched();
+    s.ExpectViewerUntouched(kPrintedOne);
 }
 
 TEST(PrintEntry, QuitClosesTheMenuTheStateFileAndTheViewer) {
@@ -213,6 +230,37 @@ TEST(PrintEntry, APrinterThatFailsBringsTheMessageAndTheMenuBack) {
         EXPECT_TRUE(s.machine.printed.empty());
         EXPECT_EQ(s.machine.PendingEvents(), 0u);
         s.ExpectViewerUntouched();
+    }
+}
+
+// A print spooler answers when the job is handed on, which is done with
+// the progress window still shown; a refusal is told as a printer that
+// stopped, and the status line then names no printout.
+TEST(PrintEntry, TheJobIsHandedOnUnderTheProgressWindowAndARefusalIsTold) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        Session s;
+        s.machine.printerName = "office/draft";
+        s.machine.printJobRefused = refused;
+        s.Choose(kLabel);
+        if (refused) {
+            s.machine.Key('x', 1000);  // dismisses the message
+            s.Choose(kReturn, 2000);
+        }
+        ASSERT_EQ(s.Run(), EntryPoint::ViewerCommand);
+        EXPECT_EQ(s.machine.printJobsFinished, 1);
+        const auto& shown = s.machine.presented;
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& frame) {
+            return RowText(frame.second, 12, 36, 46) == "Printing...";
+        })) << "the progress window was never seen";
+        if (refused) {
+            const TextScreen* told = s.machine.ScreenBefore(1000);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(RowText(*told, 25, 6, 26), "Printer NOT Ready !!!");
+            s.ExpectViewerUntouched();
+        } else {
+            s.ExpectViewerUntouched("Printed 1 shop to office/draft");
+        }
     }
 }
 

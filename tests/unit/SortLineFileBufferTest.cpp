@@ -1,16 +1,23 @@
 // The line sort over the mapped file must do exactly what the same Shell
 // sort does on lines held in memory: the same exchanges in the same
-// order, so even lines with equal keys end up in the same places.
+// order, so even lines with equal keys end up in the same places. And
+// compaction, which orders the sort work file through an index, must give
+// exactly the bytes the Shell sort gives, on every input order: random
+// (many equal records), interleaved (the halving gaps are all even, so
+// the Shell sort leaves everything to its last gap) and sorted with one
+// record moved (an edit).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/widgets/Sorting.h"
+#include "store/CompactStateFile.h"
 #include "store/SortLineFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
@@ -131,6 +138,77 @@ TEST_F(SortLineFileBufferTest, EverySizeComesOutAsTheShellSortInMemory) {
                                static_cast<std::size_t>(c.keyLength));
             ASSERT_EQ(dir.Read(kFile), Concat(lines) + tail);
         }
+    }
+}
+
+// Records in ascending order with many repeats: few names, few streets.
+std::vector<std::string> SortedRecords(std::mt19937& random, int count) {
+    std::vector<std::string> records;
+    for (int i = 0; i < count; ++i) {
+        std::string r(kRecordBytes, ' ');
+        const std::string name = "SHOP " + std::to_string(random() % 97);
+        r.replace(0, name.size(), name);
+        r[40] = static_cast<char>('A' + random() % 3);
+        r[100] = static_cast<char>(0x80 + random() % 0x7F);  // high code page bytes
+        r[kRecordBytes - 1] = random() % 5 == 0 ? 'D' : 'N';
+        records.push_back(r);
+    }
+    std::sort(records.begin(), records.end());  // std::string compares bytes as unsigned
+    return records;
+}
+
+TEST_F(SortLineFileBufferTest, CompactionComesOutAsTheShellSortOnEveryInputOrder) {
+    struct Case {
+        const char* what;
+        int count;
+        std::function<std::vector<std::string>(std::vector<std::string>, std::mt19937&)> order;
+    };
+    const auto shuffled = [](std::vector<std::string> r, std::mt19937& random) {
+        std::shuffle(r.begin(), r.end(), random);
+        return r;
+    };
+    // Line i holds sorted[(i % 2) * n / 2 + i / 2].
+    const auto interleaved = [](std::vector<std::string> r, std::mt19937&) {
+        std::vector<std::string> out(r.size());
+        for (std::size_t i = 0; i < r.size(); ++i) out[i] = r[(i % 2) * (r.size() / 2) + i / 2];
+        return out;
+    };
+    const auto moved = [](std::size_t from, std::size_t to) {
+        return [from, to](std::vector<std::string> r, std::mt19937&) {
+            const std::size_t f = std::min(from, r.size() - 1), t = std::min(to, r.size() - 1);
+            std::string one = r[f];
+            r.erase(r.begin() + static_cast<std::ptrdiff_t>(f));
+            r.insert(r.begin() + static_cast<std::ptrdiff_t>(t), one);
+            return r;
+        };
+    };
+    const Case cases[] = {
+        {"random", 3000, shuffled},
+        {"random, two records", 2, shuffled},
+        {"interleaved, 1024", 1024, interleaved},
+        {"interleaved, 2048", 2048, interleaved},
+        {"sorted, the first moved to the end", 2000, moved(0, 1999)},
+        {"sorted, the last moved to the front", 2000, moved(1999, 0)},
+        {"sorted, one in the middle moved down", 2000, moved(700, 1300)},
+        {"sorted, one in the middle moved up", 2000, moved(1300, 700)},
+        {"sorted", 2000, moved(0, 0)},
+        {"reversed", 2000, [](std::vector<std::string> r, std::mt19937&) {
+             std::reverse(r.begin(), r.end());
+             return r;
+         }},
+    };
+    std::mt19937 random(21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> file = c.order(SortedRecords(random, c.count), random);
+        dir.Write("TX.DAT", Concat(file));
+        CompactStateFile(posix, "TX.DAT");
+        std::vector<std::string> lines;
+        for (const std::string& r : file) lines.push_back(r + "\r\n");
+        ReferenceShellSort(lines, 0, kRecordBytes);
+        std::string expected;
+        for (const std::string& l : lines) expected += l.substr(0, kRecordBytes);
+        ASSERT_EQ(dir.Read("TX.DAT"), expected);
     }
 }
 

@@ -154,6 +154,42 @@ TEST_F(StateFileTest, EveryFailingCallIsAFatalErrorNamingTheOperationAndFile) {
     }
 }
 
+// Browsing opens a file it could change read-only when the work files of
+// a change could not be made: the data directory (or a link target's)
+// may not be written. Any other failure to find that out is one.
+TEST_F(StateFileTest, BrowsingIsReadOnlyWhereTheWorkFilesCannotBeMade) {
+    struct Case {
+        int error;  // of the access check; 0: none
+        bool readOnly;
+        bool fails;
+    };
+    const Case cases[] = {{0, false, false}, {EACCES, true, false}, {EROFS, true, false},
+                          {EPERM, true, false}, {EIO, false, true}};
+    dir.Write("MI.DAT", RecordFile({Shop("ACME")}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        FaultyFileIo checked(posix);
+        checked.onCall = [&](const testing::IoEvent& e) {
+            if (c.error != 0 && e.call == IoCall::Access) checked.FailAt(checked.calls(), c.error);
+        };
+        StateFileChannel ch;
+        if (c.fails) {
+            EXPECT_THROW(OpenStateFile(checked, ch, "MI.DAT", StateFileAccess::Browse), FatalError);
+            EXPECT_FALSE(ch.IsOpen());
+            EXPECT_EQ(checked.Count(IoCall::Close), 1) << "the file was left open";
+            continue;
+        }
+        OpenStateFile(checked, ch, "MI.DAT", StateFileAccess::Browse);
+        EXPECT_EQ(ch.readOnly, c.readOnly);
+        EXPECT_EQ(CountRecords(checked, ch), 1);
+        if (c.readOnly) {
+            EXPECT_THROW(WriteRecord(checked, ch, 1, Shop("NEW")), FatalError);
+        }
+        CloseStateFile(checked, ch);
+        EXPECT_EQ(dir.Read("MI.DAT"), RecordFile({Shop("ACME")}));
+    }
+}
+
 TEST_F(StateFileTest, ClosingAClosedChannelDoesNothing) {
     CloseStateFile(io, channel);
     EXPECT_EQ(io.calls(), 0);

@@ -132,5 +132,53 @@ TEST(StateSelection, GoingRoundTheScreensLeavesTheListAsAtFirst) {
     EXPECT_EQ(again.machine.Screen().bytes, atFirst.bytes) << testing::ScreenDump(again.machine.Screen());
 }
 
+// A new data directory: the first state list says where it is and how to
+// fill it, until the first key, which works as always; the list never
+// says it again in that run.
+TEST(StateSelection, ANewDataDirectoryIsToldOnceOnTheFirstStateList) {
+    ProgramSession plain;
+    EXPECT_FALSE(plain.RunFromStart());
+    const TextScreen listAlone = plain.machine.Screen();
+
+    ProgramSession session;
+    session.ps.newDataDirectory = "~/.local/share/vocatrek";
+    HeadlessMachine& m = session.machine;
+    m.Key(kKeyReturn, 1000);  // Massachusetts
+    m.Key(kKeyEsc, 2000);     // the state menu: back to the list
+    m.Key(kKeyReturn, 3000);
+    m.Key(kKeyHome, 3000);
+    m.Key(kKeyDown, 3000);
+    m.Key(kKeyReturn, 3000);  // view
+    m.Key(kKeyUp, 4000);      // " State Menu" button: the list is opened again
+    session.machine.recordFrames = true;
+    EXPECT_FALSE(session.RunFromStart());
+    ASSERT_GE(m.frames.size(), 2u);
+    const std::string notice = " New data directory ~/.local/share/vocatrek: Ins adds shops, or vocatrek import ";
+    ASSERT_EQ(notice.size(), 80u);
+    EXPECT_EQ(RowText(m.frames.front(), 25), notice);
+    EXPECT_EQ(AttrAt(m.frames.front(), 25, 1), 94);
+    EXPECT_EQ(session.ps.StateFile, "MA.DAT") << "the first key chose Massachusetts";
+    for (std::size_t i = 1; i < m.frames.size(); ++i)
+        EXPECT_EQ(RowText(m.frames[i], 25).find("New data directory"), std::string::npos) << "frame " << i;
+    EXPECT_EQ(m.Screen().bytes, listAlone.bytes) << testing::ScreenDump(m.Screen());
+}
+
+TEST(StateSelection, TheNoticeOfALongDirectoryKeepsItsStartAndItsEnd) {
+    struct Case {
+        std::string directory;
+        std::string notice;
+    };
+    const std::string longPath = "/srv/" + std::string(40, 'a') + "/jobs/vocatrek";
+    const Case cases[] = {
+        {"~/.local/share/vocatrek", "New data directory ~/.local/share/vocatrek: Ins adds shops, or vocatrek import"},
+        {"/d", "New data directory /d: Ins adds shops, or vocatrek import"},
+        {longPath, "New data directory /srv/aaaaa...s/vocatrek: Ins adds shops, or vocatrek import"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NewDataNotice(c.directory), c.notice) << c.directory;
+        EXPECT_LE(NewDataNotice(c.directory).size(), 78u);
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -71,5 +71,78 @@ TEST_F(StatusMessageTest, RestoresRowAndCursorAndReturnsTheCharacterCode) {
     EXPECT_EQ(m.bells, static_cast<int>(cases.size()));
 }
 
+// The passing note: drawn at once, no bell, no prompt, nothing waited
+// for; the first input event after the user has seen it takes it down and
+// still reaches its reader. Input typed ahead, read before the screen was
+// shown, leaves it.
+TEST_F(StatusMessageTest, ANoteStaysUntilTheNextKeyOrClickWhichStillArrives) {
+    const std::string note = "Printed 35 shops to LPT1.PRN";
+    std::string shown = " " + note;
+    shown.resize(80, ' ');
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click" : "key");
+        const TextScreen before = m.Screen();
+        const int presents = m.presents;
+        ShowStatusNote(tk, note);
+        EXPECT_EQ(RowText(m.Screen(), 25), shown);
+        EXPECT_EQ(AttrAt(m.Screen(), 25, 2), 94);
+        EXPECT_EQ(AttrAt(m.Screen(), 25, 80), 94);
+        EXPECT_EQ(m.bells, 0);
+        EXPECT_EQ(m.presents, presents) << "nothing is waited for";
+        m.Key(kKeyUp);
+        EXPECT_EQ(m.ReadKey(), kKeyUp);
+        EXPECT_EQ(RowText(m.Screen(), 25), shown) << "a key typed ahead leaves it";
+        m.Present();
+        if (click) {
+            m.Click(3, 4);
+            EXPECT_EQ(m.ReadMouse().buttons, 1);
+        } else {
+            m.Key(kKeyDown);
+            ASSERT_TRUE(m.KeyWaiting());
+            EXPECT_EQ(RowText(m.Screen(), 25), shown) << "a key only waiting leaves it";
+            EXPECT_EQ(m.ReadKey(), kKeyDown);
+        }
+        EXPECT_TRUE(m.Screen() == before);
+        while (m.PendingEvents() > 0) m.ReadMouse();
+    }
+}
+
+TEST_F(StatusMessageTest, ANoteIsCutAtTheMarginAndANewOneReplacesIt) {
+    const TextScreen before = m.Screen();
+    ShowStatusNote(tk, std::string(90, 'x'));
+    EXPECT_EQ(RowText(m.Screen(), 25), " " + std::string(78, 'x') + " ");
+    ShowStatusNote(tk, "second");
+    EXPECT_EQ(RowText(m.Screen(), 25, 1, 8), " second ");
+    m.Present();
+    m.Key(kKeyEsc);
+    m.ReadKey();
+    EXPECT_TRUE(m.Screen() == before) << "the row under the first note comes back";
+}
+
+// Whatever is drawn over a note stays when it goes; a message that waits
+// for a key takes the note down first, so the row it puts back is the
+// row under the note.
+TEST_F(StatusMessageTest, ANoteDrawnOverOrFollowedByAMessageLeavesNoTrace) {
+    const TextScreen before = m.Screen();
+    ShowStatusNote(tk, "a note");
+    m.Key(kKeyReturn);
+    EXPECT_EQ(StatusMessage(tk, "Printer NOT Ready !!!"), 13);
+    EXPECT_TRUE(m.Screen() == before);
+
+    ShowStatusNote(tk, "a note");
+    m.Screen().Char(24, 40) = 'Z';
+    const TextScreen drawnOver = m.Screen();
+    m.Present();
+    m.Key(kKeyReturn);
+    m.ReadKey();
+    EXPECT_TRUE(m.Screen() == drawnOver);
+}
+
+TEST_F(StatusMessageTest, AMonochromeNoteIsBlackOnGrey) {
+    m.Screen().mode = TextScreen::kMonochromeMode;
+    ShowStatusNote(tk, "New data directory");
+    EXPECT_EQ(AttrAt(m.Screen(), 25, 2), 112);
+}
+
 }  // namespace
 }  // namespace vocatrek

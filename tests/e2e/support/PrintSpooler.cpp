@@ -132,7 +132,7 @@ PrintSpooler::PrintSpooler() {
         return;
     }
     dir_ = pattern;
-    for (const char* sub : {"spool", "cache", "state", "log"}) fs::create_directory(dir_ + "/" + sub);
+    for (const char* sub : {"spool", "cache", "state", "log", "home"}) fs::create_directory(dir_ + "/" + sub);
     // The spool is shared with the jobs' helpers, which run unprivileged.
     ::chmod((dir_ + "/spool").c_str(), 01777);
     socket_ = dir_ + "/cups.sock";
@@ -223,8 +223,8 @@ PrintSpooler::~PrintSpooler() {
 
 bool PrintSpooler::Client(const std::vector<std::string>& argv, std::string* output) {
     const ChildRun run =
-        RunChild(argv, EnvironmentWith(environ, {"CUPS_SERVER=" + socket_, "LC_ALL=C"}), {},
-                 kClientLimit);
+        RunChild(argv, EnvironmentWith(environ, {"CUPS_SERVER=" + socket_, "LC_ALL=C", "HOME=" + Home()}),
+                 {}, kClientLimit);
     if (output) *output = run.output;
     return run.Succeeded();
 }
@@ -250,20 +250,28 @@ int PrintSpooler::PendingJobs(const std::string& name) {
     return CountLines(out);
 }
 
-std::vector<std::string> PrintSpooler::JobTitles() {
-    // argv[3] of a job's filters and backend is its title.
-    std::vector<std::string> titles;
+bool PrintSpooler::AddInstance(const std::string& destination, const std::string& option) {
+    return Client({"lpoptions", "-p", destination, "-o", option});
+}
+
+std::vector<std::string> PrintSpooler::JobArguments(int index) {
+    std::vector<std::string> values;
     std::istringstream log(ReadText(dir_ + "/log/error_log"));
     std::string line;
-    const std::string marker = "] argv[3]=\"";
+    const std::string marker = "] argv[" + std::to_string(index) + "]=\"";
     while (std::getline(log, line)) {
         const auto at = line.find(marker);
         if (at == std::string::npos) continue;
-        std::string title = line.substr(at + marker.size());
-        if (!title.empty() && title.back() == '"') title.pop_back();
-        titles.push_back(title);
+        std::string value = line.substr(at + marker.size());
+        if (!value.empty() && value.back() == '"') value.pop_back();
+        values.push_back(value);
     }
-    return titles;
+    return values;
 }
+
+// argv[3] of a job's filters and backend is its title, argv[5] its
+// options.
+std::vector<std::string> PrintSpooler::JobTitles() { return JobArguments(3); }
+std::vector<std::string> PrintSpooler::JobOptions() { return JobArguments(5); }
 
 }  // namespace vocatrek::e2e

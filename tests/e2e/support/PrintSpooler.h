@@ -58,23 +58,35 @@ public:
     const std::string& Problem() const { return problem_; }
     // The value of CUPS_SERVER for clients of this scheduler.
     const std::string& Server() const { return socket_; }
+    // The home directory of its clients, which holds their printer
+    // instances (~/.cups/lpoptions): HOME for the program under test.
+    std::string Home() const { return dir_ + "/home"; }
 
     // A raw queue, enabled and accepting, printing to the catcher.
     bool AddQueue(const std::string& name, const JobCatcher& catcher);
     bool Disable(const std::string& name);  // cupsdisable: stopped, still accepting
     bool Reject(const std::string& name);   // cupsreject: enabled, refusing jobs
+    // lpoptions -p PRINTER/INSTANCE -o OPTION: an instance with its own
+    // options, kept by the clients under Home().
+    bool AddInstance(const std::string& destination, const std::string& option);
 
     // How many jobs the scheduler has finished, and how many it still
     // holds, for one queue.
     int CompletedJobs(const std::string& name);
     int PendingJobs(const std::string& name);
-    // The title (job name) the scheduler recorded for each job, in order.
+    // The title (job name) the scheduler recorded for each job, in order,
+    // and the options each was printed with.
     std::vector<std::string> JobTitles();
+    std::vector<std::string> JobOptions();
 
     // Runs a client of this scheduler; true when it succeeded.
     bool Client(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 private:
+    // Argument index of the filters and the backend of each job, from the
+    // debug log.
+    std::vector<std::string> JobArguments(int index);
+
     std::string dir_;
     std::string socket_;
     std::string problem_;

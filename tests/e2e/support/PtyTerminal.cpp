@@ -370,54 +370,78 @@ termios PtyTerminal::Modes() const {
     return t;
 }
 
-PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal) {
-    const std::string dir = MakeDirectory(launch);
+PlainProcess::PlainProcess(const Launch& launch, bool stdinIsTerminal) {
+    ownsDir_ = launch.directory.empty();
+    dir_ = ownsDir_ ? MakeDirectory(launch) : launch.directory;
     ExecArgs args(launch);
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-    int master = -1, slave = -1;
-    if (stdinIsTerminal && ::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    if (stdinIsTerminal && ::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
         ::setsid();
-        const int in = stdinIsTerminal ? slave : ::open("/dev/null", O_RDONLY);
+        const int in = stdinIsTerminal ? slave_ : ::open("/dev/null", O_RDONLY);
         ::dup2(in, 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
-        ExecInChild(dir, args);
+        ExecInChild(dir_, args);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    PlainRun run;
-    // Bounded: the program is killed if it has not ended in time.
-    const auto deadline = Clock::now() + kWait;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0 && Clock::now() < deadline) {
-        if (::poll(fds, 2, 100) <= 0) continue;
+    fds_[0] = outPipe[0];
+    fds_[1] = errPipe[0];
+}
+
+PlainProcess::~PlainProcess() {
+    if (pid_ > 0) Finish();
+}
+
+bool PlainProcess::Gather(const std::function<bool()>& done, Clock::time_point deadline) {
+    while (!done()) {
+        if (fds_[0] < 0 && fds_[1] < 0) return done();
+        if (Clock::now() >= deadline) return false;
+        pollfd polled[2] = {{fds_[0], POLLIN, 0}, {fds_[1], POLLIN, 0}};
+        if (::poll(polled, 2, 100) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !fds[i].revents) continue;
+            if (fds_[i] < 0 || !polled[i].revents) continue;
             char buffer[4096];
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            const ssize_t n = ::read(fds_[i], buffer, sizeof buffer);
             if (n <= 0) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
+                ::close(fds_[i]);
+                fds_[i] = -1;
             } else {
-                (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(n));
+                (i == 0 ? run_.out : run_.err).append(buffer, static_cast<std::size_t>(n));
             }
         }
     }
-    for (auto& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    if (open > 0) ::kill(pid, SIGKILL);
-    ::waitpid(pid, &run.status, 0);
-    if (master >= 0) ::close(master);
-    if (slave >= 0) ::close(slave);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    return run;
+    return true;
+}
+
+bool PlainProcess::WaitForError(const std::string& text) {
+    return Gather([&] { return run_.err.find(text) != std::string::npos; }, Clock::now() + kWait);
+}
+
+PlainRun PlainProcess::Finish() {
+    if (pid_ <= 0) return run_;
+    // Bounded: the program is killed if it has not ended in time.
+    const bool ended = Gather([&] { return fds_[0] < 0 && fds_[1] < 0; }, Clock::now() + kWait);
+    for (int& fd : fds_)
+        if (fd >= 0) ::close(fd), fd = -1;
+    if (!ended) ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &run_.status, 0);
+    pid_ = -1;
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    if (ownsDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    return run_;
+}
+
+PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal) {
+    return PlainProcess(launch, stdinIsTerminal).Finish();
 }
 
 }  // namespace vocatrek::e2e

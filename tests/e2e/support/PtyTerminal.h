@@ -138,11 +138,40 @@ private:
     termios initialModes_{};
 };
 
-// A program run with standard input, output and error not a terminal.
+// A program run with standard input, output and error not a terminal, in
+// a fresh directory removed afterwards, or in launch.directory, left in
+// place.
 struct PlainRun {
     int status = -1;  // as waitpid reports it
     std::string out, err;
 };
 PlainRun RunWithoutTerminal(const Launch& launch, bool stdinIsTerminal = false);
+
+// The same, started and left running: what it writes is read while the
+// test waits for it, so two can run side by side.
+class PlainProcess {
+public:
+    explicit PlainProcess(const Launch& launch, bool stdinIsTerminal = false);
+    ~PlainProcess();  // Finish, when not done yet
+    PlainProcess(const PlainProcess&) = delete;
+    PlainProcess& operator=(const PlainProcess&) = delete;
+
+    // Waits (bounded) until its standard error holds text.
+    bool WaitForError(const std::string& text);
+    // Waits (bounded; killed past it) for its end; what it did.
+    PlainRun Finish();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // Reads what it writes until done() or the deadline; done() at the end.
+    bool Gather(const std::function<bool()>& done, Clock::time_point deadline);
+
+    std::string dir_;
+    bool ownsDir_ = true;  // made for this run, so removed after it
+    pid_t pid_ = -1;
+    int fds_[2] = {-1, -1};  // its standard output and error
+    int master_ = -1, slave_ = -1;
+    PlainRun run_;
+};
 
 }  // namespace vocatrek::e2e

@@ -1,0 +1,119 @@
+#include "launcher/DataDirectory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/FatalError.h"
+#include "store/DataDirectory.h"
+
+namespace vocatrek {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgramFolder = "vocatrek";
+constexpr mode_t kPrivateMode = 0700;
+
+// A variable's value, when it is set and not empty.
+const char* Value(const EnvironmentLookup& getenv, const char* name) {
+    const char* value = getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// An absolute value of a variable, or none: a relative XDG_DATA_HOME or
+// HOME would name a different place from every directory it is used in.
+const char* AbsoluteValue(const EnvironmentLookup& getenv, const char* name) {
+    const char* value = Value(getenv, name);
+    return value != nullptr && value[0] == '/' ? value : nullptr;
+}
+
+// The path made absolute and tidied ("a/./b/" -> "/cwd/a/b").
+std::string Absolute(const std::string& path, const std::string& currentDirectory) {
+    fs::path p(path);
+    if (p.is_relative()) p = fs::path(currentDirectory) / p;
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// mkdir -p, each directory made here private to the user; the one line
+// of the failure.
+std::optional<std::string> MakeDirectories(const std::string& path) {
+    if (::mkdir(path.c_str(), kPrivateMode) == 0) {
+        // Whatever the umask took away from the owner comes back.
+        ::chmod(path.c_str(), kPrivateMode);
+        return std::nullopt;
+    }
+    if (errno == EEXIST) return std::nullopt;
+    if (errno == ENOENT) {
+        const std::string parent = fs::path(path).parent_path().string();
+        if (!parent.empty() && parent != path) {
+            if (auto problem = MakeDirectories(parent)) return problem;
+            return MakeDirectories(path);
+        }
+    }
+    return FatalError{"make", path, errno, {}}.Message();
+}
+
+// Where a directory that cannot be entered was named, when the user may
+// not know: the variable, or the default.
+std::string Origin(DataSource source) {
+    switch (source) {
+        case DataSource::Environment: return std::string(" (named by ") + kDataDirectoryVariable + ")";
+        case DataSource::Default: return " (the default data directory)";
+        case DataSource::Option:
+        case DataSource::CurrentDirectory: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+DataDirectory ChooseDataDirectory(const std::string& option, const EnvironmentLookup& getenv,
+                                  const std::string& currentDirectory, FileIo& io) {
+    if (!option.empty()) return {Absolute(option, currentDirectory), DataSource::Option, {}};
+    if (const char* named = Value(getenv, kDataDirectoryVariable))
+        return {Absolute(named, currentDirectory), DataSource::Environment, {}};
+    if (HoldsStateFile(io, currentDirectory))
+        return {currentDirectory, DataSource::CurrentDirectory, {}};
+    if (const char* data = AbsoluteValue(getenv, "XDG_DATA_HOME"))
+        return {Absolute(std::string(data) + "/" + kProgramFolder, "/"), DataSource::Default, {}};
+    if (const char* home = AbsoluteValue(getenv, "HOME"))
+        return {Absolute(std::string(home) + "/.local/share/" + kProgramFolder, "/"),
+                DataSource::Default, {}};
+    return {{}, DataSource::Default,
+            "vocatrek: no data directory: HOME is not set; name one with -d DIR or VOCATREK_DATA"};
+}
+
+std::optional<std::string> PrepareDataDirectory(const DataDirectory& directory) {
+    if (!directory.problem.empty()) return directory.problem;
+    if (directory.source == DataSource::Default)
+        if (auto problem = MakeDirectories(directory.path)) return problem;
+    struct stat info {};
+    int error = 0;
+    if (::stat(directory.path.c_str(), &info) != 0)
+        error = errno;
+    else if (!S_ISDIR(info.st_mode))
+        error = ENOTDIR;
+    else if (::access(directory.path.c_str(), X_OK) != 0)
+        error = errno;
+    if (error == 0) return std::nullopt;
+    return FatalError{"enter", directory.path, error, {}}.Message() + Origin(directory.source);
+}
+
+std::string ShownPath(const std::string& path, const EnvironmentLookup& getenv) {
+    const char* homeValue = AbsoluteValue(getenv, "HOME");
+    if (homeValue == nullptr) return path;
+    const std::string home = Absolute(homeValue, "/");
+    if (home == "/") return path;
+    if (path == home) return "~";
+    if (path.size() > home.size() && path.compare(0, home.size(), home) == 0 && path[home.size()] == '/')
+        return "~" + path.substr(home.size());
+    return path;
+}
+
+}  // namespace vocatrek
