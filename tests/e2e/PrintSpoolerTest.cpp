@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/ChildProcess.h"
+#include "support/MainProgram.h"
 #include "support/PrintSpooler.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 constexpr const char* kQueue = "shopfloor";
 constexpr const char* kNotReady = "Printer NOT Ready !!!";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
 
 // The demo's Massachusetts: 35 shops, the state the list opens on.
 std::string DemoState() {
@@ -46,9 +43,7 @@ std::string DemoState() {
 }
 
 Launch Program(const std::string& state, std::map<std::string, std::string> extraEnv) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    launch.files["MA.DAT"] = state;
+    Launch launch = MainProgramLaunch({{"MA.DAT", state}});
     if (const char* path = std::getenv("PATH")) launch.env["PATH"] = path;
     for (auto& [k, v] : extraEnv) launch.env[k] = v;
     return launch;
@@ -121,8 +116,8 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
     std::string raw;
     {
         PtyTerminal term(Program(state, {{"CUPS_SERVER", spooler.Server()}}));
-        OpenPrintMenu(term);
-        ChoosePhoneNumbers(term);
+        ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+        ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
         ASSERT_TRUE(term.WaitUntil([&] {
             return fs::exists(fs::path(term.Directory()) / "LPT1.PRN") &&
                    term.ScreenText().find("Printing...") == std::string::npos;
@@ -133,8 +128,8 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
     EXPECT_EQ(catcher.Jobs().size(), 0u) << "no destination named: nothing goes to the spooler";
 
     PtyTerminal term(Program(state, Env()));
-    OpenPrintMenu(term);
-    ChoosePhoneNumbers(term);
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
     ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
     EXPECT_FALSE(fs::exists(fs::path(term.Directory()) / "LPT1.PRN"));
 
@@ -166,8 +161,8 @@ TEST_F(PrintSpoolerTest, AnInstancePrintsWithItsOptions) {
     const std::string instance = std::string(kQueue) + "/draft";
     ASSERT_TRUE(spooler.AddInstance(instance, "cpi=17"));
     PtyTerminal term(Program(state, Env(instance)));
-    OpenPrintMenu(term);
-    ChoosePhoneNumbers(term);
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
     ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
     EXPECT_EQ(catcher.Jobs().size(), 1u);
     EXPECT_NE(catcher.Jobs()[0].find(".........................Phone: "), std::string::npos);
@@ -183,7 +178,7 @@ TEST_F(PrintSpoolerTest, AnEntryPrintsAsOneUtf8Job) {
     std::string raw;
     {
         PtyTerminal term(Program(state, {}));
-        PrintAllInformationOfFirstShop(term);
+        ASSERT_NO_FATAL_FAILURE(PrintAllInformationOfFirstShop(term));
         ASSERT_TRUE(term.WaitUntil([&] {
             return fs::exists(fs::path(term.Directory()) / "LPT1.PRN") &&
                    term.ScreenText().find("Print All Information") == std::string::npos;
@@ -193,7 +188,7 @@ TEST_F(PrintSpoolerTest, AnEntryPrintsAsOneUtf8Job) {
     ASSERT_NE(raw.find("Sent Resum\x8A"), std::string::npos) << "code page 437 on the port";
 
     PtyTerminal term(Program(state, Env()));
-    PrintAllInformationOfFirstShop(term);
+    ASSERT_NO_FATAL_FAILURE(PrintAllInformationOfFirstShop(term));
     ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
     const std::vector<std::string> jobs = catcher.Jobs();
     ASSERT_EQ(jobs.size(), 1u);
@@ -222,7 +217,7 @@ TEST_F(PrintSpoolerTest, ADestinationThatCannotPrintIsNotReady) {
             ASSERT_TRUE(spooler.Disable(kQueue));
         }
         PtyTerminal term(Program(state, Env(c.destination)));
-        OpenPrintMenu(term);
+        ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
         ASSERT_TRUE(StatusLineSays(term, kNotReady)) << term.ScreenText();
         // The message takes one key; the state menu is back, nothing printed.
         term.Key(VTERM_KEY_ENTER);
@@ -239,11 +234,11 @@ TEST_F(PrintSpoolerTest, ADestinationThatCannotPrintIsNotReady) {
 
 TEST_F(PrintSpoolerTest, AJobTheSpoolerRefusesIsToldAtTheNextWait) {
     PtyTerminal term(Program(state, Env()));
-    OpenPrintMenu(term);
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
     ASSERT_TRUE(term.WaitForText("Phone Numbers")) << term.ScreenText();
     // Ready when asked; refusing by the time the job is handed on.
     ASSERT_TRUE(spooler.Reject(kQueue));
-    ChoosePhoneNumbers(term);
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
     ASSERT_TRUE(StatusLineSays(term, kNotReady)) << term.ScreenText();
     term.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(term.WaitUntil([&] { return term.Row(25).find(kNotReady) == std::string::npos; }))

@@ -1,4 +1,4 @@
-#include "app/FindInAllStates.h"
+#include "app/screens/FindInAllStates.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
