@@ -136,7 +136,7 @@ void ImportCheck::Take(ImportValues& values, std::int64_t line) {
             problem(entry.column, WidthProblem(wording_.names[index], value.size(), width));
             continue;
         }
-        ApplyFieldRule(*entry.field, value);
+        if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
         Store(record, *entry.field, value);
     }
     std::string dateProblem;

@@ -63,16 +63,20 @@ struct ImportSink {
 };
 
 // One shop as read, before it is checked: the UTF-8 text given for each
-// column, and where (a line of 0: not given).
+// column, and where (a line of 0: not given). A field the file says was
+// stored blank (a card Vocatrek wrote says so) stays blank instead of
+// taking the default of a blank field.
 struct ImportValues {
     std::array<std::string, kCsvColumns.size()> text;
     std::array<int, kCsvColumns.size()> column{};
     std::array<std::int64_t, kCsvColumns.size()> line{};
+    std::array<bool, kCsvColumns.size()> storedBlank{};
 
     void Clear() {
         for (std::string& t : text) t.clear();
         column.fill(0);
         line.fill(0);
+        storedBlank.fill(false);
     }
     std::string& Set(CsvColumn c, std::int64_t at, int col = 0) {
         const auto index = static_cast<std::size_t>(c);

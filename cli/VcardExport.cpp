@@ -4,6 +4,7 @@
 
 #include "cli/FieldText.h"
 #include "cli/LastSent.h"
+#include "cli/ShopUid.h"
 
 namespace vocatrek::cli {
 
@@ -51,10 +52,13 @@ void AppendFoldedLine(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-void AppendVcard(std::string& out, const RecordBytes& record) {
+void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes& record,
+                 const std::string& uuidText) {
     const std::string name = EscapeVcardValue(FieldToUtf8(record, Field::Name));
+    const std::string code(stateCode);
     AppendFoldedLine(out, "BEGIN:VCARD");
     AppendFoldedLine(out, "VERSION:3.0");
+    AppendFoldedLine(out, "UID:" + CardUid(uuidText));
     AppendFoldedLine(out, "FN:" + name);
     AppendFoldedLine(out, "N:;;;;");
     AppendFoldedLine(out, "ORG:" + name);
@@ -70,9 +74,9 @@ void AppendVcard(std::string& out, const RecordBytes& record) {
 
     std::vector<std::string> notes;
     if (std::string attention = FieldToUtf8(record, Field::Attention); !attention.empty())
-        notes.push_back("Attention: " + attention);
+        notes.push_back(std::string(kAttentionLabel) + " " + attention);
     if (std::string misc = FieldToUtf8(record, Field::Misc); !misc.empty()) notes.push_back(misc);
-    if (std::string sent = LastSentText(record); !sent.empty()) notes.push_back("Last sent: " + sent);
+    if (std::string sent = LastSentText(record); !sent.empty()) notes.push_back(std::string(kLastSentLabel) + " " + sent);
     if (!notes.empty()) {
         std::string note;
         for (const std::string& line : notes) {
@@ -81,6 +85,16 @@ void AppendVcard(std::string& out, const RecordBytes& record) {
         }
         AppendFoldedLine(out, "NOTE:" + EscapeVcardValue(note));
     }
+    AppendFoldedLine(out, "CATEGORIES:Vocatrek," + code);
+    AppendFoldedLine(out, std::string(kStateMarker) + ":" + code);
+    if (const std::string status = FieldToUtf8(record, Field::Status); !status.empty() && status != "N")
+        AppendFoldedLine(out, std::string(kStatusProperty) + ":" + EscapeVcardValue(status));
+    std::string blank;
+    for (const Field field : {Field::Attention, Field::Phone, Field::Fax}) {
+        if (!TrimTrailingBlanks(FieldBytes(record, field)).empty()) continue;
+        blank += (blank.empty() ? "" : ",") + std::string(Spec(field).name);
+    }
+    if (!blank.empty()) AppendFoldedLine(out, std::string(kBlankProperty) + ":" + blank);
     AppendFoldedLine(out, "END:VCARD");
 }
 
