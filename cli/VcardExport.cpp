@@ -1,5 +1,7 @@
 #include "cli/VcardExport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "cli/FieldText.h"
@@ -14,6 +16,20 @@ constexpr std::size_t kMaxLineOctets = 75;
 constexpr std::string_view kNoNumber = "None";
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Whether a line of text begins with label, in any case.
+bool StartsALine(std::string_view text, std::string_view label) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r') continue;
+        const std::string_view rest = text.substr(at);
+        if (rest.size() >= label.size() &&
+            std::equal(label.begin(), label.end(), rest.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -72,11 +88,17 @@ void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes
     const std::string fax = FieldToUtf8(record, Field::Fax);
     if (!fax.empty() && fax != kNoNumber) AppendFoldedLine(out, "TEL;TYPE=WORK,FAX:" + EscapeVcardValue(fax));
 
+    // A Misc with a line that looks like a label: both labelled lines are
+    // written, blank or not, so a reader takes the first and the last and
+    // leaves Misc whole.
+    const std::string misc = FieldToUtf8(record, Field::Misc);
+    const bool labelsInMisc = StartsALine(misc, kAttentionLabel) || StartsALine(misc, kLastSentLabel);
     std::vector<std::string> notes;
-    if (std::string attention = FieldToUtf8(record, Field::Attention); !attention.empty())
+    if (std::string attention = FieldToUtf8(record, Field::Attention); !attention.empty() || labelsInMisc)
         notes.push_back(std::string(kAttentionLabel) + " " + attention);
-    if (std::string misc = FieldToUtf8(record, Field::Misc); !misc.empty()) notes.push_back(misc);
-    if (std::string sent = LastSentText(record); !sent.empty()) notes.push_back(std::string(kLastSentLabel) + " " + sent);
+    if (!misc.empty()) notes.push_back(misc);
+    if (std::string sent = LastSentText(record); !sent.empty() || labelsInMisc)
+        notes.push_back(std::string(kLastSentLabel) + " " + sent);
     if (!notes.empty()) {
         std::string note;
         for (const std::string& line : notes) {

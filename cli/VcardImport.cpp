@@ -237,8 +237,10 @@ void CardReading::Property(const ContentLine& line) {
     const bool isCardMark = SameWord(TrimTrailingBlanks(line.value), "VCARD");
     if (line.name == "BEGIN") {
         if (!isCardMark) {
+            // What follows, to its END, is told no more.
             check_.Problem(line.line, 0, "BEGIN:" + line.value + " is no vCard");
-            card_.bad = true;
+            card_ = Card{};
+            toldOutside_ = true;
             return;
         }
         if (card_.line != 0)
