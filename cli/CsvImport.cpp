@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "cli/AsciiCase.h"
 #include "cli/CsvColumns.h"
 #include "cli/CsvReader.h"
 #include "cli/TextDecoding.h"
@@ -24,12 +24,6 @@ std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool AllBlank(const std::vector<CsvCell>& cells, std::size_t count) {
@@ -72,7 +66,7 @@ bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
         const int column = static_cast<int>(k) + 1;
         const std::string_view name = TrimBlanks(cells[k].text);
         const auto known = std::find_if(kCsvColumns.begin(), kCsvColumns.end(),
-                                        [&](const CsvColumnSpec& s) { return SameName(s.name, name); });
+                                        [&](const CsvColumnSpec& s) { return SameLetters(s.name, name); });
         if (known == kCsvColumns.end()) {
             header_.columns.push_back(std::nullopt);
             if (header_.emptyLast && k + 1 == count) continue;

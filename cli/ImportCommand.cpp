@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,13 +6,14 @@
 #include <cerrno>
 #include <functional>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <unordered_set>
 
+#include "cli/AsciiCase.h"
 #include "cli/ByteSource.h"
 #include "cli/Commands.h"
 #include "cli/CsvImport.h"
+#include "cli/Folder.h"
 #include "cli/TerminalText.h"
 #include "cli/VcardImport.h"
 #include "cli/WaitForOtherCopy.h"
@@ -61,14 +61,6 @@ struct ImportInput {
     }
 };
 
-bool EndsWithWord(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() &&
-           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-                      [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                      });
-}
-
 bool IsDirectory(const std::string& path) {
     struct stat status {};
     return path != "-" && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -77,20 +69,9 @@ bool IsDirectory(const std::string& path) {
 // The .vcf files of a folder, by name; FatalError("read") when it cannot
 // be listed.
 std::vector<std::string> CardFilesIn(const std::string& dir) {
-    DIR* directory = ::opendir(dir.c_str());
-    if (directory == nullptr) throw FatalError{"read", dir, errno, {}};
-    const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);
     std::vector<std::string> names;
-    while (true) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory);
-        if (entry == nullptr) {
-            if (errno != 0) throw FatalError{"read", dir, errno, {}};
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (name.front() != '.' && EndsWithWord(name, ".vcf")) names.emplace_back(name);
-    }
+    for (std::string& name : NamesInFolder(dir))
+        if (name.front() != '.' && EndsWithLetters(name, ".vcf")) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -99,8 +80,8 @@ ImportInput InputOf(const ImportOptions& options) {
     ImportInput input;
     input.shown = options.file == "-" ? "standard input" : options.file;
     const bool folder = IsDirectory(options.file);
-    input.format = options.format.value_or(folder || EndsWithWord(options.file, ".vcf") ||
-                                                   EndsWithWord(options.file, ".vcard")
+    input.format = options.format.value_or(folder || EndsWithLetters(options.file, ".vcf") ||
+                                                   EndsWithLetters(options.file, ".vcard")
                                                ? ImportFormat::Vcard
                                                : ImportFormat::Csv);
     input.folder = input.format == ImportFormat::Vcard && folder;

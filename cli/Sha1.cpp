@@ -20,28 +20,20 @@ void Sha1::Block(const std::uint8_t* block) {
     for (int t = 0; t < 16; ++t) w[static_cast<std::size_t>(t)] = BigEndian32(block + 4 * t);
     for (std::size_t t = 16; t < 80; ++t) w[t] = std::rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
     std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3], e = state_[4];
-    for (std::size_t t = 0; t < 80; ++t) {
-        std::uint32_t f, k;
-        if (t < 20) {
-            f = (b & c) | (~b & d);
-            k = 0x5A827999u;
-        } else if (t < 40) {
-            f = b ^ c ^ d;
-            k = 0x6ED9EBA1u;
-        } else if (t < 60) {
-            f = (b & c) | (b & d) | (c & d);
-            k = 0x8F1BBCDCu;
-        } else {
-            f = b ^ c ^ d;
-            k = 0xCA62C1D6u;
-        }
-        const std::uint32_t next = std::rotl(a, 5) + f + e + k + w[t];
+    // The four rounds of twenty steps, each with its function and constant.
+    auto step = [&](std::uint32_t f, std::uint32_t k, std::uint32_t word) {
+        const std::uint32_t next = std::rotl(a, 5) + f + e + k + word;
         e = d;
         d = c;
         c = std::rotl(b, 30);
         b = a;
         a = next;
-    }
+    };
+    std::size_t t = 0;
+    for (; t < 20; ++t) step((b & c) | (~b & d), 0x5A827999u, w[t]);
+    for (; t < 40; ++t) step(b ^ c ^ d, 0x6ED9EBA1u, w[t]);
+    for (; t < 60; ++t) step((b & c) | (b & d) | (c & d), 0x8F1BBCDCu, w[t]);
+    for (; t < 80; ++t) step(b ^ c ^ d, 0xCA62C1D6u, w[t]);
     state_[0] += a;
     state_[1] += b;
     state_[2] += c;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "store/JobShopRecord.h"
 
@@ -42,9 +43,17 @@ public:
     std::string Next(std::string_view stateCode, const RecordBytes& record);
 
 private:
+    // Whether the state's UUIDs so far hold one that has these 64 bits;
+    // adds them.
+    bool Seen(std::uint64_t head);
+
     std::string state_;
-    // Within the state: how many shops had each Name and Zip so far.
-    std::unordered_map<std::string, int> seen_;
+    // Within the state: 64 bits of each UUID handed out (one flat table,
+    // 0 an empty slot), and for the Name and Zip that came again, how many
+    // times.
+    std::vector<std::uint64_t> heads_;
+    std::size_t count_ = 0;
+    std::unordered_map<std::string, int> again_;
 };
 
 }  // namespace vocatrek::cli

@@ -1,9 +1,8 @@
 #include "cli/VcardExport.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
+#include "cli/AsciiCase.h"
 #include "cli/FieldText.h"
 #include "cli/LastSent.h"
 #include "cli/ShopUid.h"
@@ -19,15 +18,9 @@ bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 // Whether a line of text begins with label, in any case.
 bool StartsALine(std::string_view text, std::string_view label) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (at > 0 && text[at - 1] != '\n' && text[at - 1] != '\r') continue;
-        const std::string_view rest = text.substr(at);
-        if (rest.size() >= label.size() &&
-            std::equal(label.begin(), label.end(), rest.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if ((at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') && StartsWithLetters(text.substr(at), label))
             return true;
-    }
     return false;
 }
 
@@ -71,10 +64,12 @@ void AppendFoldedLine(std::string& out, std::string_view line) {
 void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes& record,
                  const std::string& uuidText) {
     const std::string name = EscapeVcardValue(FieldToUtf8(record, Field::Name));
-    const std::string code(stateCode);
     AppendFoldedLine(out, "BEGIN:VCARD");
     AppendFoldedLine(out, "VERSION:3.0");
-    AppendFoldedLine(out, "UID:" + CardUid(uuidText));
+    // The short lines of fixed form need no folding.
+    out += "UID:urn:uuid:";
+    out += uuidText;
+    out += "\r\n";
     AppendFoldedLine(out, "FN:" + name);
     AppendFoldedLine(out, "N:;;;;");
     AppendFoldedLine(out, "ORG:" + name);
@@ -107,16 +102,23 @@ void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes
         }
         AppendFoldedLine(out, "NOTE:" + EscapeVcardValue(note));
     }
-    AppendFoldedLine(out, "CATEGORIES:Vocatrek," + code);
-    AppendFoldedLine(out, std::string(kStateMarker) + ":" + code);
+    out += "CATEGORIES:Vocatrek,";
+    out += stateCode;
+    out += "\r\n";
+    out += kStateMarker;
+    out += ':';
+    out += stateCode;
+    out += "\r\n";
     if (const std::string status = FieldToUtf8(record, Field::Status); !status.empty() && status != "N")
         AppendFoldedLine(out, std::string(kStatusProperty) + ":" + EscapeVcardValue(status));
-    std::string blank;
+    bool anyBlank = false;
     for (const Field field : {Field::Attention, Field::Phone, Field::Fax}) {
         if (!TrimTrailingBlanks(FieldBytes(record, field)).empty()) continue;
-        blank += (blank.empty() ? "" : ",") + std::string(Spec(field).name);
+        out += anyBlank ? "," : std::string(kBlankProperty) + ":";
+        out += Spec(field).name;
+        anyBlank = true;
     }
-    if (!blank.empty()) AppendFoldedLine(out, std::string(kBlankProperty) + ":" + blank);
+    if (anyBlank) out += "\r\n";
     AppendFoldedLine(out, "END:VCARD");
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "cli/AsciiCase.h"
 #include "cli/FieldText.h"
 #include "cli/TextDecoding.h"
 #include "cli/VcardExport.h"
@@ -25,16 +25,6 @@ bool Wanted(const std::string& name) {
     static constexpr std::array<std::string_view, 10> kWanted = {
         "BEGIN", "END", "ORG", "FN", "ADR", "TEL", "NOTE", kStateMarker, kStatusProperty, kBlankProperty};
     return std::find(kWanted.begin(), kWanted.end(), name) != kWanted.end();
-}
-
-bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-bool StartsWithWord(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && SameWord(text.substr(0, prefix.size()), prefix);
 }
 
 int HexDigit(char c) {
@@ -197,10 +187,10 @@ std::optional<std::string> CardReading::Decode(const ContentLine& line) {
     std::string bytes;
     const std::string* encoding = line.Parameter("ENCODING");
     const bool quotedPrintable =
-        encoding != nullptr && (SameWord(*encoding, "QUOTED-PRINTABLE") || SameWord(*encoding, "Q"));
+        encoding != nullptr && (SameLetters(*encoding, "QUOTED-PRINTABLE") || SameLetters(*encoding, "Q"));
     if (quotedPrintable) {
         bytes = DecodeQuotedPrintable(line.value);
-    } else if (encoding != nullptr && (SameWord(*encoding, "B") || SameWord(*encoding, "BASE64"))) {
+    } else if (encoding != nullptr && (SameLetters(*encoding, "B") || SameLetters(*encoding, "BASE64"))) {
         Problem(line.line, line.name + " is in base64, which is read only for pictures and sounds");
         return std::nullopt;
     } else {
@@ -234,7 +224,7 @@ void CardReading::Property(const ContentLine& line) {
         }
         return;
     }
-    const bool isCardMark = SameWord(TrimTrailingBlanks(line.value), "VCARD");
+    const bool isCardMark = SameLetters(TrimTrailingBlanks(line.value), "VCARD");
     if (line.name == "BEGIN") {
         if (!isCardMark) {
             // What follows, to its END, is told no more.
@@ -332,7 +322,7 @@ void CardReading::Finish() {
         const Taken& taken = work.given() ? work : any;
         if (!taken.given()) return;
         std::string text = Unescape(taken.text);
-        if (StartsWithWord(text, "tel:")) text.erase(0, 4);
+        if (StartsWithLetters(text, "tel:")) text.erase(0, 4);
         set(column, std::move(text), taken.line);
     };
     number(CsvColumn::Phone, card.workPhone, card.phone);
@@ -343,8 +333,8 @@ void CardReading::Finish() {
         const std::vector<std::string_view> lines = LinesOf(note);
         std::size_t attention = lines.size(), sent = lines.size();
         for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (attention == lines.size() && StartsWithWord(lines[k], kAttentionLabel)) attention = k;
-            else if (StartsWithWord(lines[k], kLastSentLabel)) sent = k;
+            if (attention == lines.size() && StartsWithLetters(lines[k], kAttentionLabel)) attention = k;
+            else if (StartsWithLetters(lines[k], kLastSentLabel)) sent = k;
         }
         std::string misc;
         for (std::size_t k = 0; k < lines.size(); ++k) {
@@ -367,7 +357,7 @@ void CardReading::Finish() {
         const std::string_view field = list.substr(0, comma);
         for (const CsvColumn column : {CsvColumn::Attention, CsvColumn::Phone, CsvColumn::Fax}) {
             const auto index = static_cast<std::size_t>(column);
-            if (SameWord(field, kCsvColumns[index].name) && values.line[index] == 0) values.storedBlank[index] = true;
+            if (SameLetters(field, kCsvColumns[index].name) && values.line[index] == 0) values.storedBlank[index] = true;
         }
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     }
@@ -401,8 +391,7 @@ std::optional<std::string> CardStateMark(std::string_view text) {
         std::string code = Unescape(line.value);
         code.erase(0, std::min(code.find_first_not_of(' '), code.size()));
         code = std::string(TrimTrailingBlanks(code));
-        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return code;
+        return AsciiUpperText(code);
     }
     return std::nullopt;
 }

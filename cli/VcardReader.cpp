@@ -1,7 +1,8 @@
 #include "cli/VcardReader.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "cli/AsciiCase.h"
 
 namespace vocatrek::cli {
 
@@ -13,18 +14,6 @@ constexpr int kEnd = -1;
 bool IsBreak(int c) { return c == '\r' || c == '\n'; }
 bool IsFold(int c) { return c == ' ' || c == '\t'; }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool SameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 std::string_view Unquoted(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     return text;
@@ -33,7 +22,7 @@ std::string_view Unquoted(std::string_view text) {
 // The transfer encodings 2.1 names without "ENCODING=".
 bool IsBareEncoding(std::string_view word) {
     for (const std::string_view known : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
-        if (SameWord(word, known)) return true;
+        if (SameLetters(word, known)) return true;
     return false;
 }
 
@@ -52,7 +41,7 @@ void SplitName(std::string_view text, ContentLine& line) {
     }
     std::string_view name = pieces.front();
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    line.name = Upper(name);
+    line.name = AsciiUpperText(name);
     for (std::size_t k = 1; k < pieces.size(); ++k) {
         const std::string_view piece = pieces[k];
         const auto equals = piece.find('=');
@@ -60,7 +49,7 @@ void SplitName(std::string_view text, ContentLine& line) {
             line.parameters.push_back({IsBareEncoding(piece) ? "ENCODING" : "TYPE", std::string(piece)});
             continue;
         }
-        line.parameters.push_back({Upper(piece.substr(0, equals)), std::string(Unquoted(piece.substr(equals + 1)))});
+        line.parameters.push_back({AsciiUpperText(piece.substr(0, equals)), std::string(Unquoted(piece.substr(equals + 1)))});
     }
 }
 
@@ -78,7 +67,7 @@ bool ContentLine::HasType(std::string_view type) const {
         std::string_view list = p.value;
         while (true) {
             const auto comma = list.find(',');
-            if (SameWord(Unquoted(list.substr(0, comma)), type)) return true;
+            if (SameLetters(Unquoted(list.substr(0, comma)), type)) return true;
             if (comma == std::string_view::npos) break;
             list.remove_prefix(comma + 1);
         }
@@ -175,7 +164,7 @@ VcardLines::Next VcardLines::Read(ContentLine& line, const std::function<bool(co
     SplitName(head, line);
     line.kept = keep(line.name);
     const std::string* encoding = line.Parameter("ENCODING");
-    const bool quotedPrintable = encoding != nullptr && (SameWord(*encoding, "QUOTED-PRINTABLE") || SameWord(*encoding, "Q"));
+    const bool quotedPrintable = encoding != nullptr && (SameLetters(*encoding, "QUOTED-PRINTABLE") || SameLetters(*encoding, "Q"));
 
     // The value, to the end of the unfolded line.
     std::int64_t length = static_cast<std::int64_t>(head.size());

@@ -1,13 +1,15 @@
 #include "cli/VdirExport.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "cli/Folder.h"
 #include "cli/OutputFile.h"
 #include "cli/VcardImport.h"
 #include "platform/FatalError.h"
@@ -19,19 +21,6 @@ namespace {
 constexpr std::string_view kCardExtension = ".vcf";
 // A card of Vocatrek's is a kilobyte or two; a larger file is not one.
 constexpr off_t kMaxCardBytes = 1024 * 1024;
-
-// dir, and the directories above it that are missing.
-void MakeDirectories(const std::string& dir) {
-    for (std::size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
-        const std::string path = at == std::string::npos ? dir : dir.substr(0, at);
-        if (!path.empty() && ::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-            throw FatalError{"make", path, errno, {}};
-        if (at == std::string::npos) break;
-    }
-    struct stat status {};
-    if (::stat(dir.c_str(), &status) != 0) throw FatalError{"make", dir, errno, {}};
-    if (!S_ISDIR(status.st_mode)) throw FatalError{"make", dir, 0, "a file of that name is there"};
-}
 
 // The bytes of a regular file of at most limit bytes, read without
 // following a link or waiting on a FIFO; none when it is anything else
@@ -70,7 +59,7 @@ void WriteWhole(int fd, const std::string& name, std::string_view bytes) {
 
 VdirWriter::VdirWriter(std::string dir) : dir_(std::move(dir)) {
     while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
-    MakeDirectories(dir_);
+    MakeFolders(dir_);
 }
 
 void VdirWriter::Write(const std::string& uuidText, std::string_view card) {
@@ -83,7 +72,11 @@ void VdirWriter::Write(const std::string& uuidText, std::string_view card) {
         ++tally_.unchanged;
         return;
     }
-    const bool existed = old.has_value() || ::access(path.c_str(), F_OK) == 0;
+    struct stat status {};
+    const bool existed = ::lstat(path.c_str(), &status) == 0;
+    // A link under a card's name is replaced itself, never followed to
+    // write what it names.
+    if (existed && S_ISLNK(status.st_mode) && ::unlink(path.c_str()) != 0) throw FatalError{"write", path, errno, {}};
     OutputFile file(path);
     WriteWhole(file.fd(), file.name(), card);
     file.Commit();
@@ -91,20 +84,10 @@ void VdirWriter::Write(const std::string& uuidText, std::string_view card) {
 }
 
 VdirTally VdirWriter::Finish() {
-    DIR* directory = ::opendir(dir_.c_str());
-    if (directory == nullptr) throw FatalError{"read", dir_, errno, {}};
-    const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);
     std::vector<std::string> stale;
-    while (true) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory);
-        if (entry == nullptr) {
-            if (errno != 0) throw FatalError{"read", dir_, errno, {}};
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (!name.ends_with(kCardExtension) || written_.contains(std::string(name))) continue;
-        const std::string path = dir_ + "/" + std::string(name);
+    for (const std::string& name : NamesInFolder(dir_)) {
+        if (!std::string_view(name).ends_with(kCardExtension) || written_.contains(name)) continue;
+        const std::string path = dir_ + "/" + name;
         const std::optional<std::string> text = ReadSmallFile(path, kMaxCardBytes);
         if (!text) continue;
         const std::optional<std::string> state = CardStateMark(*text);

@@ -9,7 +9,7 @@
 // X-VOCATREK-STATE) and only of a state this export read through: an
 // export of some states, or one that passed a state file over, leaves the
 // cards of the others as they are. Any other file of DIR is never
-// touched.
+// touched, and a link under a card's name is replaced, never followed.
 
 #include <cstdint>
 #include <set>

@@ -3,7 +3,7 @@
 // stay) and rewrites only the one whose text changed; stale cards go
 // only when they carry Vocatrek's mark and belong to a state read
 // through, so other files, other states (--state) and a state file
-// passed over keep theirs.
+// passed over keep theirs; a link under a card's name is not followed.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -148,6 +148,19 @@ TEST(VdirExportTest, OnlyStaleCardsWithTheMarkOfAStateReadThroughAreRemoved) {
     EXPECT_EQ(all.out, "2 cards in cards: 1 added, 0 rewritten, 1 unchanged, 1 removed\n");
     EXPECT_FALSE(data.Exists("cards/" + lone));
     EXPECT_TRUE(data.Exists("cards/friend.vcf"));
+}
+
+TEST(VdirExportTest, ALinkUnderACardsNameIsReplacedNotFollowed) {
+    testing::TempDirectory data;
+    data.Write("IL.DAT", RecordFile({Shop("ACME CAD")}));
+    data.Write("elsewhere.txt", "not a card");
+    fs::create_directory("cards");
+    const std::string card = "cards/" + UuidOf("IL", Shop("ACME CAD")) + ".vcf";
+    fs::create_symlink("../elsewhere.txt", card);
+    const Exported run = ExportVdir("cards");
+    EXPECT_EQ(run.out, "1 card in cards: 0 added, 1 rewritten, 0 unchanged, 0 removed\n");
+    EXPECT_EQ(data.Read("elsewhere.txt"), "not a card");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(card)));
 }
 
 TEST(VdirExportTest, AFolderThatCannotBeMadeIsOneLine) {
