@@ -1,4 +1,5 @@
 #include "app/screens/FindInAllStates.h"
+#include "app/widgets/FoundShopList.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
