@@ -5,10 +5,12 @@
 #include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/HistoryCheck.h"
 #include "cli/StateFiles.h"
 #include "platform/FatalError.h"
 #include "store/OpenFile.h"
 #include "store/DirectoryLock.h"
+#include "store/HistoryChanges.h"
 #include "store/NewStateFile.h"
 #include "store/StrayBytes.h"
 #include "store/StateFile.h"
@@ -76,6 +78,7 @@ void ReportKeptAndWorkFiles(FileIo& io, std::string& report, const Problem& prob
     };
     for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(work, "a re-sort");
     for (const std::string& work : importFiles) look(work, "an import");
+    look(kHistoryWorkFile, "a rewrite of the contact history");
     if (nobodyWorking) lock.Release();
 }
 
@@ -119,6 +122,7 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream&) {
         if (!controlBytes.empty()) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
     }
     ReportKeptAndWorkFiles(io, report, problem);
+    CheckContactHistory(io, report, problem);
     out << report << files << (files == 1 ? " state file, " : " state files, ") << records
         << (records == 1 ? " record, " : " records, ") << problems << (problems == 1 ? " problem" : " problems")
         << '\n';

@@ -12,7 +12,7 @@ namespace vocatrek::cli {
 
 struct Invocation {
     // Where: print the data directory (the launcher knows which it is).
-    enum class Kind { Finished, Interactive, Export, Import, Find, Due, Check, Where };
+    enum class Kind { Finished, Interactive, Export, Import, Find, Due, Log, Contact, Check, Where };
     Kind kind = Kind::Interactive;
     int status = kDone;   // when Finished: help or version shown (0), wrong usage (2)
     std::string dataDir;  // -d DIR; empty: the current directory
@@ -20,6 +20,8 @@ struct Invocation {
     ImportOptions importOptions;
     FindOptions findOptions;
     DueOptions dueOptions;
+    LogOptions logOptions;
+    ContactOptions contactOptions;
 };
 
 // Help and version go to out; a wrong usage is told on err in one line,

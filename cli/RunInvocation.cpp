@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <ostream>
@@ -21,12 +22,7 @@ std::string FromStartDirectory(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-CalendarDate Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return {.year = local.tm_year + 1900, .month = local.tm_mon + 1, .day = local.tm_mday};
-}
+CalendarDate Today() { return LocalDate(std::time(nullptr)); }
 
 }  // namespace
 
@@ -48,6 +44,10 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
             case Invocation::Kind::Import: return RunImport(io, inv.importOptions, out, err);
             case Invocation::Kind::Find: return RunFind(io, inv.findOptions, out, err);
             case Invocation::Kind::Due: return RunDue(io, inv.dueOptions, Today(), out, err);
+            case Invocation::Kind::Log:
+                return RunLog(io, inv.logOptions, Today(), [](const char* name) { return std::getenv(name); }, out,
+                              err);
+            case Invocation::Kind::Contact: return RunContact(io, inv.contactOptions, Today(), out, err);
             case Invocation::Kind::Check: return RunCheck(io, out, err);
             case Invocation::Kind::Finished:
             case Invocation::Kind::Interactive:

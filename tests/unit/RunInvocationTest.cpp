@@ -1,7 +1,8 @@
 // Every command through the I/O seam with each of its calls failing in
 // turn: the command ends with status 1 and the one line that names the
-// operation and the file, prints nothing on standard output, and an
-// import leaves each state file either as it was or wholly imported.
+// operation and the file, prints nothing on standard output, an import
+// leaves each state file either as it was or wholly imported, and a
+// contact leaves the history without its line or with it whole.
 
 #include "cli/CommandLine.h"
 
@@ -21,6 +22,8 @@ using testing::Shop;
 
 const std::string kIllinois = RecordFile({Shop("ACME CAD"), Shop("ZETA DRAFTING")});
 const std::string kImport = "List,Name\r\nIL,MIDDLE WORKS\r\nTX,LONE STAR\r\n";
+const std::string kHistory = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+                             "2000-01-02,IL,ACME CAD,62701,Mail,,12 MAIN ST,SPRINGFIELD,,,\r\n";
 
 struct Ran {
     int status;
@@ -38,11 +41,14 @@ Ran RunCommand(FileIo& io, std::vector<const char*> args) {
 void Prepare(const testing::TempDirectory& dir) {
     dir.Write("IL.DAT", kIllinois);
     dir.Write("import.csv", kImport);
+    dir.Write("HISTORY.CSV", kHistory);
 }
 
 TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
     const std::vector<std::vector<const char*>> commands = {
-        {"export"}, {"export", "--format", "vcard"}, {"find", "CAD"}, {"due"}, {"check"}, {"import", "import.csv"}};
+        {"export"}, {"export", "--format", "vcard"}, {"find", "CAD"}, {"due"}, {"check"}, {"import", "import.csv"},
+        {"log", "--from", "2000-01-01", "--to", "2000-01-31"}, {"log", "--from", "2000-01-01", "--format", "csv"},
+        {"contact", "IL", "ACME", "--note", "a note"}};
     for (const auto& command : commands) {
         testing::TempDirectory dir;
         Prepare(dir);
@@ -53,6 +59,7 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
         ASSERT_EQ(clean.err, "") << command.front();
         const std::string importedIllinois = dir.Read("IL.DAT");
         const std::string importedTexas = dir.Read("TX.DAT");
+        const std::string recordedHistory = dir.Read("HISTORY.CSV");
         ASSERT_GT(counting.calls(), 0) << command.front();
 
         for (long n = 1; n <= counting.calls(); ++n) {
@@ -75,6 +82,8 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
             EXPECT_TRUE(illinois == kIllinois || illinois == importedIllinois) << where;
             const std::string texas = dir.Read("TX.DAT");
             EXPECT_TRUE(texas.empty() || texas == importedTexas) << where;
+            const std::string history = dir.Read("HISTORY.CSV");
+            EXPECT_TRUE(history == kHistory || history == recordedHistory) << where;
         }
     }
 }
