@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "store/FieldRules.h"
+
 namespace vocatrek::cli {
 
 namespace {
@@ -56,7 +58,10 @@ std::vector<std::string> Block(const Contact& contact) {
     std::string cityLine = contact.city.empty() ? std::string() : contact.city + ", ";
     cityLine += contact.shop.state + " " + contact.shop.zip;
     std::string method(MethodName(contact.method));
-    if (contact.method == ContactMethod::Fax && !contact.fax.empty()) method += " to " + contact.fax;
+    // The number a fax went to, unless the shop had none ("None").
+    const std::string_view noNumber = kDefaultNumber.substr(0, kDefaultNumber.find(' '));
+    if (contact.method == ContactMethod::Fax && !contact.fax.empty() && contact.fax != noNumber)
+        method += " to " + contact.fax;
     return {
         Labelled("Date:", LongDate(contact.date)),
         Labelled("Employer:", contact.shop.name),

@@ -65,6 +65,9 @@ TEST(ContactLogTest, AContactIsOneBlockOfWhatAnOfficeAsksFor) {
 
     const Contact fax = ContactWith("CA", PackRecord(shop), {2026, 12, 25}, ContactMethod::Fax, "");
     EXPECT_EQ(LogPages({fax}, {{2026, 12, 25}, {2026, 12, 25}})[9], "Method:   Fax to (217) 555-0199");
+    shop[Field::Fax] = "None";
+    const Contact noFax = ContactWith("CA", PackRecord(shop), {2026, 12, 25}, ContactMethod::Fax, "");
+    EXPECT_EQ(LogPages({noFax}, {{2026, 12, 25}, {2026, 12, 25}})[9], "Method:   Fax");
 }
 
 TEST(ContactLogTest, PagesAreSixtyLinesAndNoBlockIsSplit) {
