@@ -104,9 +104,12 @@ std::optional<Contact> ParseLine(std::string_view line, std::string& problem) {
                                           &contact.phone,   &contact.fax};
     for (int c = 0; c < kColumns; ++c) {
         if (texts[c] == nullptr) continue;
-        const auto bytes = FromFile((*fields)[static_cast<std::size_t>(c)], kColumnNames[static_cast<std::size_t>(c)], problem);
+        const auto bytes =
+            FromFile((*fields)[static_cast<std::size_t>(c)], kColumnNames[static_cast<std::size_t>(c)], problem);
         if (!bytes) return std::nullopt;
-        *texts[c] = *bytes;
+        // As a record's field: its trailing blanks are padding (a file
+        // edited by hand may have some).
+        *texts[c] = std::string(WithoutTrailingBlanks(*bytes));
     }
     if (contact.note.size() > kNoteLength) {
         problem = "the note is longer than " + std::to_string(kNoteLength) + " characters";

@@ -160,6 +160,13 @@ TEST(ContactHistoryTest, AShopsHistoryIsItsKeysLinesNewestFirst) {
     EXPECT_TRUE(ShopHistory(history, {"IL", "NOBODY", "62701"}).empty());
 }
 
+TEST(ContactHistoryTest, BlanksAtTheEndOfAFieldArePaddingAsInARecord) {
+    const ContactHistory read = ParseContactHistory(kHeader + "2026-05-04,IL,  ACME CAD   ,62701 ,Mail,a note  ,,,,,\r\n");
+    ASSERT_EQ(read.contacts.size(), 1u);
+    EXPECT_EQ(read.contacts[0].shop, (ShopKey{"IL", "  ACME CAD", "62701"}));
+    EXPECT_EQ(read.contacts[0].note, "a note");
+}
+
 TEST(ContactHistoryTest, EachLineIsVisitedAsItStandsForARewrite) {
     const std::string bytes = kHeader + kAcmeLine + "garbage\r\n" + "2026-05-06,TX,ZE";
     std::string again;
