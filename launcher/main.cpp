@@ -2,8 +2,7 @@
 // program can be run, shows the splash screen, waits for the space bar and
 // runs the main program in its place, inside the data directory; or, given
 // a command (export, import, find, due, log, contact, check, where), runs
-// that and ends
-// with its exit status.
+// that and ends with its exit status.
 
 #include <unistd.h>
 

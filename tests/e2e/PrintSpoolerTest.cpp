@@ -234,7 +234,7 @@ TEST_F(PrintSpoolerTest, TheWorkSearchLogPrintsAsOneJob) {
     if (const char* path = std::getenv("PATH")) launch.env["PATH"] = path;
     launch.env["LANG"] = "C.UTF-8";
     const PlainRun run = RunWithoutTerminal(launch);
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << ": " << run.err;
     EXPECT_EQ(run.out, "printed 1 contact (1 page) to shopfloor\n");
     EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
     // lp has taken the job; it reaches the queue's far end on its own time.
