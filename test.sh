@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
 ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
-  libcli11-dev libcsv-dev librapidcheck-dev dpkg-dev lintian
+  libcli11-dev libxlsxwriter-dev librapidcheck-dev python3-openpyxl sqlite3 dpkg-dev lintian
 jobs=$(nproc)
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON -DVOCATREK_WERROR=ON >/dev/null
@@ -21,6 +21,7 @@ for bench in CompactionBench CsvBench KeyDecoderBench ScreenDiffBench; do
 done
 build/test/bin/TerminalBench 1 20 >/dev/null
 build/test/bin/CompactionTable --quick >/dev/null
+build/test/bin/CommandsBench --states 2 --records 300 --runs 1 >/dev/null
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DVOCATREK_BENCH=OFF -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"

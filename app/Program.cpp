@@ -4,18 +4,18 @@
 
 #include <climits>
 
-#include "app/AddEntry.h"
-#include "app/DeleteEntry.h"
-#include "app/EditEntry.h"
-#include "app/FindInAllStates.h"
-#include "app/PrintLayouts.h"
-#include "app/PrintEntireState.h"
-#include "app/PrintEntry.h"
+#include "app/screens/AddEntry.h"
+#include "app/screens/DeleteEntry.h"
+#include "app/screens/EditEntry.h"
+#include "app/screens/FindInAllStates.h"
+#include "app/printing/PrintLayouts.h"
+#include "app/printing/PrintEntireState.h"
+#include "app/printing/PrintEntry.h"
 #include "app/ProgramState.h"
-#include "app/QuitProgram.h"
+#include "app/screens/QuitProgram.h"
 #include "app/StartUp.h"
-#include "app/StateSelection.h"
-#include "app/Viewer.h"
+#include "app/screens/StateSelection.h"
+#include "app/screens/Viewer.h"
 #include "tui/StatusMessage.h"
 
 namespace vocatrek {
@@ -80,8 +80,8 @@ int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirec
     Toolkit tk(machine);
     PrintRefusedNotice notice(tk);
     ProgramState ps(tk, io);
-    ps.ProgramDirectory = programDirectory;
-    ps.NewDataDirectory = newDataDirectory;
+    ps.programDirectory = programDirectory;
+    ps.newDataDirectory = newDataDirectory;
     StartUp(ps);
     RunEntryPoints(ps, EntryPoint::OpenStateList);
     return 0;

@@ -1,27 +1,64 @@
 #pragma once
 // The one shared state of the main program, made at start-up and passed
-// by reference to every entry point. Counters and record numbers are
-// 16-bit signed, as in the stored data and the menus.
+// by reference to every entry point: what its screens share. Counters and
+// record numbers are 16-bit signed, as in the stored data and the menus.
+// A menu returns its choice and a screen keeps its own lists; neither is
+// kept here.
 
-#include <array>
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
 
+#include "app/widgets/Popups.h"
 #include "store/FileIo.h"
 #include "store/JobShopRecord.h"
 #include "store/StateFile.h"
+#include "tui/Panels.h"
 #include "tui/Toolkit.h"
+#include "tui/WindowStack.h"
 
 namespace vocatrek {
 
-// Screen-save areas of the panels, one per panel number, each large
-// enough for the largest panel opened under that number.
-struct WindowSaveAreas {
-    std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
-    std::array<std::uint16_t, 234> panel3{};    // state, add, edit, delete, print-entry menus
-    std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
-    std::array<std::uint16_t, 1188> panel5{};   // the shops found in every state, 66x18
-    std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, room for a whole screen
+// The viewer while it is on the screen: its three windows, its two button
+// panels and the highlighted button, from OpenViewer until a command
+// leaves it (see screens/Viewer.h). Closed as the viewer's exit steps
+// say: panel 2, panel 4, then the "Options", "Functions" and record
+// windows.
+class ViewerScreen {
+public:
+    ViewerScreen(Toolkit& tk, PanelSaveAreas& areas);
+    ViewerScreen(ViewerScreen&&) noexcept = default;
+    ViewerScreen(const ViewerScreen&) = delete;
+    ViewerScreen& operator=(const ViewerScreen&) = delete;
+    ViewerScreen& operator=(ViewerScreen&&) = delete;
+    // Left by an exception it closes nothing, as its windows and panels.
+    ~ViewerScreen() {
+        if (std::uncaught_exceptions() <= exceptions_) Close();
+    }
+
+    void Close() {
+        functionsPanel_.Close();
+        options_.Close();
+        functionsWindow_.Close();
+        recordWindow_.Close();
+    }
+    void Forget() {
+        functionsPanel_.Forget();
+        options_.Forget();
+        functionsWindow_.Forget();
+        recordWindow_.Forget();
+    }
+
+    // The highlighted button, 1..10, kept from one poll to the next.
+    std::int16_t ViewerButton = 0;
+
+private:
+    WindowGuard recordWindow_;
+    WindowGuard functionsWindow_;
+    PanelGuard functionsPanel_;
+    PopupGuard options_;
+    int exceptions_ = std::uncaught_exceptions();
 };
 
 struct ProgramState {
@@ -32,27 +69,29 @@ struct ProgramState {
     std::string StateFile;            // e.g. "AL.DAT"; empty until a state is chosen
     std::int16_t CurrentRecord = 0;   // from 1
     std::int16_t RecordCount = 0;
-    std::int16_t MenuChoice = 0;      // from 0
-    std::int16_t MenuOk = 0;          // 1 chosen, 0 left with Esc
-    std::int16_t ViewerButton = 0;    // highlighted viewer button, 1..10
-    std::string FindText;             // the last text found (code page 437), for n and N
+    PanelSaveAreas WindowSaveAreas;
 
-    std::array<std::string, 53> StateLabels;   // slots 1..52 used
-    std::array<std::string, 7> MenuItems;
-    std::array<std::string, 9> SubMenuItems;
-    std::array<std::string, 134> HelpLines;
-    WindowSaveAreas SaveAreas;
-
-    StateFileChannel Channel;         // the one state-file channel
-    JobShopRecord Record;             // the record last read from the open state file
+    StateFileChannel channel;         // the one state-file channel
+    JobShopRecord record;             // the record last read from the open state file
     // Its 186 bytes as read, before any edit: a save checks under the
     // directory lock that the shop still holds them (another copy may
     // have changed or compacted the file since).
-    RecordBytes ShownRecord{};
-    std::string ProgramDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
+    RecordBytes shownRecord{};
+    std::string findText;             // the last text found (code page 437), for n and N
+    std::string programDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
     // The data directory, as the user would type it, when the launcher
     // found it new (no state file yet): the state list says so once.
-    std::string NewDataDirectory;
+    std::string newDataDirectory;
+
+    // The pop-ups that stay on the screen from one entry point to the
+    // next; the entry point that leaves a screen resets its pop-up, which
+    // closes it.
+    std::optional<PopupGuard> stateList;  // OpenStateList until a state's viewer or quit
+    std::optional<PopupGuard> stateMenu;  // ChooseState until the state menu is left
+    std::optional<ViewerScreen> viewer;   // OpenViewer until a command leaves the viewer
+
+    // However the program ends, the channel is not left open.
+    ChannelGuard channelGuard{io, channel};
 };
 
 }  // namespace vocatrek

@@ -10,11 +10,11 @@ namespace vocatrek {
 
 void StartUp(ProgramState& ps) {
     Toolkit& tk = ps.tk;
-    std::int16_t mode = kToolkitMode;
-    InitToolkit(tk, mode);
+    // The program does not check the result: its mode is always accepted.
+    InitToolkit(tk, kToolkitMode);
 
-    // The lists and save areas are members of the program state, made
-    // with it; only the screen is left to prepare.
+    // The save areas are members of the program state, made with it; only
+    // the screen is left to prepare.
     TextScreen& screen = tk.Screen();
     for (int cell = 0; cell < TextScreen::kCells; ++cell) {
         screen.bytes[2 * cell] = ' ';

@@ -1,5 +1,5 @@
 #pragma once
-// Start-up of the main program: the toolkit, the shared lists, and the
+// Start-up of the main program: the toolkit, the save areas, and the
 // desktop grid that every screen stands on.
 
 #include "app/ProgramState.h"

@@ -32,7 +32,7 @@
 
 #include <chrono>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "store/SortLineFile.h"
 #include "platform/HeadlessMachine.h"
@@ -205,7 +205,7 @@ void BM_SortLineFile(benchmark::State& state) {
         WriteFile("LINES.SRT", lines);
         io = CountingFileIo{};
         state.ResumeTiming();
-        SortLineFile(tk, io, "LINES.SRT", 1, kRecordBytes);
+        SortLineFileOnScreen(tk, io, "LINES.SRT", 1, kRecordBytes);
     }
     state.counters["reads"] = static_cast<double>(io.reads);
     state.counters["writes"] = static_cast<double>(io.writes);

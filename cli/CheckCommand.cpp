@@ -1,17 +1,26 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <ostream>
 
 #include "cli/Commands.h"
 #include "cli/HistoryCheck.h"
+#include "cli/OutputBuffer.h"
 #include "cli/StateFiles.h"
 #include "platform/FatalError.h"
-#include "store/OpenFile.h"
+#include "store/CompactStateFile.h"
 #include "store/DirectoryLock.h"
 #include "store/HistoryChanges.h"
 #include "store/NewStateFile.h"
+#include "store/OpenFile.h"
 #include "store/StrayBytes.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
@@ -21,9 +30,9 @@ namespace vocatrek::cli {
 namespace {
 
 // Record numbers listed on one line before the rest is counted.
-constexpr int kNumbersShown = 10;
+constexpr std::size_t kNumbersShown = 10;
 
-constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+constexpr std::size_t kStatusOffset = static_cast<std::size_t>(Spec(Field::Status).offset);
 
 bool FileExists(FileIo& io, const std::string& name) {
     OpenFile file(io, name);
@@ -39,15 +48,66 @@ bool FileExists(FileIo& io, const std::string& name) {
     return true;
 }
 
-// "records 3, 7 and 9", the first kNumbersShown of them.
-std::string RecordList(const std::vector<int>& numbers) {
-    std::string text = numbers.size() == 1 ? "record " : "records ";
-    for (std::size_t k = 0; k < numbers.size() && k < kNumbersShown; ++k) {
-        if (k > 0) text += k + 1 == numbers.size() ? " and " : ", ";
-        text += std::to_string(numbers[k]);
+// The numbers of the records with one kind of damage: the first few, and
+// how many there are.
+struct RecordNumbers {
+    std::vector<std::int64_t> first;
+    std::int64_t count = 0;
+    void Add(std::int64_t number) {
+        if (first.size() < kNumbersShown) first.push_back(number);
+        ++count;
     }
-    if (numbers.size() > kNumbersShown) text += " and " + std::to_string(numbers.size() - kNumbersShown) + " more";
+};
+
+// "records 3, 7 and 9", the first kNumbersShown of them.
+std::string RecordList(const RecordNumbers& numbers) {
+    std::string text = numbers.count == 1 ? "record " : "records ";
+    const auto shown = static_cast<std::int64_t>(numbers.first.size());
+    for (std::size_t k = 0; k < numbers.first.size(); ++k) {
+        if (k > 0) text += static_cast<std::int64_t>(k) + 1 == numbers.count ? " and " : ", ";
+        text += std::to_string(numbers.first[k]);
+    }
+    if (numbers.count > shown) text += " and " + std::to_string(numbers.count - shown) + " more";
     return text;
+}
+
+// Whether any byte of the fields (all but Status) is a control byte:
+// below 0x20, or 0x7F. Elsewhere eight bytes at a time: a word of them has a byte
+// below 0x20 exactly when subtracting 0x20 from every byte borrows into
+// a top bit the byte did not have; a byte 0x7F is a zero byte of the word
+// xor 0x7F..7F.
+bool HasControlBytes(const RecordBytes& record) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor can: a byte is at most
+    // 0x1F when the smaller of it and 0x1F is itself. Bytes 0 to 175 in
+    // eleven loads; the last load ends with the record, and its last byte
+    // (Status) does not count.
+    __m128i found = _mm_setzero_si128();
+    auto control = [](__m128i bytes) {
+        return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
+                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    };
+    for (int at = 0; at < 176; at += 16)
+        found = _mm_or_si128(found, control(_mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + at))));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + kRecordBytes - 16));
+    return _mm_movemask_epi8(found) != 0 || (_mm_movemask_epi8(control(last)) & 0x7FFF) != 0;
+#else
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    auto below = [](std::uint64_t word, std::uint64_t n) { return (word - kOnes * n) & ~word & kTops; };
+    std::uint64_t found = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= kStatusOffset; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, record.data() + at, sizeof word);
+        found |= below(word, 0x20) | below(word ^ (kOnes * 0x7F), 1);
+    }
+    for (; at < kStatusOffset; ++at) {
+        const auto byte = static_cast<unsigned char>(record[at]);
+        found |= static_cast<std::uint64_t>(byte < 0x20 || byte == 0x7F);
+    }
+    return found != 0;
+#endif
 }
 
 // The cut-off records kept aside, and the work files: a work file is a
@@ -55,7 +115,7 @@ std::string RecordList(const std::vector<int>& numbers) {
 // data directory's lock, which is tried without waiting and held while
 // they are looked for; otherwise the work is going on.
 template <typename Problem>
-void ReportKeptAndWorkFiles(FileIo& io, std::string& report, const Problem& problem) {
+void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& problem) {
     std::vector<std::string> importFiles;
     for (const StateRow& state : kStateTable) {
         const std::string name(state.file);
@@ -74,7 +134,7 @@ void ReportKeptAndWorkFiles(FileIo& io, std::string& report, const Problem& prob
     auto look = [&](const std::string& work, const char* stopped) {
         if (!FileExists(io, work)) return;
         if (nobodyWorking) problem(work + ": a work file left over from " + stopped + " that was stopped");
-        else report += work + ": a re-sort is in progress\n";
+        else report.Append(work + ": a re-sort is in progress\n");
     };
     for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(work, "a re-sort");
     for (const std::string& work : importFiles) look(work, "an import");
@@ -84,49 +144,54 @@ void ReportKeptAndWorkFiles(FileIo& io, std::string& report, const Problem& prob
 
 }  // namespace
 
-int RunCheck(FileIo& io, std::ostream& out, std::ostream&) {
+int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
+    StateFileReader reader(io, err);
+    OutputBuffer report(out);
+    const ContactHistory history = ReadContactHistory(io);
+    HistoryShops historyShops(history);
     int files = 0, problems = 0;
     std::int64_t records = 0;
-    // Written out only once every file is read, so a failing read leaves
-    // nothing but its one line.
-    std::string report;
     auto problem = [&](const std::string& text) {
-        report += text + '\n';
+        report.Append(text);
+        report.Append('\n');
         ++problems;
     };
     for (const StateRow& state : kStateTable) {
         const std::string name(state.file);
-        const auto contents = ReadStateFileContents(io, name);
-        if (!contents) continue;
-        ++files;
-        records += static_cast<std::int64_t>(contents->records.size());
-        if (contents->tailBytes != 0)
-            problem(name + ": " + std::to_string(contents->tailBytes) + " bytes after the last whole record");
-        if (contents->records.size() > static_cast<std::size_t>(kMaxRecords))
-            problem(name + ": " + std::to_string(contents->records.size()) + " records, more than " +
-                    std::to_string(kMaxRecords));
-        std::vector<int> badStatus, controlBytes;
-        const auto statusAt = static_cast<std::size_t>(Spec(Field::Status).offset);
-        for (std::size_t n = 0; n < contents->records.size(); ++n) {
-            const RecordBytes& record = contents->records[n];
-            const char status = record[statusAt];
-            if (status != 'N' && status != 'D' && status != 'Y') badStatus.push_back(static_cast<int>(n) + 1);
-            for (std::size_t at = 0; at < statusAt; ++at) {
-                if (IsControlByte(static_cast<unsigned char>(record[at]))) {
-                    controlBytes.push_back(static_cast<int>(n) + 1);
-                    break;
+        RecordNumbers badStatus, controlBytes;
+        const StateFileWalk walk =
+            reader.Walk(name, [&](std::int32_t first, std::span<const RecordBytes> block) {
+                const bool named = historyShops.Wants(state.code());
+                for (std::size_t r = 0; r < block.size(); ++r) {
+                    const RecordBytes& record = block[r];
+                    if (named) historyShops.See(state.code(), record);
+                    const char status = record[kStatusOffset];
+                    if (status != 'N' && status != 'D' && status != 'Y') badStatus.Add(first + static_cast<std::int64_t>(r));
+                    if (HasControlBytes(record)) controlBytes.Add(first + static_cast<std::int64_t>(r));
                 }
-            }
-        }
-        if (!badStatus.empty()) problem(name + ": status not N, D or Y in " + RecordList(badStatus));
-        if (!controlBytes.empty()) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
+            });
+        if (walk == StateFileWalk::PassedOver) historyShops.Unreadable(state.code());
+        if (walk != StateFileWalk::Walked) continue;
+        ++files;
+        records += reader.records();
+        if (reader.tailBytes() != 0)
+            problem(name + ": " + std::to_string(reader.tailBytes()) + " bytes after the last whole record");
+        if (reader.records() > kMaxRecords)
+            problem(name + ": " + std::to_string(reader.records()) + " records, more than " + std::to_string(kMaxRecords));
+        if (badStatus.count > 0) problem(name + ": status not N, D or Y in " + RecordList(badStatus));
+        if (controlBytes.count > 0) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
     }
     ReportKeptAndWorkFiles(io, report, problem);
-    CheckContactHistory(io, report, problem);
-    out << report << files << (files == 1 ? " state file, " : " state files, ") << records
-        << (records == 1 ? " record, " : " records, ") << problems << (problems == 1 ? " problem" : " problems")
-        << '\n';
-    return problems == 0 ? kDone : kFailed;
+    report.Append(CheckContactHistory(history, historyShops, problem));
+    std::string summary = std::to_string(files) + (files == 1 ? " state file, " : " state files, ") +
+                          std::to_string(records) + (records == 1 ? " record, " : " records, ") +
+                          std::to_string(problems) + (problems == 1 ? " problem" : " problems");
+    if (reader.passedOver())
+        summary += ", " + std::to_string(reader.passedOverCount()) +
+                   (reader.passedOverCount() == 1 ? " file passed over" : " files passed over");
+    report.Append(summary + "\n");
+    report.Flush();
+    return problems == 0 && !reader.passedOver() ? kDone : kFailed;
 }
 
 }  // namespace vocatrek::cli

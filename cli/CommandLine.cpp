@@ -6,8 +6,11 @@
 #include <array>
 #include <cctype>
 #include <ostream>
+#include <regex>
 
 #include "cli/FieldText.h"
+#include "cli/TerminalText.h"
+#include "cli/TextDecoding.h"
 #include "store/CalendarDate.h"
 #include "store/StateTable.h"
 
@@ -24,20 +27,24 @@ struct Usage {
     std::string_view line;
 };
 
-constexpr std::array<Usage, 9> kUsages = {{
+constexpr std::array<Usage, 10> kUsages = {{
     {"",
-     "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, contact, check, where; "
-     "--help)"},
+     "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, contact, check, where, "
+     "help; --help)"},
     {"export",
-     "usage: vocatrek export [-d DIR] [--format csv|vcard] [--state XX]... [--include-deleted] [--bom] [-o FILE]"},
-    {"import", "usage: vocatrek import [-d DIR] [--state XX] [--dry-run] [--no-wait] FILE.csv"},
-    {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT"},
+     "usage: vocatrek export [-d DIR] [--format csv|vcard|xlsx] [--state XX]... [--include-deleted] [--bom] "
+     "[-o FILE]"},
+    {"import",
+     "usage: vocatrek import [-d DIR] [--state XX] [--encoding NAME] [--ignore-unknown] [--dry-run] [--no-wait] "
+     "FILE.csv|-"},
+    {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
     {"contact",
      "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT"},
     {"check", "usage: vocatrek check [-d DIR]"},
     {"where", "usage: vocatrek where [-d DIR]"},
+    {"help", "usage: vocatrek help [COMMAND]"},
 }};
 
 std::string_view UsageOf(std::string_view command) {
@@ -51,6 +58,47 @@ const CLI::Validator kStateCode(
         return FindStateByCode(code) ? std::string() : "\"" + code + "\" is not the code of a state file";
     },
     "", "state code");
+
+const CLI::Validator kFormat(
+    [](std::string& format) {
+        return format == "csv" || format == "vcard" || format == "xlsx"
+                   ? std::string()
+                   : "\"" + format + "\" is no format of export: csv, vcard or xlsx";
+    },
+    "", "format");
+
+// A whole number of days, 0 or more, that an int holds.
+const CLI::Validator kDays(
+    [](std::string& days) {
+        const bool digits = !days.empty() && days.size() <= 9 &&
+                            days.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "takes a number of days, 0 or more; \"" + days + "\" is not one";
+    },
+    "", "days");
+
+const CLI::Validator kEncoding(
+    [](std::string& name) {
+        return KnownEncoding(name) ? std::string()
+                                   : "\"" + name + "\" is no encoding this system knows (iconv --list names them)";
+    },
+    "", "encoding");
+
+// CLI11's messages in the command line's own words: what was given and
+// what is wanted, never the parser's type names.
+std::string InOwnWords(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    std::smatch match;
+    static const std::regex kMissing(R"(^(\S+): \d+ required (\S+) missing$)");
+    static const std::regex kExtras(R"(^The following arguments? (?:was|were) not expected: (.*)$)");
+    static const std::regex kOwnCheck(R"(^(--\S+): (?:Check \S+ )?(.*)$)");
+    if (std::regex_match(what, match, kMissing)) return match[1].str() + " needs a value (" + match[2].str() + ")";
+    if (std::regex_match(what, match, kExtras)) return "\"" + match[1].str() + "\" is not expected here";
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && std::regex_match(what, match, kOwnCheck)) {
+        const std::string rest = match[2].str();
+        return rest.rfind("takes ", 0) == 0 ? match[1].str() + " " + rest : match[1].str() + ": " + rest;
+    }
+    return what;
+}
 
 const CLI::Validator kDate(
     [](std::string& date) {
@@ -82,8 +130,8 @@ const CLI::Validator kMethod(
 
 // The note as stored, or what is wrong with it.
 std::optional<std::string> NoteProblem(const std::string& utf8, std::string& note) {
-    const Cp437Conversion converted = Utf8ToCp437Strict(utf8);
-    if (converted.problem) return "--note holds " + *converted.problem;
+    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
+    if (converted.problem != Cp437Problem::None) return "--note holds " + DescribeProblem(converted);
     for (const char c : converted.bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) return std::string("--note is one line of text, without control characters");
@@ -101,6 +149,14 @@ std::string JoinedWords(const std::vector<std::string>& words) {
     return text;
 }
 
+const CLI::Validator kLogFormat(
+    [](std::string& format) {
+        return format == "text" || format == "csv" ? std::string()
+                                                   : "\"" + format + "\" is no format of log: text or csv";
+    },
+    "", "format");
+
+
 void AddDataOption(CLI::App& app, std::string& dataDir) {
     app.add_option("-d,--data", dataDir, "the data directory (default: see below)")->type_name("DIR");
 }
@@ -117,7 +173,7 @@ Invocation Finished(int status) {
 }
 
 Invocation WrongUsage(std::string_view message, std::string_view command, std::ostream& err) {
-    err << "vocatrek: " << message << "\n" << UsageOf(command) << "\n";
+    err << TerminalText("vocatrek: " + std::string(message)) << "\n" << UsageOf(command) << "\n";
     return Finished(kWrongUsage);
 }
 
@@ -137,17 +193,18 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     AddDataOption(app, inv.dataDir);
 
     std::string format = "csv";
-    CLI::App* exportCommand = app.add_subcommand("export", "write the shops as CSV or vCard");
+    CLI::App* exportCommand = app.add_subcommand("export", "write the shops as CSV, vCard or a spreadsheet");
     AddDataOption(*exportCommand, inv.dataDir);
-    exportCommand->add_option("--format", format, "csv (the default) or vcard")
-        ->type_name("csv|vcard")
-        ->check(CLI::IsMember({"csv", "vcard"}));
+    exportCommand->add_option("--format", format, "csv (the default), vcard, or xlsx (needs -o FILE)")
+        ->type_name("csv|vcard|xlsx")
+        ->check(kFormat);
     AddStatesOption(*exportCommand, inv.exportOptions.states, "only this state file (repeatable)");
     exportCommand->add_flag("--include-deleted", inv.exportOptions.includeDeleted,
                             "also the shops marked deleted");
     exportCommand->add_flag("--bom", inv.exportOptions.byteOrderMark,
                             "begin the CSV with a UTF-8 byte-order mark");
-    exportCommand->add_option("-o,--output", inv.exportOptions.outputFile, "write to FILE, not standard output")
+    exportCommand->add_option("-o,--output", inv.exportOptions.outputFile,
+                              "write to FILE (replaced only when complete), not standard output (-)")
         ->type_name("FILE");
 
     std::string importState;
@@ -156,15 +213,24 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     importCommand->add_option("--state", importState, "put every shop in this state file")
         ->type_name("XX")
         ->check(kStateCode);
+    importCommand->add_option("--encoding", inv.importOptions.encoding,
+                              "the file's encoding when it is not UTF-8 (cp1252, latin1 ...)")
+        ->type_name("NAME")
+        ->check(kEncoding);
+    importCommand->add_flag("--ignore-unknown", inv.importOptions.ignoreUnknown,
+                            "leave out columns of unknown names instead of refusing the file");
     importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
     importCommand->add_flag("--no-wait", inv.importOptions.noWait,
                             "fail at once when another copy of vocatrek is writing");
-    importCommand->add_option("FILE.csv", inv.importOptions.file, "the CSV file")->type_name("")->required();
+    importCommand->add_option("FILE", inv.importOptions.file, "the CSV file; - for standard input")
+        ->type_name("")
+        ->required();
 
     CLI::App* findCommand = app.add_subcommand("find", "list the shops that hold a text");
     AddDataOption(*findCommand, inv.dataDir);
     AddStatesOption(*findCommand, inv.findOptions.states, "only this state file (repeatable)");
-    findCommand->add_option("TEXT", inv.findOptions.text, "the text, in any case, accents optional")
+    std::vector<std::string> findWords;
+    findCommand->add_option("TEXT", findWords, "the text, in any case, accents optional; several words are one phrase")
         ->type_name("")
         ->required();
 
@@ -172,7 +238,7 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     AddDataOption(*dueCommand, inv.dataDir);
     dueCommand->add_option("--days", inv.dueOptions.days, "more than N days since the last résumé (14)")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kDays);
     AddStatesOption(*dueCommand, inv.dueOptions.states, "only this state file (repeatable)");
 
     std::string from, to, logFormat = "text";
@@ -185,7 +251,7 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     AddStatesOption(*logCommand, inv.logOptions.states, "only the contacts of this state file (repeatable)");
     logCommand->add_option("--format", logFormat, "text (pages to print, the default) or csv")
         ->type_name("text|csv")
-        ->check(CLI::IsMember({"text", "csv"}));
+        ->check(kLogFormat);
     logCommand->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
 
     std::string method = "Mail", contactDate;
@@ -216,6 +282,11 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     CLI::App* whereCommand = app.add_subcommand("where", "print the data directory in use");
     AddDataOption(*whereCommand, inv.dataDir);
 
+    std::string helpTopic;
+    CLI::App* helpCommand = app.add_subcommand("help", "the usage of vocatrek, or of one command");
+    helpCommand->add_option("COMMAND", helpTopic, "export, import, find, due, log, contact, check or where")
+        ->type_name("");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -226,20 +297,47 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         return Finished(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
         const auto chosen = app.get_subcommands();
-        return WrongUsage(e.what(), chosen.empty() ? "" : chosen.front()->get_name(), err);
+        return WrongUsage(InOwnWords(e), chosen.empty() ? "" : chosen.front()->get_name(), err);
+    }
+
+    if (helpCommand->parsed()) {
+        if (helpTopic.empty()) {
+            // Through the formatter: App::help would show the help of the
+            // command chosen, which is help itself.
+            out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
+            return Finished(kDone);
+        }
+        for (CLI::App* command :
+             {exportCommand, importCommand, findCommand, dueCommand, logCommand, contactCommand, checkCommand,
+              whereCommand}) {
+            if (command->get_name() == helpTopic) {
+                out << command->help("vocatrek");
+                return Finished(kDone);
+            }
+        }
+        return WrongUsage(
+            "\"" + helpTopic + "\" is no command: export, import, find, due, log, contact, check or where", "help",
+            err);
     }
 
     if (exportCommand->parsed()) {
         inv.kind = Invocation::Kind::Export;
-        inv.exportOptions.format = format == "vcard" ? ExportFormat::Vcard : ExportFormat::Csv;
+        inv.exportOptions.format = format == "vcard"  ? ExportFormat::Vcard
+                                   : format == "xlsx" ? ExportFormat::Xlsx
+                                                      : ExportFormat::Csv;
         if (inv.exportOptions.byteOrderMark && inv.exportOptions.format != ExportFormat::Csv)
             return WrongUsage("--bom is for --format csv only", "export", err);
+        const std::string& output = inv.exportOptions.outputFile;
+        if (inv.exportOptions.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
+            return WrongUsage("--format xlsx writes a file: give it with -o FILE.xlsx", "export", err);
     } else if (importCommand->parsed()) {
         inv.kind = Invocation::Kind::Import;
         if (!importState.empty()) inv.importOptions.state = importState;
     } else if (findCommand->parsed()) {
         inv.kind = Invocation::Kind::Find;
-        if (inv.findOptions.text.empty()) return WrongUsage("TEXT is empty", "find", err);
+        inv.findOptions.text = JoinedWords(findWords);
+        if (inv.findOptions.text.find_first_not_of(' ') == std::string::npos)
+            return WrongUsage("TEXT is empty", "find", err);
     } else if (dueCommand->parsed()) {
         inv.kind = Invocation::Kind::Due;
     } else if (logCommand->parsed()) {

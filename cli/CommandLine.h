@@ -15,6 +15,7 @@ struct Invocation {
     enum class Kind { Finished, Interactive, Export, Import, Find, Due, Log, Contact, Check, Where };
     Kind kind = Kind::Interactive;
     int status = kDone;   // when Finished: help or version shown (0), wrong usage (2)
+                          // (`vocatrek help [COMMAND]` is Finished too)
     std::string dataDir;  // -d DIR; empty: the current directory
     ExportOptions exportOptions;
     ImportOptions importOptions;
@@ -30,7 +31,9 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
 
 // Runs a command of the invocation (Kind other than Finished and
 // Interactive) and returns its exit status; a failing file operation ends
-// it with the one line that names it and status 1.
+// it with the one line that names it and status 1, and so does a failing
+// write of out (with its cause when out writes to a descriptor, see
+// OutputBuffer.h) and a failing allocation.
 int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, std::ostream& err);
 
 }  // namespace vocatrek::cli

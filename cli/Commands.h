@@ -1,10 +1,12 @@
 #pragma once
 // The commands of the command line, each run in the data directory (the
 // current directory when it is called). Output goes to out, messages and
-// errors to err, one line each; each returns the exit status: 0 done,
-// 1 failed (or, for find, log and check, nothing found and problems
-// found). Only import and contact write data files; they wait while
-// another copy writes (unless told not to), the others never wait.
+// errors to err, one line each, every text shown as the program shows
+// it (TerminalText.h); each returns the exit status: 0 done, 1 failed (or,
+// for find, log, contact and check, nothing found and problems found;
+// for export, find, due and check, a state file passed over). Only import
+// and contact write data files; they wait while another copy writes
+// (unless told not to), the others never wait.
 
 #include <iosfwd>
 #include <optional>
@@ -23,26 +25,28 @@ inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kWrongUsage = 2;
 
-enum class ExportFormat { Csv, Vcard };
+enum class ExportFormat { Csv, Vcard, Xlsx };
 
 struct ExportOptions {
     ExportFormat format = ExportFormat::Csv;
     std::vector<std::string> states;  // codes; empty: every state file present
     bool includeDeleted = false;
     bool byteOrderMark = false;
-    std::string outputFile;           // empty: standard output
+    std::string outputFile;           // empty or "-": standard output (never for Xlsx)
 };
 
 struct ImportOptions {
     std::optional<std::string> state;
     bool dryRun = false;
     bool noWait = false;  // another copy writing: fail at once instead of waiting
-    std::string file;
+    std::string file;          // "-": standard input
+    std::string encoding;      // iconv's name of the file's encoding; empty: UTF-8
+    bool ignoreUnknown = false;  // leave out columns of unknown names
 };
 
 struct FindOptions {
     std::vector<std::string> states;
-    std::string text;  // UTF-8
+    std::string text;  // UTF-8; the words of the command line joined by one space
 };
 
 struct DueOptions {

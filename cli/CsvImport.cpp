@@ -1,14 +1,14 @@
 #include "cli/CsvImport.h"
 
-#include <csv.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 
 #include "cli/CsvColumns.h"
+#include "cli/CsvReader.h"
 #include "cli/FieldText.h"
 #include "cli/LastSent.h"
+#include "cli/TextDecoding.h"
 #include "store/FieldRules.h"
 #include "store/StateTable.h"
 
@@ -16,122 +16,75 @@ namespace vocatrek::cli {
 
 namespace {
 
-struct Cell {
-    std::string text;
-    int line = 0;
-};
-using CsvRow = std::vector<Cell>;
-
-// What libcsv hands over, with the line each cell starts on. The input is
-// fed one line at a time, so a callback always comes during the line that
-// ends its cell; a cell that spans lines started that many line feeds
-// earlier.
-struct CsvReading {
-    std::vector<CsvRow> rows;
-    CsvRow row;
-    int line = 1;
-};
-
-void OnCell(void* bytes, std::size_t n, void* data) {
-    auto& reading = *static_cast<CsvReading*>(data);
-    Cell cell;
-    if (bytes != nullptr) cell.text.assign(static_cast<const char*>(bytes), n);
-    cell.line = reading.line - static_cast<int>(std::count(cell.text.begin(), cell.text.end(), '\n'));
-    reading.row.push_back(std::move(cell));
-}
-
-void OnRowEnd(int, void* data) {
-    auto& reading = *static_cast<CsvReading*>(data);
-    reading.rows.push_back(std::move(reading.row));
-    reading.row.clear();
-}
-
-// Unquoted cells keep their blanks: a leading blank of a field is data.
-int NoSpaces(unsigned char) { return 0; }
-
-bool ParseCsv(std::string_view csv, CsvReading& reading, ImportProblem& problem) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        problem = {1, 0, "out of memory"};
-        return false;
-    }
-    csv_set_space_func(&parser, NoSpaces);
-    bool ok = true;
-    std::size_t at = 0;
-    while (ok && at < csv.size()) {
-        const std::size_t end = std::min(csv.find('\n', at), csv.size() - 1) + 1;
-        const std::size_t n = end - at;
-        if (csv_parse(&parser, csv.data() + at, n, OnCell, OnRowEnd, &reading) != n) ok = false;
-        at = end;
-        if (ok && csv[end - 1] == '\n') ++reading.line;
-    }
-    // A quoted field still open at the end: the last line is at fault.
-    if (ok && csv_fini(&parser, OnCell, OnRowEnd, &reading) != 0) {
-        ok = false;
-        if (csv.ends_with('\n')) reading.line = std::max(1, reading.line - 1);
-    }
-    if (!ok) {
-        const int error = csv_error(&parser);
-        problem = {reading.line, 0,
-                   error == CSV_EPARSE ? "not CSV: a quote out of place or a quoted field never closed"
-                                       : csv_strerror(error)};
-    }
-    csv_free(&parser);
-    return ok;
-}
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Header cell k names column columns[k].
-bool ReadHeader(const CsvRow& header, std::vector<CsvColumn>& columns, std::vector<ImportProblem>& problems) {
-    std::array<bool, kCsvColumns.size()> seen{};
-    bool ok = true;
-    for (std::size_t k = 0; k < header.size(); ++k) {
-        const int column = static_cast<int>(k) + 1;
-        const auto known = std::find_if(kCsvColumns.begin(), kCsvColumns.end(), [&](const CsvColumnSpec& s) {
-            return Lowered(s.name) == Lowered(header[k].text);
-        });
-        if (known == kCsvColumns.end()) {
-            problems.push_back({header[k].line, column, "unknown column \"" + header[k].text + "\""});
-            ok = false;
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(known - kCsvColumns.begin());
-        if (seen[index]) {
-            problems.push_back({header[k].line, column, "column " + std::string(known->name) + " given twice"});
-            ok = false;
-        }
-        seen[index] = true;
-        columns.push_back(known->column);
-    }
-    return ok;
-}
+constexpr std::size_t kZipWidth = 5;
+constexpr std::string_view kEncodingHint =
+    "; if the file is in another encoding, name it with --encoding (for example --encoding cp1252)";
 
 const CsvColumnSpec& SpecOf(CsvColumn column) { return kCsvColumns[static_cast<std::size_t>(column)]; }
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool AllBlank(const std::vector<CsvCell>& cells, std::size_t count) {
+    return std::all_of(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count),
+                       [](const CsvCell& cell) { return TrimBlanks(cell.text).empty(); });
+}
 
 std::string WidthProblem(std::string_view name, std::size_t length, int width) {
     return std::string(name) + " is " + std::to_string(length) + " characters long; it holds at most " +
            std::to_string(width);
 }
 
-// The row's values in code page 437 by column, with where each came from.
-struct RowValues {
-    std::array<std::string, kCsvColumns.size()> text;
-    std::array<int, kCsvColumns.size()> column{};  // 1-based CSV column; 0 when missing
-    std::array<int, kCsvColumns.size()> line{};
-};
-
 std::string NotADate(const std::string& cp437) {
     return "LastSent \"" + Cp437TextToUtf8(cp437) + "\" is not a date MM/DD/YY";
 }
 
+// Each tab and each line break (CR LF, CR or LF) made one space; the
+// number made.
+std::int64_t BreaksToSpaces(std::string& text) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; })) return 0;
+    std::int64_t made = 0;
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size(); ++in) {
+        const char c = text[in];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            if (c == '\r' && in + 1 < text.size() && text[in + 1] == '\n') ++in;
+            text[out++] = ' ';
+            ++made;
+        } else {
+            text[out++] = c;
+        }
+    }
+    text.resize(out);
+    return made;
+}
+
+// A Zip a spreadsheet read as a number: one to four digits.
+bool ZipLostItsZeros(std::string_view zip) {
+    return !zip.empty() && zip.size() < kZipWidth &&
+           std::all_of(zip.begin(), zip.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The date parts as stored: each part as given, trailing blanks removed,
 // padded to its two bytes.
-bool StoreLastSent(const std::string& text, JobShopRecord& record, std::string& problem) {
+// Stores value (cut to the field's width, padded with blanks) in record.
+void Store(RecordBytes& record, Field field, std::string_view value) {
+    const FieldSpec& spec = Spec(field);
+    const std::size_t n = std::min(value.size(), static_cast<std::size_t>(spec.width));
+    std::copy_n(value.data(), n, record.begin() + spec.offset);
+    std::fill_n(record.begin() + spec.offset + static_cast<std::ptrdiff_t>(n), static_cast<std::size_t>(spec.width) - n, ' ');
+}
+
+bool StoreLastSent(const std::string& text, RecordBytes& record, std::string& problem) {
     if (TrimTrailingBlanks(text).empty()) return true;
     if (!ParseLastSent(text)) {
         problem = NotADate(text);
@@ -149,54 +102,151 @@ bool StoreLastSent(const std::string& text, JobShopRecord& record, std::string& 
             problem = NotADate(text);
             return false;
         }
-        record[fields[k]] = std::string(part);
+        Store(record, fields[k], part);
     }
     return true;
 }
 
-void ReadRow(const CsvRow& row, const std::vector<CsvColumn>& columns, int rowLine,
-             std::optional<int> stateOverride, ImportPlan& plan) {
-    if (row.size() > columns.size()) {
-        plan.problems.push_back({rowLine, static_cast<int>(columns.size()) + 1,
-                                 "too many fields: " + std::to_string(row.size()) + ", the header names " +
-                                     std::to_string(columns.size())});
-        return;
+// What each cell of a row is for.
+struct Header {
+    std::vector<std::optional<CsvColumn>> columns;  // by cell; none: left out
+    std::size_t named = 0;      // cells of the header row
+    bool emptyLast = false;     // the last of them is empty: a trailing delimiter
+};
+
+// The row's values in code page 437 by column, with where each came from.
+struct RowValues {
+    std::array<std::string, kCsvColumns.size()> text;
+    std::array<int, kCsvColumns.size()> column{};  // 1-based CSV column; 0 when missing
+    std::array<std::int64_t, kCsvColumns.size()> line{};
+};
+
+class Reading {
+public:
+    Reading(const ImportSettings& settings, const ImportSink& sink, ImportTally& tally)
+        : settings_(settings), sink_(sink), tally_(tally) {}
+
+    bool ReadHeader(const std::vector<CsvCell>& cells, std::size_t count);
+    void ReadRow(std::vector<CsvCell>& cells, std::size_t count);
+    void Problem(std::int64_t line, int column, std::string message) {
+        ++tally_.problems;
+        sink_.problem({line, column, std::move(message)});
     }
-    RowValues values;
+
+private:
+    const ImportSettings& settings_;
+    const ImportSink& sink_;
+    ImportTally& tally_;
+    Header header_;
+    bool toldEncoding_ = false;
+    // Kept from row to row, so a row allocates nothing once the first
+    // rows have given the strings their room.
+    RowValues values_;
+    std::string value_;
+};
+
+bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
+    std::array<bool, kCsvColumns.size()> seen{};
     bool ok = true;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-        const auto index = static_cast<std::size_t>(columns[k]);
-        Cp437Conversion converted = Utf8ToCp437Strict(row[k].text);
-        values.column[index] = static_cast<int>(k) + 1;
-        values.line[index] = row[k].line;
-        if (converted.problem) {
-            plan.problems.push_back({row[k].line, static_cast<int>(k) + 1,
-                                     std::string(SpecOf(columns[k]).name) + " holds " + *converted.problem});
+    header_.named = count;
+    header_.emptyLast = count > 1 && TrimBlanks(cells[count - 1].text).empty();
+    for (std::size_t k = 0; k < count; ++k) {
+        const int column = static_cast<int>(k) + 1;
+        const std::string_view name = TrimBlanks(cells[k].text);
+        const auto known = std::find_if(kCsvColumns.begin(), kCsvColumns.end(),
+                                        [&](const CsvColumnSpec& s) { return SameName(s.name, name); });
+        if (known == kCsvColumns.end()) {
+            header_.columns.push_back(std::nullopt);
+            if (header_.emptyLast && k + 1 == count) continue;
+            if (settings_.ignoreUnknown) {
+                if (sink_.leftOut) sink_.leftOut(cells[k].line, column, cells[k].text);
+                continue;
+            }
+            Problem(cells[k].line, column,
+                    "unknown column \"" + cells[k].text + "\" (--ignore-unknown leaves such columns out)");
             ok = false;
             continue;
         }
-        values.text[index] = std::move(converted.bytes);
+        const auto index = static_cast<std::size_t>(known - kCsvColumns.begin());
+        if (seen[index]) {
+            Problem(cells[k].line, column, "column " + std::string(known->name) + " given twice");
+            ok = false;
+        }
+        seen[index] = true;
+        header_.columns.push_back(known->column);
+    }
+    return ok;
+}
+
+void Reading::ReadRow(std::vector<CsvCell>& cells, std::size_t count) {
+    const std::int64_t rowLine = cells[0].line;
+    // Empty cells past the header's last are the trailing delimiters a
+    // spreadsheet leaves; a value there is a field too many.
+    std::size_t used = count;
+    while (used > header_.named && TrimBlanks(cells[used - 1].text).empty()) --used;
+    if (used > header_.named) {
+        Problem(rowLine, static_cast<int>(header_.named) + 1,
+                "too many fields: " + std::to_string(used) + ", the header names " + std::to_string(header_.named));
+        return;
+    }
+    RowValues& values = values_;
+    for (std::string& text : values.text) text.clear();
+    values.column.fill(0);
+    values.line.fill(0);
+    bool ok = true;
+    for (std::size_t k = 0; k < used; ++k) {
+        CsvCell& cell = cells[k];
+        const std::optional<CsvColumn> column = header_.columns[k];
+        if (!column) {
+            if (header_.emptyLast && k + 1 == header_.named && !settings_.ignoreUnknown &&
+                !TrimBlanks(cell.text).empty()) {
+                Problem(cell.line, static_cast<int>(k) + 1, "a value in the last column, whose header is empty");
+                ok = false;
+            }
+            continue;
+        }
+        tally_.breaksMadeSpaces += BreaksToSpaces(cell.text);
+        const auto index = static_cast<std::size_t>(*column);
+        Cp437Conversion converted;
+        converted.problem = Utf8ToCp437Into(cell.text, values.text[index], converted.character, ControlGlyphs::Refused);
+        values.column[index] = static_cast<int>(k) + 1;
+        values.line[index] = cell.line;
+        if (converted.problem != Cp437Problem::None) {
+            std::string message = std::string(SpecOf(*column).name) + " holds " + DescribeProblem(converted);
+            if (converted.problem == Cp437Problem::NotUtf8 && !toldEncoding_ && settings_.encoding.empty()) {
+                message += kEncodingHint;
+                toldEncoding_ = true;
+            }
+            Problem(cell.line, static_cast<int>(k) + 1, std::move(message));
+            ok = false;
+            continue;
+        }
     }
     if (!ok) return;
 
     auto problem = [&](CsvColumn column, std::string message) {
         const auto index = static_cast<std::size_t>(column);
-        plan.problems.push_back({values.column[index] != 0 ? values.line[index] : rowLine,
-                                 values.column[index], std::move(message)});
+        Problem(values.column[index] != 0 ? values.line[index] : rowLine, values.column[index], std::move(message));
         ok = false;
     };
 
-    JobShopRecord record = BlankRecord();
+    RecordBytes record;
+    record.fill(' ');
+    std::string& value = value_;
     for (const CsvColumnSpec& entry : kCsvColumns) {
         if (!entry.field || entry.column == CsvColumn::Status) continue;
-        std::string value(TrimTrailingBlanks(values.text[static_cast<std::size_t>(entry.column)]));
+        value.assign(TrimTrailingBlanks(values.text[static_cast<std::size_t>(entry.column)]));
+        if (entry.column == CsvColumn::Zip && ZipLostItsZeros(value)) {
+            value.insert(0, kZipWidth - value.size(), '0');
+            ++tally_.zipsGivenZeros;
+        }
         const int width = Spec(*entry.field).width;
         if (static_cast<int>(value.size()) > width) {
             problem(entry.column, WidthProblem(entry.name, value.size(), width));
             continue;
         }
         ApplyFieldRule(*entry.field, value);
-        record[*entry.field] = value;
+        Store(record, *entry.field, value);
     }
     std::string dateProblem;
     if (!StoreLastSent(values.text[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem))
@@ -207,9 +257,9 @@ void ReadRow(const CsvRow& row, const std::vector<CsvColumn>& columns, int rowLi
     if (status.size() == 1) status[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(status[0])));
     if (status != "N" && status != "D" && status != "Y")
         problem(CsvColumn::Status, "Status \"" + Cp437TextToUtf8(status) + "\" is not N, D or Y");
-    record[Field::Status] = status;
+    Store(record, Field::Status, status);
 
-    std::optional<int> state = stateOverride;
+    std::optional<int> state = settings_.stateOverride;
     if (!state) {
         const std::string& list = values.text[static_cast<std::size_t>(CsvColumn::List)];
         const CsvColumn from = TrimTrailingBlanks(list).empty() ? CsvColumn::State : CsvColumn::List;
@@ -222,33 +272,57 @@ void ReadRow(const CsvRow& row, const std::vector<CsvColumn>& columns, int rowLi
     }
     if (!ok) return;
     if (status == "Y") {
-        ++plan.deletedRows;
+        ++tally_.deletedRows;
         return;
     }
-    plan.rows.push_back({rowLine, *state, PackRecord(record)});
+    ++tally_.rows;
+    sink_.row({rowLine, *state, record});
 }
 
 }  // namespace
 
-ImportPlan ReadImportCsv(std::string_view csv, std::optional<int> stateOverride) {
+ImportTally ReadImport(ByteSource& source, const ImportSettings& settings, const ImportSink& sink) {
+    ImportTally tally;
+    Utf8Text text(source, settings.encoding);
+    CsvReader csv(text);
+    Reading reading(settings, sink, tally);
+    std::vector<CsvCell> cells;
+    std::size_t count = 0;
+    bool header = true;
+    while (true) {
+        const CsvReader::Next next = csv.ReadRow(cells, count);
+        if (next == CsvReader::Next::Error) {
+            reading.Problem(csv.error().line, 0, csv.error().message);
+            tally.stopped = true;
+            break;
+        }
+        if (next == CsvReader::Next::End) break;
+        if (header) {
+            header = false;
+            if (!reading.ReadHeader(cells, count)) {
+                tally.stopped = true;
+                break;
+            }
+            continue;
+        }
+        if (AllBlank(cells, count)) continue;
+        reading.ReadRow(cells, count);
+    }
+    if (header && !tally.stopped) reading.Problem(1, 0, "no header row");
+    return tally;
+}
+
+ImportPlan ReadImportCsv(std::string_view csv, std::optional<int> stateOverride, ImportSettings settings) {
     ImportPlan plan;
-    if (csv.starts_with(kUtf8ByteOrderMark)) csv.remove_prefix(kUtf8ByteOrderMark.size());
-    CsvReading reading;
-    ImportProblem parseProblem;
-    if (!ParseCsv(csv, reading, parseProblem)) {
-        plan.problems.push_back(parseProblem);
-        return plan;
-    }
-    if (reading.rows.empty()) {
-        plan.problems.push_back({1, 0, "no header row"});
-        return plan;
-    }
-    std::vector<CsvColumn> columns;
-    if (!ReadHeader(reading.rows.front(), columns, plan.problems)) return plan;
-    for (std::size_t r = 1; r < reading.rows.size(); ++r) {
-        const CsvRow& row = reading.rows[r];
-        ReadRow(row, columns, row.empty() ? 0 : row.front().line, stateOverride, plan);
-    }
+    settings.stateOverride = stateOverride;
+    TextSource source(csv);
+    const ImportSink sink{
+        .row = [&](const ImportRow& row) { plan.rows.push_back(row); },
+        .problem = [&](const ImportProblem& problem) { plan.problems.push_back(problem); },
+        .leftOut = [&](std::int64_t, int, const std::string& name) { plan.leftOut.push_back(name); },
+    };
+    plan.tally = ReadImport(source, settings, sink);
+    plan.deletedRows = plan.tally.deletedRows;
     return plan;
 }
 

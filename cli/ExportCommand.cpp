@@ -1,49 +1,76 @@
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "cli/Commands.h"
 #include "cli/CsvColumns.h"
 #include "cli/CsvExport.h"
+#include "cli/OutputBuffer.h"
+#include "cli/OutputFile.h"
 #include "cli/StateFiles.h"
 #include "cli/VcardExport.h"
+#include "cli/XlsxExport.h"
 #include "store/StateTable.h"
 
 namespace vocatrek::cli {
 
-int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    std::string text;
+namespace {
+
+bool ToStandardOutput(const ExportOptions& options) {
+    return options.outputFile.empty() || options.outputFile == "-";
+}
+
+// Every shop of the chosen states in state-list order, handed to row.
+template <typename Row>
+void EachShop(StateFileReader& reader, const ExportOptions& options, Row row) {
+    for (const int state : SelectedStates(options.states)) {
+        const StateRow& entry = kStateTable[static_cast<std::size_t>(state)];
+        reader.Walk(std::string(entry.file), [&](std::int32_t, std::span<const RecordBytes> records) {
+            for (const RecordBytes& record : records)
+                if (options.includeDeleted || !MarkedDeleted(record)) row(entry.code(), record);
+        });
+    }
+}
+
+void WriteText(StateFileReader& reader, const ExportOptions& options, OutputBuffer& out) {
     if (options.format == ExportFormat::Csv) {
-        if (options.byteOrderMark) text += kUtf8ByteOrderMark;
-        AppendCsvHeader(text);
+        if (options.byteOrderMark) out.Append(kUtf8ByteOrderMark);
+        std::string header;
+        AppendCsvHeader(header);
+        out.Append(header);
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
+            out.Commit(WriteCsvRow(out.Reserve(kMaxCsvRowBytes), code, record));
+        });
+    } else {
+        std::string card;
+        EachShop(reader, options, [&](std::string_view, const RecordBytes& record) {
+            card.clear();
+            AppendVcard(card, record);
+            out.Append(card);
+        });
     }
-    for (const int row : SelectedStates(options.states)) {
-        const StateRow& state = kStateTable[static_cast<std::size_t>(row)];
-        const auto contents = ReadStateFileContents(io, std::string(state.file));
-        if (!contents) continue;
-        for (const RecordBytes& record : contents->records) {
-            if (MarkedDeleted(record) && !options.includeDeleted)
-                continue;
-            if (options.format == ExportFormat::Csv)
-                AppendCsvRow(text, state.code(), record);
-            else
-                AppendVcard(text, record);
-        }
+    out.Flush();
+}
+
+}  // namespace
+
+int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    StateFileReader reader(io, err);
+    if (options.format == ExportFormat::Xlsx) {
+        OutputFile file(options.outputFile);
+        XlsxWriter sheet(file.workName(), file.name());
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
+        sheet.Close();
+        file.Commit();
+    } else if (ToStandardOutput(options)) {
+        OutputBuffer buffer(out);
+        WriteText(reader, options, buffer);
+    } else {
+        OutputFile file(options.outputFile);
+        OutputBuffer buffer(file.fd(), file.name());
+        WriteText(reader, options, buffer);
+        file.Commit();
     }
-    if (options.outputFile.empty()) {
-        out << text;
-        out.flush();
-        return out ? kDone : kFailed;
-    }
-    std::ofstream file(options.outputFile, std::ios::binary | std::ios::trunc);
-    if (file) file << text;
-    if (file) file.close();
-    if (!file) {
-        err << "vocatrek: cannot write " << options.outputFile << ": " << std::strerror(errno) << "\n";
-        return kFailed;
-    }
-    return kDone;
+    return reader.passedOver() ? kFailed : kDone;
 }
 
 }  // namespace vocatrek::cli

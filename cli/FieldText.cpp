@@ -2,15 +2,18 @@
 
 #include <cstdio>
 
+#include "cli/TerminalText.h"
+#include "cli/Utf8.h"
+#include "cli/Utf8Glyphs.h"
 #include "platform/Cp437.h"
 
 namespace vocatrek::cli {
 
 namespace {
 
-constexpr bool KeptAsItself(unsigned char byte) {
-    return byte == '\t' || byte == '\n' || byte == '\r';
-}
+constexpr bool KeptAsItself(char32_t code) { return code == '\t' || code == '\n' || code == '\r'; }
+
+constexpr bool IsControlByte(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
@@ -20,11 +23,10 @@ std::string_view TrimTrailingBlanks(std::string_view text) {
 }
 
 std::string Cp437TextToUtf8(std::string_view cp437) {
-    std::string out;
-    for (char c : TrimTrailingBlanks(cp437)) {
-        const auto byte = static_cast<unsigned char>(c);
-        AppendUtf8(out, KeptAsItself(byte) ? char32_t{byte} : Cp437ToUnicode(byte));
-    }
+    const std::string_view text = TrimTrailingBlanks(cp437);
+    std::string out(text.size() * kMaxGlyphBytes, '\0');
+    char* end = WriteGlyphs(out.data(), text.data(), text.size(), kDataGlyphs);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
@@ -32,30 +34,56 @@ std::string FieldToUtf8(const RecordBytes& record, Field field) {
     return Cp437TextToUtf8(FieldBytes(record, field));
 }
 
-Cp437Conversion Utf8ToCp437Strict(std::string_view utf8) {
-    Cp437Conversion result;
+Cp437Problem Utf8ToCp437Into(std::string_view utf8, std::string& bytes, char32_t& character, ControlGlyphs controls) {
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const std::size_t at = i;
-        const char32_t code = detail::DecodeUtf8(utf8.data(), utf8.size(), i);
-        if (code == 0xFFFD && utf8.substr(at, 3) != "\xEF\xBF\xBD") {
-            result.problem = "bytes that are not UTF-8";
-            return result;
-        }
-        if (code < 0x80 && KeptAsItself(static_cast<unsigned char>(code))) {
-            result.bytes.push_back(static_cast<char>(code));
+        // A run of printable ASCII, its own bytes, at once.
+        std::size_t plain = i;
+        while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) >= 0x20 &&
+               static_cast<unsigned char>(utf8[plain]) < 0x7F)
+            ++plain;
+        bytes.append(utf8.data() + i, plain - i);
+        i = plain;
+        if (i == utf8.size()) break;
+        const std::optional<char32_t> code = DecodeUtf8Strict(utf8, i);
+        if (!code) return Cp437Problem::NotUtf8;
+        if (KeptAsItself(*code)) {
+            bytes.push_back(static_cast<char>(*code));
             continue;
         }
-        const auto byte = UnicodeToCp437(code);
-        if (!byte) {
-            char name[32];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-            result.problem = std::string("the character ") + name + " is not in code page 437";
-            return result;
+        const auto byte = UnicodeToCp437(*code);
+        if (!byte || *code < 0x20 || *code == 0x7F) {
+            // A C0 control other than the three of the layout is no
+            // glyph of the code page either.
+            character = *code;
+            return Cp437Problem::NotInCodePage;
         }
-        result.bytes.push_back(static_cast<char>(*byte));
+        if (controls == ControlGlyphs::Refused && IsControlByte(*byte)) {
+            character = *code;
+            return Cp437Problem::ControlByte;
+        }
+        bytes.push_back(static_cast<char>(*byte));
     }
+    return Cp437Problem::None;
+}
+
+Cp437Conversion Utf8ToCp437Strict(std::string_view utf8, ControlGlyphs controls) {
+    Cp437Conversion result;
+    result.bytes.reserve(utf8.size());
+    result.problem = Utf8ToCp437Into(utf8, result.bytes, result.character, controls);
     return result;
+}
+
+std::string DescribeProblem(const Cp437Conversion& conversion) {
+    if (conversion.problem == Cp437Problem::NotUtf8) return "bytes that are not UTF-8";
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(conversion.character));
+    std::string character;
+    AppendUtf8(character, conversion.character);
+    const std::string shown = "the character \"" + TerminalText(character) + "\" (" + number + ")";
+    if (conversion.problem == Cp437Problem::ControlByte)
+        return shown + ", which code page 437 has only as a control byte, and no field holds one";
+    return shown + ", which code page 437 does not have";
 }
 
 }  // namespace vocatrek::cli

@@ -1,58 +1,43 @@
 #include "cli/HistoryCheck.h"
 
-#include <set>
-#include <tuple>
-
-#include "store/ContactHistory.h"
-#include "store/StateFile.h"
-#include "store/StateTable.h"
-
 namespace vocatrek::cli {
 
-namespace {
-
-using Key = std::tuple<std::string, std::string, std::string>;
-
-// The keys of every shop listed (not marked deleted) in the state files
-// present.
-std::set<Key> ListedShops(FileIo& io) {
-    std::set<Key> listed;
-    for (const StateRow& state : kStateTable) {
-        StateFileChannel channel;
-        ChannelGuard guard(io, channel);
-        if (OpenStateFileToRead(io, channel, std::string(state.file)) != ReadOpening::Opened) continue;
-        ForEachRecord(io, channel, [&](std::int16_t, const RecordBytes& record) {
-            if (MarkedDeleted(record)) return true;
-            ShopKey key = KeyOf(state.code(), record);
-            listed.emplace(std::move(key.state), std::move(key.name), std::move(key.zip));
-            return true;
-        });
-        CloseStateFile(io, channel);
+HistoryShops::HistoryShops(const ContactHistory& history) {
+    for (const Contact& c : history.contacts) {
+        states_.insert(c.shop.state);
+        named_.insert(Key(c.shop));
     }
-    return listed;
 }
 
-}  // namespace
+std::string HistoryShops::Key(const ShopKey& key) { return key.state + '\n' + key.name + '\n' + key.zip; }
 
-void CheckContactHistory(FileIo& io, std::string& report, const std::function<void(const std::string&)>& problem) {
-    const ContactHistory history = ReadContactHistory(io);
-    if (!history.present) return;
+void HistoryShops::See(std::string_view code, const RecordBytes& record) {
+    if (MarkedDeleted(record)) return;
+    std::string key = Key(KeyOf(code, record));
+    if (named_.contains(key)) listed_.insert(std::move(key));
+}
+
+std::size_t HistoryShops::Unlisted(const ContactHistory& history) const {
+    std::size_t unlisted = 0;
+    for (const Contact& c : history.contacts)
+        if (!unreadable_.contains(c.shop.state) && !listed_.contains(Key(c.shop))) ++unlisted;
+    return unlisted;
+}
+
+std::string CheckContactHistory(const ContactHistory& history, const HistoryShops& shops,
+                                const std::function<void(const std::string&)>& problem) {
+    if (!history.present) return {};
     if (!history.ours) {
         problem(std::string(kHistoryFile) + ": not a contact history: its first line is not the header");
-        return;
+        return {};
     }
     for (const HistoryProblem& p : history.problems)
         problem(std::string(kHistoryFile) + ": line " + std::to_string(p.line) + ": " + p.what);
-    std::size_t unlisted = 0;
-    if (!history.contacts.empty()) {
-        const std::set<Key> listed = ListedShops(io);
-        for (const Contact& c : history.contacts)
-            if (!listed.contains({c.shop.state, c.shop.name, c.shop.zip})) ++unlisted;
-    }
     const std::size_t n = history.contacts.size();
-    report += std::string(kHistoryFile) + ": " + std::to_string(n) + (n == 1 ? " contact" : " contacts");
-    if (unlisted > 0) report += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
-    report += "\n";
+    const std::size_t unlisted = shops.Unlisted(history);
+    std::string line = std::string(kHistoryFile) + ": " + std::to_string(n) + (n == 1 ? " contact" : " contacts");
+    if (unlisted > 0) line += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
+    return line + "\n";
 }
 
 }  // namespace vocatrek::cli

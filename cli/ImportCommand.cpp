@@ -1,16 +1,21 @@
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <set>
-#include <ostream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <unordered_set>
+
+#include "cli/ByteSource.h"
 #include "cli/Commands.h"
 #include "cli/CsvImport.h"
-#include "cli/FieldText.h"
+#include "cli/TerminalText.h"
 #include "cli/WaitForOtherCopy.h"
+#include "platform/FatalError.h"
 #include "store/ImportCommit.h"
+#include "store/SameShop.h"
 #include "store/StateFile.h"
 #include "store/StateTable.h"
 
@@ -18,85 +23,180 @@ namespace vocatrek::cli {
 
 namespace {
 
-// Two shops are the same shop when Name and Zip are, byte for byte as
-// stored (Name in capitals by the field rules on both sides).
-std::string DuplicateKey(const RecordBytes& record) {
-    return std::string(FieldBytes(record, Field::Name)) + '\n' + std::string(FieldBytes(record, Field::Zip));
-}
-
-std::string Where(const std::string& file, int line, int column = 0) {
+std::string Where(const std::string& file, std::int64_t line, int column = 0) {
     std::string where = file + ":" + std::to_string(line);
     if (column > 0) where += ":" + std::to_string(column);
     return where;
 }
 
-std::string Plural(std::size_t n, const char* one, const char* many) {
+std::string Plural(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The shops to add to one state file.
+// One line on err, shown as the program shows text.
+void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
+
+// The rows added so far by the hash of their SameShopKey, in one flat
+// table of 8 bytes a row: 32 bits of the hash above (never 0, so 0 is an
+// empty slot; they also say where the row stands), the row's index from
+// 1 below. A row is told apart from the others of its hash by its key.
+class KeyIndex {
+public:
+    void Insert(std::uint64_t hash, std::uint32_t index) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        Place(Tag(hash) << 32 | (std::uint64_t{index} + 1));
+        ++count_;
+    }
+    // visit(index) for each row of this hash, until it returns true;
+    // whether one did.
+    template <typename Visit>
+    bool Find(std::uint64_t hash, Visit visit) const {
+        if (slots_.empty()) return false;
+        const std::uint64_t tag = Tag(hash);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0) return false;
+            if ((slot >> 32) == tag && visit(static_cast<std::uint32_t>(slot) - 1)) return true;
+        }
+    }
+    void Clear() { slots_ = {}, count_ = 0; }
+
+private:
+    static std::uint64_t Tag(std::uint64_t hash) { return (hash >> 32) | 1; }
+    void Place(std::uint64_t slot) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = (slot >> 32) & mask;
+        while (slots_[at] != 0) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+    void Grow() {
+        const std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+        for (const std::uint64_t slot : old)
+            if (slot != 0) Place(slot);
+    }
+
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+};
+
+std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
+
+// The shops to add to one state file: the new rows in input order, none
+// the same shop as another (SameShop.h).
 struct StateImport {
-    std::size_t index = 0;  // in the list of state files the import works on
     std::vector<RecordBytes> added;
+    std::vector<std::int64_t> lines;  // the line of each
+    KeyIndex byKey;
+    std::size_t index = 0;       // in the list of state files the import works on
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
+    std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
+    std::size_t count = 0;       // of added, once it is handed to the commit
+
+    // The index of a row already added that is the same shop, if any.
+    std::optional<std::uint32_t> Same(const std::string& key, std::uint64_t hash) const {
+        std::optional<std::uint32_t> same;
+        byKey.Find(hash, [&](std::uint32_t row) {
+            if (SameShopKey(added[row]) != key) return false;
+            same = row;
+            return true;
+        });
+        return same;
+    }
+};
+
+// A row left out as a duplicate: of an earlier row (sameAs its line) or
+// of a shop in the file (sameAs 0).
+struct Duplicate {
+    std::int64_t line = 0;
+    int state = 0;
+    std::int64_t sameAs = 0;
 };
 
 // The rows that go in, by state-table row (so in the order of the state
 // list), and the duplicates left out.
 struct Additions {
     std::map<int, StateImport> byState;
-    std::size_t duplicates = 0;
+    std::vector<Duplicate> duplicates;
+
+    // A checked row: kept, or told apart as the same shop as an earlier
+    // one. A state that new rows alone would overfill keeps no more.
+    void Take(const ImportRow& row) {
+        StateImport& state = byState[row.state];
+        const std::string key = SameShopKey(row.record);
+        const std::uint64_t hash = KeyHash(key);
+        if (const auto same = state.Same(key, hash)) {
+            duplicates.push_back({row.line, row.state, state.lines[*same]});
+            return;
+        }
+        if (state.overfilledAt != 0) return;
+        if (state.added.size() >= static_cast<std::size_t>(kMaxRecords)) {
+            state.overfilledAt = row.line;
+            return;
+        }
+        state.byKey.Insert(hash, static_cast<std::uint32_t>(state.added.size()));
+        state.added.push_back(row.record);
+        state.lines.push_back(row.line);
+    }
 };
 
-// The state files the rows go to, in the order of the state list.
-std::map<int, StateImport> StatesOf(const ImportPlan& plan) {
-    std::map<int, StateImport> states;
-    for (const ImportRow& row : plan.rows) states.try_emplace(row.state);
-    std::size_t index = 0;
-    for (auto& [row, state] : states) state.index = index++;
-    return states;
+// The shops the state file holds as read now (under its lock): counted as
+// compaction counts them (shops marked deleted make room), and every new
+// row that is one of them left out.
+void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additions& additions) {
+    std::vector<bool> inFile(state.added.size(), false);
+    read(state.index, [&](const RecordBytes& record) {
+        if (MarkedDeleted(record)) return;
+        ++state.survivors;
+        const std::string key = SameShopKey(record);
+        if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
+    });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < state.added.size(); ++k) {
+        if (inFile[k]) {
+            additions.duplicates.push_back({state.lines[k], row, 0});
+            continue;
+        }
+        state.added[kept] = state.added[k];
+        state.lines[kept] = state.lines[k];
+        ++kept;
+    }
+    state.added.resize(kept);
+    state.lines.resize(kept);
+    state.byKey.Clear();
 }
 
-// Sorts the checked rows into their state files, leaving out duplicates
-// (each told on err) of the shops the files hold as read now and of
-// earlier rows; false when a state file would hold more than it may,
-// told once for each such file at the row that would overfill it. Room is
-// counted as compaction counts it: shops marked deleted make room.
-bool CollectAdditions(const ReadStateRecords& read, const ImportPlan& plan, const std::string& csvFile,
-                      Additions& additions, std::ostream& err) {
-    additions.byState = StatesOf(plan);
-    std::map<std::string, int> seen;  // state and duplicate key -> line of its row (0: in the file already)
-    std::set<int> overfilled;
-    for (auto& entry : additions.byState) {
-        const std::string statePrefix = std::to_string(entry.first) + '\n';
-        StateImport& state = entry.second;
-        read(state.index, [&](const RecordBytes& record) {
-            if (MarkedDeleted(record)) return;
-            ++state.survivors;
-            seen.try_emplace(statePrefix + DuplicateKey(record), 0);
-        });
+// Each duplicate told on err in input order; a row the same as an earlier
+// row that is itself in the file is told as the file's.
+void TellDuplicates(Additions& additions, const std::string& shown, std::ostream& err) {
+    std::unordered_set<std::int64_t> inFile;
+    for (const Duplicate& d : additions.duplicates)
+        if (d.sameAs == 0) inFile.insert(d.line);
+    std::sort(additions.duplicates.begin(), additions.duplicates.end(),
+              [](const Duplicate& a, const Duplicate& b) { return a.line < b.line; });
+    for (const Duplicate& d : additions.duplicates) {
+        const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
+        const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
+        Say(err, Where(shown, d.line) + ": skipped, the same Name and Zip as " +
+                     (ofFile ? "a shop in " + file : "line " + std::to_string(d.sameAs)));
     }
-    for (const ImportRow& row : plan.rows) {
-        const std::string file(kStateTable[static_cast<std::size_t>(row.state)].file);
-        const std::string statePrefix = std::to_string(row.state) + '\n';
-        StateImport& state = additions.byState.at(row.state);
-        const auto [previous, unseen] = seen.try_emplace(statePrefix + DuplicateKey(row.record), row.line);
-        if (!unseen) {
-            ++additions.duplicates;
-            err << "vocatrek: " << Where(csvFile, row.line) << ": skipped, the same Name and Zip as "
-                << (previous->second == 0 ? "a shop in " + file : "line " + std::to_string(previous->second))
-                << "\n";
-            continue;
-        }
-        if (state.survivors + static_cast<std::int64_t>(state.added.size()) >= kMaxRecords) {
-            if (overfilled.insert(row.state).second)
-                err << "vocatrek: " << Where(csvFile, row.line) << ": " << file << " would hold more than "
-                    << kMaxRecords << " shops\n";
-            continue;
-        }
-        state.added.push_back(row.record);
+}
+
+// False when a state file would hold more than it may, told once for
+// each such file at the row that would overfill it.
+bool CheckRoom(const Additions& additions, const std::string& shown, std::ostream& err) {
+    bool room = true;
+    for (const auto& [row, state] : additions.byState) {
+        std::int64_t line = state.overfilledAt;
+        const std::int64_t free = kMaxRecords - state.survivors;
+        if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
+        if (line == 0) continue;
+        room = false;
+        Say(err, Where(shown, line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
+                     " would hold more than " + std::to_string(kMaxRecords) + " shops");
     }
-    return overfilled.empty();
+    return room;
 }
 
 // "IL.DAT and TX.DAT"
@@ -116,49 +216,78 @@ std::string StoppedLine(const ImportStopped& stopped) {
     return line;
 }
 
-bool ReadWholeFile(const std::string& name, std::string& bytes) {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return false;
-    bytes = text.str();
-    return true;
+// The file named on the command line, or standard input for "-".
+int OpenImportFile(const std::string& file) {
+    if (file == "-") return STDIN_FILENO;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw FatalError{"read", file, errno, {}};
+    return fd;
 }
 
 }  // namespace
 
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
               const PauseFor& pause) {
-    std::string csv;
-    if (!ReadWholeFile(options.file, csv)) {
-        err << "vocatrek: cannot read " << options.file << ": " << std::strerror(errno) << "\n";
-        return kFailed;
-    }
-    const std::optional<int> stateOverride = options.state ? FindStateByCode(*options.state) : std::nullopt;
-    const ImportPlan plan = ReadImportCsv(csv, stateOverride);
-    for (const ImportProblem& problem : plan.problems)
-        err << "vocatrek: " << Where(options.file, problem.line, problem.column) << ": " << problem.message << "\n";
-    if (!plan.problems.empty()) {
-        err << "vocatrek: nothing imported: " << Plural(plan.problems.size(), "problem", "problems") << " in "
-            << options.file << "\n";
+    const std::string shown = options.file == "-" ? "standard input" : options.file;
+    const int fd = OpenImportFile(options.file);
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd != STDIN_FILENO) ::close(fd);
+        }
+    } closer{fd};
+    DescriptorSource source(fd, shown);
+    ImportSettings settings;
+    if (options.state) settings.stateOverride = FindStateByCode(*options.state);
+    settings.encoding = options.encoding;
+    settings.ignoreUnknown = options.ignoreUnknown;
+
+    // The rows are read as a stream; only the new records are gathered,
+    // each told apart from the earlier rows of its state as it comes.
+    Additions additions;
+    std::int64_t problems = 0;
+    const ImportTally tally = ReadImport(
+        source, settings,
+        {.row =
+             [&](const ImportRow& row) {
+                 // Once a row is wrong nothing is written: no more is kept.
+                 if (problems == 0) additions.Take(row);
+             },
+         .problem =
+             [&](const ImportProblem& problem) {
+                 ++problems;
+                 Say(err, Where(shown, problem.line, problem.column) + ": " + problem.message);
+             },
+         .leftOut =
+             [&](std::int64_t line, int column, const std::string& name) {
+                 Say(err, Where(shown, line, column) + ": column \"" + name + "\" left out");
+             }});
+    if (tally.problems > 0) {
+        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
         return kFailed;
     }
 
-    // The duplicates are decided against the state files as they are
-    // under the locks, and every new file is written before any is renamed
-    // into place: a second import of the same rows, at the same moment or
-    // after a stop, adds nothing twice.
-    Additions additions;
+    // The duplicates of the shops in the files are decided against the
+    // state files as they are under the locks, and every new file is
+    // written before any is renamed into place: a second import of the
+    // same rows, at the same moment or after a stop, adds nothing twice.
+    // The commit asks once; the gathered records are handed over, not
+    // copied.
     std::vector<std::string> stateFiles;
-    for (const auto& [row, state] : StatesOf(plan))
+    for (auto& [row, state] : additions.byState) {
+        state.index = stateFiles.size();
         stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
+    }
     const DecideAdditions decide =
         [&](const ReadStateRecords& read) -> std::optional<std::vector<std::vector<RecordBytes>>> {
-        additions = {};
-        if (!CollectAdditions(read, plan, options.file, additions, err)) return std::nullopt;
+        for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
+        TellDuplicates(additions, shown, err);
+        if (!CheckRoom(additions, shown, err)) return std::nullopt;
         std::vector<std::vector<RecordBytes>> added;
-        for (auto& [row, state] : additions.byState) added.push_back(state.added);
+        for (auto& [row, state] : additions.byState) {
+            state.count = state.added.size();
+            added.push_back(std::move(state.added));
+        }
         return added;
     };
     ImportResult committed;
@@ -172,36 +301,43 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         try {
             committed = CommitImport(io, stateFiles, decide, &waiter);
         } catch (const ImportStopped& stopped) {
-            err << StoppedLine(stopped) << "\n";
+            err << TerminalText(StoppedLine(stopped)) << "\n";
             return kFailed;
         }
         if (committed.outcome == ImportOutcome::GaveUp) {
-            err << "vocatrek: another copy of vocatrek is working in " << waiter.directory()
-                << ": nothing imported from " << options.file << "\n";
+            Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " +
+                         shown);
             return kFailed;
         }
     }
     if (committed.outcome == ImportOutcome::Declined) {
-        err << "vocatrek: nothing imported from " << options.file << "\n";
+        Say(err, "nothing imported from " + shown);
         return kFailed;
     }
     for (std::size_t k = 0; k < committed.stray.size(); ++k)
-        if (committed.stray[k].bytes > 0)
-            err << "vocatrek: " << StrayBytesMessage(stateFiles[k], committed.stray[k]) << "\n";
+        if (committed.stray[k].bytes > 0) Say(err, StrayBytesMessage(stateFiles[k], committed.stray[k]));
 
     std::string perState;
-    std::size_t added = 0;
+    std::int64_t added = 0;
     for (const auto& [row, state] : additions.byState) {
-        if (state.added.empty()) continue;
+        if (state.count == 0) continue;
         perState += (perState.empty() ? " (" : ", ") + std::string(kStateTable[static_cast<std::size_t>(row)].code()) +
-                    " " + std::to_string(state.added.size());
-        added += state.added.size();
+                    " " + std::to_string(state.count);
+        added += static_cast<std::int64_t>(state.count);
     }
     if (!perState.empty()) perState += ")";
-    out << (options.dryRun ? "would add " : "added ") << Plural(added, "shop", "shops") << perState << ", "
-        << Plural(additions.duplicates, "duplicate", "duplicates") << " skipped";
-    if (plan.deletedRows > 0) out << ", " << Plural(static_cast<std::size_t>(plan.deletedRows), "row", "rows") << " marked deleted skipped";
-    out << "\n";
+    std::string summary = std::string(options.dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") +
+                          perState + ", " +
+                          Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") +
+                          " skipped";
+    if (tally.deletedRows > 0) summary += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
+    if (tally.zipsGivenZeros > 0)
+        summary += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
+                   (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
+    if (tally.breaksMadeSpaces > 0)
+        summary += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
+                   (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
+    out << TerminalText(summary) << "\n";
     return kDone;
 }
 

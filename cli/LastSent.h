@@ -3,6 +3,7 @@
 // dates themselves (the record's three parts, day counts, two-digit
 // years) are the store's: store/CalendarDate.h.
 
+#include <cstddef>
 #include <string>
 
 #include "store/CalendarDate.h"
@@ -20,5 +21,10 @@ using vocatrek::ReadLastSent;
 // The three parts as stored, trailing blanks removed, joined by '/';
 // empty when all three are blank.
 std::string LastSentText(const RecordBytes& record);
+
+// The same text as code page 437 bytes, written into out without
+// allocating; its length (0 when all three parts are blank).
+inline constexpr std::size_t kLastSentBytes = 8;
+std::size_t LastSentBytes(const RecordBytes& record, char (&out)[kLastSentBytes]);
 
 }  // namespace vocatrek::cli

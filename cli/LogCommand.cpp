@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ContactLog.h"
+#include "cli/TerminalText.h"
 #include "platform/Cp437.h"
 
 namespace vocatrek::cli {
@@ -36,7 +37,7 @@ int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, cons
     const std::unique_ptr<PrinterPort> printer = OpenPrinterPort(getenv);
     const std::uint8_t status = printer->Status();
     if (status != kReady && status != kReadyWithAcknowledge) {
-        err << "vocatrek: cannot print to " << printer->Name() << ": Printer NOT Ready !!!\n";
+        err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": Printer NOT Ready !!!\n";
         return kFailed;
     }
     std::string bytes;
@@ -45,13 +46,13 @@ int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, cons
     const bool written = printer->Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     const bool handedOn = printer->AtWait();
     if (!written || !handedOn) {
-        err << "vocatrek: cannot print to " << printer->Name() << ": "
+        err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": "
             << (written ? "the print spooler did not take the job" : "the printer took only part of the log")
             << "\n";
         return kFailed;
     }
     out << "printed " << Plural(contacts, "contact", "contacts") << " ("
-        << Plural(lines.size() / kLogPageLines, "page", "pages") << ") to " << printer->Name() << "\n";
+        << Plural(lines.size() / kLogPageLines, "page", "pages") << ") to " << TerminalText(printer->Name()) << "\n";
     return kDone;
 }
 
@@ -90,7 +91,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     const std::vector<std::string> lines = LogPages(contacts, range);
     if (options.print) return PrintPages(lines, contacts.size(), getenv, out, err);
     std::string text;
-    for (const std::string& line : lines) text += Cp437ToUtf8(WithoutTrailingBlanks(line)) + "\n";
+    for (const std::string& line : lines) text += TerminalText(Cp437ToUtf8(WithoutTrailingBlanks(line))) + "\n";
     out << text;
     return kDone;
 }

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "cli/OutputBuffer.h"
+#include "cli/TerminalText.h"
 #include "platform/FatalError.h"
 
 namespace vocatrek::cli {
@@ -14,9 +17,9 @@ namespace vocatrek::cli {
 namespace {
 
 // A file named on the command line, as a path that still names it after
-// the working directory has changed.
+// the working directory has changed ("-", standard input or output, stays).
 std::string FromStartDirectory(const std::string& path) {
-    if (path.empty() || path.front() == '/') return path;
+    if (path.empty() || path == "-" || path.front() == '/') return path;
     char cwd[4096];
     if (::getcwd(cwd, sizeof cwd) == nullptr) return path;
     return std::string(cwd) + "/" + path;
@@ -38,26 +41,37 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
         err << FatalError{"enter", inv.dataDir, errno, {}}.Message() << "\n";
         return kFailed;
     }
+    int status = inv.status;
     try {
         switch (inv.kind) {
-            case Invocation::Kind::Export: return RunExport(io, inv.exportOptions, out, err);
-            case Invocation::Kind::Import: return RunImport(io, inv.importOptions, out, err);
-            case Invocation::Kind::Find: return RunFind(io, inv.findOptions, out, err);
-            case Invocation::Kind::Due: return RunDue(io, inv.dueOptions, Today(), out, err);
+            case Invocation::Kind::Export: status = RunExport(io, inv.exportOptions, out, err); break;
+            case Invocation::Kind::Import: status = RunImport(io, inv.importOptions, out, err); break;
+            case Invocation::Kind::Find: status = RunFind(io, inv.findOptions, out, err); break;
+            case Invocation::Kind::Due: status = RunDue(io, inv.dueOptions, Today(), out, err); break;
             case Invocation::Kind::Log:
-                return RunLog(io, inv.logOptions, Today(), [](const char* name) { return std::getenv(name); }, out,
-                              err);
-            case Invocation::Kind::Contact: return RunContact(io, inv.contactOptions, Today(), out, err);
-            case Invocation::Kind::Check: return RunCheck(io, out, err);
+                status = RunLog(io, inv.logOptions, Today(), [](const char* name) { return std::getenv(name); },
+                                out, err);
+                break;
+            case Invocation::Kind::Contact: status = RunContact(io, inv.contactOptions, Today(), out, err); break;
+            case Invocation::Kind::Check: status = RunCheck(io, out, err); break;
             case Invocation::Kind::Finished:
             case Invocation::Kind::Interactive:
-            case Invocation::Kind::Where: break;
+            case Invocation::Kind::Where: return inv.status;
+        }
+        // What a command wrote straight to out (a summary line) reaches it
+        // here, and a failure is told like any other.
+        if (!out.flush()) {
+            const int error = StreamWriteError(out);
+            throw FatalError{"write", "standard output", error, error == 0 ? "the output was not taken" : ""};
         }
     } catch (const FatalError& e) {
-        err << e.Message() << "\n";
+        err << TerminalText(e.Message()) << "\n";
+        return kFailed;
+    } catch (const std::bad_alloc&) {
+        err << "vocatrek: out of memory\n";
         return kFailed;
     }
-    return inv.status;
+    return status;
 }
 
 }  // namespace vocatrek::cli

@@ -1,7 +1,10 @@
 #include "cli/StateFiles.h"
 
 #include <cerrno>
+#include <optional>
+#include <ostream>
 
+#include "cli/TerminalText.h"
 #include "platform/FatalError.h"
 #include "store/FullIo.h"
 #include "store/StateFile.h"
@@ -22,26 +25,62 @@ std::vector<int> SelectedStates(const std::vector<std::string>& codes) {
     return rows;
 }
 
-std::optional<StateFileContents> ReadStateFileContents(FileIo& io, const std::string& name) {
-    // A link is followed, as the program follows it; a FIFO in the file's
-    // place is never waited on.
+StateFileReader::StateFileReader(FileIo& io, std::ostream& err) : io_(io), err_(err) {}
+
+StateFileWalk StateFileReader::Walk(const std::string& name, const Visit& visit) {
+    records_ = tailBytes_ = 0;
     StateFileChannel channel;
-    ChannelGuard guard(io, channel);
-    switch (OpenStateFileToRead(io, channel, name)) {
-        case ReadOpening::Missing: return std::nullopt;
-        case ReadOpening::NotRegular: throw FatalError{"read", name, 0, "it is not a regular file"};
-        case ReadOpening::Opened: break;
+    ChannelGuard guard(io_, channel);
+    // Each step that touches the file is tried on its own, so that only
+    // the file's failures pass it over and the visit's go on.
+    auto passOver = [&](const FatalError& e) {
+        err_ << TerminalText(e.Message()) << "\n";
+        ++passedOver_;
+        return StateFileWalk::PassedOver;
+    };
+    std::int64_t size = 0;
+    try {
+        // A link is followed, as the program follows it; a FIFO in the
+        // file's place is never waited on.
+        switch (OpenStateFileToRead(io_, channel, name)) {
+            case ReadOpening::Missing: return StateFileWalk::Missing;
+            case ReadOpening::NotRegular: throw FatalError{"read", name, 0, "it is not a regular file"};
+            case ReadOpening::Opened: break;
+        }
+        size = io_.Size(channel.fd);
+        if (size < 0) throw FatalError{"read", name, errno, {}};
+    } catch (const FatalError& e) {
+        return passOver(e);
     }
-    const off_t size = io.Size(channel.fd);
-    if (size < 0) throw FatalError{"read", name, errno, {}};
-    StateFileContents contents;
-    contents.tailBytes = size % kRecordBytes;
-    contents.records.resize(static_cast<std::size_t>(size / kRecordBytes));
-    const std::size_t bytes = contents.records.size() * sizeof(RecordBytes);
-    if (bytes > 0 && ReadFully(io, channel.fd, name, contents.records.data(), bytes, 0) != bytes)
-        throw FatalError{"read", name, 0, "the file was shortened while it was read"};
-    CloseStateFile(io, channel);
-    return contents;
+    records_ = size / kRecordBytes;
+    tailBytes_ = size % kRecordBytes;
+    if (records_ > 0 && block_.empty()) block_.resize(kBlockRecords);
+    // What the visit throws (a failing write of the output) is kept apart
+    // from the file's own failures and thrown on once the file is left.
+    std::optional<FatalError> visitFailure;
+    try {
+        if (records_ > 0)
+            ReadRecordBlocks(io_, channel, records_, block_, [&](std::int32_t first, std::span<const RecordBytes> block) {
+                try {
+                    visit(first, block);
+                    return true;
+                } catch (const FatalError& e) {
+                    visitFailure = e;
+                    return false;
+                }
+            });
+    } catch (const FatalError& e) {
+        return passOver(e);
+    }
+    if (visitFailure) throw *visitFailure;
+    try {
+        CloseStateFile(io_, channel);
+    } catch (const FatalError& e) {
+        // Every record was read: the file is not passed over, but the
+        // failure is told and the command fails.
+        passOver(e);
+    }
+    return StateFileWalk::Walked;
 }
 
 }  // namespace vocatrek::cli

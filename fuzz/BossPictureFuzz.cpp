@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/BossKey.h"
+#include "app/screens/BossKey.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"
 

@@ -1,10 +1,14 @@
-// Reading an import CSV, on arbitrary bytes.
+// Reading an import CSV, on arbitrary bytes, through every path of the
+// reader: the first byte chooses the settings (no encoding, cp1252 or
+// UTF-16 by name; unknown columns refused or left out), the rest is the
+// file.
 // Properties:
 //  - every problem names a line of the input (from 1) and a column (0 for
 //    the whole row), and a rejected input yields no problem-free plan;
 //  - every accepted row is stored by the field rules: Name and State hold
 //    no small a to z, Attention, Phone and Fax are never blank, Status is
-//    N or D, and the state is one of the table;
+//    N or D, the state is one of the table, no field holds a control
+//    byte, and no Zip is one to four digits;
 //  - the accepted records exported again and read back are the same.
 
 #include <algorithm>
@@ -27,17 +31,41 @@ bool HasSmallLetters(std::string_view text) {
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+bool HasControlBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+// Lines as a person counts them: ended by LF, CR LF or CR.
+std::int64_t LineCount(std::string_view text) {
+    std::int64_t lines = 1;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) ++lines;
+    }
+    return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view csv(reinterpret_cast<const char*>(data), size);
-    const int lines = 1 + static_cast<int>(std::count(csv.begin(), csv.end(), '\n'));
-    const cli::ImportPlan plan = cli::ReadImportCsv(csv, std::nullopt);
+    if (size == 0) return 0;
+    const std::uint8_t choice = data[0];
+    const std::string_view csv(reinterpret_cast<const char*>(data) + 1, size - 1);
+    constexpr const char* kEncodings[] = {"", "", "cp1252", "UTF-16LE"};
+    cli::ImportSettings settings;
+    settings.encoding = kEncodings[choice & 3];
+    settings.ignoreUnknown = (choice & 4) != 0;
+    const cli::ImportPlan plan = cli::ReadImportCsv(csv, std::nullopt, settings);
+    // In UTF-8 the lines of the bytes are the lines of the text.
+    const std::int64_t lines = settings.encoding.empty() ? LineCount(csv) : INT64_MAX;
     for (const cli::ImportProblem& problem : plan.problems) {
         FUZZ_CHECK(problem.line >= 1 && problem.line <= lines);
         FUZZ_CHECK(problem.column >= 0);
         FUZZ_CHECK(!problem.message.empty());
     }
+    FUZZ_CHECK(plan.tally.problems == static_cast<std::int64_t>(plan.problems.size()));
     if (!plan.problems.empty()) return 0;
 
     std::string again;
@@ -49,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!HasSmallLetters(record[Field::Name]) && !HasSmallLetters(record[Field::State]));
         FUZZ_CHECK(!Blank(record[Field::Attention]) && !Blank(record[Field::Phone]) && !Blank(record[Field::Fax]));
         FUZZ_CHECK(record[Field::Status] == "N" || record[Field::Status] == "D");
+        for (int f = 0; f < kFieldCount; ++f) FUZZ_CHECK(!HasControlBytes(record.fields[static_cast<std::size_t>(f)]));
+        const std::string zip = record[Field::Zip].substr(0, record[Field::Zip].find_last_not_of(' ') + 1);
+        FUZZ_CHECK(!(zip.size() >= 1 && zip.size() <= 4 && zip.find_first_not_of("0123456789") == std::string::npos));
         cli::AppendCsvRow(again, kStateTable[static_cast<std::size_t>(row.state)].code(), row.record);
     }
     const cli::ImportPlan reread = cli::ReadImportCsv(again, std::nullopt);

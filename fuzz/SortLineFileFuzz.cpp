@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/SortLineFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HeadlessMachine machine;
     for (int i = 0; i < 4; ++i) machine.Key(kKeyEsc);
     Toolkit tk(machine);
-    SortLineFile(tk, io, kFile, keyStart, keyLength);
+    SortLineFileOnScreen(tk, io, kFile, keyStart, keyLength);
     FUZZ_CHECK(io.OpenDescriptors() == 0);
     if (!present) {
         FUZZ_CHECK(!io.Exists(kFile));

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "store/StateFile.h"
 #include "fuzz/FuzzCheck.h"
@@ -134,7 +134,7 @@ void CheckCompaction(MemoryFileIo& io, const std::string& content, bool leftover
     // A status message the sort shows waits for a key.
     for (int i = 0; i < 4; ++i) machine.Key(kKeyEsc);
     Toolkit tk(machine);
-    CompactStateFile(tk, io, kState);
+    CompactStateFileOnScreen(tk, io, kState);
 
     FUZZ_CHECK(!io.Exists(kSortWorkFile));
     FUZZ_CHECK(!io.Exists(kDoneWorkFile));

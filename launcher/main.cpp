@@ -1,8 +1,8 @@
 // vocatrek: the launcher. Chooses the data directory, makes sure the main
 // program can be run, shows the splash screen, waits for the space bar and
 // runs the main program in its place, inside the data directory; or, given
-// a command (export, import, find, due, log, contact, check, where), runs
-// that and ends with its exit status.
+// a command (export, import, find, due, log, contact, check, where, help),
+// runs that and ends with its exit status.
 
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 
 #include "ListDate.h"
 #include "cli/CommandLine.h"
+#include "cli/OutputBuffer.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/ProgramCheck.h"
 #include "launcher/ProgramStart.h"
@@ -59,8 +60,22 @@ int SayCannotRun(const vocatrek::StartFailure& failure) {
 
 int main(int argc, char** argv) {
     using namespace vocatrek;
+    // Standard output written straight to its descriptor, so a failing
+    // write is told with the system's cause (a full disk, a closed pipe).
+    cli::DescriptorStreamBuf standardOutput(STDOUT_FILENO);
+    std::streambuf* const previous = std::cout.rdbuf(&standardOutput);
+    struct PutBack {
+        std::streambuf* buffer;
+        ~PutBack() { std::cout.rdbuf(buffer); }
+    } putBack{previous};
+    auto toldOutput = [&](int status) {
+        if (std::cout.flush()) return status;
+        std::fprintf(stderr, "%s\n",
+                     FatalError{"write", "standard output", standardOutput.error(), {}}.Message().c_str());
+        return cli::kFailed;
+    };
     cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
-    if (invocation.kind == cli::Invocation::Kind::Finished) return invocation.status;
+    if (invocation.kind == cli::Invocation::Kind::Finished) return toldOutput(invocation.status);
     const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
     PosixFileIo io;
     const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
@@ -69,14 +84,13 @@ int main(int argc, char** argv) {
         return cli::kFailed;
     }
     if (invocation.kind == cli::Invocation::Kind::Where) {
-        std::cout << data.path << "\n" << std::flush;
-        return std::cout ? cli::kDone : cli::kFailed;
+        std::cout << data.path << "\n";
+        return toldOutput(cli::kDone);
     }
     invocation.dataDir = data.path;
     if (invocation.kind != cli::Invocation::Kind::Interactive) {
-        const int status = cli::RunInvocation(invocation, io, std::cout, std::cerr);
-        std::cout.flush();
-        return std::cout ? status : cli::kFailed;
+        // The command tells a failing write of its output itself.
+        return cli::RunInvocation(invocation, io, std::cout, std::cerr);
     }
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.

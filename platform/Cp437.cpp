@@ -1,4 +1,4 @@
-#include "Cp437.h"
+#include "platform/Cp437.h"
 
 namespace vocatrek {
 

@@ -17,7 +17,7 @@ namespace vocatrek {
 
 // Byte value -> the glyph the text screen shows for it.
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
-#include "Cp437Table.inc"
+#include "platform/Cp437Table.inc"
 };
 
 constexpr char32_t Cp437ToUnicode(std::uint8_t byte) { return kCp437ToUnicode[byte]; }

@@ -1,12 +1,12 @@
-#include "CupsPrinter.h"
+#include "platform/CupsPrinter.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "ChildProcess.h"
-#include "Cp437.h"
-#include "Machine.h"
+#include "platform/ChildProcess.h"
+#include "platform/Cp437.h"
+#include "platform/Machine.h"
 
 extern char** environ;
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PrinterPort.h"
+#include "platform/PrinterPort.h"
 
 namespace vocatrek {
 

@@ -1,11 +1,11 @@
-#include "HeadlessMachine.h"
+#include "platform/HeadlessMachine.h"
 
 #include <algorithm>
 
-#include "InputGate.h"
-#include "KeyCodes.h"
-#include "KeyDecoder.h"
-#include "TerminalLayout.h"
+#include "platform/InputGate.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyDecoder.h"
+#include "platform/TerminalLayout.h"
 
 namespace vocatrek {
 
@@ -19,8 +19,8 @@ HeadlessMachine::HeadlessMachine() {
 void HeadlessMachine::Push(ScriptEvent e) {
     // Arrival order is script order; an event never arrives before the
     // one scripted ahead of it.
-    if (!queue_.empty()) e.atMs = std::max(e.atMs, queue_.back().atMs);
-    queue_.push_back(e);
+    if (!script_.empty()) e.atMs = std::max(e.atMs, script_.back().atMs);
+    script_.push_back(e);
 }
 
 void HeadlessMachine::Key(KeyCode key, std::int64_t atMs) {
@@ -65,17 +65,17 @@ void HeadlessMachine::Resize(int rows, int cols, std::int64_t atMs) {
 }
 
 const ScriptEvent* HeadlessMachine::Head() {
-    while (!queue_.empty() && queue_.front().atMs <= nowMs) {
-        const ScriptEvent& e = queue_.front();
+    while (!script_.empty() && script_.front().atMs <= nowMs) {
+        const ScriptEvent& e = script_.front();
         if (e.kind == ScriptEvent::Kind::Resize) {
             screenFits_ = LayoutFor(e.mouse.row, e.mouse.col).fits;
-            queue_.pop_front();
+            script_.pop_front();
             continue;
         }
         InputKind kind = InputKind::Key;
         if (e.kind == ScriptEvent::Kind::NotInCodePage) kind = InputKind::NotInCodePage;
         if (e.kind == ScriptEvent::Kind::Mouse)
-            kind = e.mouse.wheel == 0 && (e.mouse.buttons & ~mouse_.buttons) != 0
+            kind = e.mouse.wheel == 0 && (e.mouse.buttons & ~input_.Mouse().buttons) != 0
                        ? InputKind::MousePress
                        : InputKind::OtherMouse;
         switch (JudgeInput(kind, e.key, screenFits_)) {
@@ -87,87 +87,40 @@ const ScriptEvent* HeadlessMachine::Head() {
                 ++bells;
                 break;
             case InputVerdict::Interrupt:
-                queue_.pop_front();
+                script_.pop_front();
                 throw ScriptInterrupted{};
             case InputVerdict::Suspend:
                 ++suspends;
                 break;
         }
-        queue_.pop_front();
+        script_.pop_front();
     }
     return nullptr;
 }
 
-void HeadlessMachine::ApplyMouse(const MouseState& event) {
-    if (event.wheel == 0) {
-        mouse_ = event;
-        return;
-    }
-    mouse_.row = event.row;
-    mouse_.col = event.col;
-    mouse_.wheel = event.wheel;
+void HeadlessMachine::Poll(InputQueue& queue) {
+    if (!queue.Empty()) return;
+    const ScriptEvent* e = Head();
+    if (e == nullptr) return;
+    if (e->kind == ScriptEvent::Kind::Key)
+        queue.Push({QueuedInput::Kind::Key, e->key, {}});
+    else
+        queue.Push({QueuedInput::Kind::Mouse, 0, e->mouse});
+    script_.pop_front();
 }
 
 void HeadlessMachine::WaitForInput() {
     ++blockingWaits;
     Present();
-    if (queue_.empty()) throw ScriptExhausted{};
-    nowMs = std::max(nowMs, queue_.front().atMs);
+    if (script_.empty()) throw ScriptExhausted{};
+    nowMs = std::max(nowMs, script_.front().atMs);
 }
 
-void HeadlessMachine::DropMouseEventsWithoutMouse() {
-    if (mouseButtons > 0) return;
-    while (const ScriptEvent* head = Head()) {
-        if (head->kind != ScriptEvent::Kind::Mouse) break;
-        queue_.pop_front();
+void HeadlessMachine::Wait(InputQueue& queue) {
+    while (queue.Empty()) {
+        WaitForInput();
+        Poll(queue);
     }
-}
-
-bool HeadlessMachine::KeyWaiting() {
-    DropMouseEventsWithoutMouse();
-    if (!Head()) {
-        if (!lastPollEmpty_) {
-            lastPollEmpty_ = true;
-            return false;
-        }
-        while (!Head()) WaitForInput();
-    }
-    lastPollEmpty_ = false;
-    return Head()->kind == ScriptEvent::Kind::Key;
-}
-
-KeyCode HeadlessMachine::ReadKey() {
-    for (;;) {
-        DropMouseEventsWithoutMouse();
-        while (!Head()) WaitForInput();
-        ScriptEvent e = queue_.front();
-        queue_.pop_front();
-        lastPollEmpty_ = false;
-        TookInput();
-        if (e.kind == ScriptEvent::Kind::Key) return e.key;
-        ApplyMouse(e.mouse);
-        mouse_.wheel = 0;  // a notch ahead of a key is nobody's
-    }
-}
-
-MouseState HeadlessMachine::ReadMouse() {
-    if (mouseButtons <= 0) return {};
-    if (!Head()) {
-        if (!lastPollEmpty_) {
-            lastPollEmpty_ = true;
-            return mouse_;
-        }
-        while (!Head()) WaitForInput();
-    }
-    lastPollEmpty_ = false;
-    if (Head()->kind == ScriptEvent::Kind::Mouse) {
-        ApplyMouse(queue_.front().mouse);
-        queue_.pop_front();
-        TookInput();
-    }
-    const MouseState state = mouse_;
-    mouse_.wheel = 0;  // one notch, one read
-    return state;
 }
 
 std::uint8_t HeadlessMachine::PrinterStatus(int port) {
@@ -189,10 +142,12 @@ bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
 bool HeadlessMachine::Pause(int ms) {
     Present();
     std::int64_t until = nowMs + std::max(ms, 0);
+    // A key already taken for the program ends it at once.
+    if (input_.HoldsKey()) return true;
     // The pause ends when a key for the program arrives before it runs
     // out; one the terminal would refuse (too small) does not end it.
     bool fits = screenFits_;
-    for (const ScriptEvent& e : queue_) {
+    for (const ScriptEvent& e : script_) {
         if (e.atMs >= until) break;
         if (e.kind == ScriptEvent::Kind::Resize) fits = LayoutFor(e.mouse.row, e.mouse.col).fits;
         if (e.kind == ScriptEvent::Kind::Key &&

@@ -21,7 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Machine.h"
+#include "platform/InputQueue.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 
@@ -39,7 +40,7 @@ struct ScriptEvent {
     std::int64_t atMs = 0;
 };
 
-class HeadlessMachine : public Machine {
+class HeadlessMachine : public Machine, private InputSource {
 public:
     HeadlessMachine();
 
@@ -60,7 +61,8 @@ public:
     void Wheel(int row, int col, int notch, std::int64_t atMs = 0);
     // The terminal's size changes to rows x columns.
     void Resize(int rows, int cols, std::int64_t atMs = 0);
-    std::size_t PendingEvents() const { return queue_.size(); }
+    // Scripted events not yet read, judged or dropped.
+    std::size_t PendingEvents() const { return script_.size() + input_.Size(); }
 
     // --- configuration and observation ---
     int mouseButtons = 2;                 // 0: no mouse
@@ -80,10 +82,10 @@ public:
 
     // --- Machine ---
     TextScreen& Screen() override { return screen_; }
-    bool KeyWaiting() override;
-    KeyCode ReadKey() override;
+    bool KeyWaiting() override { return input_.KeyWaiting(); }
+    KeyCode ReadKey() override { return input_.ReadKey(); }
     int MouseButtons() override { return mouseButtons; }
-    MouseState ReadMouse() override;
+    MouseState ReadMouse() override { return input_.ReadMouse(); }
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     bool FinishPrintJob() override;
@@ -93,21 +95,25 @@ public:
     void Present() override;
 
 private:
-    // First event that has arrived and is for the program, or null; judges
-    // the events ahead of it on the way.
+    // --- InputSource: the script as the input queue's source ---
+    // Moves the first event that has arrived and is for the program into
+    // the queue, once the queue is empty, judging the events ahead of it
+    // on the way: so each is judged when it reaches the program, as it
+    // would have been at the head of the terminal's queue.
+    void Poll(InputQueue& queue) override;
+    void Wait(InputQueue& queue) override;
+    bool MousePresent() override { return mouseButtons > 0; }
+    void Taken() override { TookInput(); }
+
+    // First event of the script that has arrived and is for the program,
+    // or null; judges (and removes) the events ahead of it on the way.
     const ScriptEvent* Head();
-    void ApplyMouse(const MouseState& event);
     void WaitForInput();              // advance the clock or throw
     void Push(ScriptEvent e);
-    // A machine without a mouse never delivers mouse events: scripted ones
-    // at the head of the queue are dropped, so a polling loop is not left
-    // facing an event nobody can take.
-    void DropMouseEventsWithoutMouse();
 
     TextScreen screen_;
-    std::deque<ScriptEvent> queue_;
-    MouseState mouse_{};
-    bool lastPollEmpty_ = false;
+    std::deque<ScriptEvent> script_;
+    InputQueue input_{*this};
     bool screenFits_ = true;
 };
 

@@ -14,7 +14,7 @@
 //    refused with a beep, any other mouse report (release, motion, wheel)
 //    is dropped silently.
 
-#include "KeyCodes.h"
+#include "platform/KeyCodes.h"
 
 namespace vocatrek {
 

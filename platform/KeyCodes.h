@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Machine.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 
@@ -34,6 +34,19 @@ inline constexpr KeyCode kKeyPgDn = 0x5100;
 inline constexpr KeyCode kKeyIns = 0x5200;
 inline constexpr KeyCode kKeyDel = 0x5300;
 inline constexpr KeyCode kKeyCtrlEnd = 0x7500;
+
+// The two halves of a key code: the character code (0 for an extended
+// key: a function or cursor key) and the scan code (0 for a character
+// typed through the keypad or another layout).
+constexpr std::uint8_t CharacterOf(KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
+constexpr std::uint8_t ScanCodeOf(KeyCode key) { return static_cast<std::uint8_t>(key >> 8); }
+
+// True when key types the character that the named key types (Return
+// from the main keys or the keypad, Esc however it was sent); never for
+// a named key without a character (a function or cursor key).
+constexpr bool TypesCharacterOf(KeyCode key, KeyCode named) {
+    return CharacterOf(named) != 0 && CharacterOf(key) == CharacterOf(named);
+}
 
 // The key code a US keyboard gives for a character byte: printable ASCII
 // with its key's scan code, 1..26 as Ctrl+letter, CR as Return, 8 as

@@ -1,9 +1,9 @@
-#include "KeyDecoder.h"
+#include "platform/KeyDecoder.h"
 
 #include <array>
 
-#include "Cp437.h"
-#include "KeyCodes.h"
+#include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
 
 namespace vocatrek {
 
@@ -217,97 +217,102 @@ void KeyDecoder::GroundByte(unsigned char b, milliseconds now, std::vector<Input
 
 void KeyDecoder::Byte(unsigned char b, milliseconds now, std::vector<InputEvent>& out) {
     switch (state_) {
-        case State::Ground:
-            GroundByte(b, now, out);
-            return;
-
-        case State::Utf8:
-            if ((b & 0xC0) != 0x80) {  // broken character: drop it, keep the byte
-                GroundByte(b, now, out);
-                return;
-            }
-            utf8Code_ = (utf8Code_ << 6) | (b & 0x3F);
-            if (--utf8Left_ == 0) {
-                state_ = State::Ground;
-                if (auto byte = UnicodeToCp437(utf8Code_); byte && *byte >= 0x80)
-                    PushKey(out, KeyForCharacter(*byte));
-                else
-                    out.push_back({InputEvent::Kind::NotInCodePage, 0, {}});
-            }
-            return;
-
+        case State::Ground: return GroundByte(b, now, out);
+        case State::Utf8: return Utf8Byte(b, now, out);
         case State::Escape:
-        case State::MetaEscape:
-            if (b == '[' || b == 'O') {
-                state_ = b == '[' ? State::Csi : State::Ss3;
-                params_.clear();
-                paramsOverflow_ = false;
-                return;
-            }
-            if (state_ == State::Escape && b == 0x1B) {
-                // Esc Esc (Alt+Esc, or Esc pressed twice) is one Esc, at once.
-                PushKey(out, kKeyEsc);
-                state_ = State::MetaEscape;
-                escAt_ = now;
-                return;
-            }
-            if (state_ == State::Escape) PushKey(out, kKeyEsc);  // Alt+key: Esc, then the key
-            GroundByte(b, now, out);
-            return;
-
+        case State::MetaEscape: return EscapeByte(b, now, out);
         case State::Csi:
-        case State::Ss3:
-            if (b >= 0x20 && b <= 0x3F) {
-                if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
-                else paramsOverflow_ = true;
-                return;
-            }
-            if (b >= 0x40 && b <= 0x7E) {
-                if (state_ == State::Csi && params_.empty() && !paramsOverflow_) {
-                    if (b == '[') { state_ = State::CsiBracket; return; }
-                    if (b == 'M') {
-                        state_ = State::X10Mouse;
-                        rawCount_ = 0;
-                        escAt_ = now;
-                        return;
-                    }
-                }
-                const bool csi = state_ == State::Csi;
-                state_ = State::Ground;
-                if (!paramsOverflow_) {
-                    if (csi) FinishCsi(b, out);
-                    else FinishSs3(b, out);
-                }
-                return;
-            }
-            // A control or non-ASCII byte cannot be part of the sequence:
-            // the unfinished sequence is dropped and the byte taken anew.
-            GroundByte(b, now, out);
-            return;
-
-        case State::CsiBracket:
-            if (b >= 0x40 && b <= 0x7E) {
-                state_ = State::Ground;
-                if (b >= 'A' && b <= 'E') PushKey(out, FunctionKey(b - 'A' + 1).plain);
-                return;
-            }
-            GroundByte(b, now, out);
-            return;
-
-        case State::X10Mouse:
-            // Every report byte is 32 + a value: a control byte is a key.
-            if (b < 0x20) {
-                GroundByte(b, now, out);
-                return;
-            }
-            escAt_ = now;
-            raw_[rawCount_++] = b;
-            if (rawCount_ == 3) {
-                state_ = State::Ground;
-                FinishX10(out);
-            }
-            return;
+        case State::Ss3: return SequenceByte(b, now, out);
+        case State::CsiBracket: return CsiBracketByte(b, now, out);
+        case State::X10Mouse: return X10Byte(b, now, out);
     }
+}
+
+void KeyDecoder::Utf8Byte(unsigned char b, milliseconds now, std::vector<InputEvent>& out) {
+    if ((b & 0xC0) != 0x80) {  // broken character: drop it, keep the byte
+        GroundByte(b, now, out);
+        return;
+    }
+    utf8Code_ = (utf8Code_ << 6) | (b & 0x3F);
+    if (--utf8Left_ != 0) return;
+    state_ = State::Ground;
+    if (auto byte = UnicodeToCp437(utf8Code_); byte && *byte >= 0x80)
+        PushKey(out, KeyForCharacter(*byte));
+    else
+        out.push_back({InputEvent::Kind::NotInCodePage, 0, {}});
+}
+
+void KeyDecoder::EscapeByte(unsigned char b, milliseconds now, std::vector<InputEvent>& out) {
+    if (b == '[' || b == 'O') {
+        state_ = b == '[' ? State::Csi : State::Ss3;
+        params_.clear();
+        paramsOverflow_ = false;
+        return;
+    }
+    if (state_ == State::Escape && b == 0x1B) {
+        // Esc Esc (Alt+Esc, or Esc pressed twice) is one Esc, at once.
+        PushKey(out, kKeyEsc);
+        state_ = State::MetaEscape;
+        escAt_ = now;
+        return;
+    }
+    if (state_ == State::Escape) PushKey(out, kKeyEsc);  // Alt+key: Esc, then the key
+    GroundByte(b, now, out);
+}
+
+void KeyDecoder::SequenceByte(unsigned char b, milliseconds now, std::vector<InputEvent>& out) {
+    if (b >= 0x20 && b <= 0x3F) {
+        if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
+        else paramsOverflow_ = true;
+        return;
+    }
+    if (b < 0x40 || b > 0x7E) {
+        // A control or non-ASCII byte cannot be part of the sequence: the
+        // unfinished sequence is dropped and the byte taken anew.
+        GroundByte(b, now, out);
+        return;
+    }
+    if (state_ == State::Csi && params_.empty() && !paramsOverflow_) {
+        if (b == '[') {
+            state_ = State::CsiBracket;
+            return;
+        }
+        if (b == 'M') {
+            state_ = State::X10Mouse;
+            rawCount_ = 0;
+            escAt_ = now;
+            return;
+        }
+    }
+    const bool csi = state_ == State::Csi;
+    state_ = State::Ground;
+    if (paramsOverflow_) return;
+    if (csi)
+        FinishCsi(b, out);
+    else
+        FinishSs3(b, out);
+}
+
+void KeyDecoder::CsiBracketByte(unsigned char b, milliseconds now, std::vector<InputEvent>& out) {
+    if (b < 0x40 || b > 0x7E) {
+        GroundByte(b, now, out);
+        return;
+    }
+    state_ = State::Ground;
+    if (b >= 'A' && b <= 'E') PushKey(out, FunctionKey(b - 'A' + 1).plain);
+}
+
+void KeyDecoder::X10Byte(unsigned char b, milliseconds now, std::vector<InputEvent>& out) {
+    // Every report byte is 32 + a value: a control byte is a key.
+    if (b < 0x20) {
+        GroundByte(b, now, out);
+        return;
+    }
+    escAt_ = now;
+    raw_[rawCount_++] = b;
+    if (rawCount_ < 3) return;
+    state_ = State::Ground;
+    FinishX10(out);
 }
 
 void KeyDecoder::FinishCsi(unsigned char final, std::vector<InputEvent>& out) {

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Machine.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 
@@ -87,8 +87,17 @@ private:
         Utf8,        // inside a multi-byte character
     };
 
+    // One byte, by the state the bytes before it left: each kind of input
+    // has its own step, which delivers what the byte completes and sets
+    // the state for the next.
     void Byte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
     void GroundByte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    void Utf8Byte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    void EscapeByte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    // Inside ESC [ or ESC O: parameter bytes, then the final byte.
+    void SequenceByte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    void CsiBracketByte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
+    void X10Byte(unsigned char b, std::chrono::milliseconds now, std::vector<InputEvent>& out);
     void FinishCsi(unsigned char final, std::vector<InputEvent>& out);
     void FinishSs3(unsigned char final, std::vector<InputEvent>& out);
     void FinishX10(std::vector<InputEvent>& out);

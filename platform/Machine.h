@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "TextScreen.h"
+#include "platform/TextScreen.h"
 
 namespace vocatrek {
 

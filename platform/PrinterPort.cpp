@@ -1,7 +1,7 @@
-#include "PrinterPort.h"
+#include "platform/PrinterPort.h"
 
-#include "CupsPrinter.h"
-#include "PrinterSpool.h"
+#include "platform/CupsPrinter.h"
+#include "platform/PrinterSpool.h"
 
 namespace vocatrek {
 

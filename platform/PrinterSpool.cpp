@@ -1,4 +1,4 @@
-#include "PrinterSpool.h"
+#include "platform/PrinterSpool.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "ChildProcess.h"
-#include "Machine.h"
+#include "platform/ChildProcess.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 

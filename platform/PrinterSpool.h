@@ -15,7 +15,7 @@
 #include <span>
 #include <string>
 
-#include "PrinterPort.h"
+#include "platform/PrinterPort.h"
 
 namespace vocatrek {
 

@@ -1,8 +1,8 @@
-#include "ScreenDiff.h"
+#include "platform/ScreenDiff.h"
 
 #include <cstring>
 
-#include "Cp437.h"
+#include "platform/Cp437.h"
 
 namespace vocatrek {
 

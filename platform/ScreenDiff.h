@@ -19,8 +19,8 @@
 
 #include <string>
 
-#include "Palette.h"
-#include "TextScreen.h"
+#include "platform/Palette.h"
+#include "platform/TextScreen.h"
 
 namespace vocatrek {
 

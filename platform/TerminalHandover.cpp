@@ -1,4 +1,4 @@
-#include "TerminalHandover.h"
+#include "platform/TerminalHandover.h"
 
 #include <algorithm>
 #include <array>

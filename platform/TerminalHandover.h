@@ -29,7 +29,7 @@
 
 #include <termios.h>
 
-#include "Machine.h"
+#include "platform/Machine.h"
 
 namespace vocatrek {
 

@@ -1,8 +1,8 @@
-#include "TerminalLayout.h"
+#include "platform/TerminalLayout.h"
 
 #include <algorithm>
 
-#include "TextScreen.h"
+#include "platform/TextScreen.h"
 
 namespace vocatrek {
 

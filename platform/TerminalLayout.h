@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ScreenDiff.h"
+#include "platform/ScreenDiff.h"
 
 namespace vocatrek {
 

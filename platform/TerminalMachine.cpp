@@ -1,6 +1,6 @@
-#include "TerminalMachine.h"
+#include "platform/TerminalMachine.h"
 
-#include "InputGate.h"
+#include "platform/InputGate.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -207,7 +207,7 @@ TerminalMachine::TerminalMachine() : start_(std::chrono::steady_clock::now()) {
     TakeTerminal(handover.has_value());
     MeasureTerminal();
     if (handover) {
-        for (const KeyCode key : handover->keys) queue_.push_back({InputEvent::Kind::Key, key, {}});
+        for (const KeyCode key : handover->keys) input_.Push({QueuedInput::Kind::Key, key, {}});
     }
 }
 
@@ -262,7 +262,7 @@ void TerminalMachine::Restore() {
 
 void TerminalMachine::UnreadLastKey() {
     if (!lastKey_) return;
-    queue_.push_front({InputEvent::Kind::Key, *lastKey_, {}});
+    input_.PushKeyFront(*lastKey_);
     lastKey_.reset();
 }
 
@@ -275,9 +275,7 @@ void TerminalMachine::HandOver() {
     // An Esc or a sequence cut short by a read is finished first, so that
     // only whole keys are handed over.
     while (decoder_.Deadline()) Gather(-1);
-    std::vector<KeyCode> keys;
-    for (const InputEvent& e : queue_)
-        if (e.kind == InputEvent::Kind::Key) keys.push_back(e.key);
+    const std::vector<KeyCode> keys = input_.Keys();
     // Without the marker the next program would take the raw line for the
     // user's settings: then the terminal is given back first instead.
     if (::setenv(kHandoverVariable, EncodeHandover(saved_, keys).c_str(), 1) != 0) {
@@ -419,31 +417,38 @@ void TerminalMachine::Suspend() {
 }
 
 void TerminalMachine::Queue(const InputEvent& event) {
-    // The middle button is not part of the mouse the system knows.
-    if (event.kind == InputEvent::Kind::Mouse &&
-        event.mouse.button == MouseReport::Button::Middle)
+    if (event.kind == InputEvent::Kind::Key) {
+        input_.Push({QueuedInput::Kind::Key, event.key, {}});
         return;
-    queue_.push_back(event);
+    }
+    // The middle button is not part of the mouse the system knows.
+    if (event.kind != InputEvent::Kind::Mouse || event.mouse.button == MouseReport::Button::Middle)
+        return;
+    input_.Push({QueuedInput::Kind::Mouse, 0, AfterReport(event.mouse)});
 }
 
-void TerminalMachine::ApplyMouse(const MouseReport& report) {
+MouseState TerminalMachine::AfterReport(const MouseReport& report) {
+    MouseState& mouse = queuedMouse_;
     const ScreenCell cell = ToScreenCell(layout_, report.row, report.col);
-    mouse_.row = cell.row;
-    mouse_.col = cell.col;
+    mouse.row = cell.row;
+    mouse.col = cell.col;
+    mouse.wheel = 0;
     if (report.button == MouseReport::Button::WheelUp ||
         report.button == MouseReport::Button::WheelDown) {
-        mouse_.wheel = report.button == MouseReport::Button::WheelUp ? -1 : 1;
-        return;
+        MouseState notch = mouse;
+        notch.wheel = report.button == MouseReport::Button::WheelUp ? -1 : 1;
+        return notch;
     }
     int bit = 0;
     if (report.button == MouseReport::Button::Left) bit = 1;
     if (report.button == MouseReport::Button::Right) bit = 2;
     if (bit != 0) {
-        if (report.pressed) mouse_.buttons |= bit;
-        else mouse_.buttons &= ~bit;
+        if (report.pressed) mouse.buttons |= bit;
+        else mouse.buttons &= ~bit;
     } else if (!report.pressed) {
-        mouse_.buttons = 0;  // a release that does not say which button
+        mouse.buttons = 0;  // a release that does not say which button
     }
+    return mouse;
 }
 
 void TerminalMachine::EndPrintJob() {
@@ -453,61 +458,16 @@ void TerminalMachine::EndPrintJob() {
 void TerminalMachine::WaitForInput() {
     // A wait ends the print job even when input is already there.
     EndPrintJob();
-    while (queue_.empty()) {
+    while (input_.Empty()) {
         Present();
         Gather(-1);
     }
 }
 
-bool TerminalMachine::KeyWaiting() {
-    if (queue_.empty()) Gather(0);
-    if (queue_.empty()) {
-        if (!lastPollEmpty_) {
-            lastPollEmpty_ = true;
-            return false;
-        }
-        WaitForInput();
-    }
-    lastPollEmpty_ = false;
-    return queue_.front().kind == InputEvent::Kind::Key;
-}
-
 KeyCode TerminalMachine::ReadKey() {
-    for (;;) {
-        if (queue_.empty()) Gather(0);
-        WaitForInput();
-        const InputEvent e = queue_.front();
-        queue_.pop_front();
-        lastPollEmpty_ = false;
-        TookInput();
-        if (e.kind == InputEvent::Kind::Key) {
-            lastKey_ = e.key;
-            return e.key;
-        }
-        ApplyMouse(e.mouse);
-        mouse_.wheel = 0;  // a notch ahead of a key is nobody's
-    }
-}
-
-MouseState TerminalMachine::ReadMouse() {
-    if (MouseButtons() <= 0) return {};
-    if (queue_.empty()) Gather(0);
-    if (queue_.empty()) {
-        if (!lastPollEmpty_) {
-            lastPollEmpty_ = true;
-            return mouse_;
-        }
-        WaitForInput();
-    }
-    lastPollEmpty_ = false;
-    if (queue_.front().kind == InputEvent::Kind::Mouse) {
-        ApplyMouse(queue_.front().mouse);
-        queue_.pop_front();
-        TookInput();
-    }
-    const MouseState state = mouse_;
-    mouse_.wheel = 0;  // one notch, one read
-    return state;
+    const KeyCode key = input_.ReadKey();
+    lastKey_ = key;
+    return key;
 }
 
 std::uint8_t TerminalMachine::PrinterStatus(int port) {
@@ -536,9 +496,7 @@ bool TerminalMachine::Pause(int ms) {
     EndPrintJob();
     for (;;) {
         Present();
-        if (std::any_of(queue_.begin(), queue_.end(),
-                        [](const InputEvent& e) { return e.kind == InputEvent::Kind::Key; }))
-            return true;
+        if (input_.HoldsKey()) return true;
         const auto left = (until - Now()).count();
         if (left <= 0) return false;
         Gather(static_cast<int>(left));

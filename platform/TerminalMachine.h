@@ -29,21 +29,21 @@
 // serve one terminal).
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
-#include "FatalError.h"
-#include "KeyDecoder.h"
-#include "Machine.h"
-#include "PrinterPort.h"
-#include "ScreenDiff.h"
-#include "TerminalHandover.h"
-#include "TerminalLayout.h"
-#include "TerminalSettings.h"
-#include "TerminalRestore.h"
+#include "platform/FatalError.h"
+#include "platform/InputQueue.h"
+#include "platform/KeyDecoder.h"
+#include "platform/Machine.h"
+#include "platform/PrinterPort.h"
+#include "platform/ScreenDiff.h"
+#include "platform/TerminalHandover.h"
+#include "platform/TerminalLayout.h"
+#include "platform/TerminalSettings.h"
+#include "platform/TerminalRestore.h"
 
 #include <termios.h>
 
@@ -53,7 +53,7 @@ namespace vocatrek {
 // or dumb). Thrown before anything is changed; programs exit with status 2.
 struct TerminalUnavailable : FatalError {};
 
-class TerminalMachine : public Machine {
+class TerminalMachine : public Machine, private InputSource {
 public:
     // Throws TerminalUnavailable, touching nothing, when there is no usable
     // terminal.
@@ -79,10 +79,10 @@ public:
 
     // --- Machine ---
     TextScreen& Screen() override { return screen_; }
-    bool KeyWaiting() override;
+    bool KeyWaiting() override { return input_.KeyWaiting(); }
     KeyCode ReadKey() override;
     int MouseButtons() override { return mouseSeen_ ? 2 : 0; }
-    MouseState ReadMouse() override;
+    MouseState ReadMouse() override { return input_.ReadMouse(); }
     std::uint8_t PrinterStatus(int port) override;
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     void PrintJobTitle(std::string_view title) override;
@@ -94,6 +94,12 @@ public:
     void Present() override;
 
 private:
+    // --- InputSource: the terminal as the input queue's source ---
+    void Poll(InputQueue&) override { Gather(0); }
+    void Wait(InputQueue&) override { WaitForInput(); }
+    bool MousePresent() override { return mouseSeen_; }
+    void Taken() override { TookInput(); }
+
     // Raw mode and modes; records their undo. A terminal handed over is
     // already on the alternate screen: entering it again would save the
     // cursor a second time (losing the shell's) and clear it.
@@ -108,7 +114,9 @@ private:
     void Admit(const InputEvent& event, bool& refused);  // through InputGate.h
     void Queue(const InputEvent& event);
     void Suspend();                 // Ctrl+Z: stopped, and on return taken again
-    void ApplyMouse(const MouseReport& report);
+    // The mouse after a report, from the mouse after the one queued before
+    // it; the cell is where the report lies in the layout it arrived in.
+    MouseState AfterReport(const MouseReport& report);
     void Write(std::string_view bytes);
     std::chrono::milliseconds Now() const;
 
@@ -119,11 +127,10 @@ private:
     TerminalLayout layout_;
     std::unique_ptr<PrinterPort> printer_;
     std::function<void()> printRefused_;
-    std::deque<InputEvent> queue_;  // keys and mouse events in arrival order
-    MouseState mouse_{};
+    InputQueue input_{*this};         // keys and mouse events in arrival order
+    MouseState queuedMouse_{};        // the mouse after the last mouse event queued
     std::optional<KeyCode> lastKey_;  // the key ReadKey returned last
     bool mouseSeen_ = false;
-    bool lastPollEmpty_ = false;
     bool noticeShown_ = false;
     bool active_ = false;           // the terminal is ours (modes set)
     termios saved_{};

@@ -1,4 +1,4 @@
-#include "TerminalRestore.h"
+#include "platform/TerminalRestore.h"
 
 #include <algorithm>
 

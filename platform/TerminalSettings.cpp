@@ -1,4 +1,4 @@
-#include "TerminalSettings.h"
+#include "platform/TerminalSettings.h"
 
 #include <string_view>
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "KeyDecoder.h"
-#include "Palette.h"
+#include "platform/KeyDecoder.h"
+#include "platform/Palette.h"
 
 namespace vocatrek {
 

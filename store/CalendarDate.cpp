@@ -1,5 +1,6 @@
 #include "store/CalendarDate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -130,6 +131,16 @@ std::optional<CalendarDate> ParseTypedDate(std::string_view text) {
 }
 
 LastSent ReadLastSent(const RecordBytes& record) {
+    // Most dates are six digits as the field editor leaves them: read
+    // straight from the record, as the text below would read them.
+    const char* parts = record.data() + Spec(Field::LastSent1).offset;
+    if (std::all_of(parts, parts + 6, [](char c) { return c >= '0' && c <= '9'; })) {
+        auto two = [&](int k) { return (parts[2 * k] - '0') * 10 + (parts[2 * k + 1] - '0'); };
+        const int year = two(2);
+        const CalendarDate date{.year = year >= 69 ? 1900 + year : 2000 + year, .month = two(0), .day = two(1)};
+        if (!IsRealDate(date)) return {.kind = LastSent::Kind::NotADate, .date = {}};
+        return {.kind = LastSent::Kind::Date, .date = date};
+    }
     // Only digits, blanks and slashes make a date, so the parts are read
     // as the code page 437 bytes they are.
     const std::string_view month = WithoutTrailingBlanks(FieldBytes(record, Field::LastSent1));

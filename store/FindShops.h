@@ -37,18 +37,21 @@ struct FoundShop {
 struct FoundShops {
     std::vector<FoundShop> shops;  // in state-list order, then record order
     bool more = false;             // the limit was reached and more shops hold the text
+    // Rows of kStateTable whose file is there but was passed over: not a
+    // regular file, or it could not be opened or read. In state-list order.
+    std::vector<int> passedOver;
 };
 
 // The most shops a search of every state gathers: a pop-up list holds 255.
 inline constexpr std::size_t kMaxFoundShops = 255;
 
 // Every shop holding text in the state files present in the current
-// directory, at most limit of them. A state without a file, or with
-// something other than a regular file under its name, is passed over,
-// and no file is created or changed: the files are only read, so the
-// search works in a directory that cannot be written. A file that exists
-// but cannot be opened or read is a FatalError, like every failing file
-// operation.
+// directory, at most limit of them. No file is created or changed: the
+// files are only read, so the search works in a directory that cannot be
+// written. A state without a file is left out; one bad file stops nothing
+// else: something other than a regular file under a state's name, or a
+// file that cannot be opened or read, is passed over and named in
+// passedOver (the shops found in it before a failing read are kept).
 FoundShops FindShopsInAllStates(FileIo& io, std::string_view text,
                                 std::size_t limit = kMaxFoundShops);
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FatalError.h"
@@ -43,6 +44,11 @@ struct ImportResult {
 // A rename into place failed after others had succeeded. The state files
 // in changed hold their new records, those in unchanged their old ones.
 struct ImportStopped : FatalError {
+    ImportStopped(FatalError failure, std::vector<std::string> changed_,
+                  std::vector<std::string> unchanged_)
+        : FatalError(std::move(failure)), changed(std::move(changed_)),
+          unchanged(std::move(unchanged_)) {}
+
     std::vector<std::string> changed;
     std::vector<std::string> unchanged;
 };

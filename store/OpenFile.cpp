@@ -8,13 +8,10 @@
 
 namespace vocatrek {
 
+// Reached with the descriptor still open only when the scope is left by
+// a failure, which is then the one reported: the close is quiet.
 OpenFile::~OpenFile() {
-    if (fd_ < 0) return;
-    try {
-        io_.Close(fd_);
-    } catch (...) {
-        // Only reached while another error is being reported.
-    }
+    if (fd_ >= 0) io_.Close(fd_);
 }
 
 void OpenFile::Open(int flags, mode_t mode) {

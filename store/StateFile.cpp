@@ -163,22 +163,31 @@ ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std
     return ReadOpening::Opened;
 }
 
+void ReadRecordBlocks(FileIo& io, StateFileChannel& channel, std::int64_t count, std::span<RecordBytes> buffer,
+                      const RecordBlockVisit& visit) {
+    // Read straight into the records: a RecordBytes is its 186 bytes.
+    static_assert(sizeof(RecordBytes) == kRecordBytes);
+    const auto room = static_cast<std::int64_t>(buffer.size());
+    for (std::int64_t first = 0; first < count; first += room) {
+        const auto records = static_cast<std::size_t>(std::min(room, count - first));
+        const std::size_t want = records * kRecordBytes;
+        if (ReadFully(io, channel.fd, channel.name, buffer.data(), want, static_cast<off_t>(first) * kRecordBytes) !=
+            want)
+            Refuse("read", channel.name, "the file was shortened while it was read");
+        if (!visit(static_cast<std::int32_t>(first + 1), buffer.first(records))) return;
+    }
+}
+
 void ForEachRecord(FileIo& io, StateFileChannel& channel,
                    const std::function<bool(std::int16_t n, const RecordBytes& record)>& visit) {
     const std::int16_t count = CountRecords(io, channel);
-    // Read straight into the records: a RecordBytes is its 186 bytes.
-    static_assert(sizeof(RecordBytes) == kRecordBytes);
+    if (count == 0) return;
     std::vector<RecordBytes> block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
-    for (std::int32_t first = 1; first <= count; first += static_cast<std::int32_t>(kSearchBlockRecords)) {
-        const auto records = static_cast<std::size_t>(
-            std::min<std::int32_t>(static_cast<std::int32_t>(kSearchBlockRecords), count - first + 1));
-        const std::size_t want = records * kRecordBytes;
-        if (ReadFully(io, channel.fd, channel.name, block.data(), want,
-                      RecordOffset(static_cast<std::int16_t>(first))) != want)
-            Refuse("read", channel.name, "the file was shortened while it was read");
-        for (std::size_t r = 0; r < records; ++r)
-            if (!visit(static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)), block[r])) return;
-    }
+    ReadRecordBlocks(io, channel, count, block, [&](std::int32_t first, std::span<const RecordBytes> records) {
+        for (std::size_t r = 0; r < records.size(); ++r)
+            if (!visit(static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)), records[r])) return false;
+        return true;
+    });
 }
 
 std::optional<std::int16_t> FindRecordBytes(FileIo& io, StateFileChannel& channel, const RecordBytes& bytes) {

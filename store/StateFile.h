@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "store/FileIo.h"
@@ -65,6 +66,15 @@ enum class ReadOpening { Opened, Missing, NotRegular };
 // NotRegular leave the channel closed; any other failure is
 // FatalError("open"). No record limit is checked: the caller counts.
 ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std::string& name);
+
+// visit(first, block) for records 1 to count of the open file, read
+// straight into buffer a buffer-full at a time (block[0] is record
+// number first), until visit returns false. A file found shorter than
+// count (only another program can do that) is FatalError("read").
+// Pre: buffer is not empty.
+using RecordBlockVisit = std::function<bool(std::int32_t first, std::span<const RecordBytes> block)>;
+void ReadRecordBlocks(FileIo& io, StateFileChannel& channel, std::int64_t count, std::span<RecordBytes> buffer,
+                      const RecordBlockVisit& visit);
 
 // visit(n, record) for records 1, 2, ... of the open file, read in blocks
 // of 352 records, until visit returns false or the whole records end. A

@@ -14,9 +14,7 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kButtonCount = 32;
-constexpr int kLastPolledButton = 31;
-constexpr int kBoxHeight = 3;
+constexpr int kBoxHeight = ButtonSpec::kHeight;
 
 // The mouse's look of a held button: the normal colours exchanged, never
 // blinking (31 = 1Fh gives 71h).
@@ -24,44 +22,48 @@ constexpr int PressedAttr(int normalAttr) {
     return SwappedAttr(normalAttr) & 0x7F;
 }
 
-// The current button's look: its highlight colour, or on a monochrome
-// screen reverse video against its normal look.
-int HighlightOf(Toolkit& tk, const Button& b) {
-    return HighlightAttr(tk.Screen(), b.highlightAttr, b.normalAttr);
-}
-
-void PaintBox(Toolkit& tk, int number, int attr) {
-    HideMouse(tk);
-    const Button& b = tk.buttons.buttons[number];
-    RecolourRect(tk.Screen(), b.row, b.col, b.row + kBoxHeight - 1, b.col + b.widthLess1, attr);
-}
-
 void DrawBox(TextScreen& screen, const Button& b, std::string_view label) {
     const int top = b.row, left = b.col, bottom = b.row + kBoxHeight - 1,
               right = b.col + b.widthLess1;
-    const int attr = b.normalAttr;
-    if (b.frame != 0) {
-        const FrameCodes& codes = PanelFrameCodes(b.frame);
-        PutCell(screen, top, left, codes[kTopLeft], attr);
-        PutCell(screen, top, right, codes[kTopRight], attr);
-        PutCell(screen, bottom, left, codes[kBottomLeft], attr);
-        PutCell(screen, bottom, right, codes[kBottomRight], attr);
-        for (int x = left + 1; x < right; ++x) {
-            PutCell(screen, top, x, codes[kTopEdge], attr);
-            PutCell(screen, bottom, x, codes[kBottomEdge], attr);
-        }
-        PutCell(screen, top + 1, left, codes[kSide], attr);
-        PutCell(screen, top + 1, right, codes[kSide], attr);
-    }
-    ClearRect(screen, top + 1, left + 1, top + 1, right - 1, attr);
+    DrawFrame(screen, top, left, bottom, right, b.frame, b.normalAttr);
+    ClearRect(screen, top + 1, left + 1, top + 1, right - 1, b.normalAttr);
     int x = left + 2;
-    for (char ch : label) PutCell(screen, top + 1, x++, static_cast<std::uint8_t>(ch), attr);
+    for (char ch : label) PutCell(screen, top + 1, x++, static_cast<std::uint8_t>(ch), b.normalAttr);
 }
 
-// First button of first..last whose box holds the cell, or 0.
-int ButtonAt(const ButtonTable& table, int first, int last, const MouseState& mouse) {
-    for (int n = first; n <= last; ++n) {
-        const Button& b = table.buttons[n];
+// One poll of the bar: the range, and the current button as it moves.
+struct BarPoll {
+    Toolkit& tk;
+    ButtonTable& bar;
+    int first, last;
+    int current;
+    bool fresh;  // the current button has yet to be highlighted
+};
+
+void PaintBox(BarPoll& p, int number, int attr) {
+    HideMouse(p.tk);
+    const Button& b = p.bar.buttons[number];
+    RecolourRect(p.tk.Screen(), b.row, b.col, b.row + kBoxHeight - 1, b.col + b.widthLess1, attr);
+}
+
+// The current button's look: its highlight colour, or on a monochrome
+// screen reverse video against its normal look.
+int HighlightOf(BarPoll& p, int number) {
+    const Button& b = p.bar.buttons[number];
+    return HighlightAttr(p.tk.Screen(), b.highlightAttr, b.normalAttr);
+}
+
+void Highlight(BarPoll& p) {
+    const Button& b = p.bar.buttons[p.current];
+    PaintBox(p, p.current, p.bar.lastPressed == p.current ? PressedAttr(b.normalAttr) : HighlightOf(p, p.current));
+}
+
+void Unhighlight(BarPoll& p) { PaintBox(p, p.current, p.bar.buttons[p.current].normalAttr); }
+
+// First button of the range whose box holds the cell, or 0.
+int ButtonAt(const BarPoll& p, const MouseState& mouse) {
+    for (int n = p.first; n <= p.last; ++n) {
+        const Button& b = p.bar.buttons[n];
         if (mouse.row >= b.row && mouse.row < b.row + kBoxHeight && mouse.col >= b.col &&
             mouse.col <= b.col + b.widthLess1)
             return n;
@@ -69,166 +71,155 @@ int ButtonAt(const ButtonTable& table, int first, int last, const MouseState& mo
     return 0;
 }
 
-// First button of first..last with this hot key, or 0. Key 0 is no key.
-int HotKeyButton(const ButtonTable& table, int first, int last, KeyCode key) {
+// First button of the range with this hot key, or 0. Key 0 is no key.
+int HotKeyButton(const BarPoll& p, KeyCode key) {
     if (key == 0) return 0;
-    for (int n = first; n <= last; ++n)
-        if (table.buttons[n].hotKey == key) return n;
+    for (int n = p.first; n <= p.last; ++n)
+        if (p.bar.buttons[n].hotKey == key) return n;
     return 0;
+}
+
+// Step 2: a current button the bar does not already show is taken afresh.
+BarPoll StartPoll(Toolkit& tk, std::int16_t current, ButtonRange range) {
+    BarPoll p{tk, tk.buttons, range.first, range.Last(), current, false};
+    p.fresh = !(current != 0 && current == p.bar.current);
+    if (p.fresh) {
+        p.bar.current = current;
+        p.bar.pressed = false;
+        p.bar.lastPressed = 0;
+    }
+    return p;
+}
+
+// Step 8: every return shows the mouse cursor.
+ButtonPoll Finish(BarPoll& p, int chosen, KeyCode otherKey = 0) {
+    ShowMouse(p.tk);
+    return {static_cast<std::int16_t>(p.current), static_cast<std::int16_t>(chosen), otherKey};
+}
+
+// Step 7: the next poll highlights the chosen button afresh.
+ButtonPoll Choose(BarPoll& p, int n) {
+    PaintBox(p, n, HighlightOf(p, n));
+    p.current = n;
+    p.bar.current = 0;
+    p.bar.lastPressed = 0;
+    p.bar.pressed = false;
+    return Finish(p, n);
+}
+
+// A hot key chooses its button, taking the highlight from the current one.
+std::optional<ButtonPoll> ChooseByHotKey(BarPoll& p, KeyCode key, KeyCode otherKey) {
+    if (const int n = HotKeyButton(p, key)) {
+        Unhighlight(p);
+        return Choose(p, n);
+    }
+    return Finish(p, 0, otherKey);
+}
+
+// Step 5, a key: Left and Right move the highlight (and the poll goes on),
+// Esc leaves the bar, Return chooses the current button.
+std::optional<ButtonPoll> OnKey(BarPoll& p, KeyCode key) {
+    if (key == kKeyRight || key == kKeyLeft) {
+        Unhighlight(p);
+        p.current += key == kKeyRight ? 1 : -1;
+        p.bar.current = p.current;
+        p.fresh = true;
+        return std::nullopt;
+    }
+    if (ScanCodeOf(key) == 0) return Finish(p, 0, key);
+    if (TypesCharacterOf(key, kKeyEsc)) {
+        Unhighlight(p);
+        p.current = 0;
+        p.bar.current = 0;
+        return Finish(p, 0);
+    }
+    if (TypesCharacterOf(key, kKeyReturn)) return Choose(p, p.current);
+    return ChooseByHotKey(p, key, key);
+}
+
+// A release: after a press over a button it chooses the current one; a
+// press taken off the buttons is given up and the poll goes on.
+std::optional<ButtonPoll> OnRelease(BarPoll& p, int over) {
+    if (p.bar.pressed && over != 0) return Choose(p, p.current);
+    const bool wasPressed = p.bar.pressed;
+    p.bar.pressed = false;
+    p.bar.lastPressed = 0;
+    if (!wasPressed) return Finish(p, 0);
+    PaintBox(p, p.current, HighlightOf(p, p.current));
+    return std::nullopt;
+}
+
+// A press: over a button it takes the highlight there in the pressed look;
+// dragged off every button it shows the current one highlighted again.
+std::optional<ButtonPoll> OnPress(BarPoll& p, int over) {
+    if (over != 0) {
+        p.bar.pressed = true;
+        if (over == p.bar.lastPressed) return Finish(p, 0);
+        p.bar.lastPressed = over;
+        Unhighlight(p);
+        p.current = over;
+        p.bar.current = over;
+        PaintBox(p, p.current, PressedAttr(p.bar.buttons[p.current].normalAttr));
+        return std::nullopt;
+    }
+    if (p.bar.lastPressed == 0) return Finish(p, 0);
+    p.bar.lastPressed = 0;
+    PaintBox(p, p.current, HighlightOf(p, p.current));
+    return std::nullopt;
+}
+
+// Step 6: no key is waiting, so the mouse is read.
+std::optional<ButtonPoll> OnMouse(BarPoll& p) {
+    ShowMouse(p.tk);
+    const MouseState mouse = ReadMouse(p.tk);
+    if (mouse.wheel != 0)
+        return ChooseByHotKey(p, mouse.wheel < 0 ? p.bar.wheelUpKey : p.bar.wheelDownKey, 0);
+    const int over = ButtonAt(p, mouse);
+    return (mouse.buttons & 1) ? OnPress(p, over) : OnRelease(p, over);
 }
 
 }  // namespace
 
-void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCode hotKey,
-                  int spareAttr, int highlightAttr, int frame, int normalAttr, int columnOffset,
-                  int rowOffset, std::string_view label) {
+ButtonDefinition DefineButton(Toolkit& tk, int panel, int button, const ButtonSpec& spec) {
     ButtonTable& table = tk.buttons;
     table.current = 0;
     table.lastPressed = 0;
     table.pressed = false;
-    if (!PanelIsOpen(tk, panel)) {
-        panel = -1;
-        return;
-    }
+    if (!PanelIsOpen(tk, panel)) return ButtonDefinition::PanelNotOpen;
     // A frame type past the table has no codes to draw.
-    if (button < 1 || button > kButtonCount || frame < 0 || frame > kMaxFrameType) {
-        button = -1;
-        return;
-    }
+    if (button < 1 || button > kMaxButtons || spec.frame < 0 || spec.frame > kMaxFrameType)
+        return ButtonDefinition::BadButton;
     const Panel& p = tk.panels.panels[panel];
     Button& b = table.buttons[button];
-    b.panel = panel;
-    b.hotKey = hotKey;
-    b.spareAttr = spareAttr;
-    b.highlightAttr = highlightAttr;
-    b.frame = frame;
-    b.normalAttr = normalAttr;
-    b.row = p.innerTop + rowOffset;
-    b.col = p.innerLeft + columnOffset;
-    b.widthLess1 = static_cast<int>(label.size()) + 3;
-    DrawBox(tk.Screen(), b, label);
+    b.hotKey = spec.hotKey;
+    b.highlightAttr = spec.highlightAttr;
+    b.frame = spec.frame;
+    b.normalAttr = spec.normalAttr;
+    b.row = p.innerTop + spec.rowOffset;
+    b.col = p.innerLeft + spec.columnOffset;
+    b.widthLess1 = static_cast<int>(spec.label.size()) + 3;
+    DrawBox(tk.Screen(), b, spec.label);
+    return ButtonDefinition::Defined;
 }
 
-void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, const ButtonSpec& b) {
-    DefineButton(tk, panel, button, b.hotKey, b.spareAttr, b.highlightAttr, b.frame, b.normalAttr,
-                 b.columnOffset, b.rowOffset, b.label);
-}
-
-void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
-                   std::int16_t& chosen) {
-    KeyCode otherKey = 0;
-    PollButtonBar(tk, current, first, count, chosen, otherKey);
-}
-
-void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
-                   std::int16_t& chosen, KeyCode& otherKey) {
-    otherKey = 0;
-    const int last = first + count - 1;
-    if (first < 1 || first > kButtonCount || last > kLastPolledButton) {
-        first = -1;
+std::optional<ButtonPoll> PollButtonBar(Toolkit& tk, std::int16_t current, ButtonRange range) {
+    if (!range.Pollable()) {
         ShowMouse(tk);
-        return;
+        return std::nullopt;
     }
-    ButtonTable& bar = tk.buttons;
-    const int low = first;
-    int cur = current;
-
-    auto finish = [&](int chosenButton) {
-        current = static_cast<std::int16_t>(cur);
-        chosen = static_cast<std::int16_t>(chosenButton);
-        ShowMouse(tk);
-    };
-    // The next poll highlights the chosen button afresh.
-    auto choose = [&](int n) {
-        PaintBox(tk, n, HighlightOf(tk, bar.buttons[n]));
-        cur = n;
-        bar.current = 0;
-        bar.lastPressed = 0;
-        bar.pressed = false;
-        finish(n);
-    };
-    auto highlight = [&] {
-        const Button& b = bar.buttons[cur];
-        PaintBox(tk, cur, bar.lastPressed == cur ? PressedAttr(b.normalAttr) : HighlightOf(tk, b));
-    };
-    auto unhighlight = [&] { PaintBox(tk, cur, bar.buttons[cur].normalAttr); };
-
-    // A current button outside the range (0, or a move past either end)
-    // is handed back at once; this also keeps every box index in 1..32.
-    bool fresh = !(cur != 0 && cur == bar.current);
-    if (fresh) {
-        bar.current = cur;
-        bar.pressed = false;
-        bar.lastPressed = 0;
-    }
+    BarPoll p = StartPoll(tk, current, range);
     for (;;) {
-        if (cur < low || cur > last) return finish(0);
-        if (fresh) {
-            highlight();
-            fresh = false;
+        // Step 3: a current button outside the range (0, or a move past
+        // either end) is handed back at once; this also keeps every box
+        // index in 1..32.
+        if (p.current < p.first || p.current > p.last) return Finish(p, 0);
+        if (p.fresh) {
+            Highlight(p);  // step 4
+            p.fresh = false;
         }
-
-        if (tk.machine.KeyWaiting()) {
-            const KeyCode key = tk.machine.ReadKey();
-            if (key == kKeyRight || key == kKeyLeft) {
-                unhighlight();
-                cur += key == kKeyRight ? 1 : -1;
-                bar.current = cur;
-                fresh = true;
-                continue;
-            }
-            if ((key >> 8) == 0) {
-                otherKey = key;
-                return finish(0);
-            }
-            if ((key & 0xFF) == 27) {
-                unhighlight();
-                cur = 0;
-                bar.current = 0;
-                return finish(0);
-            }
-            if ((key & 0xFF) == 13) return choose(cur);
-            if (const int n = HotKeyButton(bar, low, last, key)) {
-                unhighlight();
-                return choose(n);
-            }
-            otherKey = key;
-            return finish(0);
-        }
-
-        ShowMouse(tk);
-        const MouseState mouse = ReadMouse(tk);
-        if (mouse.wheel != 0) {
-            const KeyCode key = mouse.wheel < 0 ? bar.wheelUpKey : bar.wheelDownKey;
-            if (const int n = HotKeyButton(bar, low, last, key)) {
-                unhighlight();
-                return choose(n);
-            }
-            return finish(0);
-        }
-        const int over = ButtonAt(bar, low, last, mouse);
-        if (!(mouse.buttons & 1)) {
-            if (bar.pressed && over != 0) return choose(cur);
-            const bool wasPressed = bar.pressed;
-            bar.pressed = false;
-            bar.lastPressed = 0;
-            if (!wasPressed) return finish(0);
-            PaintBox(tk, cur, HighlightOf(tk, bar.buttons[cur]));
-            continue;
-        }
-        if (over != 0) {
-            bar.pressed = true;
-            if (over == bar.lastPressed) return finish(0);
-            bar.lastPressed = over;
-            unhighlight();
-            cur = over;
-            bar.current = over;
-            PaintBox(tk, cur, PressedAttr(bar.buttons[cur].normalAttr));
-            continue;
-        }
-        if (bar.lastPressed == 0) return finish(0);
-        bar.lastPressed = 0;
-        PaintBox(tk, cur, HighlightOf(tk, bar.buttons[cur]));
+        const std::optional<ButtonPoll> done =
+            tk.machine.KeyWaiting() ? OnKey(p, tk.machine.ReadKey()) : OnMouse(p);
+        if (done) return done;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/Machine.h"
@@ -14,18 +15,18 @@ namespace vocatrek {
 struct Toolkit;
 
 struct Button {
-    int panel = 0;  // where it was defined; kept, not used afterwards
     int frame = 0;  // 0..8, as for a panel
     int normalAttr = 0;
-    int spareAttr = 0;      // kept, never used
     int highlightAttr = 0;  // the whole box while the button is current
     int row = 0, col = 0;   // top-left of the box, 0-based screen cell
     int widthLess1 = 0;     // label length + 3
     KeyCode hotKey = 0;     // full BIOS key code
 };
 
+inline constexpr int kMaxButtons = 32;
+
 struct ButtonTable {
-    std::array<Button, 33> buttons{};  // 1..32 used
+    std::array<Button, kMaxButtons + 1> buttons{};  // 1..32 used
     // Bar state kept between polls; DefineButton clears it.
     int current = 0;       // highlighted button, 0 none
     int lastPressed = 0;   // held down with the mouse, 0 none
@@ -37,15 +38,6 @@ struct ButtonTable {
     KeyCode wheelDownKey = 0;
 };
 
-// Defines button number button (1..32) with its box at the panel's inner
-// top-left plus the offsets and draws it in normalAttr. The mouse cursor
-// is left alone (callers hide it first). Refused, nothing drawn: panel :=
-// -1 (not open), or else button := -1 (outside 1..32, or a frame type
-// outside 0..8). The bar state is cleared in every case.
-void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, KeyCode hotKey,
-                  int spareAttr, int highlightAttr, int frame, int normalAttr, int columnOffset,
-                  int rowOffset, std::string_view label);
-
 // A button by name: where its box stands in its panel, what it shows and
 // which key presses it.
 struct ButtonSpec {
@@ -55,34 +47,55 @@ struct ButtonSpec {
     int frame = 0;
     int normalAttr = 0;
     int highlightAttr = 0;
-    int spareAttr = 0;  // kept, never used
 
     // The box: 3 rows, the label and 2 columns either side.
     static constexpr int kHeight = 3;
     constexpr int Width() const { return static_cast<int>(label.size()) + 4; }
 };
 
-// The same button as DefineButton(... eleven arguments) above.
-void DefineButton(Toolkit& tk, std::int16_t& panel, std::int16_t& button, const ButtonSpec& spec);
+enum class ButtonDefinition {
+    Defined,
+    PanelNotOpen,
+    BadButton,  // a number outside 1..32, or a frame type outside 0..8
+};
 
-// One poll of buttons first..first + count - 1; it returns as soon as
-// nothing is pending (with the machine's rule that the poll after an empty
-// one waits for input, a caller's loop does not spin). current is the
-// button to highlight on the way in and the current one on the way out; a
-// Left or Right past either end returns first - 1 or last + 1, Esc returns
-// 0. chosen := the chosen button, or 0. A wheel notch chooses as the
-// hot key the table names for it (wheelUpKey, wheelDownKey). The current
-// button is drawn in its highlight colour, reverse video on a monochrome
-// screen. Refused (first := -1, the mouse
-// cursor shown, nothing drawn, chosen untouched): first outside 1..32 or
-// the last button above 31.
-void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
-                   std::int16_t& chosen);
-// The same poll, handing back what the bar does not use: otherKey := a
-// key it read that moved nothing and chose nothing (not Left, Right, Esc,
-// Return or a hot key of these buttons), else 0. The caller may give that
-// key a meaning of its own; for the bar it was nothing.
-void PollButtonBar(Toolkit& tk, std::int16_t& current, std::int16_t& first, int count,
-                   std::int16_t& chosen, KeyCode& otherKey);
+// Defines button number button (1..32) with its box at the panel's inner
+// top-left plus the offsets and draws it in its normal colour. The mouse
+// cursor is left alone (callers hide it first). Nothing is drawn unless
+// the button is Defined; the bar state is cleared in every case.
+ButtonDefinition DefineButton(Toolkit& tk, int panel, int button, const ButtonSpec& spec);
+
+// The buttons one bar polls: first..first + count - 1.
+struct ButtonRange {
+    int first = 1;
+    int count = 0;
+    constexpr int Last() const { return first + count - 1; }
+    // What PollButtonBar accepts: first in 1..32, the last button at most
+    // 31 (and so never past the table).
+    constexpr bool Pollable() const { return first >= 1 && first <= kMaxButtons && Last() <= 31; }
+};
+
+// What one poll did.
+struct ButtonPoll {
+    // The current button afterwards: the one highlighted, or first - 1 /
+    // last + 1 after Left / Right past either end, or 0 after Esc.
+    std::int16_t current = 0;
+    std::int16_t chosen = 0;  // the chosen button, 0 none
+    // A key the poll read that moved nothing and chose nothing (not Left,
+    // Right, Esc, Return or a hot key of these buttons), else 0. The caller
+    // may give it a meaning of its own; for the bar it was nothing.
+    KeyCode otherKey = 0;
+};
+
+// One poll of the bar: highlights current (unless it already is), handles
+// at most the pending key or mouse action and returns as soon as nothing
+// is pending (with the machine's rule that the poll after an empty one
+// waits for input, a caller's loop does not spin). A wheel notch chooses
+// as the hot key the table names for it (wheelUpKey, wheelDownKey). The
+// current button is drawn in its highlight colour, reverse video on a
+// monochrome screen. Every return shows the mouse cursor.
+// Refused, nothing drawn or read, the mouse cursor shown: a range that is
+// not Pollable().
+std::optional<ButtonPoll> PollButtonBar(Toolkit& tk, std::int16_t current, ButtonRange bar);
 
 }  // namespace vocatrek

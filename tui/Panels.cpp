@@ -74,90 +74,99 @@ bool PanelIsOpen(const Toolkit& tk, int number) {
     return number >= 1 && number <= kPanelCount && tk.panels.panels[number].openMark != 0;
 }
 
-void OpenPanel(Toolkit& tk, int left, int top, int right, int bottom, int frame, int attr,
-               std::string_view title, std::span<std::uint16_t> saveBuffer,
-               std::int16_t& number) {
-    HideMouse(tk);
-    const bool rectangleOk = top >= 1 && top <= kMaxPanelRow && bottom >= 1 &&
-                             bottom <= kMaxPanelRow && left >= 1 && left <= TextScreen::kCols &&
-                             right >= 1 && right <= TextScreen::kCols && top <= bottom &&
-                             left <= right;
-    if (!rectangleOk || frame < 0 || frame > 8 || number < 1 || number > kPanelCount ||
-        tk.panels.panels[number].openMark != 0) {
-        number = -1;
-        return;
-    }
-    const int outerWidth = right - left + 1;
-    const int outerHeight = bottom - top + 1;
-    if (saveBuffer.size() < static_cast<std::size_t>(outerWidth * outerHeight)) {
-        number = -1;
-        return;
-    }
-    title = title.substr(0, std::min<std::size_t>(title.size(), kMaxTitle));
+namespace {
 
-    TextScreen& screen = tk.Screen();
-    const int x0 = left - 1, y0 = top - 1, x1 = right - 1, y1 = bottom - 1;
-    // Rows below the screen have nothing to save; their buffer cells keep
-    // whatever the caller left there and are never written back.
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (OnScreen(y, x))
-                saveBuffer[(y - y0) * outerWidth + (x - x0)] = static_cast<std::uint16_t>(
-                    screen.Attr(y, x) << 8 | screen.Char(y, x));
-
-    Panel& panel = tk.panels.panels[number];
-    panel = Panel{};
-    const int inset = frame != 0 ? 1 : 0;
-    panel.outerLeft = x0;
-    panel.outerTop = y0;
-    panel.outerRight = x1;
-    panel.outerBottom = y1;
-    panel.innerLeft = x0 + inset;
-    panel.innerTop = y0 + inset;
-    panel.innerRight = x1 - inset;
-    panel.innerBottom = y1 - inset;
-    panel.textAttr = attr;
-    panel.innerWidth = std::max(panel.innerRight - panel.innerLeft + 1, 0);
-    panel.innerHeight = std::max(panel.innerBottom - panel.innerTop + 1, 0);
-    panel.frame = frame;
-    panel.saveBuffer = saveBuffer.first(static_cast<std::size_t>(outerWidth * outerHeight));
-    panel.openMark = ++tk.panels.openCount;
-
-    const FrameCodes& codes = kFrames[frame];
-    if (frame != 0) {
-        PutCell(screen, y0, x0, codes[kTopLeft], attr);
-        PutCell(screen, y0, x1, codes[kTopRight], attr);
-        PutCell(screen, y1, x0, codes[kBottomLeft], attr);
-        PutCell(screen, y1, x1, codes[kBottomRight], attr);
-        for (int x = x0 + 1; x < x1; ++x) {
-            PutCell(screen, y0, x, codes[kTopEdge], attr);
-            PutCell(screen, y1, x, codes[kBottomEdge], attr);
-        }
-        for (int y = y0 + 1; y < y1; ++y) {
-            PutCell(screen, y, x0, codes[kSide], attr);
-            PutCell(screen, y, x1, codes[kSide], attr);
-        }
-    }
-
-    // The title needs its delimiters, two blanks and one cell of frame on
-    // each side; a title that does not fit is left out altogether.
-    const int titleRoom = right - left - 1 - 3;
-    const int length = static_cast<int>(title.size());
-    if (length > 0 && length < titleRoom) {
-        int x = x0 + (titleRoom - length) / 2 + 1;
-        PutCell(screen, y0, x++, codes[kTitleLeft], attr);
-        PutCell(screen, y0, x++, ' ', attr);
-        for (char ch : title) PutCell(screen, y0, x++, static_cast<std::uint8_t>(ch), attr);
-        PutCell(screen, y0, x++, ' ', attr);
-        PutCell(screen, y0, x, codes[kTitleRight], attr);
-    }
-
-    ClearRect(screen, y0 + 1, x0 + 1, y1 - 1, x1 - 1, attr);
+bool PanelSpecAccepted(const Toolkit& tk, int number, const PanelSpec& p,
+                       std::span<std::uint16_t> saveBuffer) {
+    const bool rows = p.top >= 1 && p.top <= kMaxPanelRow && p.bottom >= 1 &&
+                      p.bottom <= kMaxPanelRow && p.top <= p.bottom;
+    const bool cols = p.left >= 1 && p.left <= TextScreen::kCols && p.right >= 1 &&
+                      p.right <= TextScreen::kCols && p.left <= p.right;
+    return rows && cols && p.frame >= 0 && p.frame <= kMaxFrameType && number >= 1 &&
+           number <= kPanelCount && tk.panels.panels[number].openMark == 0 &&
+           saveBuffer.size() >= static_cast<std::size_t>(p.Cells());
 }
 
-void OpenPanel(Toolkit& tk, const PanelSpec& p, std::span<std::uint16_t> saveBuffer,
-               std::int16_t& number) {
-    OpenPanel(tk, p.left, p.top, p.right, p.bottom, p.frame, p.attr, p.title, saveBuffer, number);
+// Rows below the screen have nothing to save; their buffer cells keep
+// whatever the caller left there and are never written back.
+void SaveCells(const TextScreen& screen, const Panel& panel, std::span<std::uint16_t> buffer) {
+    const int width = panel.outerRight - panel.outerLeft + 1;
+    for (int y = panel.outerTop; y <= panel.outerBottom; ++y)
+        for (int x = panel.outerLeft; x <= panel.outerRight; ++x)
+            if (OnScreen(y, x))
+                buffer[(y - panel.outerTop) * width + (x - panel.outerLeft)] =
+                    static_cast<std::uint16_t>(screen.Attr(y, x) << 8 | screen.Char(y, x));
+}
+
+Panel PanelRecord(const PanelSpec& p, std::span<std::uint16_t> saveBuffer) {
+    Panel panel;
+    const int inset = p.frame != 0 ? 1 : 0;
+    panel.outerLeft = p.left - 1;
+    panel.outerTop = p.top - 1;
+    panel.outerRight = p.right - 1;
+    panel.outerBottom = p.bottom - 1;
+    panel.innerLeft = panel.outerLeft + inset;
+    panel.innerTop = panel.outerTop + inset;
+    panel.innerRight = panel.outerRight - inset;
+    panel.innerBottom = panel.outerBottom - inset;
+    panel.textAttr = p.attr;
+    panel.innerWidth = std::max(panel.innerRight - panel.innerLeft + 1, 0);
+    panel.innerHeight = std::max(panel.innerBottom - panel.innerTop + 1, 0);
+    panel.frame = p.frame;
+    panel.saveBuffer = saveBuffer.first(static_cast<std::size_t>(p.Cells()));
+    return panel;
+}
+
+// The title needs its delimiters, two blanks and one cell of frame on
+// each side; a title that does not fit is left out altogether.
+void DrawTitle(TextScreen& screen, const Panel& panel, std::string_view title, int attr) {
+    title = title.substr(0, std::min<std::size_t>(title.size(), kMaxTitle));
+    const int titleRoom = panel.outerRight - panel.outerLeft - 1 - 3;
+    const int length = static_cast<int>(title.size());
+    if (length == 0 || length >= titleRoom) return;
+    const FrameCodes& codes = kFrames[static_cast<std::size_t>(panel.frame)];
+    const int y = panel.outerTop;
+    int x = panel.outerLeft + (titleRoom - length) / 2 + 1;
+    PutCell(screen, y, x++, codes[kTitleLeft], attr);
+    PutCell(screen, y, x++, ' ', attr);
+    for (char ch : title) PutCell(screen, y, x++, static_cast<std::uint8_t>(ch), attr);
+    PutCell(screen, y, x++, ' ', attr);
+    PutCell(screen, y, x, codes[kTitleRight], attr);
+}
+
+}  // namespace
+
+void DrawFrame(TextScreen& screen, int top, int left, int bottom, int right, int frame, int attr) {
+    if (frame == 0) return;
+    const FrameCodes& codes = PanelFrameCodes(frame);
+    PutCell(screen, top, left, codes[kTopLeft], attr);
+    PutCell(screen, top, right, codes[kTopRight], attr);
+    PutCell(screen, bottom, left, codes[kBottomLeft], attr);
+    PutCell(screen, bottom, right, codes[kBottomRight], attr);
+    for (int x = left + 1; x < right; ++x) {
+        PutCell(screen, top, x, codes[kTopEdge], attr);
+        PutCell(screen, bottom, x, codes[kBottomEdge], attr);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        PutCell(screen, y, left, codes[kSide], attr);
+        PutCell(screen, y, right, codes[kSide], attr);
+    }
+}
+
+bool OpenPanel(Toolkit& tk, int number, const PanelSpec& spec, std::span<std::uint16_t> saveBuffer) {
+    HideMouse(tk);
+    if (!PanelSpecAccepted(tk, number, spec, saveBuffer)) return false;
+    TextScreen& screen = tk.Screen();
+    Panel& panel = tk.panels.panels[number];
+    panel = PanelRecord(spec, saveBuffer);
+    SaveCells(screen, panel, saveBuffer);
+    panel.openMark = ++tk.panels.openCount;
+    DrawFrame(screen, panel.outerTop, panel.outerLeft, panel.outerBottom, panel.outerRight,
+              panel.frame, spec.attr);
+    DrawTitle(screen, panel, spec.title, spec.attr);
+    ClearRect(screen, panel.outerTop + 1, panel.outerLeft + 1, panel.outerBottom - 1,
+              panel.outerRight - 1, spec.attr);
+    return true;
 }
 
 void ClosePanel(Toolkit& tk, int number) {
@@ -261,11 +270,11 @@ MouseRegionResult MouseRegion(Toolkit& tk, int number) {
         return result;
     if (mouse.row == panel->outerTop || mouse.row == panel->outerBottom ||
         mouse.col == panel->outerLeft || mouse.col == panel->outerRight) {
-        result.region = 1;
+        result.region = PanelRegion::Frame;
         result.row = mouse.row - panel->outerTop;
         result.col = mouse.col - panel->outerLeft;
     } else {
-        result.region = 0;
+        result.region = PanelRegion::Interior;
         result.row = mouse.row - panel->innerTop;
         result.col = mouse.col - panel->innerLeft;
     }

@@ -114,7 +114,7 @@ void DragThumb(Menu& m) {
             m.barAttr);
     int selection = m.selection;
     if (const auto mouse = WaitForRelease(m.tk, m.number)) {
-        if (mouse->region == 1 && mouse->row == m.height + 1 && mouse->col > 1 &&
+        if (mouse->region == PanelRegion::Frame && mouse->row == m.height + 1 && mouse->col > 1 &&
             mouse->col < m.panel.innerWidth && m.thumbStep != 0)
             selection = mouse->col / m.thumbStep * m.height;
         // The release ends this press here: dropped over the items it is
@@ -124,11 +124,11 @@ void DragThumb(Menu& m) {
     MoveTo(m, selection);
 }
 
-enum class Outcome { Continue, Accepted, Left };
+enum class Outcome { Continue, Accepted, Left, ExitKey };
 
 bool IsExitKey(KeyCode key, std::span<const KeyCode> exitKeys) {
     for (KeyCode exit : exitKeys) {
-        if ((exit & 0xFF) != 0 ? (key & 0xFF) == (exit & 0xFF) : key == exit) return true;
+        if (CharacterOf(exit) != 0 ? TypesCharacterOf(key, exit) : key == exit) return true;
     }
     return false;
 }
@@ -163,14 +163,9 @@ Outcome HandleKey(Menu& m, KeyCode key) {
         default:
             break;
     }
-    switch (key & 0xFF) {
-        case 13:
-            return Outcome::Accepted;
-        case 27:
-            return Outcome::Left;
-        default:
-            return Outcome::Continue;  // no selection by letter
-    }
+    if (TypesCharacterOf(key, kKeyReturn)) return Outcome::Accepted;
+    if (TypesCharacterOf(key, kKeyEsc)) return Outcome::Left;
+    return Outcome::Continue;  // no selection by letter
 }
 
 Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
@@ -182,11 +177,11 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
     if (!(mouse.buttons & 1)) {
         // A click: the item under the mouse was selected while the button
         // was down.
-        if (mouse.region == 0 && m.pressed) return Outcome::Accepted;
+        if (mouse.region == PanelRegion::Interior && m.pressed) return Outcome::Accepted;
         m.pressed = false;
         return Outcome::Continue;
     }
-    if (mouse.region == 0) {
+    if (mouse.region == PanelRegion::Interior) {
         m.pressed = true;
         const int item = mouse.col / m.columnWidth * m.height + mouse.row + m.firstShown;
         if (item != m.lastPressed) {
@@ -198,7 +193,7 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
     // Frame or outside: only the first poll of a press acts.
     if (m.pressed) return Outcome::Continue;
     m.pressed = true;
-    if (mouse.region != 1) return Outcome::Continue;
+    if (mouse.region != PanelRegion::Frame) return Outcome::Continue;
     if (mouse.row == 0 && mouse.col == 0) return Outcome::Left;
     if (mouse.row != m.height + 1) return Outcome::Continue;
     const int page = m.visibleColumns * m.height;
@@ -217,50 +212,37 @@ Outcome HandleMouse(Menu& m, const MouseRegionResult& mouse) {
 
 }  // namespace
 
-void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
-               int barAttr, std::span<const std::string> items, std::int16_t& choice,
-               std::int16_t& accepted) {
-    KeyCode exitKey = 0;
-    PopupMenu(tk, number, start, columnWidth, count, barAttr, items, choice, accepted, {}, exitKey);
-}
-
-void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
-               int barAttr, std::span<const std::string> items, std::int16_t& choice,
-               std::int16_t& accepted, std::span<const KeyCode> exitKeys, KeyCode& exitKey) {
-    exitKey = 0;
-    if (!PanelIsOpen(tk, number)) {
-        number = -1;
-        return;
-    }
+MenuOutcome PopupMenu(Toolkit& tk, int number, const MenuSpec& spec) {
+    if (!PanelIsOpen(tk, number)) return {};
     Panel& panel = tk.panels.panels[number];
+    const int count = static_cast<int>(std::min<std::size_t>(spec.items.size(), kMaxItems + 1));
     // The layout divides by the column width and the inner height and
     // indexes the list up to count - 1; a call that breaks this is refused
     // like one on a closed panel.
-    if (panel.innerHeight < 1 || columnWidth < 1 || columnWidth > panel.innerWidth || count < 1 ||
-        count > kMaxItems || static_cast<std::size_t>(count) > items.size()) {
-        number = -1;
-        return;
-    }
+    if (panel.innerHeight < 1 || spec.columnWidth < 1 || spec.columnWidth > panel.innerWidth ||
+        count < 1 || count > kMaxItems)
+        return {};
 
-    Menu m{tk, number, panel, columnWidth, count, barAttr, items};
+    Menu m{tk, number, panel, spec.columnWidth, count, spec.barAttr, spec.items};
     m.height = panel.innerHeight;
-    m.visibleColumns = panel.innerWidth / columnWidth;
+    m.visibleColumns = panel.innerWidth / spec.columnWidth;
     const int lastColumn = (count - 1) / m.height;
     // A bar without track cells (inner width 2 or less) has no steps.
     m.thumbStep = lastColumn >= 1 ? std::max(panel.innerWidth - 2, 0) / lastColumn : 0;
-    m.selection = start;
+    m.selection = spec.start;
 
     Draw(m);
     Place(m);
 
     Outcome outcome = Outcome::Continue;
+    KeyCode exitKey = 0;
     while (outcome == Outcome::Continue) {
         if (tk.machine.KeyWaiting()) {
             const KeyCode key = tk.machine.ReadKey();
             m.lastPressed = kNoItem;
-            if (IsExitKey(key, exitKeys)) {
+            if (IsExitKey(key, spec.exitKeys)) {
                 exitKey = key;
-                outcome = Outcome::Left;
+                outcome = Outcome::ExitKey;
             } else {
                 outcome = HandleKey(m, key);
             }
@@ -268,10 +250,10 @@ void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int colum
             outcome = HandleMouse(m, MouseRegion(tk, number));
         }
     }
-
-    choice = static_cast<std::int16_t>(m.selection);
-    start = choice;
-    accepted = outcome == Outcome::Accepted ? 1 : 0;
+    const MenuEnding ending = outcome == Outcome::Accepted ? MenuEnding::Chosen
+                              : outcome == Outcome::ExitKey ? MenuEnding::ExitKey
+                                                            : MenuEnding::Left;
+    return {.ending = ending, .item = static_cast<std::int16_t>(m.selection), .exitKey = exitKey};
 }
 
 }  // namespace vocatrek

@@ -4,6 +4,7 @@
 // the panel's bottom frame row.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,11 +14,41 @@ namespace vocatrek {
 
 struct Toolkit;
 
-// Highlights item start (clamped to the list) and runs until an item is
-// accepted (Return, a click on an item) or the menu is left (Esc, a press
-// on the panel's top-left frame corner). Then choice := start := the
-// selection (0-based) and accepted := 1 or 0; the panel keeps its
-// contents and highlight, and the caller closes it.
+// A menu by what it shows: the items, the width of a column, the colour
+// of the scroll bar, the item highlighted first, and the keys that leave
+// it besides Esc.
+struct MenuSpec {
+    std::span<const std::string> items = {};  // 1..255 of them
+    int columnWidth = 0;                      // 1..inner width
+    int barAttr = 0;
+    std::int16_t start = 0;  // clamped to the list
+    // A key matches by its character code when it has one (the same
+    // character from the main keys or the keypad), else by its whole code.
+    std::span<const KeyCode> exitKeys = {};
+};
+
+enum class MenuEnding {
+    Chosen,   // Return, or a click on an item
+    Left,     // Esc, or a press on the panel's top-left frame corner
+    ExitKey,  // one of the menu's exit keys
+    Refused,  // nothing drawn or read
+};
+
+struct MenuOutcome {
+    MenuEnding ending = MenuEnding::Refused;
+    std::int16_t item = 0;  // the highlighted item when the menu ended (0-based)
+    KeyCode exitKey = 0;    // the key that left the menu, with ExitKey
+
+    // The item chosen; none when the menu was left or refused.
+    std::optional<std::int16_t> Chosen() const {
+        if (ending != MenuEnding::Chosen) return std::nullopt;
+        return item;
+    }
+};
+
+// Runs the menu in the open panel from its start item until an item is
+// chosen or the menu is left; the panel keeps its contents and highlight,
+// and the caller closes it.
 //
 // Item i stands at inner row (i - first shown) mod inner height, inner
 // column ((i - first shown) \ inner height) * columnWidth, where the first
@@ -25,18 +56,8 @@ struct Toolkit;
 // (anywhere) moves the selection as Up or Down. On a monochrome screen the
 // highlight and the thumb stand out in reverse video (tui/Highlight.h).
 //
-// Refused (number := -1, nothing drawn, nothing else written): panel not
-// open or without interior rows, columnWidth outside 1..inner width, count
-// outside 1..255 or longer than items.
-void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
-               int barAttr, std::span<const std::string> items, std::int16_t& choice,
-               std::int16_t& accepted);
-// The same menu, also left by a key of exitKeys: accepted := 0 as for Esc,
-// and exitKey := that key; exitKey := 0 on every other way out, and when
-// refused. A key matches by its character code when it has one (the same
-// character from the main keys or the keypad), else by its whole code.
-void PopupMenu(Toolkit& tk, std::int16_t& number, std::int16_t& start, int columnWidth, int count,
-               int barAttr, std::span<const std::string> items, std::int16_t& choice,
-               std::int16_t& accepted, std::span<const KeyCode> exitKeys, KeyCode& exitKey);
+// Refused: panel not open or without interior rows, columnWidth outside
+// 1..inner width, no items or more than 255.
+MenuOutcome PopupMenu(Toolkit& tk, int panel, const MenuSpec& menu);
 
 }  // namespace vocatrek

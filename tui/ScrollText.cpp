@@ -14,8 +14,8 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kMinLines = 2;
-constexpr int kMaxLines = 256;
+constexpr std::size_t kMinLines = 2;
+constexpr std::size_t kMaxLines = 256;
 constexpr int kMinHeight = 3;
 constexpr std::uint8_t kUpArrow = "↑"_cp[0];
 constexpr std::uint8_t kDownArrow = "↓"_cp[0];
@@ -111,7 +111,7 @@ void DragThumb(TextList& t) {
             t.barAttr);
     int current = t.current;
     if (const auto mouse = WaitForRelease(t.tk, t.number)) {
-        if (mouse->region == 1 && mouse->col == t.panel.innerWidth + 1 && mouse->row >= 2 &&
+        if (mouse->region == PanelRegion::Frame && mouse->col == t.panel.innerWidth + 1 && mouse->row >= 2 &&
             mouse->row <= t.height - 1)
             current = (t.count - 1) * mouse->row / t.height;
         // The release ends this press here: dropped on the top-left corner
@@ -137,7 +137,7 @@ bool HandleKey(TextList& t, KeyCode key) {
             MoveTo(t, t.current - t.height);
             return false;
         default:
-            return (key & 0xFF) == 27;  // every other key is ignored
+            return TypesCharacterOf(key, kKeyEsc);  // every other key is ignored
     }
 }
 
@@ -147,14 +147,14 @@ bool HandleMouse(TextList& t, const MouseRegionResult& mouse) {
         return false;
     }
     if (!(mouse.buttons & 1)) {
-        if (mouse.region == 1 && mouse.row == 0 && mouse.col == 0 && t.pressed) return true;
+        if (mouse.region == PanelRegion::Frame && mouse.row == 0 && mouse.col == 0 && t.pressed) return true;
         t.pressed = false;
         return false;
     }
     // Only the first poll of a press acts; holding the button repeats nothing.
     if (t.pressed) return false;
     t.pressed = true;
-    if (mouse.region != 1 || mouse.col != t.panel.innerWidth + 1) return false;
+    if (mouse.region != PanelRegion::Frame || mouse.col != t.panel.innerWidth + 1) return false;
     if (mouse.row == 1)
         MoveTo(t, 0);
     else if (mouse.row == t.height)
@@ -170,24 +170,17 @@ bool HandleMouse(TextList& t, const MouseRegionResult& mouse) {
 
 }  // namespace
 
-void ScrollText(Toolkit& tk, std::int16_t& number, std::int16_t& line, int barAttr, int count,
-                std::span<const std::string> lines, std::int16_t& result) {
-    if (!PanelIsOpen(tk, number)) {
-        number = -1;
-        return;
-    }
+std::optional<std::int16_t> ScrollText(Toolkit& tk, int number, const TextListSpec& spec) {
+    if (!PanelIsOpen(tk, number)) return std::nullopt;
     Panel& panel = tk.panels.panels[number];
     // The thumb formula divides by count - 1 and needs a track between the
-    // two arrows; the list is indexed up to count - 1.
-    if (panel.innerHeight < kMinHeight || count < kMinLines || count > kMaxLines ||
-        static_cast<std::size_t>(count) > lines.size()) {
-        number = -1;
-        return;
-    }
+    // two arrows.
+    const std::size_t count = spec.lines.size();
+    if (panel.innerHeight < kMinHeight || count < kMinLines || count > kMaxLines) return std::nullopt;
 
-    TextList t{tk, number, panel, barAttr, count, lines};
+    TextList t{tk, number, panel, spec.barAttr, static_cast<int>(count), spec.lines};
     t.height = panel.innerHeight;
-    t.current = line;
+    t.current = spec.line;
 
     Draw(t);
     Place(t);
@@ -199,9 +192,7 @@ void ScrollText(Toolkit& tk, std::int16_t& number, std::int16_t& line, int barAt
         else
             done = HandleMouse(t, MouseRegion(tk, number));
     }
-
-    result = 0;
-    line = static_cast<std::int16_t>(t.current);
+    return static_cast<std::int16_t>(t.current);
 }
 
 }  // namespace vocatrek

@@ -3,6 +3,7 @@
 // bar on the panel's right frame column.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,20 +11,27 @@ namespace vocatrek {
 
 struct Toolkit;
 
-// Shows the page holding line (clamped to the list) and pages with Home,
-// End, PgUp, PgDn and the scroll bar until Esc, or a release on the
-// top-left frame corner after a press. Then result := 0 and line := the
-// current line; the panel keeps its last page and the caller closes it.
+// A text list by what it shows: the lines (2..256 of them), the colour of
+// the scroll bar, and the line whose page is shown first.
+struct TextListSpec {
+    std::span<const std::string> lines = {};
+    int barAttr = 0;
+    std::int16_t line = 0;  // clamped to the list
+};
+
+// Shows the page holding the start line and pages with Home, End, PgUp,
+// PgDn and the scroll bar until Esc, or a release on the top-left frame
+// corner after a press. Returns the current line then; the panel keeps its
+// last page and the caller closes it.
 // Pages start at multiples of the inner height; line i of a page is on
 // inner row i - top line. A wheel notch (anywhere) scrolls the text three
 // lines and the current line with it; the keys and the bar then page on
 // from where the wheel left it. On a monochrome screen the thumb is drawn
 // in reverse video.
 //
-// Refused (number := -1, nothing drawn, nothing else written): panel not
-// open, inner height under 3 (the bar needs two arrows and a track), count
-// outside 2..256 or longer than lines.
-void ScrollText(Toolkit& tk, std::int16_t& number, std::int16_t& line, int barAttr, int count,
-                std::span<const std::string> lines, std::int16_t& result);
+// Refused (none returned, nothing drawn or read): panel not open, inner
+// height under 3 (the bar needs two arrows and a track), fewer than 2
+// lines or more than 256.
+std::optional<std::int16_t> ScrollText(Toolkit& tk, int panel, const TextListSpec& list);
 
 }  // namespace vocatrek

@@ -11,15 +11,12 @@
 
 namespace vocatrek {
 
-void InitToolkit(Toolkit& tk, std::int16_t& mode) {
+bool InitToolkit(Toolkit& tk, int mode) {
     // Modes 2..5 chose how arguments were passed to the toolkit; here they
     // all pass in one fixed form, so only the accept/refuse rule remains.
-    if (mode <= 1 || mode > 5) {
-        mode = -1;
-        return;
-    }
-    mode = 0;
+    if (mode <= 1 || mode > 5) return false;
     ResetPanels(tk);
+    return true;
 }
 
 bool MousePresent(Toolkit& tk) {
@@ -47,12 +44,7 @@ MouseState ReadMouse(Toolkit& tk) {
     return tk.machine.ReadMouse();
 }
 
-int ReadKey(Toolkit& tk) {
-    const KeyCode key = tk.machine.ReadKey();
-    const int character = key & 0xFF;
-    if (character != 0) return character;
-    return -(key >> 8);
-}
+int ReadKey(Toolkit& tk) { return KeyAsRead(tk.machine.ReadKey()); }
 
 int PrinterStatus(Toolkit& tk, int port) {
     if (port < 1 || port > 3) return 0;

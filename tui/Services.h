@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/KeyCodes.h"
 #include "platform/Machine.h"
 
 namespace vocatrek {
@@ -17,8 +18,9 @@ struct MouseService {
     bool cursorHidden = true;
 };
 
-// Mode 2..5 accepted (mode := 0, all panels forgotten); else mode := -1.
-void InitToolkit(Toolkit& tk, std::int16_t& mode);
+// Mode 2..5 accepted: all panels are forgotten and the result is true.
+// Any other mode is refused (false) and nothing changes.
+bool InitToolkit(Toolkit& tk, int mode);
 
 // Show and hide are state only: the terminal draws its own pointer.
 // Unbalanced calls are harmless.
@@ -30,8 +32,12 @@ bool MousePresent(Toolkit& tk);
 // Buttons (bit 0 left) and 0-based cell position; buttons 0 without mouse.
 MouseState ReadMouse(Toolkit& tk);
 
-// Waits for a key: its character code 1..255, or minus its scan code for
-// an extended key (F1 -> -59).
+// What ReadKey gives for a key: its character code 1..255, or minus its
+// scan code for an extended key (F1 -> -59).
+constexpr int KeyAsRead(KeyCode key) {
+    return CharacterOf(key) != 0 ? CharacterOf(key) : -ScanCodeOf(key);
+}
+// Waits for a key and returns it as KeyAsRead gives it.
 int ReadKey(Toolkit& tk);
 
 // Status byte of LPT1..LPT3; 0 for any other port.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
 #include "tui/ScreenCells.h"
 #include "tui/Toolkit.h"
 
@@ -65,7 +66,7 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
 
     PutRow(screen, savedRow);
     screen.cursor = savedCursor;
-    return key & 0xFF;
+    return CharacterOf(key);
 }
 
 void ShowStatusNote(Toolkit& tk, std::string_view text) {

@@ -1,8 +1,9 @@
 #pragma once
 // The one toolkit state: window stack, panel table, button table, mouse
 // state and the status line's passing note, over one machine. Every
-// toolkit operation takes it by reference; refused calls write -1 into the
-// argument named for it and never throw.
+// toolkit operation takes it by reference; a call that can be refused
+// returns what says so (false, an empty optional, an outcome) and never
+// throws.
 
 #include "platform/Machine.h"
 #include "tui/ButtonBar.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/Cp437.h"
@@ -89,71 +90,98 @@ int GetWord(const std::uint8_t* at) { return at[0] | at[1] << 8; }
 
 }  // namespace
 
-void OpenWindow(Toolkit& tk, int row, int col, int height, int width, int attr, int border,
-                int shadow, int explode) {
+namespace {
+
+// Where a window stands once its arguments are taken as the system takes
+// them, 0-based; the saved rectangle adds the shadow's row and column.
+struct WindowPlace {
+    int top, left, bottom, right, height, width;
+    int saveLeft, saveWidth, saveHeight;
+    int border, shadow;
+};
+
+std::optional<WindowPlace> PlaceWindow(const WindowSpec& w) {
     // Row and column 0 would put the window or its shadow off the screen.
-    if (row < 1 || row > TextScreen::kRows || col < 1 || col > TextScreen::kCols) return;
-    const int top = row - 1;
+    if (w.top < 1 || w.top > TextScreen::kRows || w.left < 1 || w.left > TextScreen::kCols)
+        return std::nullopt;
+    WindowPlace p{};
+    p.top = w.top - 1;
     // A window at column 1 moves to column 2 so a left shadow stays on screen.
-    const int left = col - 1 == 0 ? 1 : col - 1;
-    height &= 0xFF;
-    width &= 0xFF;
-    if (height <= 2) height = 3;
-    if (width <= 2) width = 3;
-    if (top + height > kWindowRowLimit || left + width > kWindowColLimit) return;
-    if (border < 0 || border > 8) border = 1;
-    if (shadow < 0 || shadow > 2) shadow = 0;
-    const bool animate = explode == 1;
-
-    const int bottom = top + height - 1;
-    const int right = left + width - 1;
-    int saveLeft = left, saveWidth = width, saveHeight = height;
-    if (shadow != 0) {
-        ++saveHeight;
-        ++saveWidth;
-        if (shadow == 1) --saveLeft;
+    p.left = w.left - 1 == 0 ? 1 : w.left - 1;
+    // Sizes are bytes: a negative one is a large one.
+    p.height = w.Height() & 0xFF;
+    p.width = w.Width() & 0xFF;
+    if (p.height <= 2) p.height = 3;
+    if (p.width <= 2) p.width = 3;
+    if (p.top + p.height > kWindowRowLimit || p.left + p.width > kWindowColLimit)
+        return std::nullopt;
+    p.border = w.border < 0 || w.border > 8 ? 1 : w.border;
+    const int shadow = static_cast<int>(w.shadow);
+    p.shadow = shadow < 0 || shadow > 2 ? 0 : shadow;
+    p.bottom = p.top + p.height - 1;
+    p.right = p.left + p.width - 1;
+    p.saveLeft = p.left;
+    p.saveWidth = p.width;
+    p.saveHeight = p.height;
+    if (p.shadow != 0) {
+        ++p.saveHeight;
+        ++p.saveWidth;
+        if (p.shadow == 1) --p.saveLeft;
     }
+    return p;
+}
 
+// Saves the cells under the window and its shadow as a new entry; false
+// when the entry would fill the area.
+bool PushEntry(Toolkit& tk, const WindowPlace& p) {
     WindowStack& stack = tk.windows;
-    const int entryBytes = kEntryHeaderBytes + 2 * saveWidth * saveHeight;
-    if (stack.usedBytes + entryBytes >= WindowStack::kAreaBytes) return;
-
-    TextScreen& screen = tk.Screen();
+    const int entryBytes = kEntryHeaderBytes + 2 * p.saveWidth * p.saveHeight;
+    if (stack.usedBytes + entryBytes >= WindowStack::kAreaBytes) return false;
+    const TextScreen& screen = tk.Screen();
     std::uint8_t* entry = stack.area.data() + stack.usedBytes;
     PutWord(entry, entryBytes);
-    PutWord(entry + 2, TextScreen::Offset(top, saveLeft));
-    entry[4] = static_cast<std::uint8_t>(saveWidth);
-    entry[5] = static_cast<std::uint8_t>(saveHeight);
+    PutWord(entry + 2, TextScreen::Offset(p.top, p.saveLeft));
+    entry[4] = static_cast<std::uint8_t>(p.saveWidth);
+    entry[5] = static_cast<std::uint8_t>(p.saveHeight);
     std::uint8_t* cell = entry + kEntryHeaderBytes;
-    for (int r = top; r < top + saveHeight; ++r) {
-        for (int c = saveLeft; c < saveLeft + saveWidth; ++c) {
+    for (int r = p.top; r < p.top + p.saveHeight; ++r) {
+        for (int c = p.saveLeft; c < p.saveLeft + p.saveWidth; ++c) {
             *cell++ = screen.Char(r, c);
             *cell++ = screen.Attr(r, c);
         }
     }
     stack.usedBytes += entryBytes;
     ++stack.count;
+    return true;
+}
 
-    if (animate && width >= 6 && height >= 4) Explode(tk, top, left, bottom, right, attr);
-    ClearRect(screen, top, left, bottom, right, attr);
-    if (border != 0) DrawBorder(screen, top, left, bottom, right, attr, kBorders[border]);
-
-    if (shadow == 1) {
-        for (int r = top + 1; r <= bottom + 1; ++r) PutCell(screen, r, left - 1, ' ', kShadowAttr);
-        for (int c = left - 1; c < left - 1 + width; ++c)
-            PutCell(screen, bottom + 1, c, ' ', kShadowAttr);
-    } else if (shadow == 2) {
-        for (int r = top + 1; r <= bottom + 1; ++r)
-            PutCell(screen, r, right + 1, ' ', kShadowAttr);
-        for (int c = left + 1; c <= right + 1; ++c)
-            PutCell(screen, bottom + 1, c, ' ', kShadowAttr);
+void DrawShadow(TextScreen& screen, const WindowPlace& p) {
+    if (p.shadow == 1) {
+        for (int r = p.top + 1; r <= p.bottom + 1; ++r)
+            PutCell(screen, r, p.left - 1, ' ', kShadowAttr);
+        for (int c = p.left - 1; c < p.left - 1 + p.width; ++c)
+            PutCell(screen, p.bottom + 1, c, ' ', kShadowAttr);
+    } else if (p.shadow == 2) {
+        for (int r = p.top + 1; r <= p.bottom + 1; ++r)
+            PutCell(screen, r, p.right + 1, ' ', kShadowAttr);
+        for (int c = p.left + 1; c <= p.right + 1; ++c)
+            PutCell(screen, p.bottom + 1, c, ' ', kShadowAttr);
     }
 }
 
-void OpenWindow(Toolkit& tk, const WindowSpec& w) {
-    constexpr int kAnimated = 1, kStill = 0;
-    OpenWindow(tk, w.top, w.left, w.Height(), w.Width(), w.attr, w.border,
-               static_cast<int>(w.shadow), w.explode ? kAnimated : kStill);
+}  // namespace
+
+bool OpenWindow(Toolkit& tk, const WindowSpec& window) {
+    const std::optional<WindowPlace> place = PlaceWindow(window);
+    if (!place || !PushEntry(tk, *place)) return false;
+    const WindowPlace& p = *place;
+    TextScreen& screen = tk.Screen();
+    if (window.explode && p.width >= 6 && p.height >= 4)
+        Explode(tk, p.top, p.left, p.bottom, p.right, window.attr);
+    ClearRect(screen, p.top, p.left, p.bottom, p.right, window.attr);
+    if (p.border != 0) DrawBorder(screen, p.top, p.left, p.bottom, p.right, window.attr, kBorders[p.border]);
+    DrawShadow(screen, p);
+    return true;
 }
 
 void CloseWindow(Toolkit& tk) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 
 namespace vocatrek {
 
@@ -21,15 +22,8 @@ struct WindowStack {
     int count = 0;
 };
 
-// Arguments as for the window of the system: 1-based row and column,
-// colour, border 0..8, shadow 0..2, explode 1 = animated. A refused call
-// (bottom row 24 or lower, right column 79 or further, area full, row or
-// column 0) does nothing at all.
-void OpenWindow(Toolkit& tk, int row, int col, int height, int width, int attr, int border,
-                int shadow, int explode);
-
 // Which side of a window casts its shadow, one cell wide, onto the row
-// below and the column beside it.
+// below and the column beside it. A value outside the three casts none.
 enum class WindowShadow : int { None = 0, Left = 1, Right = 2 };
 
 // A window by its rectangle: 1-based rows and columns, the border's cells
@@ -37,7 +31,7 @@ enum class WindowShadow : int { None = 0, Left = 1, Right = 2 };
 struct WindowSpec {
     int top = 0, left = 0, bottom = 0, right = 0;
     int attr = 0;
-    int border = 0;  // 0 none, 1..8 the border styles
+    int border = 0;  // 0 none, 1..8 the border styles; any other value draws style 1
     WindowShadow shadow = WindowShadow::None;
     bool explode = false;  // grows from its centre as it opens
 
@@ -45,11 +39,54 @@ struct WindowSpec {
     constexpr int Width() const { return right - left + 1; }
 };
 
-// The same window as OpenWindow(row, col, height, width, ...) above.
-void OpenWindow(Toolkit& tk, const WindowSpec& window);
+// Pushes the window: saves the screen under it (and under its shadow),
+// clears it in attr, draws its border and shadow. A window asked for at
+// column 1 starts at column 2; a height or width of 2 or less becomes 3.
+// Returns false, having saved, drawn and pushed nothing, when refused:
+// the bottom row would be 24 or lower, the right column 79 or further,
+// the area would be full, or the top-left cell is off the screen.
+[[nodiscard]] bool OpenWindow(Toolkit& tk, const WindowSpec& window);
 
 // Pops the last window and restores the screen under it; an empty stack
 // does nothing.
 void CloseWindow(Toolkit& tk);
+
+// A window open while the guard lives: opened by the constructor, closed
+// by Close() or the destructor, whichever comes first; a refused window
+// is never closed (closing it would take the window below instead).
+// Closing pops the top window: guards are closed in the reverse order of
+// opening unless a screen needs another order (then by Close()).
+// Left by an exception, the guard closes nothing: the program is stopping
+// there (a failure it reports, a test's script run out), and the screen
+// keeps showing where it stopped.
+class WindowGuard {
+public:
+    WindowGuard(Toolkit& tk, const WindowSpec& window) : tk_(&tk), open_(OpenWindow(tk, window)) {}
+    WindowGuard(WindowGuard&& other) noexcept
+        : tk_(other.tk_), open_(other.open_), exceptions_(other.exceptions_) {
+        other.open_ = false;
+    }
+    WindowGuard(const WindowGuard&) = delete;
+    WindowGuard& operator=(const WindowGuard&) = delete;
+    WindowGuard& operator=(WindowGuard&&) = delete;
+    ~WindowGuard() {
+        if (std::uncaught_exceptions() <= exceptions_) Close();
+    }
+
+    bool IsOpen() const { return open_; }
+    void Close() {
+        if (!open_) return;
+        open_ = false;
+        CloseWindow(*tk_);
+    }
+    // The quit path closes only the top window and leaves the ones below
+    // unrestored; their guards then have nothing left to close.
+    void Forget() { open_ = false; }
+
+private:
+    Toolkit* tk_;
+    bool open_;
+    int exceptions_ = std::uncaught_exceptions();
+};
 
 }  // namespace vocatrek

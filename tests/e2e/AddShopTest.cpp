@@ -4,27 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/Cp437.h"
+#include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
 
 namespace vocatrek::e2e {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(AddShop, TypedNameIsStoredInCapitalsWithItsAccentAsACodePageByte) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    PtyTerminal term(launch);
-    OpenAlabamaViewer(term);
-    TypeNewShop(term, "café works");
+    PtyTerminal term(MainProgramLaunch());
+    ASSERT_NO_FATAL_FAILURE(OpenAlabamaViewer(term));
+    ASSERT_NO_FATAL_FAILURE(TypeNewShop(term, "café works"));
     SaveNewShop(term);
     // Only a to z become capitals; the é stays as typed.
     ASSERT_TRUE(term.WaitForText("CAFé WORKS")) << term.ScreenText();
@@ -44,7 +36,7 @@ TEST(AddShop, TypedNameIsStoredInCapitalsWithItsAccentAsACodePageByte) {
     expected += std::string(32, ' ');            // Misc
     expected += "N";
     ASSERT_EQ(expected.size(), 186u);
-    EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), expected);
+    EXPECT_EQ(testing::ReadFile(term.Directory() + "/AL.DAT"), expected);
 }
 
 }  // namespace

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
-#include "store/JobShopRecord.h"
+#include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 
 const std::string kLauncher = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 // A data directory of the test's own, removed at the end.
 struct DataDirectory {
@@ -46,7 +43,7 @@ struct DataDirectory {
         fs::remove_all(path, ec);
     }
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+        testing::WriteFile(path + "/" + name, bytes);
     }
     std::string Read(const std::string& name) const { return ReadFile(path + "/" + name); }
     // Every file and its bytes: what "changes nothing" compares.
@@ -63,10 +60,11 @@ struct DataDirectory {
 // Status: a shop as import stores it (capitals, defaults filled).
 std::string Shop(const std::string& name, const std::string& city, const std::string& status = "N",
                  const std::string& misc = "", const std::string& sent = "010296") {
-    JobShopRecord r{{name, "12 MAIN ST", city, "IL", "62701", "Engineering Placement Mgr ", "(217) 555-0100",
-                     "None", sent.substr(0, 2), sent.substr(2, 2), sent.substr(4, 2), misc, status}};
-    const RecordBytes bytes = PackRecord(r);
-    return std::string(bytes.begin(), bytes.end());
+    return testing::Bytes(testing::Record(
+        {.name = name, .address = "12 MAIN ST", .city = city, .state = "IL", .zip = "62701",
+         .attention = "Engineering Placement Mgr ", .phone = "(217) 555-0100", .fax = "None",
+         .lastSent1 = sent.substr(0, 2), .lastSent2 = sent.substr(2, 2), .lastSent3 = sent.substr(4, 2),
+         .misc = misc, .status = status}));
 }
 
 // In sorted order, as compaction leaves a file, with nothing deleted.
@@ -194,28 +192,32 @@ TEST(CliCommands, NothingButImportWritesAndFindAndCheckSayWhenNothingOrSomething
     EXPECT_EQ(dir.Contents(), before);
 }
 
-TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesByteIdenticalStateFiles) {
+// The round trip gives the same state files, but for the one line break
+// in a Misc: import makes it a space, as no typed field holds one.
+TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesTheSameStateFilesLineBreaksMadeSpaces) {
     const DataDirectory from({{"IL.DAT", kIllinois}, {"TX.DAT", kTexas}});
     const DataDirectory to;
     const std::string csv = to.path + "/shops.csv";
     ASSERT_EQ(ExitCode(Vocatrek({"export", "-d", from.path, "-o", csv})), 0);
     const PlainRun dry = Vocatrek({"import", "-d", to.path, "--dry-run", csv});
     EXPECT_EQ(ExitCode(dry), 0) << dry.err;
-    EXPECT_EQ(dry.out, "would add 4 shops (IL 3, TX 1), 0 duplicates skipped\n");
+    EXPECT_EQ(dry.out, "would add 4 shops (IL 3, TX 1), 0 duplicates skipped, 1 tab or line break made a space\n");
     EXPECT_EQ(to.Contents().size(), 1u);
 
     const PlainRun run = Vocatrek({"import", "-d", to.path, csv});
     EXPECT_EQ(ExitCode(run), 0) << run.err;
-    EXPECT_EQ(run.out, "added 4 shops (IL 3, TX 1), 0 duplicates skipped\n");
-    EXPECT_EQ(to.Read("IL.DAT"), kIllinois);
+    EXPECT_EQ(run.out, "added 4 shops (IL 3, TX 1), 0 duplicates skipped, 1 tab or line break made a space\n");
+    std::string illinois = kIllinois;
+    illinois.replace(illinois.find("TWO\r\nLINES"), 12, "TWO LINES   ");
+    EXPECT_EQ(to.Read("IL.DAT"), illinois);
     EXPECT_EQ(to.Read("TX.DAT"), kTexas);
 
     // Again: every row is now a duplicate.
     const PlainRun again = Vocatrek({"import", "-d", to.path, csv});
     EXPECT_EQ(ExitCode(again), 0) << again.err;
-    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped\n");
+    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped, 1 tab or line break made a space\n");
     EXPECT_EQ(Lines(again.err), 4u) << again.err;
-    EXPECT_EQ(to.Read("IL.DAT"), kIllinois);
+    EXPECT_EQ(to.Read("IL.DAT"), illinois);
 }
 
 TEST(CliCommands, ImportSortsNewShopsInAndTakesTheStateOption) {
@@ -283,17 +285,14 @@ TEST(CliCommands, HelpAndVersion) {
 // compaction renames its new file over the old under the directory lock,
 // so every shop of both is there at the end.
 TEST(CliCommands, ImportWhileTheProgramAddsAShopInAnotherTerminalLosesNothing) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    launch.files = {{"AL.DAT", Shop("MIDDLE SHOP", "MOBILE")}};
-    PtyTerminal term(launch);
-    OpenAlabamaViewer(term);
+    PtyTerminal term(MainProgramLaunch({{"AL.DAT", Shop("MIDDLE SHOP", "MOBILE")}}));
+    ASSERT_NO_FATAL_FAILURE(OpenAlabamaViewer(term));
     ASSERT_TRUE(term.WaitForText("MIDDLE SHOP")) << term.ScreenText();
-    TypeNewShop(term, "typed shop");
+    ASSERT_NO_FATAL_FAILURE(TypeNewShop(term, "typed shop"));
 
     // While the new shop waits in the add menu, two shops are imported.
     const std::string csv = term.Directory() + "/import.csv";
-    std::ofstream(csv, std::ios::binary) << "List,Name\r\nAL,AARDVARK CAD\r\nAL,ZULU DESIGN\r\n";
+    testing::WriteFile(csv, "List,Name\r\nAL,AARDVARK CAD\r\nAL,ZULU DESIGN\r\n");
     const PlainRun import = Vocatrek({"import", "-d", term.Directory(), csv});
     ASSERT_EQ(ExitCode(import), 0) << import.err;
 
@@ -303,11 +302,9 @@ TEST(CliCommands, ImportWhileTheProgramAddsAShopInAnotherTerminalLosesNothing) {
     ASSERT_TRUE(term.WaitExit().has_value()) << term.ScreenText();
 
     const std::string al = ReadFile(term.Directory() + "/AL.DAT");
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at + kRecordBytes <= al.size(); at += kRecordBytes)
-        names.push_back(al.substr(at, al.find_last_not_of(' ', at + 31) + 1 - at));
     EXPECT_EQ(al.size() % kRecordBytes, 0u);
-    EXPECT_EQ(names, (std::vector<std::string>{"AARDVARK CAD", "MIDDLE SHOP", "TYPED SHOP", "ZULU DESIGN"}));
+    EXPECT_EQ(testing::NamesIn(al),
+              (std::vector<std::string>{"AARDVARK CAD", "MIDDLE SHOP", "TYPED SHOP", "ZULU DESIGN"}));
 }
 
 // Two data directories whose state files link into one common directory,

@@ -5,16 +5,11 @@
 #include <sys/wait.h>
 
 #include "platform/Palette.h"
+#include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
 namespace {
-
-Launch MainProgram() {
-    Launch l;
-    l.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    return l;
-}
 
 bool IsDesktopCell(const CellLook& c) {
     const Rgb black = kVgaPalette[0], grey = kVgaPalette[7];
@@ -23,7 +18,7 @@ bool IsDesktopCell(const CellLook& c) {
 }
 
 TEST(Desktop, FillsTheScreenWithTheGridThenEscEndsAndRestores) {
-    PtyTerminal t(MainProgram());
+    PtyTerminal t(MainProgramLaunch());
     // The state list covers the middle; the corners and the last rows are
     // desktop.
     ASSERT_TRUE(t.WaitUntil([&] { return IsDesktopCell(t.Cell(1, 1)) && IsDesktopCell(t.Cell(25, 80)); }))
@@ -47,7 +42,7 @@ TEST(Desktop, FillsTheScreenWithTheGridThenEscEndsAndRestores) {
 }
 
 TEST(Desktop, CentredInALargerTerminal) {
-    Launch launch = MainProgram();
+    Launch launch = MainProgramLaunch();
     launch.rows = 35;
     launch.cols = 120;
     PtyTerminal t(launch);

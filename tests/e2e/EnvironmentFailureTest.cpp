@@ -21,59 +21,49 @@
 
 #include <fstream>
 #include <functional>
-#include <iterator>
 
+#include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::string Program() { return std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL"; }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 bool Exists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// One 186-byte record: the name, the other fields blank, Status N.
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(153, ' ') + "N";
-}
+// A shop with a name and nothing else.
+std::string Shop(const std::string& name) { return testing::FileOfShopsNamed({name}); }
 
 // A shop of kShops after its name was edited: the field editor gives the
 // blank Attention, Phone and Fax their defaults.
-std::string EditedShop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(32 + 22 + 2 + 5, ' ') + "Engineering Placement Mgr " + "None          None          " +
-           std::string(6 + 32, ' ') + "N";
+std::string EditedShop(const std::string& name) {
+    return testing::Bytes(testing::Record(
+        {.name = name, .attention = "Engineering Placement Mgr ", .phone = "None", .fax = "None"}));
 }
 
 // Three shops in no order, so a compaction would change the file.
-const std::string kShops = Shop("ZULU WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD");
+const std::string kShops = testing::FileOfShopsNamed({"ZULU WORKS", "ALPHA DESIGN", "MIKE CAD"});
 
 // Run by the super-user, the program runs as nobody; run by anyone else,
 // as that user, whom the modes already bind.
 bool IsSuperUser() { return ::geteuid() == 0; }
 
 Launch AsNobody() {
-    Launch launch;
-    if (!IsSuperUser()) {
-        launch.program = Program();
-        return launch;
-    }
+    Launch launch = MainProgramLaunch();
+    if (!IsSuperUser()) return launch;
     launch.program = "/usr/bin/setpriv";
     launch.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
-                   "--", Program()};
+                   "--", MainProgramPath()};
     return launch;
 }
 
@@ -81,10 +71,10 @@ Launch AsNobody() {
 // (an ignored signal stays ignored across exec) or left at its default,
 // as after a plain "ulimit -f" in the user's shell.
 Launch WithFileSizeLimit(std::size_t limit, bool ignoreXfsz = true) {
-    Launch launch;
+    Launch launch = MainProgramLaunch();
     launch.program = "/bin/sh";
     launch.args = {"-c", std::string(ignoreXfsz ? "trap '' XFSZ; " : "trap - XFSZ; ") +
-                             "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " " + Program()};
+                             "exec /usr/bin/prlimit --fsize=" + std::to_string(limit) + " " + MainProgramPath()};
     return launch;
 }
 
@@ -131,7 +121,7 @@ void EditFirstShop(PtyTerminal& term, const std::string& name) {
 
 // From the viewer: Add Entry, a name, Save & Return to View.
 void AddShop(PtyTerminal& term, const std::string& name) {
-    TypeNewShop(term, name);
+    ASSERT_NO_FATAL_FAILURE(TypeNewShop(term, name));
     SaveNewShop(term);
 }
 
@@ -166,11 +156,11 @@ void ExpectReadOnlyRefusal(PtyTerminal& term, VTermKey command) {
 TEST(EnvironmentFailure, AReadOnlyDataDirectoryShowsAStateWithoutAFileAsEmpty) {
     PtyTerminal term(AsNobody());
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    GiveToNobody(term, 0555, {});
-    OpenAlabama(term);
+    ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0555, {}));
+    ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
     ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-    ExpectReadOnlyRefusal(term, VTERM_KEY_INS);
-    QuitFromViewer(term);
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_INS));
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
     EXPECT_FALSE(Exists(term.Directory() + "/AL.DAT"));
 }
 
@@ -183,13 +173,13 @@ TEST(EnvironmentFailure, AStateFileInADirectoryThatMayNotBeWrittenIsBrowsedReadO
     launch.files["AL.DAT"] = kShops;
     PtyTerminal term(launch);
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    GiveToNobody(term, 0555, {{"AL.DAT", 0644}});
-    OpenAlabama(term);
+    ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0555, {{"AL.DAT", 0644}}));
+    ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
     ASSERT_TRUE(term.WaitForText("ZULU WORKS")) << term.ScreenText();
-    ExpectReadOnlyRefusal(term, VTERM_KEY_HOME);
-    ExpectReadOnlyRefusal(term, VTERM_KEY_DEL);
-    ExpectReadOnlyRefusal(term, VTERM_KEY_INS);
-    QuitFromViewer(term);
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_HOME));
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_DEL));
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_INS));
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
     EXPECT_FALSE(Exists(term.Directory() + "/!!TEMP!!.SRT"));
 }
@@ -202,20 +192,20 @@ TEST(EnvironmentFailure, AReadOnlyStateFileIsBrowsedAndStaysAsItWas) {
     launch.files["AL.DAT"] = kShops;
     PtyTerminal term(launch);
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    GiveToNobody(term, 0755, {{"AL.DAT", 0444}});
-    OpenAlabama(term);
+    ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0755, {{"AL.DAT", 0444}}));
+    ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
     ASSERT_TRUE(term.WaitForText("ZULU WORKS")) << term.ScreenText();
     term.Key(VTERM_KEY_PAGEUP);  // the next shop
     ASSERT_TRUE(term.WaitForText("ALPHA DESIGN")) << term.ScreenText();
-    ExpectReadOnlyRefusal(term, VTERM_KEY_HOME);
-    ExpectReadOnlyRefusal(term, VTERM_KEY_DEL);
-    ExpectReadOnlyRefusal(term, VTERM_KEY_INS);
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_HOME));
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_DEL));
+    ASSERT_NO_FATAL_FAILURE(ExpectReadOnlyRefusal(term, VTERM_KEY_INS));
     term.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
     ASSERT_TRUE(term.WaitForText("Help!")) << term.ScreenText();
     term.Key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(term.WaitUntil([&] { return term.ScreenText().find("Help!") == std::string::npos; }))
         << term.ScreenText();
-    QuitFromViewer(term);
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
 }
 
@@ -225,9 +215,9 @@ TEST(EnvironmentFailure, AnUnreadableStateFileStopsWithOneLine) {
     launch.files["AL.DAT"] = kShops;
     PtyTerminal term(launch);
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    GiveToNobody(term, 0755, {{"AL.DAT", 0200}});
-    OpenAlabama(term);
-    ExpectStoppedWith(term, "vocatrek: cannot open AL.DAT: Permission denied");
+    ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0755, {{"AL.DAT", 0200}}));
+    ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
+    ASSERT_NO_FATAL_FAILURE(ExpectStoppedWith(term, "vocatrek: cannot open AL.DAT: Permission denied"));
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"), kShops);
 }
 
@@ -241,9 +231,9 @@ TEST(EnvironmentFailure, AWriteLimitStopsAnAppendAndNoRecordIsLost) {
         launch.files["AL.DAT"] = kShops;
         PtyTerminal term(launch);
         ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-        OpenAlabama(term);
-        AddShop(term, "NEW SHOP");
-        ExpectStoppedWith(term, "vocatrek: cannot write AL.DAT: File too large");
+        ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
+        ASSERT_NO_FATAL_FAILURE(AddShop(term, "NEW SHOP"));
+        ASSERT_NO_FATAL_FAILURE(ExpectStoppedWith(term, "vocatrek: cannot write AL.DAT: File too large"));
         // The three records are whole and unchanged; the piece of the new
         // one is shorter than a record, so it is no record and goes at the
         // next compaction.
@@ -263,14 +253,14 @@ TEST(EnvironmentFailure, AWriteLimitFailsTheResortAfterASavedEditAndTheProgramGo
     launch.files["AL.DAT"] = kShops;
     PtyTerminal term(launch);
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-    OpenAlabama(term);
-    EditFirstShop(term, "BRAVO WORKS");
+    ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
+    ASSERT_NO_FATAL_FAILURE(EditFirstShop(term, "BRAVO WORKS"));
     ASSERT_TRUE(term.WaitForText("Saved; re-sorting failed: file too large")) << term.ScreenText();
     term.Send(" ");
     // The viewer, on the file as saved: the edited shop is still record 1.
     ASSERT_TRUE(term.WaitForText("BRAVO WORKS")) << term.ScreenText();
     ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
-    QuitFromViewer(term);
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
     EXPECT_EQ(ReadFile(term.Directory() + "/AL.DAT"),
               EditedShop("BRAVO WORKS") + Shop("ALPHA DESIGN") + Shop("MIKE CAD"));
     EXPECT_FALSE(Exists(term.Directory() + "/!!TEMP!!.SRT"));
@@ -290,18 +280,19 @@ TEST(EnvironmentFailure, AnUnwritableSpoolIsAPrinterNotReadyAndTheProgramGoesOn)
         {"a read-only spool file", true,
          [](const PtyTerminal& term) {
              std::ofstream(term.Directory() + "/LPT1.PRN") << "";
-             GiveToNobody(term, 0755, {{"AL.DAT", 0644}, {"LPT1.PRN", 0444}});
+             ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0755, {{"AL.DAT", 0644}, {"LPT1.PRN", 0444}}));
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Launch launch = c.asNobody ? AsNobody() : Launch{};
-        if (!c.asNobody) launch.program = Program();
+        Launch launch = c.asNobody ? AsNobody() : MainProgramLaunch();
         launch.files["AL.DAT"] = kShops;
         PtyTerminal term(launch);
         ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
-        if (c.asNobody) GiveToNobody(term, 0755, {{"AL.DAT", 0644}});
-        OpenAlabama(term);
+        if (c.asNobody) {
+            ASSERT_NO_FATAL_FAILURE(GiveToNobody(term, 0755, {{"AL.DAT", 0644}}));
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenAlabama(term));
         ASSERT_TRUE(term.WaitForText("Viewing Job Shops")) << term.ScreenText();
         // With no spool file yet the printer is ready: the print menu opens.
         term.Key(VTERM_KEY_END);  // Print Entry

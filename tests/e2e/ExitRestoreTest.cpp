@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
 
 namespace vocatrek::e2e {
@@ -53,12 +54,6 @@ std::string Stty(const std::string& device) {
 std::string DeviceOf(pid_t pid) {
     std::error_code ec;
     return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/0", ec).string();
-}
-
-Launch MainProgram() {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    return launch;
 }
 
 // Alabama, the first state, chosen in the state list.
@@ -102,7 +97,7 @@ TEST(ExitRestore, SttyFormMatchesStty) {
 // Starts the program, ends it the given way, and checks the terminal.
 void ExpectTerminalBack(const WayOut& way) {
     SCOPED_TRACE(way.name);
-    PtyTerminal term(MainProgram());
+    PtyTerminal term(MainProgramLaunch());
     const std::string before = SttyForm(term.InitialModes());
     ASSERT_TRUE(term.WaitForText("Massachusetts")) << term.ScreenText();
     const std::string device = DeviceOf(term.Pid());

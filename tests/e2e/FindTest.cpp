@@ -6,27 +6,25 @@
 
 #include <filesystem>
 
+#include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
 
-// One 186-byte record: name and city, the rest blank, Status as given.
-std::string Shop(std::string name, std::string city, char status = 'N') {
-    name.resize(64, ' ');
-    city.resize(121, ' ');
-    return name + city + status;
+// A shop of a name and a city, the rest blank.
+JobShopRecord Shop(const std::string& name, const std::string& city, const std::string& status = "N") {
+    return testing::Record({.name = name, .city = city, .status = status});
 }
 
 TEST(Find, AcrossTwoStateFilesToTheViewer) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    launch.files["AL.DAT"] = Shop("ALPHA DESIGN", "MOBILE") + Shop("BRAVO CAD WORKS", "HUNTSVILLE") +
-                             Shop("GONE CAD", "DOTHAN", 'Y');
-    launch.files["MA.DAT"] = Shop("CHARLIE DRAFTING", "BOSTON") + Shop("DELTA CAD", "LOWELL") +
-                             Shop("ECHO CAD", "SALEM");
-    PtyTerminal term(launch);
+    PtyTerminal term(MainProgramLaunch(
+        {{"AL.DAT", testing::RecordFile({Shop("ALPHA DESIGN", "MOBILE"), Shop("BRAVO CAD WORKS", "HUNTSVILLE"),
+                                         Shop("GONE CAD", "DOTHAN", "Y")})},
+         {"MA.DAT", testing::RecordFile({Shop("CHARLIE DRAFTING", "BOSTON"), Shop("DELTA CAD", "LOWELL"),
+                                         Shop("ECHO CAD", "SALEM")})}}));
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
 
     term.Char('/');

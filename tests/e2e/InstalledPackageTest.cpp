@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -51,12 +53,6 @@ mode_t ModeOf(const std::string& path) {
 
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-// One 186-byte record of a state file: the name, the rest blank, Status N.
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(153, ' ') + "N";
-}
-
 // The installed launcher with exactly this environment (and a PATH), in
 // the directory given; as nobody when asked and run by the super-user.
 PlainRun Installed(const std::vector<std::string>& args, std::map<std::string, std::string> env,
@@ -80,7 +76,7 @@ TEST(InstalledPackage, TheDataDirectoryIsTheOptionTheVariableAStateFileHereOrThe
     const Scratch s;
     const std::string home = s.Dir("home"), empty = s.Dir("empty"), old = s.Dir("old-data");
     const std::string named = s.Dir("named"), other = s.Dir("other"), locked = s.Dir("locked");
-    std::ofstream(old + "/WY.DAT", std::ios::binary) << Shop("WIND RIVER DRAFTING");
+    testing::WriteFile(old + "/WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"}));
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     struct Case {
         const char* what;

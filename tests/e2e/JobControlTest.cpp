@@ -7,14 +7,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -22,24 +22,15 @@ namespace {
 constexpr std::string_view kCtrlZ = "\x1a";
 constexpr std::string_view kCtrlC = "\x03";
 
-// One 186-byte record: the name, the rest of the fields blank, Status N.
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(153, ' ') + "N";
-}
+const std::string kShops = testing::FileOfShopsNamed({"ALPHA DESIGN", "BRAVO CAD"});
 
-const std::string kShops = Shop("ALPHA DESIGN") + Shop("BRAVO CAD");
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 // The main program on Alabama's two shops, in the viewer on the first.
 class InTheViewer : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenAlabamaViewer(t);
+        ASSERT_NO_FATAL_FAILURE(OpenAlabamaViewer(t));
         ASSERT_TRUE(t.WaitForText("ALPHA DESIGN")) << t.ScreenText();
         ASSERT_TRUE(t.WaitQuiet());
     }
@@ -62,12 +53,12 @@ protected:
 };
 
 TEST_F(InTheViewer, CtrlZStopsAndContinuingRestoresTheScreen) {
-    SuspendAndContinue();
+    ASSERT_NO_FATAL_FAILURE(SuspendAndContinue());
     t.Key(VTERM_KEY_PAGEUP);
     ASSERT_TRUE(t.WaitForText("BRAVO CAD")) << "keys act again: " << t.ScreenText();
     // A second time: the stop is armed again after the first.
-    SuspendAndContinue();
-    QuitFromViewer(t);
+    ASSERT_NO_FATAL_FAILURE(SuspendAndContinue());
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(t));
 }
 
 TEST_F(InTheViewer, CtrlZWhileEditingComesBackToTheSameField) {
@@ -76,7 +67,7 @@ TEST_F(InTheViewer, CtrlZWhileEditingComesBackToTheSameField) {
     t.Send("X");
     ASSERT_TRUE(t.WaitForText("XLPHA DESIGN")) << t.ScreenText();
     ASSERT_TRUE(t.WaitQuiet());
-    SuspendAndContinue();
+    ASSERT_NO_FATAL_FAILURE(SuspendAndContinue());
     EXPECT_TRUE(t.Cursor().visible) << "the text cursor is back in the field";
     t.Send("Y");
     ASSERT_TRUE(t.WaitForText("XYPHA DESIGN")) << "typing goes on where it was: " << t.ScreenText();

@@ -24,14 +24,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -51,10 +51,7 @@ long EnvNumber(const char* name, long fallback) {
     return value && *value ? std::strtol(value, nullptr, 10) : fallback;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::ReadFile;
 
 std::vector<std::string> Records(const std::string& file) {
     std::vector<std::string> records;
@@ -98,13 +95,6 @@ std::string LargeState(long count, unsigned seed) {
     // The shop the program opens on must be editable.
     if (bytes.size() >= kRecord) bytes[kStatusAt] = 'N';
     return bytes;
-}
-
-Launch MainProgram(std::map<std::string, std::string> files) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    launch.files = std::move(files);
-    return launch;
 }
 
 // From the state list to the edit form's menu with record 1 changed (its
@@ -215,7 +205,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
     // and compaction take (the shortest of three).
     std::chrono::milliseconds took = std::chrono::hours(1);
     for (int run = 0; run < 3; ++run) {
-        PtyTerminal term(MainProgram({{kStateFile, v.original}}));
+        PtyTerminal term(MainProgramLaunch({{kStateFile, v.original}}));
         ASSERT_EQ(OpenEditedRecordMenu(term), "") << Describe(term);
         const auto start = Clock::now();
         term.Key(VTERM_KEY_ENTER);
@@ -259,7 +249,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
         std::map<std::string, std::string> left;
         std::string state;
         {
-            PtyTerminal term(MainProgram({{kStateFile, v.original}}));
+            PtyTerminal term(MainProgramLaunch({{kStateFile, v.original}}));
             ASSERT_EQ(OpenEditedRecordMenu(term), "") << "kill " << k << " " << Describe(term);
             const fs::path dir = term.Directory();
             const ino_t oldInode = InodeOf(dir / kStateFile);
@@ -295,7 +285,7 @@ TEST(Kill, StateFileIsOldOrNewAfterAKillAndTheNextRunCleansUp) {
 
         // The next run, on everything the killed one left: its compaction
         // finishes, leaves no work file and keeps every record.
-        PtyTerminal next(MainProgram(left));
+        PtyTerminal next(MainProgramLaunch(left));
         ASSERT_EQ(OpenEditedRecordMenu(next), "") << "after kill " << k << " " << Describe(next);
         next.Key(VTERM_KEY_ENTER);
         const std::vector<std::string> before = Records(Compacted(state));

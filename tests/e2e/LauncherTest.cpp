@@ -19,6 +19,7 @@
 #include "support/Probe.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -106,12 +107,6 @@ void ExpectNoShellScreen(const PtyTerminal& t) {
     EXPECT_EQ(Count(t.Output(), kEnterAltScreen), 1u);
 }
 
-// One 186-byte record of a state file: the name, the rest blank, Status N.
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(153, ' ') + "N";
-}
-
 TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
     PtyTerminal t(LauncherLaunch());
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
@@ -142,7 +137,7 @@ TEST(Launcher, SplashThenTheSpaceBarStartsTheMainProgram) {
 
 TEST(Launcher, KeysTypedDuringTheSplashReachTheStateList) {
     Launch launch = LauncherLaunch();
-    launch.files["WY.DAT"] = Shop("WIND RIVER DRAFTING");
+    launch.files["WY.DAT"] = testing::FileOfShopsNamed({"WIND RIVER DRAFTING"});
     PtyTerminal t(launch);
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
     t.Send(kTypedAhead);
@@ -209,7 +204,7 @@ TEST(Launcher, EarlySpaceBarIsKeptUntilThePrompt) {
 TEST(Launcher, TheInstalledProgramWinsOverOneInTheCurrentDirectory) {
     Launch launch = LauncherLaunch();
     // A directory of old data, with a program file among the state files.
-    launch.files = {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", Shop("WIND RIVER DRAFTING")}};
+    launch.files = {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"})}};
     launch.executables = {"VOCATREK.OVL"};
     PtyTerminal t(launch);
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
@@ -223,7 +218,7 @@ TEST(Launcher, TheInstalledProgramWinsOverOneInTheCurrentDirectory) {
 TEST(Launcher, WithoutAnInstalledProgramTheCurrentDirectoryIsUsed) {
     LoneLauncher lone;
     Launch launch = LauncherLaunch(lone.path);
-    launch.files = {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", Shop("WIND RIVER DRAFTING")}};
+    launch.files = {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"})}};
     launch.executables = {"VOCATREK.OVL"};
     PtyTerminal t(launch);
     ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
@@ -245,7 +240,7 @@ TEST(Launcher, AMainProgramThatCannotBeRunIsNamedBeforeTheSplash) {
         {"missing", {}, "own", "No such file or directory"},
         {"not executable, beside the launcher", {}, "own-text", "Permission denied"},
         {"not executable, in the current directory",
-         {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", Shop("WIND RIVER DRAFTING")}}, "./VOCATREK.OVL",
+         {{"VOCATREK.OVL", kStandIn}, {"WY.DAT", testing::FileOfShopsNamed({"WIND RIVER DRAFTING"})}}, "./VOCATREK.OVL",
          "Permission denied"},
     };
     for (const Case& c : cases) {

@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <thread>
 
 #include "platform/ChildProcess.h"
+#include "support/MainProgram.h"
 #include "support/PrintSpooler.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -31,10 +31,7 @@ namespace fs = std::filesystem;
 constexpr const char* kQueue = "shopfloor";
 constexpr const char* kNotReady = "Printer NOT Ready !!!";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
 
 // The demo's Massachusetts: 35 shops, the state the list opens on.
 std::string DemoState() {
@@ -49,9 +46,7 @@ std::string DemoState() {
 }
 
 Launch Program(const std::string& state, std::map<std::string, std::string> extraEnv) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    launch.files["MA.DAT"] = state;
+    Launch launch = MainProgramLaunch({{"MA.DAT", state}});
     if (const char* path = std::getenv("PATH")) launch.env["PATH"] = path;
     for (auto& [k, v] : extraEnv) launch.env[k] = v;
     return launch;
@@ -135,8 +130,8 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
     std::string raw;
     {
         PtyTerminal term(Program(state, {{"CUPS_SERVER", spooler.Server()}}));
-        OpenPrintMenu(term);
-        ChoosePhoneNumbers(term);
+        ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+        ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
         ASSERT_TRUE(term.WaitUntil([&] {
             return fs::exists(fs::path(term.Directory()) / "LPT1.PRN") &&
                    term.ScreenText().find("Printing...") == std::string::npos;
@@ -147,8 +142,8 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
     EXPECT_EQ(catcher.Jobs().size(), 0u) << "no destination named: nothing goes to the spooler";
 
     PtyTerminal term(Program(state, Env()));
-    OpenPrintMenu(term);
-    ChoosePhoneNumbers(term);
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
     ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
     EXPECT_FALSE(fs::exists(fs::path(term.Directory()) / "LPT1.PRN"));
 
@@ -180,8 +175,8 @@ TEST_F(PrintSpoolerTest, AnInstancePrintsWithItsOptions) {
     const std::string instance = std::string(kQueue) + "/draft";
     ASSERT_TRUE(spooler.AddInstance(instance, "cpi=17"));
     PtyTerminal term(Program(state, Env(instance)));
-    OpenPrintMenu(term);
-    ChoosePhoneNumbers(term);
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
     ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
     EXPECT_EQ(catcher.Jobs().size(), 1u);
     EXPECT_NE(catcher.Jobs()[0].find(".........................Phone: "), std::string::npos);
@@ -197,7 +192,7 @@ TEST_F(PrintSpoolerTest, AnEntryPrintsAsOneUtf8Job) {
     std::string raw;
     {
         PtyTerminal term(Program(state, {}));
-        PrintAllInformationOfFirstShop(term);
+        ASSERT_NO_FATAL_FAILURE(PrintAllInformationOfFirstShop(term));
         ASSERT_TRUE(term.WaitUntil([&] {
             return fs::exists(fs::path(term.Directory()) / "LPT1.PRN") &&
                    term.ScreenText().find("Print All Information") == std::string::npos;
@@ -207,7 +202,7 @@ TEST_F(PrintSpoolerTest, AnEntryPrintsAsOneUtf8Job) {
     ASSERT_NE(raw.find("Sent Resum\x8A"), std::string::npos) << "code page 437 on the port";
 
     PtyTerminal term(Program(state, Env()));
-    PrintAllInformationOfFirstShop(term);
+    ASSERT_NO_FATAL_FAILURE(PrintAllInformationOfFirstShop(term));
     ASSERT_TRUE(JobsArrived(term, 1)) << term.ScreenText();
     const std::vector<std::string> jobs = catcher.Jobs();
     ASSERT_EQ(jobs.size(), 1u);
@@ -224,9 +219,9 @@ TEST_F(PrintSpoolerTest, TheWorkSearchLogPrintsAsOneJob) {
     char pattern[] = "/tmp/vocatrek-logXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
-    std::ofstream(dir / "HISTORY.CSV", std::ios::binary)
-        << "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
-           "2026-12-21,MA,B\xC3\x9CRO TECH,01607,Mail,r\xC3\xA9sum\xC3\xA9 v3,1 MAIN ST,BOSTON,,,\r\n";
+    testing::WriteFile((dir / "HISTORY.CSV").string(),
+                       "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+                       "2026-12-21,MA,B\xC3\x9CRO TECH,01607,Mail,r\xC3\xA9sum\xC3\xA9 v3,1 MAIN ST,BOSTON,,,\r\n");
     Launch launch;
     launch.program = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
     launch.args = {"log", "-d", dir.string(), "--from", "2026-12-21", "--to", "2026-12-27", "--print"};
@@ -275,7 +270,7 @@ TEST_F(PrintSpoolerTest, ADestinationThatCannotPrintIsNotReady) {
             ASSERT_TRUE(spooler.Disable(kQueue));
         }
         PtyTerminal term(Program(state, Env(c.destination)));
-        OpenPrintMenu(term);
+        ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
         ASSERT_TRUE(StatusLineSays(term, kNotReady)) << term.ScreenText();
         // The message takes one key; the state menu is back, nothing printed.
         term.Key(VTERM_KEY_ENTER);
@@ -292,11 +287,11 @@ TEST_F(PrintSpoolerTest, ADestinationThatCannotPrintIsNotReady) {
 
 TEST_F(PrintSpoolerTest, AJobTheSpoolerRefusesIsToldAtTheNextWait) {
     PtyTerminal term(Program(state, Env()));
-    OpenPrintMenu(term);
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu(term));
     ASSERT_TRUE(term.WaitForText("Phone Numbers")) << term.ScreenText();
     // Ready when asked; refusing by the time the job is handed on.
     ASSERT_TRUE(spooler.Reject(kQueue));
-    ChoosePhoneNumbers(term);
+    ASSERT_NO_FATAL_FAILURE(ChoosePhoneNumbers(term));
     ASSERT_TRUE(StatusLineSays(term, kNotReady)) << term.ScreenText();
     term.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(term.WaitUntil([&] { return term.Row(25).find(kNotReady) == std::string::npos; }))

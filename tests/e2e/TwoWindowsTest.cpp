@@ -6,39 +6,21 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    return name + std::string(153, ' ') + "N";
-}
-
-// The names of a state file's records, trailing blanks removed.
-std::vector<std::string> Names(const std::string& file) {
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at + 186 <= file.size(); at += 186) {
-        std::string name = file.substr(at, 32);
-        name.erase(name.find_last_not_of(' ') + 1);
-        names.push_back(name);
-    }
-    return names;
-}
+using testing::NamesIn;
+using testing::ReadFile;
 
 // A directory both programs run in, removed at the end.
 struct SharedDirectory {
@@ -58,24 +40,23 @@ Launch InDirectory(const fs::path& dir) {
 
 TEST(TwoWindows, AnEditAfterTheOtherWindowCompactedChangesTheShownShop) {
     SharedDirectory dir;
-    std::ofstream(dir.path / "AL.DAT", std::ios::binary)
-        << Shop("AAA") + Shop("BBB") + Shop("CCC") + Shop("DDD") + Shop("EEE");
+    testing::WriteFile(dir.path / "AL.DAT", testing::FileOfShopsNamed({"AAA", "BBB", "CCC", "DDD", "EEE"}));
 
     PtyTerminal a(InDirectory(dir.path));
-    OpenAlabamaViewer(a);
+    ASSERT_NO_FATAL_FAILURE(OpenAlabamaViewer(a));
     a.Key(VTERM_KEY_PAGEUP);  // the next shop
     a.Key(VTERM_KEY_PAGEUP);
     ASSERT_TRUE(a.WaitForText("CCC")) << a.ScreenText();
 
     PtyTerminal b(InDirectory(dir.path));
-    OpenAlabamaViewer(b);
+    ASSERT_NO_FATAL_FAILURE(OpenAlabamaViewer(b));
     ASSERT_TRUE(b.WaitForText("AAA")) << b.ScreenText();
     b.Key(VTERM_KEY_DEL);
     ASSERT_TRUE(b.WaitForText("Delete this Job Shop")) << b.ScreenText();
     b.Key(VTERM_KEY_UP);  // the menu opens on " Help"
     b.Key(VTERM_KEY_UP);
     b.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(b.WaitUntil([&] { return Names(ReadFile(dir.path / "AL.DAT")).size() == 4; }))
+    ASSERT_TRUE(b.WaitUntil([&] { return NamesIn(ReadFile(dir.path / "AL.DAT")).size() == 4; }))
         << b.ScreenText();
     ASSERT_TRUE(b.WaitForText("BBB")) << b.ScreenText();
 
@@ -91,9 +72,9 @@ TEST(TwoWindows, AnEditAfterTheOtherWindowCompactedChangesTheShownShop) {
     ASSERT_TRUE(a.WaitForText("CCC EDITED")) << a.ScreenText();
     ASSERT_TRUE(a.WaitForText("Viewing Job Shops")) << a.ScreenText();
 
-    QuitFromViewer(a);
-    QuitFromViewer(b);
-    EXPECT_EQ(Names(ReadFile(dir.path / "AL.DAT")), (std::vector<std::string>{"BBB", "CCC EDITED", "DDD", "EEE"}));
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(a));
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(b));
+    EXPECT_EQ(NamesIn(ReadFile(dir.path / "AL.DAT")), (std::vector<std::string>{"BBB", "CCC EDITED", "DDD", "EEE"}));
     EXPECT_EQ(ReadFile(dir.path / "AL.DAT").size(), 4u * 186);
 }
 

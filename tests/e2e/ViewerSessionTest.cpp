@@ -4,25 +4,17 @@
 
 #include <gtest/gtest.h>
 
-
+#include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
 
-// One 186-byte record: the name, the rest of the fields blank, Status N.
-std::string Shop(std::string name) {
-    name.resize(32, ' ');
-    std::string record = name + std::string(153, ' ') + "N";
-    return record;
-}
-
 TEST(ViewerSession, ChooseAStatePageThroughItReadHelpAndQuit) {
-    Launch launch;
-    launch.program = std::string(VOCATREK_BIN_DIR) + "/VOCATREK.OVL";
-    launch.files["AL.DAT"] = Shop("ALPHA DESIGN") + Shop("BRAVO CAD") + Shop("CHARLIE DRAFTING");
-    PtyTerminal term(launch);
+    PtyTerminal term(MainProgramLaunch(
+        {{"AL.DAT", testing::FileOfShopsNamed({"ALPHA DESIGN", "BRAVO CAD", "CHARLIE DRAFTING"})}}));
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
 
     term.Key(VTERM_KEY_HOME);   // Alabama
@@ -49,7 +41,7 @@ TEST(ViewerSession, ChooseAStatePageThroughItReadHelpAndQuit) {
         << term.ScreenText();
     EXPECT_NE(term.ScreenText().find("BRAVO CAD"), std::string::npos) << "the same shop after help";
 
-    QuitFromViewer(term);
+    ASSERT_NO_FATAL_FAILURE(QuitFromViewer(term));
 }
 
 }  // namespace

@@ -35,9 +35,12 @@ expect "due" vocatrek du
 expect "export" vocatrek -d jobs e
 expect "--data --days" vocatrek due --da
 expect "--data --dry-run" vocatrek import --d
+expect "--encoding" vocatrek import --e
+expect "cp1252" vocatrek import --encoding cp
+expect "due" vocatrek help d
 expect "--bom" vocatrek export --b
 expect "MA MD ME MI MN MO MS MT" vocatrek find --state m
-expect "csv vcard" vocatrek export --format ""
+expect "csv vcard xlsx" vocatrek export --format ""
 expect "jobs junk" vocatrek check -d j
 expect "jobs junk shops.csv" vocatrek import --state CA ""
 expect "--data --help --version -V -d -h" vocatrek -

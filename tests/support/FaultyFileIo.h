@@ -6,30 +6,18 @@
 
 #include <cerrno>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "store/FileIo.h"
+#include "tests/support/PassThroughFileIo.h"
 
 namespace vocatrek::testing {
 
 struct SimulatedCrash {};
 
-enum class IoCall {
-    Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, Access, ChangeMode, ChangeOwner,
-    Map, Unmap, Fsync, Close, Rename, Unlink, Flock
-};
-
-struct IoEvent {
-    IoCall call;
-    std::string path;  // the file named or the one the descriptor was opened on
-    std::string to;    // the new name of a rename
-};
-
-class FaultyFileIo : public FileIo {
+class FaultyFileIo : public PassThroughFileIo {
 public:
-    explicit FaultyFileIo(FileIo& inner) : inner_(inner) {}
+    using PassThroughFileIo::PassThroughFileIo;
 
     // Call number n (from 1, counted over all calls) fails with error, or
     // crashes. After a crash every further call but Close crashes too: a
@@ -52,33 +40,14 @@ public:
     // Calls of one kind, on one file when path is given.
     int Count(IoCall call, const std::string& path = {}) const;
 
-    int Open(const std::string& path, int flags, mode_t mode) override;
-    ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override;
-    ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override;
-    off_t Size(int fd) override;
-    int Status(int fd, FileStatus& status) override;
-    int LinkStatus(const std::string& path, FileStatus& status) override;
-    int RealPath(const std::string& path, std::string& resolved) override;
-    int Access(const std::string& path, int mode) override;
-    int ChangeMode(int fd, mode_t mode) override;
-    int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
-    int Map(int fd, std::size_t length, void*& address) override;
-    int Unmap(void* address, std::size_t length) override;
-    int Fsync(int fd) override;
-    int Close(int fd) override;
-    int Rename(const std::string& from, const std::string& to) override;
-    int Unlink(const std::string& path) override;
-    int Flock(int fd, int operation) override;
+protected:
+    // Logs the call, then crashes or fails it when it is the one.
+    std::optional<int> Before(const IoEvent& event) override;
+    std::size_t WriteLength(std::size_t n) override;
+    bool SyncsToDisk() override { return !skipSync; }
 
 private:
-    // Logs the call; true when it is to fail (errno is then set).
-    bool Enter(IoCall call, std::string path, std::string to = {});
-    std::string PathOf(int fd) const;
-
-    FileIo& inner_;
     std::vector<IoEvent> log_;
-    std::map<int, std::string> paths_;
-    std::map<void*, std::string> mapped_;  // mapping -> the file it shows
     long failAt_ = 0;
     long crashAt_ = 0;
     long shortAt_ = 0;

@@ -8,9 +8,21 @@
 #include <vector>
 
 #include "platform/HeadlessMachine.h"
+#include "tui/Panels.h"
 #include "tui/Toolkit.h"
+#include "tui/WindowStack.h"
 
 namespace vocatrek::testing {
+
+// A window by row, column, height and width (1-based), colour, border,
+// shadow (0 none, 1 left, 2 right, any other none) and explode (1
+// animated): the form tables of cases give windows in.
+WindowSpec WindowAt(int row, int col, int height, int width, int attr, int border, int shadow,
+                    int explode = 0);
+// A panel by its 1-based rectangle (left, top)-(right, bottom), frame,
+// colour and title.
+PanelSpec PanelAt(int left, int top, int right, int bottom, int frame, int attr,
+                  std::string_view title = {});
 
 struct HeadlessToolkit {
     HeadlessToolkit();

@@ -1,46 +1,76 @@
 #pragma once
-// A FileIo that passes every call on to another one: the base of test
-// stand-ins that change one or two calls (a lock that does nothing, an
-// older order of steps) and leave the rest to the real file system.
+// A FileIo that passes every call on to another one: the base of the test
+// stand-ins of the I/O seam. A stand-in that changes one or two calls (a
+// lock that does nothing, an older order of steps) overrides just those;
+// one that watches or fails calls (FaultyFileIo) overrides Before(), which
+// every call passes through with the file it concerns.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "store/FileIo.h"
 
 namespace vocatrek::testing {
 
+enum class IoCall {
+    Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, Access, ChangeMode, ChangeOwner,
+    Map, Unmap, Fsync, Close, Rename, Unlink, Flock
+};
+
+struct IoEvent {
+    IoCall call;
+    std::string path;  // the file named or the one the descriptor was opened on
+    std::string to;    // the new name of a rename
+};
+
 class PassThroughFileIo : public FileIo {
 public:
     explicit PassThroughFileIo(FileIo& inner) : inner_(inner) {}
-    int Open(const std::string& path, int flags, mode_t mode) override { return inner_.Open(path, flags, mode); }
-    ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override {
-        return inner_.ReadAt(fd, buf, n, offset);
-    }
-    ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override {
-        return inner_.WriteAt(fd, buf, n, offset);
-    }
-    off_t Size(int fd) override { return inner_.Size(fd); }
-    int Status(int fd, FileStatus& status) override { return inner_.Status(fd, status); }
-    int LinkStatus(const std::string& path, FileStatus& status) override {
-        return inner_.LinkStatus(path, status);
-    }
-    int RealPath(const std::string& path, std::string& resolved) override {
-        return inner_.RealPath(path, resolved);
-    }
-    int Access(const std::string& path, int mode) override { return inner_.Access(path, mode); }
-    int ChangeMode(int fd, mode_t mode) override { return inner_.ChangeMode(fd, mode); }
-    int ChangeOwner(int fd, uid_t uid, gid_t gid) override { return inner_.ChangeOwner(fd, uid, gid); }
-    int Map(int fd, std::size_t length, void*& address) override { return inner_.Map(fd, length, address); }
-    int Unmap(void* address, std::size_t length) override { return inner_.Unmap(address, length); }
-    int Fsync(int fd) override { return inner_.Fsync(fd); }
-    int Close(int fd) override { return inner_.Close(fd); }
-    int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
-    int Unlink(const std::string& path) override { return inner_.Unlink(path); }
-    int Flock(int fd, int operation) override { return inner_.Flock(fd, operation); }
+
+    int Open(const std::string& path, int flags, mode_t mode) override;
+    ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override;
+    ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override;
+    off_t Size(int fd) override;
+    int Status(int fd, FileStatus& status) override;
+    int LinkStatus(const std::string& path, FileStatus& status) override;
+    int RealPath(const std::string& path, std::string& resolved) override;
+    int Access(const std::string& path, int mode) override;
+    int ChangeMode(int fd, mode_t mode) override;
+    int ChangeOwner(int fd, uid_t uid, gid_t gid) override;
+    int Map(int fd, std::size_t length, void*& address) override;
+    int Unmap(void* address, std::size_t length) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int Unlink(const std::string& path) override;
+    int Flock(int fd, int operation) override;
 
 protected:
+    // Every call, before it is performed: the error it is to fail with, as
+    // the system would report it (errno), or none to pass it on. A failing
+    // close or unmap has still released its descriptor or mapping, as on
+    // Linux; every other failing call does nothing. May throw to stop the
+    // program at that call.
+    virtual std::optional<int> Before(const IoEvent& event) {
+        (void)event;
+        return std::nullopt;
+    }
+    // How many of the n bytes of a write that passes are written.
+    virtual std::size_t WriteLength(std::size_t n) { return n; }
+    // Whether an fsync that passes reaches the file system; one that does
+    // not succeeds at once.
+    virtual bool SyncsToDisk() { return true; }
+
     FileIo& inner() { return inner_; }
 
 private:
+    std::string PathOf(int fd) const;
+
     FileIo& inner_;
+    std::map<int, std::string> paths_;     // descriptor -> the file it was opened on
+    std::map<void*, std::string> mapped_;  // mapping -> the file it shows
 };
 
 }  // namespace vocatrek::testing

@@ -5,7 +5,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
@@ -57,7 +57,7 @@ std::vector<JobShopRecord> SweepRecords() {
     return records;
 }
 
-void PrepareOperation(RecordSession& s, SweepOperation op) {
+void PrepareOperation(ProgramSession& s, SweepOperation op) {
     HeadlessMachine& m = s.machine;
     switch (op) {
         case SweepOperation::Edit:
@@ -85,18 +85,18 @@ void PrepareOperation(RecordSession& s, SweepOperation op) {
     }
 }
 
-void RunOperation(RecordSession& s, SweepOperation op) {
+void RunOperation(ProgramSession& s, SweepOperation op) {
     switch (op) {
         case SweepOperation::Edit: s.RunScreensFrom(EntryPoint::EditEntry); break;
         case SweepOperation::Add: s.RunScreensFrom(EntryPoint::AddEntry); break;
         case SweepOperation::Delete: s.RunScreensFrom(EntryPoint::DeleteEntry); break;
-        case SweepOperation::Compaction: CompactStateFile(s.tk, s.io, s.ps.StateFile); break;
+        case SweepOperation::Compaction: CompactStateFileOnScreen(s.tk, s.io, s.ps.StateFile); break;
     }
 }
 
 SweepProbe ProbeOperation(SweepOperation op) {
     SweepProbe probe;
-    RecordSession s;
+    ProgramSession s{kAtDesktop};
     s.io.skipSync = true;
     PrepareOperation(s, op);
     const long base = s.io.calls();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/FaultyFileIo.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 
 namespace vocatrek::testing {
 
@@ -28,11 +28,11 @@ std::vector<JobShopRecord> SweepRecords();
 // Writes the state file, opens the channel as the viewer leaves it for
 // the operation and scripts the operation's keys. Afterwards s.io.calls()
 // is the number of calls made before the operation starts.
-void PrepareOperation(RecordSession& s, SweepOperation op);
+void PrepareOperation(ProgramSession& s, SweepOperation op);
 // Runs the operation as the program would, from its entry point through
 // the viewer that follows, until the viewer waits for a key. Throws what
 // the program throws (FatalError, SimulatedCrash).
-void RunOperation(RecordSession& s, SweepOperation op);
+void RunOperation(ProgramSession& s, SweepOperation op);
 
 // What a run without faults did, counted from the operation's first call.
 struct SweepProbe {

@@ -5,9 +5,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "tests/support/Files.h"
 
 namespace vocatrek::testing {
 
@@ -27,14 +27,10 @@ TempDirectory::~TempDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempDirectory::Read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string TempDirectory::Read(const std::string& name) const { return ReadFile(path_ + "/" + name); }
 
 void TempDirectory::Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    WriteFile(path_ + "/" + name, bytes);
 }
 
 bool TempDirectory::Exists(const std::string& name) const {

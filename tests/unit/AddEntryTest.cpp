@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/AddEntry.h"
+#include "app/screens/AddEntry.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek {
@@ -29,7 +29,7 @@ enum class AddItem {
 };
 
 struct AddEntryScreen : ::testing::Test {
-    testing::RecordSession s;
+    testing::ProgramSession s{testing::kAtDesktop};
     HeadlessMachine& machine = s.machine;
 
     // Types a name into the first field and passes the other eleven.
@@ -81,7 +81,7 @@ TEST_F(AddEntryScreen, EmptyFormShowsRecordNOfNWithTheStateCodeReady) {
     EXPECT_EQ(AttrAt(Screen(), 8, 19), 0x0E);
     EXPECT_EQ(RowText(Screen(), 10, 42, 43), "  ");
     EXPECT_EQ(AttrAt(Screen(), 10, 42), 0x1C);
-    EXPECT_EQ(s.ps.Record[Field::State], "NY");
+    EXPECT_EQ(s.ps.record[Field::State], "NY");
     EXPECT_EQ(RowText(Screen(), 12, 19, 44), std::string(26, ' '));
 }
 
@@ -100,7 +100,7 @@ TEST_F(AddEntryScreen, FirstShopOfAnEmptyStateIsRecordOne) {
     EXPECT_EQ(Run(), EntryPoint::OpenViewer);
     EXPECT_EQ(s.StateFileBytes(), Bytes(NewShop("ACME TOOLING")));
     EXPECT_EQ(s.ps.RecordCount, 1);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_EQ(s.tk.windows.count, 0);
     EXPECT_EQ(s.tk.panels.openCount, 0);
     EXPECT_EQ(machine.Screen().bytes, s.desktop.bytes);
@@ -218,7 +218,7 @@ TEST_F(AddEntryScreen, AbortAndReturnOnAnEmptyStateShowsFileNotFoundFirst) {
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_TRUE(s.ScreenShows("File not found!")) << s.Dump();
 
-    testing::RecordSession t;
+    testing::ProgramSession t{testing::kAtDesktop};
     t.BeforeAdd({});
     t.machine.Type("mike");
     for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
@@ -247,7 +247,7 @@ TEST_F(AddEntryScreen, HelpShowsTheAddEntryHelpAndBossKeyComesBack) {
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_TRUE(s.ScreenShows("ADD ENTRY OPTIONS")) << s.Dump();
 
-    testing::RecordSession t;
+    testing::ProgramSession t{testing::kAtDesktop};
     t.BeforeAdd({});
     t.machine.Type("omega");
     for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
@@ -275,7 +275,7 @@ TEST_F(AddEntryScreen, MouseChoosesSaveAndReturnAndTheCornerLeaves) {
     EXPECT_EQ(Run(), EntryPoint::OpenViewer);
     EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"MIKE", "ZULU"}));
 
-    testing::RecordSession t;
+    testing::ProgramSession t{testing::kAtDesktop};
     t.BeforeAdd({Shop("ZULU")});
     t.machine.Type("mike");
     for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
@@ -299,7 +299,7 @@ TEST_F(AddEntryScreen, AFullStateFileIsRefusedAndNothingWritten) {
     EXPECT_EQ(RowText(Screen(), 25, 6, 44), std::string(kStateFileFullMessage));
     EXPECT_EQ(s.tk.windows.count, 0);
 
-    testing::RecordSession t;
+    testing::ProgramSession t{testing::kAtDesktop};
     t.BeforeAdd({Shop("ZULU")});
     t.ps.RecordCount = kMaxRecords;
     t.machine.Type("x");       // ends the message

@@ -1,4 +1,4 @@
-#include "app/BossKey.h"
+#include "app/screens/BossKey.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/KeyCodes.h"
+#include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Panels.h"
@@ -44,10 +45,8 @@ protected:
         TextScreen& screen = s.machine.Screen();
         testing::FillScreen(screen, 0xC5, 112);
         for (int c = 0; c < TextScreen::kCols; ++c) screen.Char(24, c) = 'S';
-        OpenWindow(s.tk, 8, 30, 9, 20, 0, 0, 2, 2);
-        std::int16_t number = 3;
-        OpenPanel(s.tk, 30, 8, 49, 16, 1, 124, "Menu", s.ps.SaveAreas.panel3, number);
-        ASSERT_EQ(number, 3);
+        ASSERT_TRUE(OpenWindow(s.tk, testing::WindowAt(8, 30, 9, 20, 0, 0, 2, 2)));
+        ASSERT_TRUE(OpenPanel(s.tk, 3, testing::PanelAt(30, 8, 49, 16, 1, 124, "Menu"), s.ps.WindowSaveAreas.panel3));
         screen.cursor = {9, 31, true, 6, 7};
         ShowMouse(s.tk);
     }
@@ -151,12 +150,12 @@ TEST_F(BossKeyTest, WithoutAProgramDirectoryThePictureIsTakenFromTheCurrentOne) 
     // The session's directory is also the current directory.
     const std::string data = Data(kScreenBytes);
     WritePicture(Header(kScreenBytes) + data);
-    s.ps.ProgramDirectory.clear();
+    s.ps.programDirectory.clear();
     EXPECT_EQ(BossScreenPath(s.ps), "VTREK-BK.OVL");
     ASSERT_FALSE(Run());
     EXPECT_EQ(std::string(Screen().bytes.begin(), Screen().bytes.end()), data);
 
-    s.ps.ProgramDirectory = "/opt/vocatrek/";
+    s.ps.programDirectory = "/opt/vocatrek/";
     EXPECT_EQ(BossScreenPath(s.ps), "/opt/vocatrek/VTREK-BK.OVL");
 }
 
@@ -164,9 +163,7 @@ TEST_F(BossKeyTest, ARefusedPanelLeavesTheScreenAlone) {
     // Panel 20 held by someone else: without the saved screen the picture
     // could not be taken away again, so it is not shown.
     std::vector<std::uint16_t> area(4);
-    std::int16_t number = 20;
-    OpenPanel(s.tk, 1, 1, 2, 2, 0, 7, "", area, number);
-    ASSERT_EQ(number, 20);
+    ASSERT_TRUE(OpenPanel(s.tk, 20, testing::PanelAt(1, 1, 2, 2, 0, 7, ""), area));
     WritePicture(Header(kScreenBytes) + Data(kScreenBytes));
     const TextScreen before = Screen();
     s.machine.Key(kKeyEsc);

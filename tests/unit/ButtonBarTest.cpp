@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 using testing::HeadlessToolkit;
 using testing::RowText;
 
-struct ButtonSpec {
+struct BarButton {
     int panel;
     const char* label;
     KeyCode hotKey;
@@ -26,7 +27,7 @@ struct ButtonSpec {
 
 // The record viewer's bar: seven buttons in "Functions" (inner top-left
 // row 2, column 60, 0-based), three in "Options" (row 19, column 7).
-const ButtonSpec kViewerBar[] = {
+const BarButton kViewerBar[] = {
     {2, "  Page UP  ", kKeyPgUp, 0, 0},  {2, "  Page DN  ", kKeyPgDn, 3, 0},
     {2, " Add Entry ", kKeyIns, 6, 0},   {2, " Del Entry ", kKeyDel, 9, 0},
     {2, " Edit Entry", kKeyHome, 12, 0}, {2, "Print Entry", kKeyEnd, 15, 0},
@@ -37,23 +38,22 @@ const ButtonSpec kViewerBar[] = {
 constexpr int kNormal = 31, kHighlight = 30, kPressed = 0x71;
 
 struct PollResult {
-    int current = -7, first = -7, chosen = -7;
+    bool refused = false;
+    int current = -7, chosen = -7;
 };
 
 class ViewerBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31, "Functions");
-        h.OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31, "Options");
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31, "Functions"));
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31, "Options"));
         HideMouse(h.tk);
         for (int n = 1; n <= 10; ++n) {
-            const ButtonSpec& b = kViewerBar[n - 1];
-            std::int16_t panel = static_cast<std::int16_t>(b.panel);
-            std::int16_t button = static_cast<std::int16_t>(n);
-            DefineButton(h.tk, panel, button, b.hotKey, 0, kHighlight, 1, kNormal, b.columnOffset,
-                         b.rowOffset, b.label);
-            ASSERT_EQ(panel, b.panel);
-            ASSERT_EQ(button, n);
+            const BarButton& b = kViewerBar[n - 1];
+            const ButtonSpec spec{.rowOffset = b.rowOffset, .columnOffset = b.columnOffset,
+                                  .label = b.label, .hotKey = b.hotKey, .frame = 1,
+                                  .normalAttr = kNormal, .highlightAttr = kHighlight};
+            ASSERT_EQ(DefineButton(h.tk, b.panel, n, spec), ButtonDefinition::Defined);
         }
     }
 
@@ -66,11 +66,10 @@ protected:
     }
 
     PollResult Poll(int current, int first = 1, int count = 10) {
-        std::int16_t c = static_cast<std::int16_t>(current);
-        std::int16_t f = static_cast<std::int16_t>(first);
-        std::int16_t chosen = -7;
-        PollButtonBar(h.tk, c, f, count, chosen);
-        return {c, f, chosen};
+        const std::optional<ButtonPoll> poll =
+            PollButtonBar(h.tk, static_cast<std::int16_t>(current), {.first = first, .count = count});
+        if (!poll) return {.refused = true};
+        return {.current = poll->current, .chosen = poll->chosen};
     }
 
     // Screen cell of a button's box, 0-based.
@@ -78,7 +77,7 @@ protected:
         int row, col, width;
     };
     static Box BoxOf(int n) {
-        const ButtonSpec& b = kViewerBar[n - 1];
+        const BarButton& b = kViewerBar[n - 1];
         const int top = b.panel == 2 ? 2 : 19, left = b.panel == 2 ? 60 : 7;
         return {top + b.rowOffset, left + b.columnOffset,
                 static_cast<int>(std::string(b.label).size()) + 4};
@@ -124,7 +123,7 @@ TEST_F(ViewerBar, FirstPollHighlightsTheCurrentButton) {
     const PollResult r = Poll(8);
     EXPECT_EQ(r.chosen, 0);
     EXPECT_EQ(r.current, 8);
-    EXPECT_EQ(r.first, 1);
+    EXPECT_FALSE(r.refused);
     EXPECT_EQ(Lit(), std::vector<int>{8});
     EXPECT_EQ(BoxAttr(8), kHighlight);
 }
@@ -198,11 +197,10 @@ TEST_F(ViewerBar, KeysTheBarDoesNotUseAreHandedBack) {
         Rebuild();
         h.machine.mouseButtons = 0;
         h.machine.Key(c.key);
-        std::int16_t current = 4, first = static_cast<std::int16_t>(c.first), chosen = -7;
-        KeyCode otherKey = 0xFFFF;
-        PollButtonBar(h.tk, current, first, c.count, chosen, otherKey);
-        EXPECT_EQ(otherKey, c.otherKey) << c.name;
-        EXPECT_EQ(chosen, c.chosen) << c.name;
+        const std::optional<ButtonPoll> poll = PollButtonBar(h.tk, 4, {.first = c.first, .count = c.count});
+        ASSERT_TRUE(poll) << c.name;
+        EXPECT_EQ(poll->otherKey, c.otherKey) << c.name;
+        EXPECT_EQ(poll->chosen, c.chosen) << c.name;
     }
 }
 
@@ -281,13 +279,13 @@ TEST_F(ViewerBar, HoldingTheButtonTakesSeveralPollsToAClick) {
     h.machine.MousePress(row, col);
     h.machine.MousePress(row, col);
     h.machine.MouseRelease(row, col);
-    std::int16_t current = 8, first = 1, chosen = 0;
+    ButtonPoll poll{.current = 8};
     int polls = 0;
-    while (chosen == 0 && polls < 20) {
-        PollButtonBar(h.tk, current, first, 10, chosen);
+    while (poll.chosen == 0 && polls < 20) {
+        poll = PollButtonBar(h.tk, poll.current, {.first = 1, .count = 10}).value();
         ++polls;
     }
-    EXPECT_EQ(chosen, 6);
+    EXPECT_EQ(poll.chosen, 6);
     EXPECT_EQ(polls, 3);
 }
 
@@ -314,12 +312,12 @@ TEST_F(ViewerBar, AnIdleCallerLoopWaitsInsteadOfSpinning) {
         Rebuild();
         h.machine.mouseButtons = buttons;
         h.machine.Key(KeyForCharacter('z'));
-        std::int16_t current = 8, first = 1, chosen = 0;
+        std::int16_t current = 8;
         int polls = 0;
         const bool ranOut = h.RunsOutOfInput([&] {
             while (polls < 1000) {
                 ++polls;
-                PollButtonBar(h.tk, current, first, 10, chosen);
+                current = PollButtonBar(h.tk, current, {.first = 1, .count = 10}).value().current;
             }
         });
         EXPECT_TRUE(ranOut) << buttons << " mouse buttons";
@@ -369,40 +367,38 @@ TEST_F(ViewerBar, InvalidRangesAreRefused) {
         h.machine.Key(kKeyF1);
         const TextScreen before = h.machine.Screen();
         const PollResult r = Poll(8, c.first, c.count);
-        EXPECT_EQ(r.first, -1) << c.first << "+" << c.count;
-        EXPECT_EQ(r.chosen, -7) << c.first << "+" << c.count;
-        EXPECT_EQ(r.current, 8) << c.first << "+" << c.count;
+        EXPECT_TRUE(r.refused) << c.first << "+" << c.count;
         EXPECT_TRUE(h.machine.Screen() == before) << c.first << "+" << c.count;
         EXPECT_EQ(h.machine.PendingEvents(), 1u) << c.first << "+" << c.count;
         h.machine.ReadKey();
     }
     h.machine.mouseButtons = 0;
-    EXPECT_EQ(Poll(8, 1, 31).first, 1);  // last button 31 is allowed
+    EXPECT_FALSE(Poll(8, 1, 31).refused);  // last button 31 is allowed
 }
 
 TEST(DefineButton, RefusedCallsDrawNothingAndClearTheBar) {
     struct Case {
         const char* name;
         int panel, button, frame;
-        int panelAfter, buttonAfter;
+        ButtonDefinition refusal;
     };
+    constexpr ButtonDefinition kPanel = ButtonDefinition::PanelNotOpen;
+    constexpr ButtonDefinition kButton = ButtonDefinition::BadButton;
     const Case cases[] = {
-        {"panel not open", 3, 1, 1, -1, 1}, {"panel number 0", 0, 1, 1, -1, 1},
-        {"button 0", 2, 0, 1, 2, -1},       {"button 33", 2, 33, 1, 2, -1},
-        {"frame 9", 2, 1, 9, 2, -1},        {"negative frame", 2, 1, -1, 2, -1},
+        {"panel not open", 3, 1, 1, kPanel}, {"panel number 0", 0, 1, 1, kPanel},
+        {"button 0", 2, 0, 1, kButton},      {"button 33", 2, 33, 1, kButton},
+        {"frame 9", 2, 1, 9, kButton},       {"negative frame", 2, 1, -1, kButton},
     };
     for (const Case& c : cases) {
         HeadlessToolkit h;
-        h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31);
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31));
         h.tk.buttons.current = 4;
         h.tk.buttons.lastPressed = 4;
         h.tk.buttons.pressed = true;
         const TextScreen before = h.machine.Screen();
-        std::int16_t panel = static_cast<std::int16_t>(c.panel);
-        std::int16_t button = static_cast<std::int16_t>(c.button);
-        DefineButton(h.tk, panel, button, kKeyF1, 0, 30, c.frame, 31, 0, 0, "Label");
-        EXPECT_EQ(panel, c.panelAfter) << c.name;
-        EXPECT_EQ(button, c.buttonAfter) << c.name;
+        const ButtonSpec spec{.label = "Label", .hotKey = kKeyF1, .frame = c.frame,
+                              .normalAttr = 31, .highlightAttr = 30};
+        EXPECT_EQ(DefineButton(h.tk, c.panel, c.button, spec), c.refusal) << c.name;
         EXPECT_TRUE(h.machine.Screen() == before) << c.name;
         EXPECT_EQ(h.tk.buttons.current, 0) << c.name;
         EXPECT_EQ(h.tk.buttons.lastPressed, 0) << c.name;
@@ -412,48 +408,25 @@ TEST(DefineButton, RefusedCallsDrawNothingAndClearTheBar) {
 
 TEST(DefineButton, HotKeysAreSearchedInOrderAfterTheMoveKeys) {
     HeadlessToolkit h;
-    h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 60, 2, 76, 24, 1, 31, 31));
     h.machine.mouseButtons = 0;
     const KeyCode x = KeyForCharacter('x');
     const KeyCode keys[] = {kKeyRight, x, x};
     for (int n = 1; n <= 3; ++n) {
-        std::int16_t panel = 2, button = static_cast<std::int16_t>(n);
-        DefineButton(h.tk, panel, button, keys[n - 1], 0, 30, 2, 31, 0, 3 * (n - 1), "Btn");
+        const ButtonSpec spec{.rowOffset = 3 * (n - 1), .label = "Btn", .hotKey = keys[n - 1],
+                              .frame = 2, .normalAttr = 31, .highlightAttr = 30};
+        ASSERT_EQ(DefineButton(h.tk, 2, n, spec), ButtonDefinition::Defined);
     }
     h.machine.Key(x);
-    std::int16_t current = 1, first = 1, chosen = -7;
-    PollButtonBar(h.tk, current, first, 3, chosen);
-    EXPECT_EQ(chosen, 2);
+    ButtonPoll poll = PollButtonBar(h.tk, 1, {.first = 1, .count = 3}).value();
+    EXPECT_EQ(poll.chosen, 2);
 
     // Right moves; it is never reported as button 1's hot key.
     h.machine.Key(kKeyRight);
-    current = 1;
-    PollButtonBar(h.tk, current, first, 3, chosen);
-    EXPECT_EQ(chosen, 0);
-    EXPECT_EQ(current, 2);
+    poll = PollButtonBar(h.tk, 1, {.first = 1, .count = 3}).value();
+    EXPECT_EQ(poll.chosen, 0);
+    EXPECT_EQ(poll.current, 2);
     EXPECT_EQ(RowText(h.machine.Screen(), 3, 61, 67), "╔═════╗");
-}
-
-TEST(ButtonSpec, NamesTheSameButtonAsTheElevenArgumentCall) {
-    const vocatrek::ButtonSpec spec{.rowOffset = 0, .columnOffset = 13, .label = "F2 - Boss Key",
-                                    .hotKey = kKeyF2, .frame = 1, .normalAttr = kNormal,
-                                    .highlightAttr = kHighlight, .spareAttr = 5};
-    EXPECT_EQ(spec.Width(), 17);
-    HeadlessToolkit positional, named;
-    for (HeadlessToolkit* h : {&positional, &named}) h->OpenTestPanel(4, 7, 19, 52, 23, 1, 31, 31);
-    std::int16_t panelA = 4, buttonA = 9, panelB = 4, buttonB = 9;
-    DefineButton(positional.tk, panelA, buttonA, kKeyF2, 5, kHighlight, 1, kNormal, 13, 0,
-                 "F2 - Boss Key");
-    DefineButton(named.tk, panelB, buttonB, spec);
-    EXPECT_EQ(buttonA, buttonB);
-    EXPECT_TRUE(positional.machine.Screen() == named.machine.Screen());
-    const Button& a = positional.tk.buttons.buttons[9];
-    const Button& b = named.tk.buttons.buttons[9];
-    EXPECT_EQ(std::tie(a.row, a.col, a.widthLess1, a.hotKey, a.frame, a.normalAttr, a.highlightAttr,
-                       a.spareAttr),
-              std::tie(b.row, b.col, b.widthLess1, b.hotKey, b.frame, b.normalAttr, b.highlightAttr,
-                       b.spareAttr));
-    EXPECT_EQ(b.widthLess1 + 1, spec.Width());
 }
 
 }  // namespace

@@ -20,14 +20,14 @@ using testing::Shop;
 
 struct Checked {
     int status;
-    std::string out;
+    std::string out, err;
 };
 
 Checked Check() {
     PosixFileIo io;
     std::ostringstream out, err;
     const int status = RunCheck(io, out, err);
-    return {status, out.str()};
+    return {status, out.str(), err.str()};
 }
 
 TEST(CheckCommandTest, ASoundDirectoryHasNoProblems) {
@@ -100,19 +100,54 @@ TEST(CheckCommandTest, WorkFilesAreLeftoversOnlyWhenNobodyIsWorkingAndKeptBytesA
     }
 }
 
-TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsRefusedWithoutWaiting) {
+TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsNamedAndPassedOverWithoutWaiting) {
     testing::TempDirectory dir;
     dir.Write("shops", RecordFile({Shop("A")}));
     ASSERT_EQ(::symlink("shops", "IL.DAT"), 0);
     EXPECT_EQ(Check().out, "1 state file, 1 record, 0 problems\n");
 
     ASSERT_EQ(::mkfifo("TX.DAT", 0644), 0);
-    try {
-        Check();
-        ADD_FAILURE() << "a FIFO was read as a state file";
-    } catch (const FatalError& e) {
-        EXPECT_EQ(e.Message(), "vocatrek: cannot read TX.DAT: it is not a regular file");
+    const Checked c = Check();
+    EXPECT_EQ(c.status, kFailed);
+    EXPECT_EQ(c.err, "vocatrek: cannot read TX.DAT: it is not a regular file\n");
+    EXPECT_EQ(c.out, "1 state file, 1 record, 0 problems, 1 file passed over\n");
+}
+
+// A control byte anywhere in the fields, and only there: the first and
+// last bytes of a record and every kind of control byte.
+TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStatus) {
+    testing::TempDirectory dir;
+    std::string file;
+    const std::size_t places[] = {0, 7, 8, 15, 16, 100, 169, 170, 175, 176, 184};
+    const char bytes[] = {'\x01', '\x1F', '\x7F', '\t', '\0'};
+    int expected = 0;
+    for (const std::size_t place : places) {
+        for (const char byte : bytes) {
+            RecordBytes record = PackRecord(Shop("A"));
+            record[place] = byte;
+            file.append(record.begin(), record.end());
+            ++expected;
+        }
     }
+    // Not control bytes: a top bit, a blank, DEL's neighbours; and a
+    // control byte in the Status is a bad status, not a field's.
+    for (const char byte : {'\x80', '\xFF', ' ', '\x7E', '\x20'}) {
+        RecordBytes record = PackRecord(Shop("B"));
+        record[100] = byte;
+        file.append(record.begin(), record.end());
+    }
+    RecordBytes status = PackRecord(Shop("C"));
+    status[185] = '\x01';
+    file.append(status.begin(), status.end());
+    dir.Write("IL.DAT", file);
+    const Checked c = Check();
+    EXPECT_NE(c.out.find("IL.DAT: control bytes in the fields of records 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and " +
+                         std::to_string(expected - 10) + " more\n"),
+              std::string::npos)
+        << c.out;
+    EXPECT_NE(c.out.find("IL.DAT: status not N, D or Y in record " + std::to_string(expected + 6) + "\n"),
+              std::string::npos)
+        << c.out;
 }
 
 // The contact history: its damaged lines are problems, each with its

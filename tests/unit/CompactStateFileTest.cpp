@@ -1,4 +1,4 @@
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 
 #include <fcntl.h>
@@ -40,7 +40,7 @@ protected:
     PosixFileIo posix;
     FaultyFileIo io{posix};
 
-    void Compact(FileIo& with) { CompactStateFile(headless.tk, with, kState); }
+    void Compact(FileIo& with) { CompactStateFileOnScreen(headless.tk, with, kState); }
     void Compact() { Compact(io); }
     void ExpectNoWorkFiles() {
         EXPECT_FALSE(dir.Exists(kSortWorkFile));

@@ -21,7 +21,7 @@
 
 #include <iostream>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/ChildProcess.h"
@@ -37,7 +37,7 @@ namespace {
 
 using testing::FaultyFileIo;
 using testing::IoEvent;
-using testing::RecordSession;
+using testing::ProgramSession;
 using testing::SweepOperation;
 using testing::SweepProbe;
 
@@ -118,7 +118,7 @@ TEST_P(CrashSweep, StoppingDeadAtAnyCallLeavesTheOldRecordsOrTheNewOnes) {
     Figures figures;
     figures.crashPoints = probe.calls;
     for (long k = 1;; ++k) {
-        RecordSession s;
+        ProgramSession s{testing::kAtDesktop};
         s.io.skipSync = true;
         testing::PrepareOperation(s, op);
         const long base = s.io.calls();
@@ -129,7 +129,7 @@ TEST_P(CrashSweep, StoppingDeadAtAnyCallLeavesTheOldRecordsOrTheNewOnes) {
         }
         ASSERT_EQ(status, kStopped) << "child at call " << k;
         ++figures.stops;
-        if (s.ps.Channel.IsOpen()) CloseStateFile(s.disk, s.ps.Channel);
+        if (s.ps.channel.IsOpen()) CloseStateFile(s.disk, s.ps.channel);
         const std::string wrong = CheckAfterStop(s.dir, s.tk, s.disk, s.ps.StateFile, probe.before, probe.saved,
                                                  probe.finished, &probe.ExpectedAfterStopAt(k), figures);
         if (wrong.empty()) continue;
@@ -182,7 +182,7 @@ TEST(CrashSweepControl, TheSweepCatchesTheDeletingThenRenamingOrder) {
         FaultyFileIo counting(disk);
         counting.skipSync = true;
         DeleteThenRenameIo oldOrder(counting);
-        const int status = RunUntilStop(counting, k, [&] { CompactStateFile(headless.tk, oldOrder, kState); });
+        const int status = RunUntilStop(counting, k, [&] { CompactStateFileOnScreen(headless.tk, oldOrder, kState); });
         if (status == kFinished) {
             figures.crashPoints = k - 1;
             // The old order itself works when nothing stops it.

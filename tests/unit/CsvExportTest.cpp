@@ -53,5 +53,27 @@ TEST(CsvExportTest, BlankDatePartsGiveAnEmptyLastSent) {
     EXPECT_NE(out.find(",CAD DRAFTING,,N\r\n"), std::string::npos) << out;
 }
 
+// The date as the three parts are: the common six digits and blanks at
+// once, and every other form (one digit, a blank part, bytes that are
+// no digits) as its text.
+TEST(CsvExportTest, LastSentIsItsThreePartsJoinedWhateverTheyHold) {
+    struct Case {
+        const char* parts;  // six bytes
+        std::string written;
+    } cases[] = {
+        {"010203", ",01/02/03,"}, {"      ", ",,"},      {"1 2 96", ",1/2/96,"}, {"99    ", ",99//,"},
+        {"0:0203", ",0:/02/03,"}, {"01/203", ",01//2/03,"}, {"AB0203", ",AB/02/03,"}, {"  0203", ",/02/03,"},
+    };
+    for (const Case& c : cases) {
+        JobShopRecord shop = Shop("A");
+        shop[Field::LastSent1] = std::string(c.parts, 2);
+        shop[Field::LastSent2] = std::string(c.parts + 2, 2);
+        shop[Field::LastSent3] = std::string(c.parts + 4, 2);
+        std::string out;
+        AppendCsvRow(out, "IL", PackRecord(shop));
+        EXPECT_NE(out.find("CAD DRAFTING" + c.written), std::string::npos) << c.parts << ": " << out;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek::cli

@@ -59,7 +59,9 @@ TEST(CsvImportTest, QuotedFieldsKeepCommasQuotesLineBreaksLeadingBlanksAndAccent
     ASSERT_TRUE(plan.problems.empty()) << plan.problems.front().message;
     const JobShopRecord record = Imported(plan, 0);
     EXPECT_EQ(record[Field::Name], FitToWidth("M\x9ALLER, \"THE\" CAD", 32));
-    EXPECT_EQ(record[Field::Misc], FitToWidth("two\r\nlines", 32));
+    // A line break inside a cell is one space.
+    EXPECT_EQ(record[Field::Misc], FitToWidth("two lines", 32));
+    EXPECT_EQ(plan.tally.breaksMadeSpaces, 1);
     EXPECT_EQ(record[Field::Address], FitToWidth("  7 Elm", 32));
 }
 
@@ -94,7 +96,7 @@ TEST(CsvImportTest, EachBadValueIsReportedAtItsLineAndColumnAndNoRowIsTaken) {
         {"Name,name,State\n", 1, 2, "given twice"},
         {"Name,State\nA,IL\n" + std::string(33, 'X') + ",IL\n", 3, 1, "Name is 33 characters long; it holds at most 32"},
         {"Name,State,Zip\nA,IL,627011\n", 2, 3, "Zip is 6"},
-        {"Name,State\n\xE2\x82\xAC uro,IL\n", 2, 1, "U+20AC is not in code page 437"},
+        {"Name,State\n\xE2\x82\xAC uro,IL\n", 2, 1, "the character \"\xE2\x82\xAC\" (U+20AC), which code page 437 does not have"},
         {"Name,State\n\xFF,IL\n", 2, 1, "not UTF-8"},
         {"Name,State,Status\nA,IL,Q\n", 2, 3, "Status \"Q\" is not N, D or Y"},
         {"Name,State,LastSent\nA,IL,13/01/96\n", 2, 3, "not a date"},

@@ -1,5 +1,8 @@
 // Export then import gives back the records exported, whatever their
-// fields hold: commas, quotes, line breaks, leading blanks, accents.
+// fields hold: commas, quotes, leading blanks, accents, every byte a
+// field can be given. (A control byte is no such byte: the field editor
+// refuses it, and import makes a tab or line break one space and refuses
+// the rest; CsvImportTest has those.)
 
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
@@ -13,12 +16,20 @@
 namespace vocatrek::cli {
 namespace {
 
-// Every byte but NUL (shown, and so exported, as a blank): the control
-// bytes travel as their glyphs, tab, CR and LF as themselves.
+// Every byte a typed field can hold: the printable ASCII and code page
+// 437's upper half.
 rc::Gen<char> FieldByte() {
-    return rc::gen::oneOf(rc::gen::elementOf(std::string(",\"\r\n ;\\")),
-                          rc::gen::map(rc::gen::inRange(0x01, 0x80), [](int b) { return static_cast<char>(b); }),
+    return rc::gen::oneOf(rc::gen::elementOf(std::string(",\" ;\\'=+-@")),
+                          rc::gen::map(rc::gen::inRange(0x20, 0x7F), [](int b) { return static_cast<char>(b); }),
                           rc::gen::map(rc::gen::inRange(0x80, 0x100), [](int b) { return static_cast<char>(b); }));
+}
+
+// A Zip of one to four digits is one a spreadsheet cut short: import
+// gives it back its zeros, so a stored one has them.
+void AsStoredZip(std::string& zip) {
+    const std::string digits = zip.substr(0, zip.find_last_not_of(' ') + 1);
+    if (!digits.empty() && digits.size() < 5 && digits.find_first_not_of("0123456789") == std::string::npos)
+        zip = std::string(5 - digits.size(), '0') + digits;
 }
 
 rc::Gen<std::string> FieldText(int width) {
@@ -36,6 +47,7 @@ rc::Gen<RecordBytes> StoredRecord() {
         for (Field f : {Field::Name, Field::Address, Field::City, Field::State, Field::Zip, Field::Attention,
                         Field::Phone, Field::Fax, Field::Misc}) {
             std::string value = *FieldText(Spec(f).width);
+            if (f == Field::Zip) AsStoredZip(value);
             ApplyFieldRule(f, value);
             record[f] = value;
         }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/DeleteEntry.h"
+#include "app/screens/DeleteEntry.h"
 #include "store/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek {
@@ -17,7 +17,7 @@ using testing::RowText;
 using testing::Shop;
 
 struct DeleteEntryScreen : ::testing::Test {
-    testing::RecordSession s;
+    testing::ProgramSession s{testing::kAtDesktop};
     HeadlessMachine& machine = s.machine;
 
     // The menu opens on " Help" (item 2).
@@ -74,7 +74,7 @@ TEST_F(DeleteEntryScreen, DeletingMarksTheRecordAndCompactsAtOnce) {
     EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ACME"), Shop("ZETA")}));
     EXPECT_EQ(s.WritesToStateFile(), 1);
     EXPECT_EQ(s.ps.CurrentRecord, 2);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_EQ(s.tk.windows.count, 0);
     EXPECT_EQ(s.tk.panels.openCount, 0);
     EXPECT_EQ(machine.Screen().bytes, s.desktop.bytes);
@@ -95,7 +95,7 @@ TEST_F(DeleteEntryScreen, DeletingTheOnlyRecordShowsFileNotFoundAndLeavesAnEmpty
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_EQ(RowText(Screen(), 25, 6, 20), "File not found!");
 
-    testing::RecordSession t;
+    testing::ProgramSession t{testing::kAtDesktop};
     t.ViewRecord({Shop("ACME")}, 1);
     t.Keys({kKeyUp, kKeyUp, kKeyReturn, kKeySpace});
     EXPECT_EQ(t.Run(DeleteEntry), EntryPoint::OpenViewer);
@@ -107,7 +107,7 @@ TEST_F(DeleteEntryScreen, DeletingTheOnlyRecordShowsFileNotFoundAndLeavesAnEmpty
 TEST_F(DeleteEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
     for (const char* status : {"D", " ", "Y"}) {
         SCOPED_TRACE(std::string("Status '") + status + "'");
-        testing::RecordSession t;
+        testing::ProgramSession t{testing::kAtDesktop};
         t.ViewRecord({Shop("ACME"), Shop("BETA", status)}, 2);
         const std::string before = t.StateFileBytes();
         t.Keys({kKeyUp, kKeyUp, kKeyReturn});
@@ -124,7 +124,7 @@ TEST_F(DeleteEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
         testing::ExpectShown(t.machine.Screen(), texts);
 
         // Again, to the end: keys other than Return are read and dropped.
-        testing::RecordSession u;
+        testing::ProgramSession u{testing::kAtDesktop};
         u.ViewRecord({Shop("ACME"), Shop("BETA", status)}, 2);
         for (KeyCode k : {kKeyUp, kKeyUp, kKeyReturn, kKeyF1, kKeyEsc, kKeyReturn, kKeyReturn})
             u.machine.Key(k);
@@ -151,7 +151,7 @@ TEST_F(DeleteEntryScreen, SaveEscAndTheCornerLeaveTheFileUntouched) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        testing::RecordSession t;
+        testing::ProgramSession t{testing::kAtDesktop};
         t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
         const std::string before = t.StateFileBytes();
         for (KeyCode k : way.keys) t.machine.Key(k);
@@ -177,7 +177,7 @@ TEST_F(DeleteEntryScreen, HelpShowsTheAddEntryHelpAndTheMenuComesBackOnHelp) {
     EXPECT_EQ(Run(), std::nullopt);
     EXPECT_TRUE(s.ScreenShows("ADD ENTRY OPTIONS")) << s.Dump();
 
-    testing::RecordSession t;
+    testing::ProgramSession t{testing::kAtDesktop};
     t.ViewRecord({Shop("ACME")}, 1);
     t.HelpThenBossKey();
     EXPECT_EQ(t.Run(DeleteEntry), std::nullopt);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/EditEntry.h"
+#include "app/screens/EditEntry.h"
 #include "store/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek {
@@ -18,7 +18,7 @@ using testing::RowText;
 using testing::Shop;
 
 struct EditEntryScreen : ::testing::Test {
-    testing::RecordSession s;
+    testing::ProgramSession s{testing::kAtDesktop};
     HeadlessMachine& machine = s.machine;
 
     void PassAllFields() {
@@ -62,7 +62,7 @@ TEST_F(EditEntryScreen, ShowsTheRecordInTheFormAndEditsFromName) {
 TEST_F(EditEntryScreen, LockedRecordsAreRefusedAndNothingIsWritten) {
     for (const char* status : {"D", " ", "Y", "n"}) {
         SCOPED_TRACE(std::string("Status '") + status + "'");
-        testing::RecordSession t;
+        testing::ProgramSession t{testing::kAtDesktop};
         t.ViewRecord({Shop("ACME"), Shop("BETA", status)}, 2);
         const std::string before = t.StateFileBytes();
         // Other keys are read and dropped; only Return ends the refusal.
@@ -114,7 +114,7 @@ TEST_F(EditEntryScreen, KeepChangesOnAnUnchangedRecordStillRewritesAndSorts) {
     EXPECT_EQ(Run(), EntryPoint::OpenViewer);
     EXPECT_EQ(s.WritesToStateFile(), 1);
     EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("ACME"), Shop("ZETA")}));
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_EQ(s.ps.CurrentRecord, 1);
     EXPECT_EQ(s.tk.windows.count, 0);
     EXPECT_EQ(s.tk.panels.openCount, 0);
@@ -151,7 +151,7 @@ TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
-        testing::RecordSession t;
+        testing::ProgramSession t{testing::kAtDesktop};
         t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
         const std::string before = t.StateFileBytes();
         t.machine.Type("CHANGED");
@@ -168,7 +168,7 @@ TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {
 
 TEST_F(EditEntryScreen, MouseChoosesKeepChangesAndTheCornerLeaves) {
     {
-        testing::RecordSession t;
+        testing::ProgramSession t{testing::kAtDesktop};
         t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
         for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
         t.machine.Click(9, 30);  // " Keep Changes", row 10
@@ -176,7 +176,7 @@ TEST_F(EditEntryScreen, MouseChoosesKeepChangesAndTheCornerLeaves) {
         EXPECT_EQ(NamesIn(t.StateFileBytes()), (std::vector<std::string>{"ACME", "ZETA"}));
     }
     {
-        testing::RecordSession t;
+        testing::ProgramSession t{testing::kAtDesktop};
         t.ViewRecord({Shop("ZETA"), Shop("ACME")}, 1);
         const std::string before = t.StateFileBytes();
         for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
@@ -203,7 +203,7 @@ TEST_F(EditEntryScreen, HelpItemShowsTheEditEntryHelp) {
 }
 
 // Omega typed over Zeta, then Help, Esc out of it, Boss Key, Esc out of it.
-void EditThenHelpThenBossKey(testing::RecordSession& s) {
+void EditThenHelpThenBossKey(testing::ProgramSession& s) {
     s.machine.Key(kKeyCtrlEnd);
     s.machine.Type("omega");
     for (int i = 0; i < 12; ++i) s.machine.Key(kKeyReturn);
@@ -235,7 +235,7 @@ TEST_F(EditEntryScreen, QuitClosesTheStateFileAndWritesNothing) {
     PassAllFields();
     Keys({kKeyDown, kKeyDown, kKeyReturn});
     EXPECT_EQ(Run(), EntryPoint::QuitProgram);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_EQ(s.StateFileBytes(), before);
     EXPECT_EQ(s.tk.windows.count, 0);
     EXPECT_EQ(s.tk.panels.openCount, 0);
@@ -281,7 +281,7 @@ TEST_F(EditEntryScreen, AbortedEditsAreGoneWhenTheViewerReadsTheRecordAgain) {
     ChooseAbortChanges();
     EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
     EXPECT_EQ(RowText(Screen(), 4, 17, 21), "BETA ") << s.Dump();
-    EXPECT_EQ(s.ps.Record[Field::Name], FitToWidth("BETA", 32));
+    EXPECT_EQ(s.ps.record[Field::Name], FitToWidth("BETA", 32));
 }
 
 }  // namespace

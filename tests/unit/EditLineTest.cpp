@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/EditLine.h"
-#include "app/RecordForm.h"
+#include "app/widgets/EditLine.h"
+#include "app/widgets/RecordForm.h"
 #include "platform/Cp437.h"
 #include "platform/HeadlessMachine.h"
 #include "platform/KeyCodes.h"
@@ -280,12 +280,12 @@ struct FieldsEditor : ::testing::Test {
             "Acme Design", "1 Main St", "Springfield", "IL", "62701",    "Ms Smith", "555-1234",
             "555-9876",    "03",        "04",          "95", "good pay", "N"};
         for (int i = 0; i < kFieldCount; ++i)
-            ps.Record.fields[i] = FitToWidth(values[i], kFieldSpecs[i].width);
+            ps.record.fields[i] = FitToWidth(values[i], kFieldSpecs[i].width);
     }
     void Returns(int n) {
         for (int i = 0; i < n; ++i) machine.Key(kKeyReturn);
     }
-    std::string Field(Field f) { return ps.Record[f]; }
+    std::string Field(Field f) { return ps.record[f]; }
 };
 
 TEST_F(FieldsEditor, VisitsTheTwelveFieldsInScreenOrder) {
@@ -407,8 +407,8 @@ TEST_F(FieldsEditor, DownOnTheLastFieldLeavesTheForm) {
 }
 
 TEST_F(FieldsEditor, ShortValuesBecomeFullWidth) {
-    for (std::string& f : ps.Record.fields) f.clear();
-    ps.Record[Field::Status] = "N";
+    for (std::string& f : ps.record.fields) f.clear();
+    ps.record[Field::Status] = "N";
     Returns(12);
     EditFields(ps);
     for (const FormField& f : kFormFields)

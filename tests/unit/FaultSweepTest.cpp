@@ -19,7 +19,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "tests/support/ScreenText.h"
 #include "platform/FatalError.h"
@@ -31,7 +31,7 @@ namespace {
 
 using testing::IoCall;
 using testing::IoEvent;
-using testing::RecordSession;
+using testing::ProgramSession;
 using testing::SweepOperation;
 using testing::SweepProbe;
 
@@ -78,7 +78,7 @@ struct Figures {
 
 // One run with call k failing; returns what was wrong ("" when sound).
 std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const InjectedError& err) {
-    RecordSession s;
+    ProgramSession s{testing::kAtDesktop};
     s.io.skipSync = true;
     testing::PrepareOperation(s, op);
     const long base = s.io.calls();
@@ -102,7 +102,7 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
     }
     // A viewer that may not write the file opens it read-only and goes on;
     // the work before it is done.
-    const bool readOnlyViewer = !reported && s.ps.Channel.readOnly &&
+    const bool readOnlyViewer = !reported && s.ps.channel.readOnly &&
                                 (at.call == IoCall::Open || at.call == IoCall::Access) &&
                                 (err.error == EACCES || err.error == EROFS);
     if (resort) {
@@ -124,7 +124,7 @@ std::string FailAt(SweepOperation op, const SweepProbe& probe, long k, const Inj
 
     // The next compaction, on a sound disk, finishes the work and clears up.
     while (s.tk.windows.count > 0) CloseWindow(s.tk);
-    if (s.ps.Channel.IsOpen()) CloseStateFile(s.disk, s.ps.Channel);
+    if (s.ps.channel.IsOpen()) CloseStateFile(s.disk, s.ps.channel);
     testing::FaultyFileIo sound(s.disk);
     sound.skipSync = true;
     try {

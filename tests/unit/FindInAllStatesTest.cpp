@@ -1,6 +1,7 @@
-#include "app/FindInAllStates.h"
+#include "app/screens/FindInAllStates.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/KeyCodes.h"
 #include "tests/support/ProgramSession.h"
@@ -110,6 +111,43 @@ TEST(FindInAllStates, NoShopAnywhereSaysSoAndTheStateListComesBack) {
         EXPECT_EQ(s.Screen().bytes, first.machine.Screen().bytes)
             << keys << ": the state list as at first\n" << ScreenDump(s.Screen());
     }
+}
+
+// One bad state file stops nothing else: a FIFO and a directory under
+// state files' names are named on the status row, then the others' shops
+// are listed.
+TEST(FindInAllStates, StateFilesThatCannotBeSearchedAreNamedAndTheOthersListed) {
+    for (const char* keys : {"/acme\r", "/acme\r\r"}) {
+        StatesSession s(keys);
+        ASSERT_EQ(::mkfifo("CA.DAT", 0644), 0);
+        ASSERT_EQ(::mkdir("TX.DAT", 0755), 0);
+        EXPECT_FALSE(s.RunFromStart());
+        if (std::string_view(keys).ends_with("\r\r")) {
+            // A key later: the list of the files that could be searched.
+            EXPECT_NE(RowText(s.Screen(), 4, kLeft - 1, kRight + 1).find("┤ 4 matches ├"), std::string::npos)
+                << ScreenDump(s.Screen());
+        } else {
+            EXPECT_EQ(RowText(s.Screen(), 25, 6, 36), "Could not search CA.DAT, TX.DAT") << ScreenDump(s.Screen());
+        }
+    }
+}
+
+TEST(FindInAllStates, APassedOverMessageNamesWhatFitsAndCountsTheRest) {
+    struct Case {
+        std::vector<int> rows;
+        std::string text;
+    } cases[] = {
+        {{4}, "Could not search CA.DAT"},
+        {{0, 1, 2, 3}, "Could not search AL.DAT, AK.DAT, AZ.DAT, AR.DAT"},
+        {{0, 1, 2, 3, 4}, "Could not search AL.DAT, AK.DAT, AZ.DAT and 2 more"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PassedOverMessage(c.rows), c.text);
+        EXPECT_LE(PassedOverMessage(c.rows).size(), 50u);
+    }
+    std::vector<int> all(52);
+    for (int k = 0; k < 52; ++k) all[static_cast<std::size_t>(k)] = k;
+    EXPECT_EQ(PassedOverMessage(all), "Could not search AL.DAT, AK.DAT and 50 more");
 }
 
 TEST(FindInAllStates, AtMost255ShopsAreListedAndTheTitleSaysWhenThereAreMore) {

@@ -152,8 +152,12 @@ TEST_F(FindShopsTest, AFoundShopIsLocatedAgainAfterItsFileChanged) {
     EXPECT_FALSE(dir.Exists("MA.DAT")) << "locating creates no file";
 }
 
-TEST_F(FindShopsTest, AFailingOpenOrReadStopsTheSearchAndClosesTheFile) {
+// One bad file stops nothing else: a file that cannot be opened or read
+// is named as passed over, closed, and the others are searched.
+TEST_F(FindShopsTest, AFailingOpenOrReadPassesTheFileOverClosesItAndSearchesTheOthers) {
     dir.Write("AK.DAT", RecordFile({Shop("ACME")}));
+    dir.Write("TX.DAT", RecordFile({Shop("ACME TEXAS")}));
+    ASSERT_EQ(::mkfifo("CA.DAT", 0644), 0);
     struct Case { IoCall call; const char* operation; } cases[] = {
         {IoCall::Open, "open"}, {IoCall::ReadAt, "read"}};
     for (const Case& c : cases) {
@@ -162,14 +166,14 @@ TEST_F(FindShopsTest, AFailingOpenOrReadStopsTheSearchAndClosesTheFile) {
         failing.onCall = [&](const testing::IoEvent& e) {
             if (e.call == c.call && e.path == "AK.DAT") failing.FailAt(failing.calls(), EACCES);
         };
-        try {
-            FindShopsInAllStates(failing, "ACME");
-            ADD_FAILURE() << c.operation << ": the search went on";
-        } catch (const FatalError& e) {
-            EXPECT_EQ(e.operation, c.operation);
-            EXPECT_EQ(e.file, "AK.DAT");
-        }
-        EXPECT_EQ(failing.Count(IoCall::Close), c.call == IoCall::Open ? 0 : 1) << c.operation;
+        const FoundShops found = FindShopsInAllStates(failing, "ACME");
+        ASSERT_EQ(found.shops.size(), 1u) << c.operation;
+        EXPECT_EQ(kStateTable[static_cast<std::size_t>(found.shops[0].stateRow)].code(), "TX") << c.operation;
+        std::vector<std::string> passed;
+        for (const int row : found.passedOver) passed.emplace_back(kStateTable[static_cast<std::size_t>(row)].code());
+        EXPECT_EQ(passed, (std::vector<std::string>{"AK", "CA"})) << c.operation;
+        // TX.DAT and, once opened, AK.DAT; the FIFO was closed at once.
+        EXPECT_EQ(failing.Count(IoCall::Close), c.call == IoCall::Open ? 2 : 3) << c.operation;
     }
 }
 

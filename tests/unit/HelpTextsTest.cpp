@@ -1,4 +1,4 @@
-#include "app/HelpTexts.h"
+#include "app/screens/HelpTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -188,20 +188,6 @@ TEST(HelpTexts, BlocksStandWhereTheTablesPutThem) {
             EXPECT_EQ(text[c.first + i], block[i])
                 << Name(c.text) << " block " << int(c.block) << " at line " << c.first + i;
     }
-}
-
-TEST(HelpTexts, FillingTakesOnlyTheTextsSlots) {
-    HelpLineSlots slots;
-    slots[133] = "left alone";
-    EXPECT_EQ(FillHelpLines(HelpText::AddEntryHelp, slots), 133);
-    EXPECT_EQ(slots[133], "left alone");
-    const std::vector<std::string> add = HelpTextLines(HelpText::AddEntryHelp);
-
-    EXPECT_EQ(FillHelpLines(HelpText::StateMenuHelp, slots), 94);
-    const std::vector<std::string> state = HelpTextLines(HelpText::StateMenuHelp);
-    for (std::size_t i = 0; i < state.size(); ++i) EXPECT_EQ(slots[i], state[i]) << i;
-    // The slots past the shorter text still hold the longer one.
-    for (std::size_t i = state.size(); i < add.size(); ++i) EXPECT_EQ(slots[i], add[i]) << i;
 }
 
 }  // namespace

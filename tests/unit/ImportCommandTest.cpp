@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -38,8 +39,10 @@ struct Imported {
 
 Imported ImportThrough(FileIo& io, const std::string& file, bool noWait = false, const PauseFor& pause = SleepFor) {
     std::ostringstream out, err;
-    const int status =
-        RunImport(io, {.state = std::nullopt, .dryRun = false, .noWait = noWait, .file = file}, out, err, pause);
+    ImportOptions options;
+    options.noWait = noWait;
+    options.file = file;
+    const int status = RunImport(io, options, out, err, pause);
     return {status, out.str(), err.str()};
 }
 
@@ -47,7 +50,10 @@ Imported Import(const testing::TempDirectory& dir, const std::string& csv, bool 
     dir.Write("in.csv", csv);
     PosixFileIo io;
     std::ostringstream out, err;
-    const int status = RunImport(io, {.state = std::nullopt, .dryRun = dryRun, .file = "in.csv"}, out, err);
+    ImportOptions options;
+    options.dryRun = dryRun;
+    options.file = "in.csv";
+    const int status = RunImport(io, options, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -103,6 +109,66 @@ TEST(ImportCommandTest, AStateFileThatWouldOverflowIsToldOnceAndNothingIsWritten
               "vocatrek: nothing imported from in.csv\n");
     EXPECT_EQ(dir.Read("IL.DAT"), full);
     EXPECT_FALSE(dir.Exists("TX.DAT"));
+}
+
+// A spreadsheet's copy of the shops: Zips without their zeros, names in
+// another case, accents and blanks as typed there. None of it is new.
+TEST(ImportCommandTest, DuplicatesAreTheSameNameAndZipAsFindReadsThemAfterTheZerosAreBack) {
+    testing::TempDirectory dir;
+    JobShopRecord muller = Shop("M\x9ALLER  CAD");  // Ü, two blanks
+    muller[Field::Zip] = "01607";
+    JobShopRecord acme = Shop("ACME");
+    acme[Field::Zip] = "00501";
+    dir.Write("MA.DAT", RecordFile({acme, muller}));
+    const std::string before = dir.Read("MA.DAT");
+    const Imported run = Import(dir,
+                                "List;Name;Zip;Colour\r\n"
+                                "MA;muller cad;1607;red\r\n"
+                                "MA;Acme;501;\r\n"
+                                "MA; ACME ;00501;\r\n");
+    EXPECT_EQ(run.status, kFailed);  // the unknown column, without --ignore-unknown
+    EXPECT_NE(run.err.find("in.csv:1:4: unknown column \"Colour\" (--ignore-unknown"), std::string::npos) << run.err;
+
+    ImportOptions options;
+    options.file = "in.csv";
+    options.ignoreUnknown = true;
+    PosixFileIo io;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunImport(io, options, out, err), kDone) << err.str();
+    EXPECT_EQ(out.str(), "added 0 shops, 3 duplicates skipped, 2 zip codes given back their leading zeros\n");
+    EXPECT_EQ(err.str(),
+              "vocatrek: in.csv:1:4: column \"Colour\" left out\n"
+              "vocatrek: in.csv:2: skipped, the same Name and Zip as a shop in MA.DAT\n"
+              "vocatrek: in.csv:3: skipped, the same Name and Zip as a shop in MA.DAT\n"
+              "vocatrek: in.csv:4: skipped, the same Name and Zip as a shop in MA.DAT\n");
+    EXPECT_EQ(dir.Read("MA.DAT"), before);
+}
+
+// Thousands of rows, each given twice (the second time in small letters
+// and with its Zip cut short): the index of keys grows and finds them all.
+TEST(ImportCommandTest, ManyRowsEachGivenTwiceAreAddedOnce) {
+    testing::TempDirectory dir;
+    std::string csv = "List,Name,Zip\n";
+    for (int k = 0; k < 3000; ++k) csv += "IL,SHOP " + std::to_string(k) + ",0" + std::to_string(1000 + k) + "\n";
+    for (int k = 0; k < 3000; ++k) csv += "IL,shop " + std::to_string(k) + "," + std::to_string(1000 + k) + "\n";
+    const Imported run = Import(dir, csv, true);
+    EXPECT_EQ(run.status, kDone);
+    EXPECT_EQ(run.out, "would add 3000 shops (IL 3000), 3000 duplicates skipped, 3000 zip codes given back their "
+                       "leading zeros\n");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3000);
+    EXPECT_NE(run.err.find("in.csv:6001: skipped, the same Name and Zip as line 3001"), std::string::npos);
+}
+
+// A hostile header cannot reach the terminal: its escape sequences are
+// shown as the program shows control bytes.
+TEST(ImportCommandTest, AnErrorShowsTheInputsControlBytesAsGlyphs) {
+    testing::TempDirectory dir;
+    const Imported run = Import(dir, "Name,State,\"\x1B]52;c;aGk=\x07\x1B[2J\"\n");
+    EXPECT_EQ(run.status, kFailed);
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("unknown column \"\xE2\x86\x90]52;c;aGk=\xE2\x80\xA2\xE2\x86\x90[2J\""), std::string::npos)
+        << run.err;
 }
 
 TEST(ImportCommandTest, RoomIsCountedWithoutTheShopsMarkedDeleted) {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/EditEntry.h"
+#include "app/screens/EditEntry.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/ProgramSession.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek {
@@ -79,7 +79,7 @@ TEST(InputGate, WhileTooSmallKeysAndClicksAreRefusedAndTheScreenStays) {
 }
 
 TEST(InputGate, CtrlZInAFieldSuspendsAndTheEditGoesOn) {
-    testing::RecordSession s;
+    testing::ProgramSession s{testing::kAtDesktop};
     s.ViewRecord({testing::Shop("ACME")}, 1);
     s.machine.Type("Z");
     s.machine.Key(kKeyCtrlZ);
@@ -90,7 +90,7 @@ TEST(InputGate, CtrlZInAFieldSuspendsAndTheEditGoesOn) {
 }
 
 TEST(InputGate, CtrlCInAFieldEndsTheRunWithNothingWritten) {
-    testing::RecordSession s;
+    testing::ProgramSession s{testing::kAtDesktop};
     s.ViewRecord({testing::Shop("ACME")}, 1);
     const std::string before = s.StateFileBytes();
     s.machine.Type("ZULU");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "cli/DueList.h"
+#include "cli/OutputBuffer.h"
 #include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::cli {
@@ -49,6 +53,21 @@ JobShopRecord SentOn(const std::string& name, const std::string& m, const std::s
     return shop;
 }
 
+// The due list of records of state row 3 (AR), as the lines it writes;
+// memoryShops small forces the temporary file and the windows.
+std::string DueLines(const std::vector<RecordBytes>& records, const CalendarDate& today, int days,
+                     std::size_t memoryShops = DueList::kMemoryShops) {
+    std::ostringstream text;
+    {
+        OutputBuffer out(text);
+        DueList due(today, days, out, memoryShops);
+        for (std::size_t k = 0; k < records.size(); ++k) due.Take(3, static_cast<std::int32_t>(k) + 1, records[k]);
+        due.Finish();
+        out.Flush();
+    }
+    return text.str();
+}
+
 TEST(LastSentTest, DueListsNeverSentThenNotADateThenOldestFirstAndLeavesOutRecentAndDeleted) {
     const std::vector<RecordBytes> records = {
         PackRecord(SentOn("RECENT", "06", "01", "24")),      // 14 days before today: not due
@@ -58,19 +77,38 @@ TEST(LastSentTest, DueListsNeverSentThenNotADateThenOldestFirstAndLeavesOutRecen
         PackRecord(SentOn("GONE", "  ", "  ", "  ", "Y")),
         PackRecord(SentOn("BROKEN", "99", "99", "99")),
         PackRecord(SentOn("FIFTEEN", "05", "31", "24")),
+        PackRecord(SentOn("TAB\tNAME", "2 ", "\r ", "96")),  // a date of damaged bytes
     };
     const CalendarDate today{2024, 6, 15};
-    const auto due = ListDue({{.state = 3, .records = &records}}, today, 14);
-    std::vector<std::string> names;
-    for (const DueShop& shop : due) {
-        names.push_back(UnpackRecord(*shop.record)[Field::Name].substr(0, 7));
-        EXPECT_EQ(shop.state, 3);
+    EXPECT_EQ(DueLines(records, today, 14),
+              "AR\t3\tNEVER\t\tnever\n"
+              "AR\t6\tBROKEN\t99/99/99\tnot a date\n"
+              "AR\t8\tTAB\xE2\x97\x8BNAME\t2/\xE2\x99\xAA/96\tnot a date\n"
+              "AR\t4\tOLDER\t1999-12-31\t8933\n"
+              "AR\t2\tOLD\t2024-01-01\t166\n"
+              "AR\t7\tFIFTEEN\t2024-05-31\t15\n");
+}
+
+TEST(LastSentTest, ADueListLongerThanItsMemoryGoesThroughItsFileInTheSameOrder) {
+    // Many shops on few days, the ties in file order, dates not dates
+    // among them, and the first and last days two-digit years reach.
+    std::vector<RecordBytes> records;
+    const char* const years[] = {"69", "96", "68", "01"};
+    for (int k = 0; k < 500; ++k) {
+        const std::string name = "SHOP " + std::to_string(k);
+        if (k % 7 == 0)
+            records.push_back(PackRecord(SentOn(name, "  ", "  ", "  ")));
+        else if (k % 11 == 0)
+            records.push_back(PackRecord(SentOn(name, "13", "1", "96")));
+        else
+            records.push_back(PackRecord(SentOn(name, std::to_string(1 + k % 12), "1", years[k % 4])));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"NEVER  ", "BROKEN ", "OLDER  ", "OLD    ", "FIFTEEN"}));
-    ASSERT_EQ(due.size(), 5u);
-    EXPECT_EQ(due[0].recordNumber, 3);
-    EXPECT_EQ(due[4].daysAgo, 15);
-    EXPECT_EQ(due[1].sent.kind, LastSent::Kind::NotADate);
+    const CalendarDate today{2070, 1, 1};
+    const std::string inMemory = DueLines(records, today, 0);
+    EXPECT_EQ(std::count(inMemory.begin(), inMemory.end(), '\n'), 500);
+    EXPECT_NE(inMemory.find("\t1969-01-01\t"), std::string::npos);
+    for (const std::size_t memory : {1u, 7u, 64u, 499u})
+        EXPECT_EQ(DueLines(records, today, 0, memory), inMemory) << memory << " shops in memory";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/HeadlessMachine.h"
+#include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ScreenText.h"
 #include "tui/ScreenWriting.h"
 #include "tui/Toolkit.h"
@@ -15,6 +16,7 @@ namespace vocatrek {
 namespace {
 
 using testing::AttrAt;
+using testing::PanelAt;
 using testing::RowText;
 using testing::ScreenDump;
 
@@ -28,10 +30,12 @@ protected:
             m.Screen().bytes[2 * i + 1] = static_cast<std::uint8_t>(i % 127 + 1);
         }
     }
-    std::int16_t Open(int left, int top, int right, int bottom, int frame, int attr,
-                      std::string_view title, std::int16_t number) {
-        OpenPanel(tk, left, top, right, bottom, frame, attr, title, buffer, number);
-        return number;
+    // The panel's number when it opened, -1 when it was refused.
+    int Open(int left, int top, int right, int bottom, int frame, int attr, std::string_view title,
+             int number) {
+        return OpenPanel(tk, number, PanelAt(left, top, right, bottom, frame, attr, title), buffer)
+                   ? number
+                   : -1;
     }
     void Write(int number, std::string_view text, int attr) {
         for (char ch : text) PanelWrite(tk, number, static_cast<std::uint8_t>(ch), attr);
@@ -88,9 +92,8 @@ TEST_F(PanelsTest, TitleShownOnlyWhenShorterThanInnerWidthLessThree) {
     for (const Case& c : cases) {
         HeadlessMachine machine;
         Toolkit toolkit{machine};
-        std::int16_t number = 1;
-        OpenPanel(toolkit, c.left, 3, c.right, 8, 1, 31, c.title, buffer, number);
-        ASSERT_EQ(number, 1) << c.title;
+        ASSERT_TRUE(OpenPanel(toolkit, 1, PanelAt(c.left, 3, c.right, 8, 1, 31, c.title), buffer))
+            << c.title;
         const std::string top = RowText(machine.Screen(), 3, c.left, c.right);
         if (!c.expectedTop.empty()) {
             EXPECT_EQ(top, c.expectedTop) << c.title;
@@ -122,9 +125,7 @@ TEST_F(PanelsTest, FrameTypesUseTheirCharacters) {
     for (const Case& c : cases) {
         HeadlessMachine machine;
         Toolkit toolkit{machine};
-        std::int16_t number = 3;
-        OpenPanel(toolkit, 10, 4, 20, 9, c.frame, 112, "", buffer, number);
-        ASSERT_EQ(number, 3);
+        ASSERT_TRUE(OpenPanel(toolkit, 3, PanelAt(10, 4, 20, 9, c.frame, 112, ""), buffer));
         const TextScreen& s = machine.Screen();
         EXPECT_EQ(RowText(s, 4, 10, 10), c.topLeft) << c.frame;
         EXPECT_EQ(RowText(s, 4, 15, 15), c.topEdge) << c.frame;
@@ -143,7 +144,7 @@ TEST_F(PanelsTest, TitleDelimitersFollowTheFrameType) {
     EXPECT_NE(RowText(m.Screen(), 1).find("╡ Help ╞"), std::string::npos);
 }
 
-TEST_F(PanelsTest, RefusedOpenSetsMinusOneAndLeavesScreen) {
+TEST_F(PanelsTest, RefusedOpenReturnsFalseAndLeavesScreen) {
     struct Case {
         const char* what;
         int left, top, right, bottom, frame, number;
@@ -165,9 +166,8 @@ TEST_F(PanelsTest, RefusedOpenSetsMinusOneAndLeavesScreen) {
     for (const Case& c : cases) {
         const TextScreen before = m.Screen();
         std::vector<std::uint16_t> save(c.bufferCells, 0xBEEF);
-        std::int16_t number = static_cast<std::int16_t>(c.number);
-        OpenPanel(tk, c.left, c.top, c.right, c.bottom, c.frame, 31, "T", save, number);
-        EXPECT_EQ(number, -1) << c.what;
+        EXPECT_FALSE(OpenPanel(tk, c.number, PanelAt(c.left, c.top, c.right, c.bottom, c.frame, 31, "T"), save))
+            << c.what;
         EXPECT_TRUE(m.Screen() == before) << c.what;
         for (std::uint16_t cell : save) ASSERT_EQ(cell, 0xBEEF) << c.what;
     }
@@ -176,18 +176,14 @@ TEST_F(PanelsTest, RefusedOpenSetsMinusOneAndLeavesScreen) {
 
 TEST_F(PanelsTest, ExactBufferIsEnough) {
     std::vector<std::uint16_t> save(50);
-    std::int16_t number = 2;
-    OpenPanel(tk, 1, 1, 10, 5, 1, 31, "", save, number);
-    EXPECT_EQ(number, 2);
+    EXPECT_TRUE(OpenPanel(tk, 2, PanelAt(1, 1, 10, 5, 1, 31, ""), save));
 }
 
 TEST_F(PanelsTest, OpeningAnOpenPanelAgainIsRefusedAndChangesNothing) {
     ASSERT_EQ(Open(5, 6, 40, 12, 1, 31, "First", 2), 2);
     const TextScreen before = m.Screen();
     std::vector<std::uint16_t> other(4000);
-    std::int16_t number = 2;
-    OpenPanel(tk, 20, 10, 60, 20, 2, 79, "Second", other, number);
-    EXPECT_EQ(number, -1);
+    EXPECT_FALSE(OpenPanel(tk, 2, PanelAt(20, 10, 60, 20, 2, 79, "Second"), other));
     EXPECT_TRUE(m.Screen() == before) << ScreenDump(m.Screen());
     EXPECT_EQ(tk.panels.openCount, 1);
 }
@@ -195,12 +191,9 @@ TEST_F(PanelsTest, OpeningAnOpenPanelAgainIsRefusedAndChangesNothing) {
 TEST_F(PanelsTest, ClosingInReverseOrderRestoresEveryCell) {
     const TextScreen original = m.Screen();
     std::vector<std::uint16_t> first(4000), second(4000);
-    std::int16_t a = 2, b = 3;
-    OpenPanel(tk, 5, 6, 40, 12, 1, 31, "One", first, a);
+    ASSERT_TRUE(OpenPanel(tk, 2, PanelAt(5, 6, 40, 12, 1, 31, "One"), first));
     const TextScreen withFirst = m.Screen();
-    OpenPanel(tk, 20, 10, 60, 20, 2, 124, "Two", second, b);
-    ASSERT_EQ(a, 2);
-    ASSERT_EQ(b, 3);
+    ASSERT_TRUE(OpenPanel(tk, 3, PanelAt(20, 10, 60, 20, 2, 124, "Two"), second));
     EXPECT_EQ(tk.panels.panels[2].openMark, 1);
     EXPECT_EQ(tk.panels.panels[3].openMark, 2);
     ClosePanel(tk, 3);
@@ -219,9 +212,7 @@ TEST_F(PanelsTest, ClosingInReverseOrderRestoresEveryCell) {
 TEST_F(PanelsTest, PanelReachingPastTheScreenDrawsAndRestoresOnlyScreenCells) {
     const TextScreen original = m.Screen();
     std::vector<std::uint16_t> save(80 * 43 + 1, 0xBEEF);
-    std::int16_t number = 5;
-    OpenPanel(tk, 1, 20, 80, 43, 1, 31, "Tall", save, number);
-    ASSERT_EQ(number, 5);
+    ASSERT_TRUE(OpenPanel(tk, 5, PanelAt(1, 20, 80, 43, 1, 31, "Tall"), save));
     EXPECT_EQ(RowText(m.Screen(), 20, 1, 1), "┌");
     EXPECT_EQ(RowText(m.Screen(), 25, 1, 1), "│");
     EXPECT_EQ(RowText(m.Screen(), 25, 2, 79), std::string(78, ' '));
@@ -334,8 +325,7 @@ TEST_F(PanelsTest, TabCountsTable) {
     for (Case c : {Case{0, 8}, Case{1, 7}, Case{7, 1}, Case{8, 8}, Case{13, 3}}) {
         HeadlessMachine machine;
         Toolkit toolkit{machine};
-        std::int16_t number = 4;
-        OpenPanel(toolkit, 1, 1, 42, 5, 1, 23, "", buffer, number);
+        ASSERT_TRUE(OpenPanel(toolkit, 4, PanelAt(1, 1, 42, 5, 1, 23), buffer));
         SetPanelCursor(toolkit, 4, c.startCol, 0);
         PanelWrite(toolkit, 4, '\t', 30);
         EXPECT_EQ(toolkit.panels.panels[4].cursorCol, c.startCol + c.blanks) << c.startCol;
@@ -381,23 +371,26 @@ TEST_F(PanelsMouseTest, RegionsAndOffsets) {
     struct Case {
         int row, col;  // 0-based cell
         bool down;
-        int region, buttons, offsetRow, offsetCol;
+        PanelRegion region;
+        int buttons, offsetRow, offsetCol;
     };
+    constexpr PanelRegion kFrame = PanelRegion::Frame, kInterior = PanelRegion::Interior,
+                          kOutside = PanelRegion::Outside;
     const std::vector<Case> cases = {
-        {5, 4, true, 1, 1, 0, 0},      // top-left corner
-        {6, 5, true, 0, 1, 0, 0},      // just inside it
-        {19, 30, false, 1, 0, 14, 26}, // bottom frame row: inner height + 1
-        {10, 74, true, 1, 1, 5, 70},   // right side
-        {12, 40, false, 0, 0, 6, 35},
-        {4, 10, true, -1, 1, 0, 0},    // above
-        {10, 75, false, -1, 0, 0, 0},  // right of it
+        {5, 4, true, kFrame, 1, 0, 0},      // top-left corner
+        {6, 5, true, kInterior, 1, 0, 0},   // just inside it
+        {19, 30, false, kFrame, 0, 14, 26}, // bottom frame row: inner height + 1
+        {10, 74, true, kFrame, 1, 5, 70},   // right side
+        {12, 40, false, kInterior, 0, 6, 35},
+        {4, 10, true, kOutside, 1, 0, 0},   // above
+        {10, 75, false, kOutside, 0, 0, 0}, // right of it
     };
     for (const Case& c : cases) {
         m.MouseMove(c.row, c.col, c.down);
         const MouseRegionResult r = MouseRegion(tk, 2);
         EXPECT_EQ(r.region, c.region) << c.row << "," << c.col;
         EXPECT_EQ(r.buttons, c.buttons) << c.row << "," << c.col;
-        if (r.region >= 0) {
+        if (r.region != PanelRegion::Outside) {
             EXPECT_EQ(r.row, c.offsetRow) << c.row << "," << c.col;
             EXPECT_EQ(r.col, c.offsetCol) << c.row << "," << c.col;
         }
@@ -420,7 +413,7 @@ TEST_F(PanelsMouseTest, NoMouseReportsOutsideAndButtonUp) {
     ASSERT_EQ(Open(5, 6, 75, 20, 1, 31, "", 2), 2);
     m.MousePress(10, 10);
     const MouseRegionResult r = MouseRegion(tk, 2);
-    EXPECT_EQ(r.region, -1);
+    EXPECT_EQ(r.region, PanelRegion::Outside);
     EXPECT_EQ(r.buttons, 0);
     EXPECT_EQ(m.PendingEvents(), 1u) << "the mouse is not read at all";
 }
@@ -428,41 +421,37 @@ TEST_F(PanelsMouseTest, NoMouseReportsOutsideAndButtonUp) {
 TEST_F(PanelsMouseTest, ClosedPanelIsOutside) {
     m.MousePress(0, 0);
     const MouseRegionResult r = MouseRegion(tk, 2);
-    EXPECT_EQ(r.region, -1);
+    EXPECT_EQ(r.region, PanelRegion::Outside);
 }
 
-TEST(PanelSpec, NamesTheSamePanelAsTheLeftTopRightBottomCall) {
-    struct Case {
-        int left, top, right, bottom, frame, attr;
-        const char* title;
-        PanelSpec spec;
-        std::size_t buffer;
-    } cases[] = {
-        {5, 6, 75, 20, 1, 0x1F, "Select a State",
-         {.top = 6, .left = 5, .bottom = 20, .right = 75, .frame = 1, .attr = 0x1F,
-          .title = "Select a State"}, 71 * 15},
-        {60, 2, 76, 24, 1, 0x1F, "Functions",
-         {.top = 2, .left = 60, .bottom = 24, .right = 76, .frame = 1, .attr = 0x1F,
-          .title = "Functions"}, 17 * 23},
-        {28, 9, 53, 16, 2, 0x7C, "",
-         {.top = 9, .left = 28, .bottom = 16, .right = 53, .frame = 2, .attr = 0x7C}, 26 * 8},
-        {28, 9, 53, 16, 2, 0x7C, "", {.top = 9, .left = 28, .bottom = 16, .right = 53, .frame = 2,
-                                      .attr = 0x7C}, 26 * 8 - 1},  // refused alike
-    };
-    for (const Case& c : cases) {
-        HeadlessMachine positional, named;
-        Toolkit a(positional), b(named);
-        std::vector<std::uint16_t> bufferA(c.buffer), bufferB(c.buffer);
-        std::int16_t numberA = 7, numberB = 7;
-        OpenPanel(a, c.left, c.top, c.right, c.bottom, c.frame, c.attr, c.title, bufferA, numberA);
-        OpenPanel(b, c.spec, bufferB, numberB);
-        EXPECT_EQ(numberA, numberB) << c.title;
-        // Cells() is exactly what the save buffer must hold.
-        EXPECT_EQ(numberB, c.buffer >= static_cast<std::size_t>(c.spec.Cells()) ? 7 : -1) << c.title;
-        EXPECT_TRUE(positional.Screen() == named.Screen()) << c.title << "\n"
-                                                            << ScreenDump(named.Screen());
-        EXPECT_EQ(bufferA, bufferB) << c.title;
+TEST_F(PanelsTest, AGuardClosesItsPanelAndARefusedOneClosesNothing) {
+    const TextScreen original = m.Screen();
+    std::vector<std::uint16_t> first(4000), second(4000);
+    {
+        const PanelGuard panel(tk, 2, PanelAt(5, 6, 40, 12, 1, 31, "One"), first);
+        ASSERT_TRUE(panel.IsOpen());
+        const TextScreen withPanel = m.Screen();
+        {
+            const PanelGuard again(tk, 2, PanelAt(20, 10, 60, 20, 2, 79, "Two"), second);
+            EXPECT_FALSE(again.IsOpen());
+        }
+        EXPECT_TRUE(PanelIsOpen(tk, 2)) << "the refused guard closed the open panel";
+        EXPECT_TRUE(m.Screen() == withPanel);
     }
+    EXPECT_FALSE(PanelIsOpen(tk, 2));
+    EXPECT_TRUE(m.Screen() == original);
+}
+
+TEST_F(PanelsTest, AGuardLeftByAnExceptionLeavesItsPanelOpen) {
+    TextScreen shown;
+    try {
+        const PanelGuard panel(tk, 2, PanelAt(5, 6, 40, 12, 1, 31, "One"), buffer);
+        shown = m.Screen();
+        throw ScriptExhausted{};
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_TRUE(PanelIsOpen(tk, 2));
+    EXPECT_TRUE(m.Screen() == shown);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,24 @@ std::vector<std::string> Labels(int count, int width = 16) {
 }
 
 struct MenuResult {
-    int number = -7, start = -7, choice = -7, accepted = -7;
+    bool refused = false;
+    int choice = -7, accepted = -7;
+    KeyCode exitKey = 0;
 };
+
+// One run of the menu over the first count items (none for a negative
+// count), in the form of the system's own arguments.
+MenuResult RunMenu(Toolkit& tk, int number, int start, int columnWidth, int count, int barAttr,
+                   const std::vector<std::string>& items, std::span<const KeyCode> exits = {}) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp<int>(count, 0, static_cast<int>(items.size())));
+    const MenuOutcome menu =
+        PopupMenu(tk, number, {.items = std::span(items).first(n), .columnWidth = columnWidth,
+                               .barAttr = barAttr, .start = static_cast<std::int16_t>(start),
+                               .exitKeys = exits});
+    if (menu.ending == MenuEnding::Refused) return {.refused = true};
+    return {.choice = menu.item, .accepted = menu.ending == MenuEnding::Chosen ? 1 : 0,
+            .exitKey = menu.exitKey};
+}
 
 // Geometry of a panel opened with OpenTestPanel, 0-based.
 struct Geometry {
@@ -53,11 +71,7 @@ class MenuTest : public ::testing::Test {
 protected:
     MenuResult Run(int number, int start, int columnWidth, int count, int barAttr,
                    const std::vector<std::string>& items) {
-        std::int16_t n = static_cast<std::int16_t>(number);
-        std::int16_t s = static_cast<std::int16_t>(start);
-        std::int16_t choice = -7, accepted = -7;
-        PopupMenu(h.tk, n, s, columnWidth, count, barAttr, items, choice, accepted);
-        return {n, s, choice, accepted};
+        return RunMenu(h.tk, number, start, columnWidth, count, barAttr, items);
     }
     TextScreen& Screen() { return h.machine.Screen(); }
 
@@ -133,15 +147,13 @@ TEST_F(StateListMenu, KeysMoveTheSelectionWithoutWrapping) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         for (KeyCode k : c.keys) fresh.machine.Key(k);
         fresh.machine.Key(kKeyReturn);
-        std::int16_t n = 2, s = static_cast<std::int16_t>(c.start), choice = -7, accepted = -7;
-        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted);
-        EXPECT_EQ(choice, c.choice) << c.name;
-        EXPECT_EQ(s, c.choice) << c.name;
-        EXPECT_EQ(accepted, 1) << c.name;
-        EXPECT_EQ(n, 2) << c.name;
+        const MenuResult r = RunMenu(fresh.tk, 2, c.start, kWidth, 52, 23, labels);
+        EXPECT_EQ(r.choice, c.choice) << c.name;
+        EXPECT_EQ(r.accepted, 1) << c.name;
+        EXPECT_FALSE(r.refused) << c.name;
     }
 }
 
@@ -164,13 +176,12 @@ TEST_F(StateListMenu, TheWheelMovesAsUpAndDownWhereverTheMouseIs) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         for (int notch : c.notches) fresh.machine.Wheel(c.row, c.col, notch);
         fresh.machine.Key(kKeyReturn);
-        std::int16_t n = 2, s = static_cast<std::int16_t>(c.start), choice = -7, accepted = -7;
-        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted);
-        EXPECT_EQ(choice, c.choice) << c.name;
-        EXPECT_EQ(accepted, 1) << c.name;
+        const MenuResult r = RunMenu(fresh.tk, 2, c.start, kWidth, 52, 23, labels);
+        EXPECT_EQ(r.choice, c.choice) << c.name;
+        EXPECT_EQ(r.accepted, 1) << c.name;
     }
 }
 
@@ -185,7 +196,6 @@ TEST_F(StateListMenu, EscLeavesWithTheCurrentSelection) {
     h.machine.Key(kKeyEsc);
     const MenuResult r = Run(21);
     EXPECT_EQ(r.choice, 22);
-    EXPECT_EQ(r.start, 22);
     EXPECT_EQ(r.accepted, 0);
 }
 
@@ -209,14 +219,12 @@ TEST_F(StateListMenu, AnExitKeyLeavesLikeEscAndIsReported) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         for (KeyCode k : c.keys) fresh.machine.Key(k);
-        std::int16_t n = 2, s = 21, choice = -7, accepted = -7;
-        KeyCode exitKey = 0xFFFF;
-        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted, exits, exitKey);
-        EXPECT_EQ(accepted, c.accepted) << c.name;
-        EXPECT_EQ(exitKey, c.exitKey) << c.name;
-        EXPECT_EQ(choice, c.choice) << c.name;
+        const MenuResult r = RunMenu(fresh.tk, 2, 21, kWidth, 52, 23, labels, exits);
+        EXPECT_EQ(r.accepted, c.accepted) << c.name;
+        EXPECT_EQ(r.exitKey, c.exitKey) << c.name;
+        EXPECT_EQ(r.choice, c.choice) << c.name;
     }
 }
 
@@ -255,10 +263,9 @@ TEST_F(StateListMenu, ThumbSitsAtTheSelectionsColumnInStepsOf22) {
     for (Case c :
          {Case{0, 2}, {12, 2}, {13, 24}, {25, 24}, {26, 46}, {38, 46}, {39, 68}, {51, 68}}) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
-        std::int16_t n = 2, s = static_cast<std::int16_t>(c.selection), choice, accepted;
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         EXPECT_TRUE(fresh.RunsOutOfInput(
-            [&] { PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted); }));
+            [&] { RunMenu(fresh.tk, 2, c.selection, kWidth, 52, 23, labels); }));
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(ThumbOffset(), c.offset) << "selection " << c.selection;
     }
@@ -283,7 +290,7 @@ TEST_F(StateListMenu, MonochromeHighlightIs112) {
 // A menu drawn in reverse video (text 112, as the small menus are): 112
 // would not show, so the highlight is normal video.
 TEST_F(MenuTest, MonochromeHighlightInAReverseMenuIsNormalVideo) {
-    h.OpenTestPanel(3, 28, 9, 53, 16, 2, 0x7C, 0x70);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(3, 28, 9, 53, 16, 2, 0x7C, 0x70));
     Screen().mode = TextScreen::kMonochromeMode;
     const std::vector<std::string> items = Labels(6, 24);
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(3, 3, 24, 6, 112, items); }));
@@ -333,7 +340,6 @@ TEST_F(StateListMenu, PressOnTheTopLeftCornerLeavesAtOnce) {
     h.machine.Click(g.outerTop, g.outerLeft);
     const MenuResult r = Run(21);
     EXPECT_EQ(r.choice, 22);
-    EXPECT_EQ(r.start, 22);
     EXPECT_EQ(r.accepted, 0);
     EXPECT_EQ(h.machine.PendingEvents(), 1u);  // the release was not waited for
 }
@@ -361,13 +367,12 @@ TEST_F(StateListMenu, ScrollBarClicksActAsKeys) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         fresh.machine.Click(g.outerBottom, g.outerLeft + c.col);
         fresh.machine.Key(kKeyReturn);
-        std::int16_t n = 2, s = 21, choice = -7, accepted = -7;
-        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted);
-        EXPECT_EQ(choice, c.choice) << c.name;
-        EXPECT_EQ(accepted, 1) << c.name;
+        const MenuResult r = RunMenu(fresh.tk, 2, 21, kWidth, 52, 23, labels);
+        EXPECT_EQ(r.choice, c.choice) << c.name;
+        EXPECT_EQ(r.accepted, 1) << c.name;
     }
 }
 
@@ -395,15 +400,14 @@ TEST_F(StateListMenu, ThumbDragPicksTheColumnReleasedOver) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
         fresh.machine.MousePress(g.outerBottom, g.outerLeft + 2);
         fresh.machine.MousePress(g.outerBottom, g.outerLeft + 30);
         fresh.machine.MouseRelease(c.releaseRow, c.releaseCol);
         fresh.machine.Key(kKeyReturn);
-        std::int16_t n = 2, s = 0, choice = -7, accepted = -7;
-        PopupMenu(fresh.tk, n, s, kWidth, 52, 23, labels, choice, accepted);
-        EXPECT_EQ(choice, c.choice) << c.name;
-        EXPECT_EQ(accepted, 1) << c.name;
+        const MenuResult r = RunMenu(fresh.tk, 2, 0, kWidth, 52, 23, labels);
+        EXPECT_EQ(r.choice, c.choice) << c.name;
+        EXPECT_EQ(r.accepted, 1) << c.name;
     }
 }
 
@@ -479,30 +483,22 @@ TEST_F(WideMenu, ScrollsOneColumnAtATimeAndBackOnHome) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(3, 10, 5, 41, 9, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(3, 10, 5, 41, 9, 1, 31, 30));
         for (KeyCode k : c.keys) fresh.machine.Key(k);
-        std::int16_t n = 3, s = 0, choice = -7, accepted = -7;
-        EXPECT_TRUE(fresh.RunsOutOfInput(
-            [&] { PopupMenu(fresh.tk, n, s, 10, 20, 30, labels, choice, accepted); }));
+        EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunMenu(fresh.tk, 3, 0, 10, 20, 30, labels); }));
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(TopLeftItem(), c.topLeft) << c.name;
         EXPECT_EQ(ThumbOffset(), c.thumb) << c.name;
 
-        n = 3;
-        s = 0;
         for (KeyCode k : c.keys) fresh.machine.Key(k);
         fresh.machine.Key(kKeyReturn);
-        PopupMenu(fresh.tk, n, s, 10, 20, 30, labels, choice, accepted);
-        EXPECT_EQ(choice, c.choice) << c.name;
+        EXPECT_EQ(RunMenu(fresh.tk, 3, 0, 10, 20, 30, labels).choice, c.choice) << c.name;
     }
 }
 
 TEST_F(WideMenu, OnlyVisibleColumnsAreDrawn) {
     h.machine.Key(kKeyEnd);
-    EXPECT_TRUE(h.RunsOutOfInput([&] {
-        std::int16_t n = 3, s = 0, choice, accepted;
-        PopupMenu(h.tk, n, s, 10, 20, 30, labels, choice, accepted);
-    }));
+    EXPECT_TRUE(h.RunsOutOfInput([&] { RunMenu(h.tk, 3, 0, 10, 20, 30, labels); }));
     const TextScreen& s = Screen();
     EXPECT_EQ(Text(s, g.innerTop(), g.innerLeft(), 30), "Item 12   Item 15   Item 18   ");
     EXPECT_EQ(Text(s, g.innerTop() + 1, g.innerLeft(), 30), "Item 13   Item 16   Item 19   ");
@@ -513,17 +509,14 @@ TEST_F(WideMenu, ThumbDragScrollsToTheColumn) {
     // Offset 13 \ step 4 = column 3: the fourth column, scrolled into view.
     h.machine.MousePress(g.outerBottom, g.outerLeft + 2);
     h.machine.MouseRelease(g.outerBottom, g.outerLeft + 13);
-    EXPECT_TRUE(h.RunsOutOfInput([&] {
-        std::int16_t n = 3, s = 0, choice, accepted;
-        PopupMenu(h.tk, n, s, 10, 20, 30, labels, choice, accepted);
-    }));
+    EXPECT_TRUE(h.RunsOutOfInput([&] { RunMenu(h.tk, 3, 0, 10, 20, 30, labels); }));
     EXPECT_EQ(TopLeftItem(), "Item 03");
     EXPECT_EQ(ThumbOffset(), 14);
 }
 
 TEST_F(MenuTest, OneColumnMenuKeepsTheThumbAtTwo) {
     // Six items in a 24 x 6 interior.
-    h.OpenTestPanel(3, 28, 9, 53, 16, 2, 124, 112);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(3, 28, 9, 53, 16, 2, 124, 112));
     const std::vector<std::string> items = Labels(6, 24);
     h.machine.Key(kKeyPgDn);
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(3, 0, 24, 6, 112, items); }));
@@ -543,7 +536,7 @@ TEST_F(MenuTest, OneColumnMenuKeepsTheThumbAtTwo) {
 }
 
 TEST_F(MenuTest, ItemAsWideAsTheInteriorOnTheLastRowScrollsThePanel) {
-    h.OpenTestPanel(5, 30, 10, 41, 14, 1, 31, 30);  // interior 10 x 3
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(5, 30, 10, 41, 14, 1, 31, 30));  // interior 10 x 3
     const std::vector<std::string> items = {"AAAAAAAAAA", "BBBBBBBBBB", "CCCCCCCCCC"};
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(5, 0, 10, 3, 30, items); }));
     const TextScreen& s = Screen();
@@ -553,15 +546,15 @@ TEST_F(MenuTest, ItemAsWideAsTheInteriorOnTheLastRowScrollsThePanel) {
 }
 
 TEST_F(MenuTest, ItemsAreCutToTheColumnWidth) {
-    h.OpenTestPanel(5, 30, 10, 51, 14, 1, 31, 30);  // interior 20 x 3
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(5, 30, 10, 51, 14, 1, 31, 30));  // interior 20 x 3
     const std::vector<std::string> items = {"Longer than eight", "B", "C", "D"};
     EXPECT_TRUE(h.RunsOutOfInput([&] { Run(5, 0, 8, 4, 30, items); }));
     EXPECT_EQ(Text(Screen(), 10, 30, 20), "Longer tD           ");
 }
 
 TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
-    h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);    // interior 69 x 13
-    h.OpenTestPanel(6, 10, 22, 30, 23, 1, 31, 23);  // no interior rows
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));    // interior 69 x 13
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(6, 10, 22, 30, 23, 1, 31, 23));  // no interior rows
     const std::vector<std::string> items = Labels(300);
     struct Case {
         const char* name;
@@ -578,7 +571,6 @@ TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
         {"count 0", 2, 17, 0, 52},
         {"negative count", 2, 17, -1, 52},
         {"count 256", 2, 17, 256, 300},
-        {"count longer than the list", 2, 17, 53, 52},
         {"panel without interior rows", 6, 5, 3, 52},
     };
     for (const Case& c : cases) {
@@ -587,10 +579,7 @@ TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
         const std::vector<std::string> list(items.begin(),
                                             items.begin() + static_cast<long>(c.listSize));
         const MenuResult r = Run(c.number, 4, c.columnWidth, c.count, 23, list);
-        EXPECT_EQ(r.number, -1) << c.name;
-        EXPECT_EQ(r.start, 4) << c.name;
-        EXPECT_EQ(r.choice, -7) << c.name;
-        EXPECT_EQ(r.accepted, -7) << c.name;
+        EXPECT_TRUE(r.refused) << c.name;
         EXPECT_TRUE(Screen() == before) << c.name;
         EXPECT_EQ(h.machine.PendingEvents(), 1u) << c.name;
         h.machine.ReadKey();
@@ -598,16 +587,16 @@ TEST_F(MenuTest, CallsThatWouldBreakTheLayoutAreRefused) {
 }
 
 TEST_F(MenuTest, LimitsThemselvesAreAccepted) {
-    h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23);
+    ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
     const std::vector<std::string> items = Labels(255);
     h.machine.Key(kKeyEnd);
     h.machine.Key(kKeyReturn);
     MenuResult r = Run(2, 0, 69, 255, 23, items);
-    EXPECT_EQ(r.number, 2);
+    EXPECT_FALSE(r.refused);
     EXPECT_EQ(r.choice, 254);
     h.machine.Key(kKeyReturn);
     r = Run(2, 0, 1, 1, 23, items);
-    EXPECT_EQ(r.number, 2);
+    EXPECT_FALSE(r.refused);
     EXPECT_EQ(r.choice, 0);
 }
 

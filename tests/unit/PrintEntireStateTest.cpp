@@ -1,4 +1,4 @@
-#include "app/PrintEntireState.h"
+#include "app/printing/PrintEntireState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ListDate.h"
-#include "app/PrintLayouts.h"
+#include "app/printing/PrintLayouts.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
@@ -56,11 +56,10 @@ std::vector<JobShopRecord> NumberedShops(int count) {
 
 // The print-entire-state operation over a state file AL.DAT in a fresh
 // directory, on a headless machine.
-struct Session {
+struct Session : testing::BasicProgramSession<testing::PrinterProbe> {
     explicit Session(const std::vector<JobShopRecord>& records) {
-        std::int16_t mode = 4;
-        InitToolkit(tk, mode);
-        dir.Write("AL.DAT", testing::RecordFile(records));
+        InitToolkit(tk, 4);
+        WriteStateFile("AL.DAT", records);
         ps.StateFile = "AL.DAT";
     }
 
@@ -71,12 +70,6 @@ struct Session {
     // The entry point it leaves to, or nullopt when it was still waiting
     // for a key when the script ran out.
     std::optional<EntryPoint> Run() { return testing::RunEntry(PrintEntireState, ps); }
-
-    testing::TempDirectory dir;
-    testing::PrinterProbe machine;
-    Toolkit tk{machine};
-    PosixFileIo io;
-    ProgramState ps{tk, io};
 };
 
 TEST(PrintEntireState, PrinterNotReadyShowsTheMessageAndOpensNothing) {
@@ -95,7 +88,7 @@ TEST(PrintEntireState, PrinterNotReadyShowsTheMessageAndOpensNothing) {
         EXPECT_EQ(s.machine.PendingEvents(), 0u);
         EXPECT_TRUE(s.machine.printed.empty());
         EXPECT_FALSE(s.dir.Exists("AL.DAT")) << "the state file must not be opened";
-        EXPECT_FALSE(s.ps.Channel.IsOpen());
+        EXPECT_FALSE(s.ps.channel.IsOpen());
         EXPECT_EQ(s.tk.windows.count, 0);
         EXPECT_EQ(s.machine.Screen().bytes, before.bytes);
     }
@@ -113,13 +106,12 @@ TEST(PrintEntireState, SubMenuOpensOnHelpInPanel4AndComesBackOnHelpAfterARun) {
         std::string item = items[i];
         item.resize(24, ' ');
         EXPECT_EQ(RowText(screen, 9 + i, 29, 52), item);
-        EXPECT_EQ(s.ps.SubMenuItems[static_cast<std::size_t>(i)], items[i]);
     }
     EXPECT_EQ(testing::AttrAt(screen, kHelpRow, 29), 0x07);  // highlight: 112 swapped
     EXPECT_EQ(testing::AttrAt(screen, 13, 29), 112);
     EXPECT_TRUE(PanelIsOpen(s.tk, 4));
     EXPECT_EQ(s.ps.RecordCount, 2);
-    EXPECT_TRUE(s.ps.Channel.IsOpen());
+    EXPECT_TRUE(s.ps.channel.IsOpen());
 
     // After a run, the menu is shown again from "  Help".
     Session t(NumberedShops(2));
@@ -140,7 +132,7 @@ TEST(PrintEntireState, EscAndReturnCloseEverythingTheyOpened) {
         else
             s.Choose(kReturn);
         EXPECT_EQ(s.Run(), EntryPoint::StateMenu);
-        EXPECT_FALSE(s.ps.Channel.IsOpen());
+        EXPECT_FALSE(s.ps.channel.IsOpen());
         EXPECT_FALSE(PanelIsOpen(s.tk, 4));
         EXPECT_EQ(s.tk.windows.count, 0);
         EXPECT_EQ(s.machine.Screen().bytes, before.bytes);
@@ -152,7 +144,7 @@ TEST(PrintEntireState, QuitClosesTheStateFileAndForgetsAllPanels) {
     Session s(NumberedShops(1));
     s.Choose(kQuit);
     EXPECT_EQ(s.Run(), EntryPoint::QuitProgram);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_EQ(s.tk.panels.openCount, 0);
     EXPECT_TRUE(s.machine.printed.empty());
 }
@@ -423,7 +415,7 @@ TEST(PrintEntireState, APrinterThatStopsEndsTheRunAndTheMenuComesBack) {
     PhoneLine(expected, shops[0]);
     PhoneLine(expected, shops[1]);
     EXPECT_EQ(PrintedText(s.machine), expected);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
 }
 
 TEST(PrintEntireState, FromTheStateMenuAndBackInAWholeSession) {

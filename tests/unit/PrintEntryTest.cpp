@@ -1,4 +1,4 @@
-#include "app/PrintEntry.h"
+#include "app/printing/PrintEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -42,29 +42,16 @@ JobShopRecord Shop(const std::string& name, const std::string& address) {
              "30", "24", "Piping design", "N"}};
 }
 
-// Print Entry over a viewer stand-in: the record window, the "Functions"
-// window with panel 2 and the "Options" window with panel 4, and the
-// state file open on record 2 of three.
-struct Session {
+// Print Entry over the viewer: its record window, the "Functions" window
+// with panel 2 and the "Options" window with panel 4, and the state file
+// open on record 2 of three.
+struct Session : testing::BasicProgramSession<testing::PrinterProbe> {
     Session() {
-        std::int16_t mode = 4;
-        InitToolkit(tk, mode);
-        dir.Write("KS.DAT", testing::RecordFile({Shop("Alpha Design", "1 First St"),
-                                                 Shop("Beta Drafting", ""),
-                                                 Shop("Gamma Tooling", "3 Third St")}));
-        ps.StateFile = "KS.DAT";
-        OpenStateFile(io, ps.Channel, ps.StateFile);
-        ps.RecordCount = CountRecords(io, ps.Channel);
-        ps.CurrentRecord = 2;
-        ps.Record = ReadRecord(io, ps.Channel, ps.CurrentRecord);
-
-        OpenWindow(tk, 2, 4, 14, 50, 28, 2, 2, 2);
-        OpenWindow(tk, 2, 58, 20, 17, 0, 0, 2, 2);
-        std::int16_t functions = 2;
-        OpenPanel(tk, 58, 2, 74, 21, 1, 0x1F, "Functions", ps.SaveAreas.panel2, functions);
-        OpenWindow(tk, 17, 8, 5, 46, 0, 0, 2, 2);
-        std::int16_t options = 4;
-        OpenPanel(tk, 8, 17, 53, 21, 1, 0x1F, "Options", ps.SaveAreas.panel4, options);
+        InitToolkit(tk, 4);
+        ViewRecord({Shop("Alpha Design", "1 First St"), Shop("Beta Drafting", ""),
+                    Shop("Gamma Tooling", "3 Third St")},
+                   2, "KS.DAT");
+        ps.viewer.emplace(tk, ps.WindowSaveAreas);
         viewer = machine.Screen();
     }
 
@@ -80,7 +67,7 @@ struct Session {
         EXPECT_TRUE(PanelIsOpen(tk, 2));
         EXPECT_TRUE(PanelIsOpen(tk, 4));
         EXPECT_FALSE(PanelIsOpen(tk, 3));
-        EXPECT_TRUE(ps.Channel.IsOpen());
+        EXPECT_TRUE(ps.channel.IsOpen());
         EXPECT_EQ(ps.CurrentRecord, 2);
         if (!note.empty()) {
             std::string row = " " + std::string(note);
@@ -98,11 +85,6 @@ struct Session {
         EXPECT_EQ(machine.Screen().bytes, viewer.bytes);
     }
 
-    testing::TempDirectory dir;
-    testing::PrinterProbe machine;
-    Toolkit tk{machine};
-    PosixFileIo io;
-    ProgramState ps{tk, io};
     TextScreen viewer;
 };
 
@@ -133,7 +115,6 @@ TEST(PrintEntry, MenuOpensOnHelpInPanel3) {
         std::string item = items[i];
         item.resize(24, ' ');
         EXPECT_EQ(RowText(screen, 10 + i, 29, 52), item);
-        EXPECT_EQ(s.ps.MenuItems[static_cast<std::size_t>(i)], items[i]);
     }
     EXPECT_EQ(testing::AttrAt(screen, kHelpRow, 29), 0x07);  // highlight: 112 swapped
     EXPECT_EQ(testing::AttrAt(screen, 12, 29), 112);
@@ -228,7 +209,7 @@ TEST(PrintEntry, QuitClosesTheMenuTheStateFileAndTheViewer) {
     EXPECT_EQ(s.Run(), EntryPoint::QuitProgram);
     EXPECT_EQ(s.tk.windows.count, 0);
     EXPECT_EQ(s.tk.panels.openCount, 0);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_TRUE(s.machine.printed.empty());
 }
 
@@ -301,7 +282,7 @@ TEST(PrintEntry, FromTheViewersEndKeyAndBackToTheSameRecord) {
     EXPECT_EQ(PrintedLines(PrintedText(m)).size(), 12u);
     EXPECT_EQ(PrintedLines(PrintedText(m))[0], "Beta Drafting                   ");
     EXPECT_FALSE(PanelIsOpen(session.tk, 3));
-    EXPECT_TRUE(session.ps.Channel.IsOpen());
+    EXPECT_TRUE(session.ps.channel.IsOpen());
 
     m.Key(kKeyF10);
     EXPECT_TRUE(session.RunFrom(EntryPoint::ViewerCommand));

@@ -1,4 +1,4 @@
-#include "app/PrintLayouts.h"
+#include "app/printing/PrintLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +187,7 @@ TEST(PrintProgress, CounterWindowShowsCurrentAndTotalAndCloseRestores) {
     Toolkit tk(machine);
     const TextScreen before = machine.Screen();
 
-    OpenPrintProgress(tk, std::int16_t{60});
+    std::optional<WindowGuard> progress(OpenPrintProgress(tk, std::int16_t{60}));
     const TextScreen& s = machine.Screen();
     EXPECT_EQ(tk.windows.count, 1);
     EXPECT_EQ(RowText(s, 9, 28, 53), "╔════════════════════════╗");
@@ -205,7 +205,7 @@ TEST(PrintProgress, CounterWindowShowsCurrentAndTotalAndCloseRestores) {
     EXPECT_EQ(RowText(s, 14, 29, 52), "   Record 123 of 60     ");
     EXPECT_EQ(testing::AttrAt(s, 14, 40), 0x4F);
 
-    ClosePrintProgress(tk);
+    progress.reset();
     EXPECT_EQ(tk.windows.count, 0);
     EXPECT_EQ(machine.Screen().bytes, before.bytes);
 }
@@ -215,7 +215,7 @@ TEST(PrintProgress, WithoutCounterOnlyPrintingIsShown) {
     Toolkit tk(machine);
     ShowMouse(tk);
     ASSERT_FALSE(tk.mouse.cursorHidden);
-    OpenPrintProgress(tk, std::nullopt);
+    const WindowGuard progress = OpenPrintProgress(tk, std::nullopt);
     const TextScreen& s = machine.Screen();
     EXPECT_EQ(RowText(s, 12, 29, 52), "       Printing...      ");
     EXPECT_EQ(RowText(s, 14, 29, 52), std::string(24, ' '));

@@ -46,7 +46,7 @@ std::uintptr_t DeepestAfter(int rounds, int& windows, std::string& screen) {
     Toolkit tk(machine);
     PosixFileIo io;
     ProgramState ps(tk, io);
-    ps.ProgramDirectory = dir.path();
+    ps.programDirectory = dir.path();
     ScriptRounds(machine, rounds);
     StartUp(ps);
     EXPECT_THROW(RunEntryPoints(ps, EntryPoint::OpenStateList), ScriptExhausted);

@@ -1,4 +1,4 @@
-#include "app/QuitProgram.h"
+#include "app/screens/QuitProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/StateFile.h"
+#include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Panels.h"
@@ -41,19 +42,17 @@ TEST_F(QuitProgramTest, LetsGoOfEverythingStillHeldAndClearsTheScreen) {
     s.WriteStateFile("AL.DAT", {testing::SampleRecord("Alpha"), testing::SampleRecord("Beta")});
     const std::string fileBefore = s.dir.Read("AL.DAT");
     s.ps.StateFile = "AL.DAT";
-    OpenStateFile(s.io, s.ps.Channel, "AL.DAT");
-    ASSERT_TRUE(s.ps.Channel.IsOpen());
-    OpenWindow(s.tk, 2, 2, 20, 30, 28, 2, 2, 2);
-    OpenWindow(s.tk, 4, 40, 5, 20, 0, 0, 2, 2);
-    OpenWindow(s.tk, 10, 10, 5, 20, 79, 2, 2, 2);
-    std::int16_t number = 3;
-    OpenPanel(s.tk, 40, 4, 59, 8, 1, 124, "", s.ps.SaveAreas.panel3, number);
-    ASSERT_EQ(number, 3);
+    OpenStateFile(s.io, s.ps.channel, "AL.DAT");
+    ASSERT_TRUE(s.ps.channel.IsOpen());
+    ASSERT_TRUE(OpenWindow(s.tk, testing::WindowAt(2, 2, 20, 30, 28, 2, 2, 2)));
+    ASSERT_TRUE(OpenWindow(s.tk, testing::WindowAt(4, 40, 5, 20, 0, 0, 2, 2)));
+    ASSERT_TRUE(OpenWindow(s.tk, testing::WindowAt(10, 10, 5, 20, 79, 2, 2, 2)));
+    ASSERT_TRUE(OpenPanel(s.tk, 3, testing::PanelAt(40, 4, 59, 8, 1, 124, ""), s.ps.WindowSaveAreas.panel3));
     ShowMouse(s.tk);
 
     EXPECT_EQ(QuitProgram(s.ps), EntryPoint::End);
 
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
     EXPECT_EQ(s.dir.Read("AL.DAT"), fileBefore);
     EXPECT_TRUE(s.tk.mouse.cursorHidden);
     EXPECT_EQ(s.tk.panels.openCount, 0);
@@ -70,7 +69,7 @@ TEST_F(QuitProgramTest, WithNothingOpenItStillEndsOnAClearedScreen) {
     EXPECT_EQ(QuitProgram(s.ps), EntryPoint::End);
     EXPECT_TRUE(ScreenIsCleared(s.machine.Screen()));
     EXPECT_EQ(s.tk.windows.count, 0);
-    EXPECT_FALSE(s.ps.Channel.IsOpen());
+    EXPECT_FALSE(s.ps.channel.IsOpen());
 }
 
 TEST_F(QuitProgramTest, EndsTheProgramsRunWithoutWaitingForInput) {

@@ -1,13 +1,16 @@
 // Every command through the I/O seam with each of its calls failing in
-// turn: the command ends with status 1 and the one line that names the
-// operation and the file, prints nothing on standard output, an import
-// leaves each state file either as it was or wholly imported, and a
-// contact leaves the history without its line or with it whole.
+// turn: the command ends with status 1 and a first line that names the
+// operation and the file. An import or a contact prints nothing else; an
+// import leaves each state file either as it was or wholly imported, a
+// contact the history without its line or with it whole; the commands
+// that only read pass the failing state file over and print what the
+// others give, never a line the clean run did not print.
 
 #include "cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/support/FaultyFileIo.h"
@@ -36,6 +39,18 @@ Ran RunCommand(FileIo& io, std::vector<const char*> args) {
     const Invocation inv = ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
     const int status = RunInvocation(inv, io, out, err);
     return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return lines;
 }
 
 void Prepare(const testing::TempDirectory& dir) {
@@ -75,9 +90,24 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
                 continue;
             }
             EXPECT_EQ(ran.status, kFailed) << where;
-            EXPECT_EQ(ran.out, "") << where;
             EXPECT_EQ(ran.err.rfind("vocatrek: cannot ", 0), 0u) << where << ": " << ran.err;
-            EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << where << ": " << ran.err;
+            if (std::string(command.front()) == "import" || std::string(command.front()) == "contact") {
+                EXPECT_EQ(ran.out, "") << where;
+                EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << where << ": " << ran.err;
+            } else {
+                for (const std::string& line : Lines(ran.err))
+                    EXPECT_EQ(line.rfind("vocatrek: ", 0), 0u) << where << ": " << ran.err;
+                const std::vector<std::string> cleanLines = Lines(clean.out);
+                std::vector<std::string> lines = Lines(ran.out);
+                // Check's last line counts the files; it says what was passed over.
+                if (std::string(command.front()) == "check" && !lines.empty()) {
+                    EXPECT_TRUE(lines.back() == cleanLines.back() || lines.back().ends_with(" passed over"))
+                        << where << ": " << lines.back();
+                    lines.pop_back();
+                }
+                for (const std::string& line : lines)
+                    EXPECT_NE(std::find(cleanLines.begin(), cleanLines.end(), line), cleanLines.end()) << where << ": " << line;
+            }
             const std::string illinois = dir.Read("IL.DAT");
             EXPECT_TRUE(illinois == kIllinois || illinois == importedIllinois) << where;
             const std::string texas = dir.Read("TX.DAT");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,19 @@ std::vector<std::string> Lines(int count) {
 }
 
 struct ListResult {
-    int number = -7, line = -7, result = -7;
+    bool refused = false;
+    int line = -7;
 };
+
+// One run of the list over the first count lines (none for a negative
+// count), bar colour 71, in the form of the system's own arguments.
+ListResult RunList(Toolkit& tk, int number, int line, int count, const std::vector<std::string>& lines) {
+    const std::size_t n = static_cast<std::size_t>(std::clamp<int>(count, 0, static_cast<int>(lines.size())));
+    const std::optional<std::int16_t> left = ScrollText(
+        tk, number, {.lines = std::span(lines).first(n), .barAttr = 71, .line = static_cast<std::int16_t>(line)});
+    if (!left) return {.refused = true};
+    return {.line = *left};
+}
 
 // The help viewer's panel: outer rows 2..22 and columns 19..59 (0-based),
 // interior 39 x 19, text attribute 30, bar attribute 71.
@@ -44,11 +58,7 @@ protected:
 
     void SetUp() override { h.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30, "Help!"); }
 
-    ListResult Run(int line, int count = 133) {
-        std::int16_t n = 20, l = static_cast<std::int16_t>(line), result = -7;
-        ScrollText(h.tk, n, l, 71, count, lines, result);
-        return {n, l, result};
-    }
+    ListResult Run(int line, int count = 133) { return RunList(h.tk, 20, line, count, lines); }
     // Draws and stops at the first wait for input.
     void Show(int line, int count = 133) {
         EXPECT_TRUE(h.RunsOutOfInput([&] { Run(line, count); }));
@@ -82,14 +92,12 @@ TEST_F(HelpViewer, PgDnStepsThroughPagesOfNineteen) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         for (int i = 0; i < c.presses; ++i) fresh.machine.Key(kKeyPgDn);
         fresh.machine.Key(kKeyEsc);
-        std::int16_t n = 20, line = 0, result = -7;
-        ScrollText(fresh.tk, n, line, 71, 133, lines, result);
+        const int line = RunList(fresh.tk, 20, 0, 133, lines).line;
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(line, c.line) << c.presses << " PgDn";
-        EXPECT_EQ(result, 0) << c.presses << " PgDn";
         EXPECT_EQ(InnerRow(0), lines[c.top].substr(0, 8)) << c.presses << " PgDn";
         EXPECT_EQ(ThumbOffset(), c.thumb) << c.presses << " PgDn";
     }
@@ -142,7 +150,6 @@ TEST_F(HelpViewer, OtherKeysAreIgnored) {
     h.machine.Key(kKeyEsc);
     const ListResult r = Run(20);
     EXPECT_EQ(r.line, 20);
-    EXPECT_EQ(r.result, 0);
     EXPECT_TRUE(h.machine.Screen() == untouched);
 }
 
@@ -178,10 +185,8 @@ TEST_F(HelpViewer, ThumbPositionFollowsTheCurrentLine) {
     };
     for (Case c : {Case{0, 2}, {1, 2}, {9, 3}, {66, 10}, {131, 17}, {132, 18}}) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
-        std::int16_t n = 20, line = static_cast<std::int16_t>(c.line), result;
-        EXPECT_TRUE(
-            fresh.RunsOutOfInput([&] { ScrollText(fresh.tk, n, line, 71, 133, lines, result); }));
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
+        EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunList(fresh.tk, 20, c.line, 133, lines); }));
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(ThumbOffset(), c.thumb) << "line " << c.line;
     }
@@ -192,10 +197,8 @@ TEST_F(HelpViewer, ThumbStaysInsideTheTrackForEveryLine) {
         const std::vector<std::string> list = Lines(count);
         for (int line = 0; line < count; ++line) {
             HeadlessToolkit fresh;
-            fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
-            std::int16_t n = 20, l = static_cast<std::int16_t>(line), result;
-            EXPECT_TRUE(
-                fresh.RunsOutOfInput([&] { ScrollText(fresh.tk, n, l, 71, count, list, result); }));
+            ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
+            EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunList(fresh.tk, 20, line, count, list); }));
             h.machine.Screen() = fresh.machine.Screen();
             const int thumb = ThumbOffset();
             ASSERT_GE(thumb, 2) << count << " lines, line " << line;
@@ -220,12 +223,10 @@ TEST_F(HelpViewer, ScrollBarClicks) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         fresh.machine.Click(kOuterTop + c.row, kBarCol);
         fresh.machine.Key(kKeyEsc);
-        std::int16_t n = 20, line = static_cast<std::int16_t>(c.start), result;
-        ScrollText(fresh.tk, n, line, 71, 133, lines, result);
-        EXPECT_EQ(line, c.line) << c.name;
+        EXPECT_EQ(RunList(fresh.tk, 20, c.start, 133, lines).line, c.line) << c.name;
     }
 }
 
@@ -263,13 +264,12 @@ TEST_F(HelpViewer, DraggingTheThumb) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         fresh.machine.MousePress(kOuterTop + 2, kBarCol);
         fresh.machine.MousePress(kOuterTop + 7, kBarCol);
         fresh.machine.MouseRelease(c.releaseRow, c.releaseCol);
         fresh.machine.Key(kKeyEsc);
-        std::int16_t n = 20, line = 0, result;
-        ScrollText(fresh.tk, n, line, 71, 133, lines, result);
+        const int line = RunList(fresh.tk, 20, 0, 133, lines).line;
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(line, c.line) << c.name;
         EXPECT_EQ(InnerRow(0), lines[c.top].substr(0, 8)) << c.name;
@@ -322,13 +322,13 @@ TEST_F(HelpViewer, LeavingByTheTopLeftCorner) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         for (const MouseState& m : c.mouse) fresh.machine.MouseMove(m.row, m.col, m.buttons & 1);
         fresh.machine.Key(kKeyPgDn);
         fresh.machine.Key(kKeyEsc);
-        std::int16_t n = 20, line = 0, result = -7;
-        ScrollText(fresh.tk, n, line, 71, 133, lines, result);
-        EXPECT_EQ(result, 0) << c.name;
+        const ListResult r = RunList(fresh.tk, 20, 0, 133, lines);
+        EXPECT_FALSE(r.refused) << c.name;
+        const int line = r.line;
         // Left by the mouse, the keys are still there and the line is 0.
         EXPECT_EQ(fresh.machine.PendingEvents(), c.leaves ? 2u : 0u) << c.name;
         EXPECT_EQ(line, c.leaves ? 0 : 19) << c.name;
@@ -371,7 +371,7 @@ TEST_F(HelpViewer, TheWheelScrollsThreeLinesANotch) {
     };
     for (const Case& c : cases) {
         HeadlessToolkit fresh;
-        fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
         for (int step : c.steps) {
             if (step == kDown || step == kUp)
                 fresh.machine.Wheel(kInnerTop + 5, kInnerLeft + 5, step);
@@ -379,9 +379,8 @@ TEST_F(HelpViewer, TheWheelScrollsThreeLinesANotch) {
                 fresh.machine.Key(static_cast<KeyCode>(step));
         }
         fresh.machine.Key(kKeyEsc);
-        std::int16_t n = 20, line = 0, result = -7;
         const std::vector<std::string> text = Lines(c.count);
-        ScrollText(fresh.tk, n, line, 71, c.count, text, result);
+        const int line = RunList(fresh.tk, 20, 0, c.count, text).line;
         h.machine.Screen() = fresh.machine.Screen();
         EXPECT_EQ(line, c.line) << c.what;
         EXPECT_EQ(InnerRow(0), text[c.top].substr(0, 8)) << c.what;
@@ -424,21 +423,16 @@ TEST(ScrollTextRefusal, CallsThatWouldBreakTheBarAreRefused) {
         {"no lines", 20, 0, 133},
         {"negative count", 20, -4, 133},
         {"257 lines", 20, 257, 300},
-        {"count longer than the list", 20, 134, 133},
     };
     for (const Case& c : cases) {
         HeadlessToolkit h;
-        h.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30);
-        h.OpenTestPanel(22, 10, 5, 40, 8, 1, 31, 30);  // interior 29 x 2
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(22, 10, 5, 40, 8, 1, 31, 30));  // interior 29 x 2
         h.machine.Key(kKeyEsc);
         const TextScreen before = h.machine.Screen();
         const std::vector<std::string> list(lines.begin(),
                                             lines.begin() + static_cast<long>(c.listSize));
-        std::int16_t n = static_cast<std::int16_t>(c.number), line = 3, result = -7;
-        ScrollText(h.tk, n, line, 71, c.count, list, result);
-        EXPECT_EQ(n, -1) << c.name;
-        EXPECT_EQ(line, 3) << c.name;
-        EXPECT_EQ(result, -7) << c.name;
+        EXPECT_TRUE(RunList(h.tk, c.number, 3, c.count, list).refused) << c.name;
         EXPECT_TRUE(h.machine.Screen() == before) << c.name;
         EXPECT_EQ(h.machine.PendingEvents(), 1u) << c.name;
     }
@@ -448,14 +442,12 @@ TEST(ScrollTextRefusal, LimitsThemselvesAreAccepted) {
     const std::vector<std::string> lines = Lines(256);
     for (int count : {2, 256}) {
         HeadlessToolkit h;
-        h.OpenTestPanel(22, 10, 5, 40, 9, 1, 31, 30);  // interior 29 x 3
+        ASSERT_NO_FATAL_FAILURE(h.OpenTestPanel(22, 10, 5, 40, 9, 1, 31, 30));  // interior 29 x 3
         h.machine.Key(kKeyEnd);
         h.machine.Key(kKeyEsc);
-        std::int16_t n = 22, line = 0, result = -7;
-        ScrollText(h.tk, n, line, 71, count, lines, result);
-        EXPECT_EQ(n, 22) << count;
-        EXPECT_EQ(line, count - 1) << count;
-        EXPECT_EQ(result, 0) << count;
+        const ListResult r = RunList(h.tk, 22, 0, count, lines);
+        EXPECT_FALSE(r.refused) << count;
+        EXPECT_EQ(r.line, count - 1) << count;
     }
 }
 

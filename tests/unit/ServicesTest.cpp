@@ -13,6 +13,7 @@
 
 #include "platform/HeadlessMachine.h"
 #include "platform/KeyCodes.h"
+#include "tests/support/HeadlessToolkit.h"
 #include "tui/Panels.h"
 #include "tui/Toolkit.h"
 
@@ -22,21 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InitToolkitTest, AcceptsModesTwoToFiveAndForgetsPanels) {
-    struct Case { std::int16_t mode; std::int16_t result; };
+    struct Case { int mode; bool accepted; };
     const std::vector<Case> cases = {
-        {-1, -1}, {0, -1}, {1, -1}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, -1}, {7, -1},
+        {-1, false}, {0, false}, {1, false}, {2, true}, {3, true},
+        {4, true},   {5, true},  {6, false}, {7, false},
     };
     for (const Case& c : cases) {
         HeadlessMachine m;
         Toolkit tk{m};
         std::vector<std::uint16_t> save(80 * 25);
-        std::int16_t number = 2;
-        OpenPanel(tk, 1, 1, 10, 5, 1, 31, "", save, number);
-        ASSERT_EQ(number, 2);
-        std::int16_t mode = c.mode;
-        InitToolkit(tk, mode);
-        EXPECT_EQ(mode, c.result) << c.mode;
-        EXPECT_EQ(PanelIsOpen(tk, 2), c.result != 0) << c.mode;
+        ASSERT_TRUE(OpenPanel(tk, 2, testing::PanelAt(1, 1, 10, 5, 1, 31, ""), save));
+        EXPECT_EQ(InitToolkit(tk, c.mode), c.accepted) << c.mode;
+        EXPECT_EQ(PanelIsOpen(tk, 2), !c.accepted) << c.mode;
     }
 }
 

@@ -21,12 +21,12 @@
 #include <future>
 #include <thread>
 
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 #include "store/CompactStateFile.h"
 #include "store/RecordChanges.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/PassThroughFileIo.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek {
@@ -35,7 +35,7 @@ namespace {
 using testing::IoCall;
 using testing::IoEvent;
 using testing::RecordFile;
-using testing::RecordSession;
+using testing::ProgramSession;
 using testing::Shop;
 
 constexpr const char* kState = "AL.DAT";
@@ -51,7 +51,7 @@ JobShopRecord Renamed(const std::string& from, const std::string& to) {
 }
 
 // B's work, done once, just before A's first call of the given kind.
-void BeforeFirst(RecordSession& a, IoCall call, std::function<void()> b) {
+void BeforeFirst(ProgramSession& a, IoCall call, std::function<void()> b) {
     a.io.onCall = [&a, call, b, done = false](const IoEvent& e) mutable {
         if (done || e.call != call) return;
         done = true;
@@ -69,21 +69,21 @@ struct OtherCopy {
 };
 
 // A's keys for the three screens, from the viewer's hand-over on.
-void ScriptEdit(RecordSession& a, const std::string& name) {
+void ScriptEdit(ProgramSession& a, const std::string& name) {
     a.Keys({kKeyCtrlEnd});
     a.machine.Type(name);
     for (int i = 0; i < 12; ++i) a.Keys({kKeyReturn});
     a.Keys({kKeyUp, kKeyUp, kKeyReturn});  // " Keep Changes"
 }
-void ScriptDelete(RecordSession& a) { a.Keys({kKeyUp, kKeyUp, kKeyReturn}); }  // " Delete this Job Shop"
-void ScriptAdd(RecordSession& a, const std::string& name) {
+void ScriptDelete(ProgramSession& a) { a.Keys({kKeyUp, kKeyUp, kKeyReturn}); }  // " Delete this Job Shop"
+void ScriptAdd(ProgramSession& a, const std::string& name) {
     a.machine.Type(name);
     for (int i = 0; i < 12; ++i) a.Keys({kKeyReturn});
     a.Keys({kKeyUp, kKeyUp, kKeyUp, kKeyReturn});  // " Save & Return to View"
 }
 
 TEST(Sharing, AnEditAfterTheOtherCopyCompactedChangesTheShownShop) {
-    RecordSession a;
+    ProgramSession a{testing::kAtDesktop};
     a.ViewRecord(FiveShops(), 3);  // CCC
     OtherCopy b;
     BeforeFirst(a, IoCall::Flock, [&] { b.DeleteAndCompact(Shop("AAA"), 1); });
@@ -95,7 +95,7 @@ TEST(Sharing, AnEditAfterTheOtherCopyCompactedChangesTheShownShop) {
 }
 
 TEST(Sharing, ADeleteAfterTheOtherCopyCompactedDeletesTheShownShop) {
-    RecordSession a;
+    ProgramSession a{testing::kAtDesktop};
     a.ViewRecord(FiveShops(), 3);
     OtherCopy b;
     BeforeFirst(a, IoCall::Flock, [&] { b.DeleteAndCompact(Shop("AAA"), 1); });
@@ -126,7 +126,7 @@ TEST(Sharing, AShopChangedOrDeletedByTheOtherCopyIsLeftAloneAndTheUserIsTold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordSession a;
+        ProgramSession a{testing::kAtDesktop};
         a.ViewRecord(FiveShops(), 3);
         OtherCopy b;
         BeforeFirst(a, IoCall::Flock, [&] { c.other(b); });
@@ -140,7 +140,7 @@ TEST(Sharing, AShopChangedOrDeletedByTheOtherCopyIsLeftAloneAndTheUserIsTold) {
 }
 
 TEST(Sharing, AnAddAfterTheOtherCopyCompactedGoesAtTheRealEnd) {
-    RecordSession a;
+    ProgramSession a{testing::kAtDesktop};
     a.BeforeAdd(FiveShops());  // A counted five
     OtherCopy b;
     BeforeFirst(a, IoCall::Flock, [&] { b.DeleteAndCompact(Shop("AAA"), 1); });
@@ -153,7 +153,7 @@ TEST(Sharing, AnAddAfterTheOtherCopyCompactedGoesAtTheRealEnd) {
 }
 
 TEST(Sharing, TwoAddsFromTwoCopiesAreBothKept) {
-    RecordSession a;
+    ProgramSession a{testing::kAtDesktop};
     a.BeforeAdd(FiveShops());
     OtherCopy b;
     BeforeFirst(a, IoCall::Flock, [&] {
@@ -198,7 +198,7 @@ std::vector<std::string> CompactedNames() {
 TEST(Sharing, AChangeDuringTheOtherCopysCompactionWaitsForItAndLandsOnTheNewFile) {
     for (const DuringCompaction& c : kDuringCompaction) {
         SCOPED_TRACE(c.what);
-        RecordSession a;
+        ProgramSession a{testing::kAtDesktop};
         a.BeforeAdd(ManyShops());
         std::promise<bool> foundHeld;
         std::thread other;
@@ -244,7 +244,7 @@ public:
 };
 
 TEST(Sharing, WithoutTheLockAnAddDuringTheOtherCopysCompactionIsLost) {
-    RecordSession a;
+    ProgramSession a{testing::kAtDesktop};
     a.BeforeAdd(ManyShops());
     PosixFileIo disk;
     NoLockIo unlocked(disk);

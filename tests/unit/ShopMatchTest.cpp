@@ -51,5 +51,39 @@ TEST(ShopMatch, EveryFieldButStatusIsSearchedAndNoMatchSpansTwoFields) {
     EXPECT_FALSE(ShopMatches(shop, "Y"));  // only the status holds a Y
 }
 
+// A block search finds exactly the records the one-record rule matches,
+// not marked deleted: matches at a record's first and last field bytes,
+// across two records (never a match), in deleted records, and texts of
+// every length up to a field's.
+TEST(ShopMatch, ASearchThroughABlockFindsWhatTheRuleMatchesRecordByRecord) {
+    std::vector<RecordBytes> block;
+    JobShopRecord edge = BlankRecord();
+    edge[Field::Name] = "ACME" + std::string(28, 'Q');  // fills the Name: "QA" only across into Address
+    edge[Field::Address] = "ASTREET";
+    edge[Field::Misc] = std::string(28, ' ') + "WXYZ";  // the last bytes before Status
+    edge[Field::Status] = "N";
+    block.push_back(PackRecord(edge));
+    block.push_back(Shop("MÜLLER ENGINEERING", "AKRON"));
+    block.push_back(Shop("MULLER GONE", "AKRON", "", "Y"));
+    block.push_back(Shop("ZZZ", "QQQ", "MULLER IN MISC"));
+    block.push_back(Shop(std::string(32, 'M'), "WXYZ"));
+    const std::string texts[] = {"ACME", "QA", "WXYZ", "ZW", "muller", "MULLER GONE", "Q", "", "M",
+                                 std::string(32, 'M'), std::string(33, 'M'), "NOWHERE", "ZN"};
+    for (const std::string& text : texts) {
+        const ShopSearch search(Utf8ToCp437(text));
+        std::vector<std::size_t> expected, found;
+        for (std::size_t r = 0; r < block.size(); ++r)
+            if (!MarkedDeleted(block[r]) && ShopMatches(block[r], Utf8ToCp437(text))) expected.push_back(r);
+        for (std::size_t r = search.NextFound(block, 0); r < block.size(); r = search.NextFound(block, r + 1))
+            found.push_back(r);
+        EXPECT_EQ(found, expected) << text;
+        for (std::size_t r = 0; r < block.size(); ++r)
+            EXPECT_EQ(search.Matches(block[r]), ShopMatches(block[r], Utf8ToCp437(text))) << text << " in " << r;
+    }
+    EXPECT_FALSE(ShopMatches(block[0], "QA"));
+    EXPECT_FALSE(ShopMatches(block[0], "ZN"));
+    EXPECT_TRUE(ShopMatches(block[0], "WXYZ"));
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -1,4 +1,4 @@
-#include "app/ShowHelp.h"
+#include "app/screens/ShowHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
+#include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Panels.h"
@@ -189,20 +190,16 @@ TEST_F(ShowHelpTest, AShorterTextAfterALongerShowsOnlyItsOwnLines) {
     s.machine.Key(kKeyEnd);
     ASSERT_FALSE(Show(HelpText::StateMenuHelp));
 
-    // Page 76..93 and one empty row, though slot 94 holds a line of the
-    // longer text.
+    // Page 76..93 and one empty row.
     EXPECT_EQ(InsideRow(kInsideTop + 17), InsideText("       Button."));
     EXPECT_EQ(InsideRow(kInsideTop + 18), std::string(39, ' '));
-    EXPECT_EQ(s.ps.HelpLines[95], HelpTextLines(HelpText::AddEntryHelp)[95]);
 }
 
 TEST_F(ShowHelpTest, ARefusedPanelLeavesTheCallersPanelAndWindowOpen) {
     // A caller that holds panel 20 itself, over its own window.
-    OpenWindow(s.tk, 5, 5, 6, 10, 0, 0, 2, 2);
+    ASSERT_TRUE(OpenWindow(s.tk, testing::WindowAt(5, 5, 6, 10, 0, 0, 2, 2)));
     std::vector<std::uint16_t> saveArea(60);
-    std::int16_t number = 20;
-    OpenPanel(s.tk, 5, 5, 14, 10, 1, 31, "", saveArea, number);
-    ASSERT_EQ(number, 20);
+    ASSERT_TRUE(OpenPanel(s.tk, 20, testing::PanelAt(5, 5, 14, 10, 1, 31, ""), saveArea));
     const TextScreen before = Screen();
 
     ASSERT_TRUE(Show(HelpText::ViewerHelp));

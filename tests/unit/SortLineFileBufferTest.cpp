@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "store/SortLineFile.h"
 #include "platform/FatalError.h"
@@ -133,7 +133,7 @@ TEST_F(SortLineFileBufferTest, EverySizeComesOutAsTheShellSortInMemory) {
                             static_cast<std::size_t>(c.keyLength), c.distinct);
             const std::string tail = "Z.";  // a piece shorter than a line
             dir.Write(kFile, Concat(lines) + tail);
-            SortLineFile(headless.tk, posix, kFile, c.keyStart, c.keyLength);
+            SortLineFileOnScreen(headless.tk, posix, kFile, c.keyStart, c.keyLength);
             ReferenceShellSort(lines, static_cast<std::size_t>(c.keyStart - 1),
                                static_cast<std::size_t>(c.keyLength));
             ASSERT_EQ(dir.Read(kFile), Concat(lines) + tail);
@@ -220,7 +220,7 @@ TEST_F(SortLineFileBufferTest, AnyFailingCallStopsTheSort) {
     const std::string content = Concat(RandomLines(random, 40, 21000, 0, 6, 5));
     dir.Write(kFile, content);
     FaultyFileIo probe(posix);
-    SortLineFile(headless.tk, probe, kFile, 1, 6);
+    SortLineFileOnScreen(headless.tk, probe, kFile, 1, 6);
     const std::vector<testing::IoEvent> log = probe.log();
     ASSERT_EQ(probe.Count(IoCall::Map), 1);
 
@@ -232,7 +232,7 @@ TEST_F(SortLineFileBufferTest, AnyFailingCallStopsTheSort) {
         FaultyFileIo failing(posix);
         failing.FailAt(static_cast<long>(n) + 1);
         try {
-            SortLineFile(headless.tk, failing, kFile, 1, 6);
+            SortLineFileOnScreen(headless.tk, failing, kFile, 1, 6);
             ADD_FAILURE() << "the failure went unnoticed";
         } catch (const FatalError& e) {
             const char* verb = call == IoCall::Open     ? "open"

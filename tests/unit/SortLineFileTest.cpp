@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/SortLineFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/FaultyFileIo.h"
@@ -33,7 +33,7 @@ protected:
     FaultyFileIo io{posix};
 
     void Sort(std::int16_t keyStart, std::int16_t keyLength) {
-        SortLineFile(headless.tk, io, kFile, keyStart, keyLength);
+        SortLineFileOnScreen(headless.tk, io, kFile, keyStart, keyLength);
     }
     // Runs the sort with no key scripted; the status line as it waits.
     std::string MessageShown(std::int16_t keyStart, std::int16_t keyLength) {

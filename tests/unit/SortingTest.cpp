@@ -9,11 +9,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "platform/KeyCodes.h"
 #include "store/NewStateFile.h"
 #include "tests/support/JobShopRecords.h"
-#include "tests/support/RecordSession.h"
+#include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
 namespace vocatrek {
@@ -22,7 +22,7 @@ namespace {
 using testing::IoCall;
 using testing::IoEvent;
 using testing::RecordFile;
-using testing::RecordSession;
+using testing::ProgramSession;
 using testing::Shop;
 
 std::vector<JobShopRecord> FiveShops() {
@@ -30,14 +30,14 @@ std::vector<JobShopRecord> FiveShops() {
 }
 
 // The keys of an edit of the shown shop's name, ending on Keep Changes.
-void ScriptEdit(RecordSession& s, const std::string& name) {
+void ScriptEdit(ProgramSession& s, const std::string& name) {
     s.Keys({kKeyCtrlEnd});
     s.machine.Type(name);
     for (int i = 0; i < 12; ++i) s.Keys({kKeyReturn});
     s.Keys({kKeyUp, kKeyUp, kKeyReturn});
 }
 
-std::string StatusRow(RecordSession& s) { return testing::RowText(s.machine.Screen(), 25); }
+std::string StatusRow(ProgramSession& s) { return testing::RowText(s.machine.Screen(), 25); }
 
 // The other copy: the data directory's lock, held until told.
 struct OtherCopy {
@@ -60,7 +60,7 @@ TEST(Sorting, AWaitForAnotherCopyIsShownAndEscOrF10GivesItUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RecordSession s;
+        ProgramSession s{testing::kAtDesktop};
         s.ViewRecord(FiveShops(), 3);
         const std::string before = s.StateFileBytes();
         OtherCopy other;
@@ -84,7 +84,7 @@ TEST(Sorting, AWaitForAnotherCopyIsShownAndEscOrF10GivesItUp) {
 }
 
 TEST(Sorting, WhenTheOtherCopyIsDoneTheSaveAndTheResortGoOn) {
-    RecordSession s;
+    ProgramSession s{testing::kAtDesktop};
     s.ViewRecord(FiveShops(), 3);
     OtherCopy other;
     ScriptEdit(s, "CCC EDITED");
@@ -111,7 +111,7 @@ TEST(Sorting, AResortThatFailsAfterASavedChangeIsToldAndTheProgramGoesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
-        RecordSession s;
+        ProgramSession s{testing::kAtDesktop};
         s.ViewRecord(FiveShops(), 1);
         ScriptEdit(s, "ZZZ");
         s.io.onCall = [&](const IoEvent& e) {
@@ -130,7 +130,7 @@ TEST(Sorting, AResortThatFailsAfterASavedChangeIsToldAndTheProgramGoesOn) {
 }
 
 TEST(Sorting, AnAddOverACutOffRecordKeepsItAsideAndSaysSo) {
-    RecordSession s;
+    ProgramSession s{testing::kAtDesktop};
     s.BeforeAdd(FiveShops());
     const std::string cutOff(100, 'Q');
     s.dir.Write("AL.DAT", s.StateFileBytes() + cutOff);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/StateSelection.h"
+#include "app/screens/StateSelection.h"
 #include "store/StateTable.h"
 #include "platform/HeadlessMachine.h"
 

@@ -1,4 +1,4 @@
-#include "app/StateSelection.h"
+#include "app/screens/StateSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(StateSelection, ANewDataDirectoryIsToldOnceOnTheFirstStateList) {
     const TextScreen listAlone = plain.machine.Screen();
 
     ProgramSession session;
-    session.ps.NewDataDirectory = "~/.local/share/vocatrek";
+    session.ps.newDataDirectory = "~/.local/share/vocatrek";
     HeadlessMachine& m = session.machine;
     m.Key(kKeyReturn, 1000);  // Massachusetts
     m.Key(kKeyEsc, 2000);     // the state menu: back to the list

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/Sorting.h"
+#include "app/widgets/Sorting.h"
 #include "store/CompactStateFile.h"
 #include "platform/FatalError.h"
 #include "tests/support/ChildProcess.h"
@@ -68,7 +68,7 @@ int RunCopy(long rounds, const std::string& expected, int startPipe, int reportP
     };
     for (long i = 0; i < rounds; ++i) {
         try {
-            CompactStateFile(headless.tk, io, kState);
+            CompactStateFileOnScreen(headless.tk, io, kState);
         } catch (const FatalError& e) {
             report.stopped = true;
             std::snprintf(report.message, sizeof report.message, "%s", e.Message().c_str());

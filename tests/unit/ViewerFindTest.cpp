@@ -1,9 +1,9 @@
-#include "app/ViewerFind.h"
+#include "app/screens/ViewerFind.h"
 
 #include <gtest/gtest.h>
 
 #include "app/StartUp.h"
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/ProgramSession.h"
@@ -31,7 +31,7 @@ std::vector<JobShopRecord> SixShops() {
 struct FindSession : ProgramSession {
     FindSession(std::int16_t at, std::string_view keys) {
         WriteStateFile("AL.DAT", SixShops());
-        StartUp(ps);
+        StartUp();
         ps.StateFile = "AL.DAT";
         ps.CurrentRecord = at;
         machine.Type(keys);
@@ -86,7 +86,7 @@ TEST(ViewerFind, UpStaysInThePromptAndEditsTheTextAgain) {
     s.machine.Type("c\r");
     s.Run();
     EXPECT_EQ(s.ps.CurrentRecord, 3);
-    EXPECT_EQ(s.ps.FindText, "charlie");
+    EXPECT_EQ(s.ps.findText, "charlie");
 }
 
 TEST(ViewerFind, F3AndShiftF3RepeatLikeNAndCapitalN) {
@@ -160,7 +160,7 @@ TEST(ViewerFind, TheButtonsWorkAsBeforeAroundAFind) {
     s.machine.Key(kKeyPgUp);
     s.Run();
     EXPECT_EQ(s.ps.CurrentRecord, 3) << "Page UP from the shop found";
-    EXPECT_EQ(s.ps.ViewerButton, NumberOf(ViewerButtonId::PageUp));
+    EXPECT_EQ(s.ps.viewer->ViewerButton, NumberOf(ViewerButtonId::PageUp));
 }
 
 }  // namespace

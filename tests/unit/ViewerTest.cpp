@@ -1,4 +1,4 @@
-#include "app/Viewer.h"
+#include "app/screens/Viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using testing::ScreenDump;
 struct ViewerSession : ProgramSession {
     explicit ViewerSession(std::vector<JobShopRecord> records, std::int16_t at = 1) {
         WriteStateFile("AL.DAT", records);
-        StartUp(ps);
+        StartUp();
         ps.StateFile = "AL.DAT";
         ps.CurrentRecord = at;
     }
@@ -107,7 +107,7 @@ TEST(Viewer, TheWheelPagesAsThePageButtons) {
         for (int notch : c.notches) v.machine.Wheel(8, 20, notch);
         EXPECT_FALSE(v.Run());
         EXPECT_EQ(v.ps.CurrentRecord, c.expected) << "from " << c.at;
-        EXPECT_EQ(v.ps.ViewerButton, c.button) << "from " << c.at;
+        EXPECT_EQ(v.ps.viewer->ViewerButton, c.button) << "from " << c.at;
     }
 }
 
@@ -146,14 +146,14 @@ TEST(Viewer, EscMovesTheHighlightToQuitAndReturnThenQuits) {
     ViewerSession v(ThreeShops());
     v.machine.Key(kKeyEsc);
     EXPECT_FALSE(v.Run());
-    EXPECT_EQ(v.ps.ViewerButton, 10);
+    EXPECT_EQ(v.ps.viewer->ViewerButton, 10);
     EXPECT_EQ(AttrAt(v.Screen(), 21, 40), 0x1E) << ScreenDump(v.Screen());
 
     ViewerSession quit(ThreeShops());
     quit.machine.Key(kKeyEsc);
     quit.machine.Key(kKeyReturn);
     EXPECT_TRUE(quit.Run());
-    EXPECT_FALSE(quit.ps.Channel.IsOpen());
+    EXPECT_FALSE(quit.ps.channel.IsOpen());
 }
 
 TEST(Viewer, LeftOnTheFirstButtonAndRightOnTheLastLandOnQuit) {
@@ -161,14 +161,14 @@ TEST(Viewer, LeftOnTheFirstButtonAndRightOnTheLastLandOnQuit) {
     v.machine.Key(kKeyPgUp);  // highlight now on button 1
     v.machine.Key(kKeyLeft);
     EXPECT_FALSE(v.Run());
-    EXPECT_EQ(v.ps.ViewerButton, 10);
+    EXPECT_EQ(v.ps.viewer->ViewerButton, 10);
 
     ViewerSession w(ThreeShops());
     w.machine.Key(kKeyRight);                      // 8 -> 9
     w.machine.Key(kKeyRight);                      // 9 -> 10
     w.machine.Key(kKeyRight);                      // stays on 10
     EXPECT_FALSE(w.Run());
-    EXPECT_EQ(w.ps.ViewerButton, 10);
+    EXPECT_EQ(w.ps.viewer->ViewerButton, 10);
 }
 
 TEST(Viewer, HelpAndBossKeyComeBackToTheSameScreenAndButton) {
@@ -181,7 +181,7 @@ TEST(Viewer, HelpAndBossKeyComeBackToTheSameScreenAndButton) {
         v.machine.Key(key);
         v.machine.Key(kKeyEsc);  // leaves the help text or the boss picture
         EXPECT_FALSE(v.Run());
-        EXPECT_EQ(v.ps.ViewerButton, key == kKeyF1 ? 8 : 9);
+        EXPECT_EQ(v.ps.viewer->ViewerButton, key == kKeyF1 ? 8 : 9);
         EXPECT_EQ(RowText(v.Screen(), 4, 17, 21), "BRAVO") << ScreenDump(v.Screen());
         // Apart from the highlight, the screen is as it was.
         for (int r = 1; r <= 25; ++r) {
@@ -197,7 +197,7 @@ TEST(Viewer, StateMenuButtonClosesTheFileAndAllViewerWindows) {
     ViewerSession v(ThreeShops());
     v.machine.Key(kKeyUp);
     EXPECT_FALSE(v.Run());
-    EXPECT_FALSE(v.ps.Channel.IsOpen());
+    EXPECT_FALSE(v.ps.channel.IsOpen());
     EXPECT_EQ(v.tk.windows.count, 1) << "only the reopened state list";
     EXPECT_NE(RowText(v.Screen(), 6).find("Select a State"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/HeadlessMachine.h"
+#include "tests/support/HeadlessToolkit.h"
 #include "tests/support/ScreenText.h"
 #include "tui/Toolkit.h"
 
@@ -14,6 +15,7 @@ namespace vocatrek {
 namespace {
 
 using testing::AttrAt;
+using testing::WindowAt;
 using testing::RowText;
 using testing::ScreenDump;
 
@@ -53,7 +55,7 @@ protected:
 TEST_F(WindowStackTest, MessageBoxWithRightShadowAndExactRestore) {
     const TextScreen before = m.Screen();
     const TextCursor cursor = m.Screen().cursor;
-    OpenWindow(tk, 5, 10, 6, 20, 79, 2, 2, 2);
+    (void)OpenWindow(tk, WindowAt(5, 10, 6, 20, 79, 2, 2, 2));
     const TextScreen& s = m.Screen();
     std::string edge;
     for (int i = 0; i < 18; ++i) edge += "═";
@@ -91,7 +93,7 @@ TEST_F(WindowStackTest, MessageBoxWithRightShadowAndExactRestore) {
 
 TEST_F(WindowStackTest, LeftShadowSavesTheColumnLeftOfTheWindow) {
     const TextScreen before = m.Screen();
-    OpenWindow(tk, 5, 10, 6, 20, 28, 1, 1, 0);
+    (void)OpenWindow(tk, WindowAt(5, 10, 6, 20, 28, 1, 1, 0));
     const TextScreen& s = m.Screen();
     for (int r = 6; r <= 11; ++r) EXPECT_EQ(AttrAt(s, r, 9), 7) << r;
     for (int c = 9; c <= 28; ++c) EXPECT_EQ(AttrAt(s, 11, c), 7) << c;
@@ -128,7 +130,9 @@ TEST_F(WindowStackTest, SizesPositionsAndRefusals) {
         HeadlessMachine machine;
         Toolkit toolkit{machine};
         const TextScreen before = machine.Screen();
-        OpenWindow(toolkit, c.row, c.col, c.height, c.width, 31, 1, c.shadow, 2);
+        EXPECT_EQ(OpenWindow(toolkit, WindowAt(c.row, c.col, c.height, c.width, 31, 1, c.shadow, 2)),
+                  c.opened)
+            << c.what;
         EXPECT_EQ(toolkit.windows.count, c.opened ? 1 : 0) << c.what;
         if (!c.opened) {
             EXPECT_TRUE(machine.Screen() == before) << c.what;
@@ -148,9 +152,9 @@ TEST_F(WindowStackTest, SizesPositionsAndRefusals) {
 
 TEST_F(WindowStackTest, RefusedOpenPairsItsCloseWithTheWindowBefore) {
     const TextScreen original = m.Screen();
-    OpenWindow(tk, 3, 3, 5, 30, 28, 2, 2, 2);
+    (void)OpenWindow(tk, WindowAt(3, 3, 5, 30, 28, 2, 2, 2));
     const TextScreen withFirst = m.Screen();
-    OpenWindow(tk, 15, 5, 10, 20, 79, 2, 2, 2);  // would reach row 24
+    EXPECT_FALSE(OpenWindow(tk, WindowAt(15, 5, 10, 20, 79, 2, 2, 2)));  // would reach row 24
     EXPECT_TRUE(m.Screen() == withFirst);
     EXPECT_EQ(tk.windows.count, 1);
     CloseWindow(tk);  // the caller's close for the refused window
@@ -181,7 +185,7 @@ TEST_F(WindowStackTest, BorderStyles) {
     for (const Case& c : cases) {
         HeadlessMachine machine;
         Toolkit toolkit{machine};
-        OpenWindow(toolkit, 2, 3, 4, 5, 23, c.border, 0, 0);
+        (void)OpenWindow(toolkit, WindowAt(2, 3, 4, 5, 23, c.border, 0, 0));
         const TextScreen& s = machine.Screen();
         EXPECT_EQ(RowText(s, 2, 3, 7), c.top) << c.border;
         EXPECT_EQ(RowText(s, 3, 3, 3), c.side) << c.border;
@@ -194,14 +198,14 @@ TEST_F(WindowStackTest, BorderStyles) {
 
 TEST_F(WindowStackTest, UnknownShadowMeansNone) {
     const TextScreen before = m.Screen();
-    OpenWindow(tk, 5, 10, 6, 20, 79, 2, 3, 2);
+    (void)OpenWindow(tk, WindowAt(5, 10, 6, 20, 79, 2, 3, 2));
     ExpectUnchangedOutside(before, {{5, 10, 10, 29}});
     EXPECT_EQ(tk.windows.area[4], 20);
     EXPECT_EQ(tk.windows.area[5], 6);
 }
 
 TEST_F(WindowStackTest, PanelUnderlayClearsToAttributeZero) {
-    OpenWindow(tk, 5, 5, 15, 71, 0, 0, 2, 2);
+    (void)OpenWindow(tk, WindowAt(5, 5, 15, 71, 0, 0, 2, 2));
     EXPECT_EQ(RowText(m.Screen(), 5, 5, 75), std::string(71, ' '));
     EXPECT_EQ(AttrAt(m.Screen(), 5, 5), 0);
     EXPECT_EQ(AttrAt(m.Screen(), 19, 75), 0);
@@ -212,11 +216,11 @@ TEST_F(WindowStackTest, ExplodeGrowsFromTheCentreAndEndsLikeAPlainOpen) {
     HeadlessMachine plain;
     plain.Screen() = m.Screen();
     Toolkit plainTk{plain};
-    OpenWindow(plainTk, 5, 10, 10, 20, 79, 2, 2, 2);
+    (void)OpenWindow(plainTk, WindowAt(5, 10, 10, 20, 79, 2, 2, 2));
 
     const TextScreen before = m.Screen();
     m.recordFrames = true;
-    OpenWindow(tk, 5, 10, 10, 20, 79, 2, 2, 1);
+    (void)OpenWindow(tk, WindowAt(5, 10, 10, 20, 79, 2, 2, 1));
     EXPECT_TRUE(m.Screen() == plain.Screen());
     ASSERT_GE(m.frames.size(), 3u);
     EXPECT_GT(m.nowMs, 0) << "each step pauses";
@@ -239,9 +243,9 @@ TEST_F(WindowStackTest, ExplodeGrowsFromTheCentreAndEndsLikeAPlainOpen) {
 
 TEST_F(WindowStackTest, SmallWindowsDoNotExplode) {
     m.recordFrames = true;
-    OpenWindow(tk, 5, 10, 10, 5, 79, 2, 2, 1);   // width 5
-    OpenWindow(tk, 5, 40, 3, 20, 79, 2, 2, 1);   // height 3
-    OpenWindow(tk, 15, 40, 6, 20, 79, 2, 2, 2);  // explode 2
+    (void)OpenWindow(tk, WindowAt(5, 10, 10, 5, 79, 2, 2, 1));   // width 5
+    (void)OpenWindow(tk, WindowAt(5, 40, 3, 20, 79, 2, 2, 1));   // height 3
+    (void)OpenWindow(tk, WindowAt(15, 40, 6, 20, 79, 2, 2, 2));  // explode 2
     EXPECT_TRUE(m.frames.empty());
     EXPECT_EQ(m.nowMs, 0);
     EXPECT_EQ(tk.windows.count, 3);
@@ -254,7 +258,7 @@ TEST_F(WindowStackTest, FullStackRefusesAndEarlierWindowsStillCloseInOrder) {
     std::vector<TextScreen> before;
     for (int i = 0; i < 32; ++i) {
         before.push_back(m.Screen());
-        OpenWindow(tk, 1 + i % 20, 2 + (i * 7) % 54, 4, 24, 16 + i, i % 9, 2, 2);
+        (void)OpenWindow(tk, WindowAt(1 + i % 20, 2 + (i * 7) % 54, 4, 24, 16 + i, i % 9, 2, 2));
     }
     EXPECT_EQ(tk.windows.count, 31);
     EXPECT_EQ(tk.windows.usedBytes, 31 * 256);
@@ -262,7 +266,7 @@ TEST_F(WindowStackTest, FullStackRefusesAndEarlierWindowsStillCloseInOrder) {
 
     // A smaller window still fits in the remaining 256 bytes less one.
     const TextScreen beforeSmall = m.Screen();
-    OpenWindow(tk, 10, 10, 3, 3, 79, 1, 0, 2);
+    (void)OpenWindow(tk, WindowAt(10, 10, 3, 3, 79, 1, 0, 2));
     EXPECT_EQ(tk.windows.count, 32);
     EXPECT_EQ(tk.windows.usedBytes, 31 * 256 + 24);
     CloseWindow(tk);
@@ -278,32 +282,38 @@ TEST_F(WindowStackTest, FullStackRefusesAndEarlierWindowsStillCloseInOrder) {
     for (std::uint8_t b : tk.windows.area) ASSERT_EQ(b, 0);
 }
 
-TEST(WindowSpec, NamesTheSameWindowAsTheRowColumnHeightWidthCall) {
-    struct Case {
-        int row, col, height, width, attr, border, shadow;
-        WindowSpec spec;
-    } cases[] = {
-        {2, 5, 15, 50, 0x1C, 2, 2, {.top = 2, .left = 5, .bottom = 16, .right = 54, .attr = 0x1C,
-                                    .border = 2, .shadow = WindowShadow::Right}},
-        {6, 5, 15, 71, 0, 0, 2, {.top = 6, .left = 5, .bottom = 20, .right = 75,
-                                 .shadow = WindowShadow::Right}},
-        {9, 30, 5, 20, 0x4F, 1, 1, {.top = 9, .left = 30, .bottom = 13, .right = 49, .attr = 0x4F,
-                                    .border = 1, .shadow = WindowShadow::Left}},
-        {3, 3, 4, 10, 0x70, 8, 0, {.top = 3, .left = 3, .bottom = 6, .right = 12, .attr = 0x70,
-                                   .border = 8}},
-        {20, 70, 10, 20, 0x70, 1, 2, {.top = 20, .left = 70, .bottom = 29, .right = 89,
-                                      .attr = 0x70, .border = 1, .shadow = WindowShadow::Right}},
-    };
-    for (const Case& c : cases) {
-        HeadlessMachine positional, named;
-        Toolkit a(positional), b(named);
-        OpenWindow(a, c.row, c.col, c.height, c.width, c.attr, c.border, c.shadow, 2);
-        OpenWindow(b, c.spec);
-        EXPECT_TRUE(positional.Screen() == named.Screen()) << "row " << c.row << "\n"
-                                                            << ScreenDump(named.Screen());
-        EXPECT_EQ(a.windows.count, b.windows.count) << "row " << c.row;
-        EXPECT_EQ(a.windows.area, b.windows.area) << "row " << c.row;
+TEST_F(WindowStackTest, AGuardClosesItsWindowWhenItsScopeEnds) {
+    const TextScreen original = m.Screen();
+    {
+        const WindowGuard window(tk, WindowAt(5, 10, 6, 20, 79, 2, 2));
+        EXPECT_TRUE(window.IsOpen());
+        EXPECT_FALSE(m.Screen() == original);
     }
+    EXPECT_TRUE(m.Screen() == original);
+    EXPECT_EQ(tk.windows.count, 0);
+}
+
+TEST_F(WindowStackTest, ARefusedGuardClosesNotTheWindowBeforeIt) {
+    ASSERT_TRUE(OpenWindow(tk, WindowAt(3, 3, 5, 30, 28, 2, 2)));
+    const TextScreen withFirst = m.Screen();
+    {
+        const WindowGuard refused(tk, WindowAt(15, 5, 10, 20, 79, 2, 2));  // would reach row 24
+        EXPECT_FALSE(refused.IsOpen());
+    }
+    EXPECT_EQ(tk.windows.count, 1);
+    EXPECT_TRUE(m.Screen() == withFirst);
+}
+
+TEST_F(WindowStackTest, AGuardLeftByAnExceptionLeavesTheScreenWhereItStopped) {
+    TextScreen shown;
+    try {
+        const WindowGuard window(tk, WindowAt(5, 10, 6, 20, 79, 2, 2));
+        shown = m.Screen();
+        throw ScriptExhausted{};
+    } catch (const ScriptExhausted&) {
+    }
+    EXPECT_TRUE(m.Screen() == shown);
+    EXPECT_EQ(tk.windows.count, 1);
 }
 
 }  // namespace

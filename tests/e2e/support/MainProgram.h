@@ -8,6 +8,8 @@
 
 namespace vocatrek::e2e {
 
+// Where the built VOCATREK.OVL is.
+std::string MainProgramPath();
 // VOCATREK.OVL with these files in its working directory.
 Launch MainProgramLaunch(std::map<std::string, std::string> files = {});
 

@@ -1,0 +1,39 @@
+#include "app/screens/ShowHelp.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/widgets/Popups.h"
+#include "tui/Panels.h"
+#include "tui/ScrollText.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+
+namespace {
+
+// The help window: rows 3..23, columns 20..60. The window gives the
+// shadow and keeps the background; the panel on the same rectangle gives
+// the frame (bright white on blue) and an inside of 39 x 19.
+constexpr PanelSpec kHelpPanel{.top = 3, .left = 20, .bottom = 23, .right = 60, .frame = 1,
+                               .attr = 31, .title = "Help!"};
+static_assert(FitsSaveArea(kHelpPanel, PanelNumber::Help));
+constexpr std::int16_t kHelpNumber = NumberOf(PanelNumber::Help);
+constexpr int kTextAttr = 30;   // yellow on blue
+constexpr int kBarAttr = 71;    // light grey on red
+
+}  // namespace
+
+void ShowHelp(ProgramState& ps, HelpText text) {
+    Toolkit& tk = ps.tk;
+    // A refused window or panel is not closed afterwards: closing it would
+    // take away the caller's own window or panel instead.
+    const PopupGuard popup = OpenPopup(ps, kHelpPanel, PanelNumber::Help);
+    const std::vector<std::string> lines = HelpTextLines(text);
+    if (!popup.IsOpen()) return;
+    SetPanelAttr(tk, kHelpNumber, kTextAttr);
+    ScrollText(tk, kHelpNumber, {.lines = lines, .barAttr = kBarAttr});
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,125 @@
+#include "app/screens/StateSelection.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/widgets/MenuBox.h"
+#include "app/widgets/Popups.h"
+#include "platform/KeyCodes.h"
+#include "store/JobShopRecord.h"
+#include "tui/Panels.h"
+#include "tui/PopupMenu.h"
+#include "tui/Services.h"
+#include "tui/StatusMessage.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+namespace {
+
+// The state list: rows 6..20, columns 5..75, an inside of 69 x 13 that
+// holds the 52 labels in four columns of 17.
+constexpr PanelSpec kStateListPanel{.top = 6, .left = 5, .bottom = 20, .right = 75, .frame = 1,
+                                    .attr = 0x1F, .title = "Select a State"};
+static_assert(FitsSaveArea(kStateListPanel, PanelNumber::StateList));
+constexpr int kStateListTextAttr = 0x17;  // light grey on blue, also the bar
+constexpr int kStateColumnWidth = 17;
+// The list always opens on "  Massachusetts ", the menu on "  Help".
+constexpr std::int16_t kStateListStart = 21;
+// "/" leaves the list for a find in every state.
+constexpr KeyCode kFindKeys[] = {KeyForCharacter('/')};
+
+enum StateMenuItem : std::int16_t {
+    kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
+};
+constexpr std::string_view kStateMenuLabels[] = {
+    "  Print Entire State", "  View/Edit/Add Shops", "  Return to Prev. Menu",
+    "  Help",               "  Boss Key",            "  Quit Vocatrek",
+};
+constexpr MenuBox kStateMenu = {.panel = PanelNumber::StateMenu, .top = 9, .height = 8,
+                                .title = "", .items = kStateMenuLabels, .helpItem = kHelp,
+                                .bossKeyItem = kBossKey, .help = HelpText::StateMenuHelp};
+static_assert(FitsSaveArea(MenuBoxPanel(kStateMenu), kStateMenu.panel));
+
+// The 52 items of the state list, in the order of the state table.
+std::vector<std::string> StateListItems() {
+    std::vector<std::string> items;
+    items.reserve(kStateCount);
+    for (const StateRow& row : kStateTable) items.push_back(StateLabel(row));
+    return items;
+}
+
+}  // namespace
+
+std::string NewDataNotice(std::string_view directory) {
+    constexpr std::string_view kLead = "New data directory ";
+    constexpr std::string_view kHint = ": Ins adds shops, or vocatrek import";
+    constexpr std::string_view kElided = "...";
+    constexpr std::size_t kRoom = TextScreen::kCols - 2 - kLead.size() - kHint.size();
+    std::string shown(directory);
+    // A long path keeps its start and its end.
+    if (shown.size() > kRoom) {
+        const std::size_t head = (kRoom - kElided.size()) / 2;
+        const std::size_t tail = kRoom - kElided.size() - head;
+        shown = shown.substr(0, head) + std::string(kElided) + shown.substr(shown.size() - tail);
+    }
+    return std::string(kLead) + shown + std::string(kHint);
+}
+
+std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
+
+EntryPoint OpenStateList(ProgramState& ps) {
+    ps.stateList.emplace(OpenPopup(ps, kStateListPanel, PanelNumber::StateList));
+    if (!ps.newDataDirectory.empty()) {
+        ShowStatusNote(ps.tk, NewDataNotice(ps.newDataDirectory));
+        ps.newDataDirectory.clear();
+    }
+    return EntryPoint::ChooseState;
+}
+
+EntryPoint ChooseState(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    const int panel = NumberOf(PanelNumber::StateList);
+    SetPanelAttr(tk, panel, kStateListTextAttr);
+    const std::vector<std::string> items = StateListItems();
+    const MenuOutcome menu =
+        PopupMenu(tk, panel, {.items = items, .columnWidth = kStateColumnWidth,
+                              .barAttr = kStateListTextAttr, .start = kStateListStart,
+                              .exitKeys = kFindKeys});
+    if (menu.ending == MenuEnding::ExitKey) return EntryPoint::FindInAllStates;
+    const std::optional<std::int16_t> state = menu.Chosen();
+    if (!state) {
+        ps.stateList.reset();
+        return EntryPoint::QuitProgram;
+    }
+    ps.StateFile = std::string(kStateTable[static_cast<std::size_t>(*state)].file);
+
+    HideMouse(tk);
+    ps.stateMenu.emplace(OpenMenuBox(ps, kStateMenu));
+    return EntryPoint::StateMenu;
+}
+
+EntryPoint StateMenu(ProgramState& ps) {
+    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kStateMenu);
+    if (!item || *item == kReturnToStates) {
+        ps.stateMenu.reset();
+        return EntryPoint::ChooseState;
+    }
+    switch (*item) {
+        case kPrintEntireState:
+            return EntryPoint::PrintEntireState;
+        case kViewShops:
+            // Closed as the desktop alone is left: the state list's panel
+            // and the top window, then the state menu's panel and the last
+            // window.
+            ps.stateList.reset();
+            ps.stateMenu.reset();
+            ps.CurrentRecord = 1;
+            return EntryPoint::OpenViewer;
+        default:  // Quit
+            ResetPanels(ps.tk);
+            return EntryPoint::QuitProgram;
+    }
+}
+
+}  // namespace vocatrek

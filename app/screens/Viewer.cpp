@@ -1,0 +1,248 @@
+#include "app/screens/Viewer.h"
+
+#include <array>
+#include <optional>
+
+#include "app/screens/BossKey.h"
+#include "app/widgets/Popups.h"
+#include "app/screens/ShowHelp.h"
+#include "app/screens/ViewerFind.h"
+#include "store/StateFile.h"
+#include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
+#include "tui/StatusMessage.h"
+#include "tui/ButtonBar.h"
+#include "tui/Panels.h"
+#include "tui/ScreenWriting.h"
+#include "tui/Services.h"
+#include "tui/WindowStack.h"
+
+namespace vocatrek {
+namespace {
+
+constexpr int kLabelAttr = 0x1F;
+constexpr int kRedAttr = 0x1C;
+constexpr int kGreyAttr = 0x17;
+constexpr int kYellowAttr = 0x1E;
+
+// The record window: rows 2..16, columns 5..54.
+constexpr WindowSpec kRecordWindow{.top = 2, .left = 5, .bottom = 16, .right = 54,
+                                   .attr = kRedAttr, .border = 2, .shadow = WindowShadow::Right};
+// "Functions": the panel reaches one row below its window; rows 3..23
+// hold the seven buttons and row 24 is the panel's bottom edge.
+constexpr PanelSpec kFunctionsPanel{.top = 2, .left = 60, .bottom = 24, .right = 76, .frame = 1,
+                                    .attr = kLabelAttr, .title = "Functions"};
+constexpr WindowSpec kFunctionsWindow{.top = 2, .left = 60, .bottom = 23, .right = 76,
+                                      .shadow = WindowShadow::Right};
+// "Options": the three buttons in a row, rows 19..23, columns 7..52.
+constexpr PanelSpec kOptionsPanel{.top = 19, .left = 7, .bottom = 23, .right = 52, .frame = 1,
+                                  .attr = kLabelAttr, .title = "Options"};
+static_assert(FitsSaveArea(kFunctionsPanel, PanelNumber::ViewerFunctions));
+static_assert(FitsSaveArea(kOptionsPanel, PanelNumber::ViewerOptions));
+
+struct ViewerButtonSpec {
+    ViewerButtonId id;
+    PanelNumber panel;
+    ButtonSpec button;
+};
+
+// Every button is framed, bright white on blue, yellow when current.
+constexpr ButtonSpec ViewerBox(ButtonSpec b) {
+    b.frame = 1;
+    b.normalAttr = kLabelAttr;
+    b.highlightAttr = kYellowAttr;
+    return b;
+}
+
+// In button-number order, 1..10.
+constexpr std::array<ViewerButtonSpec, 10> kViewerButtons = {{
+    {ViewerButtonId::PageUp, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 0, .label = "  Page UP  ", .hotKey = kKeyPgUp})},
+    {ViewerButtonId::PageDown, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 3, .label = "  Page DN  ", .hotKey = kKeyPgDn})},
+    {ViewerButtonId::AddEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 6, .label = " Add Entry ", .hotKey = kKeyIns})},
+    {ViewerButtonId::DeleteEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 9, .label = " Del Entry ", .hotKey = kKeyDel})},
+    {ViewerButtonId::EditEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 12, .label = " Edit Entry", .hotKey = kKeyHome})},
+    {ViewerButtonId::PrintEntry, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 15, .label = "Print Entry", .hotKey = kKeyEnd})},
+    {ViewerButtonId::StateMenu, PanelNumber::ViewerFunctions,
+     ViewerBox({.rowOffset = 18, .label = " State Menu", .hotKey = kKeyUp})},
+    {ViewerButtonId::Help, PanelNumber::ViewerOptions,
+     ViewerBox({.columnOffset = 0, .label = "F1 - Help", .hotKey = kKeyF1})},
+    {ViewerButtonId::BossKey, PanelNumber::ViewerOptions,
+     ViewerBox({.columnOffset = 13, .label = "F2 - Boss Key", .hotKey = kKeyF2})},
+    {ViewerButtonId::Quit, PanelNumber::ViewerOptions,
+     ViewerBox({.columnOffset = 30, .label = "F10 - Quit", .hotKey = kKeyF10})},
+}};
+constexpr int kButtonCount = static_cast<int>(kViewerButtons.size());
+
+// Each box lies inside its panel's frame, and the table is in number order.
+constexpr bool ButtonsFit() {
+    for (std::size_t i = 0; i < kViewerButtons.size(); ++i) {
+        const ViewerButtonSpec& v = kViewerButtons[i];
+        const PanelSpec& p =
+            v.panel == PanelNumber::ViewerFunctions ? kFunctionsPanel : kOptionsPanel;
+        const ButtonSpec& b = v.button;
+        if (NumberOf(v.id) != static_cast<int>(i) + 1) return false;
+        if (b.rowOffset < 0 || b.columnOffset < 0 || b.rowOffset + ButtonSpec::kHeight > p.Height() - 2 ||
+            b.columnOffset + b.Width() > p.Width() - 2)
+            return false;
+    }
+    return true;
+}
+static_assert(ButtonsFit());
+
+struct ShownField {
+    Field field;
+    int row, col, attr;
+};
+
+constexpr std::array<ShownField, 12> kViewerFields = {{
+    {Field::Name, 4, 17, kRedAttr},
+    {Field::Address, 5, 17, kGreyAttr},
+    {Field::City, 6, 17, kGreyAttr},
+    {Field::State, 6, 40, kGreyAttr},
+    {Field::Zip, 6, 43, kGreyAttr},
+    {Field::Attention, 8, 17, kGreyAttr},
+    {Field::Phone, 10, 17, kRedAttr},
+    {Field::Fax, 11, 17, kGreyAttr},
+    {Field::LastSent1, 12, 40, kYellowAttr},
+    {Field::LastSent2, 12, 43, kYellowAttr},
+    {Field::LastSent3, 12, 46, kYellowAttr},
+    {Field::Misc, 14, 17, kGreyAttr},
+}};
+
+struct Label {
+    std::string_view text;
+    int row, col, attr;
+};
+
+const std::array<Label, 10> kViewerLabels = {{
+    {"NAME:", 4, 11, kLabelAttr},
+    {"ADDR:", 5, 11, kLabelAttr},
+    {"ATTN:", 8, 11, kLabelAttr},
+    {"PHONE:", 10, 10, kLabelAttr},
+    {"Last", 10, 43, kLabelAttr},
+    {"FAX:", 11, 12, kLabelAttr},
+    {"Sent Resumè"_cp, 11, 39, kLabelAttr},
+    {"/", 12, 42, kYellowAttr},
+    {"/", 12, 45, kYellowAttr},
+    {"MISC:", 14, 11, kLabelAttr},
+}};
+
+// What a command that leaves the viewer does: where it goes, and whether
+// the state file is closed first (Edit and Delete work on it still).
+struct ViewerExit {
+    EntryPoint next;
+    bool closesStateFile;
+};
+
+std::optional<ViewerExit> ExitOf(ViewerButtonId button) {
+    switch (button) {
+        case ViewerButtonId::AddEntry: return ViewerExit{EntryPoint::AddEntry, true};
+        case ViewerButtonId::DeleteEntry: return ViewerExit{EntryPoint::DeleteEntry, false};
+        case ViewerButtonId::EditEntry: return ViewerExit{EntryPoint::EditEntry, false};
+        case ViewerButtonId::StateMenu: return ViewerExit{EntryPoint::OpenStateList, true};
+        case ViewerButtonId::Quit: return ViewerExit{EntryPoint::QuitProgram, true};
+        default: return std::nullopt;
+    }
+}
+
+// The bar is fixed, so a poll of it is never refused.
+constexpr ButtonRange kViewerBar{.first = NumberOf(ViewerButtonId::PageUp), .count = kButtonCount};
+static_assert(kViewerBar.Pollable());
+
+bool ChangesTheFile(ViewerButtonId button) {
+    return button == ViewerButtonId::AddEntry || button == ViewerButtonId::DeleteEntry ||
+           button == ViewerButtonId::EditEntry;
+}
+
+}  // namespace
+
+ViewerScreen::ViewerScreen(Toolkit& tk, PanelSaveAreas& areas)
+    : recordWindow_(tk, kRecordWindow),
+      functionsWindow_(tk, kFunctionsWindow),
+      functionsPanel_(tk, NumberOf(PanelNumber::ViewerFunctions), kFunctionsPanel,
+                      SaveAreaOf(areas, PanelNumber::ViewerFunctions)),
+      options_(tk, areas, kOptionsPanel, PanelNumber::ViewerOptions) {
+    HideMouse(tk);
+    for (const ViewerButtonSpec& b : kViewerButtons) DefineButton(tk, NumberOf(b.panel), NumberOf(b.id), b.button);
+    // The wheel pages as the buttons do: down to the next shop (Page UP),
+    // up to the previous one (Page DN).
+    tk.buttons.wheelDownKey = kKeyPgUp;
+    tk.buttons.wheelUpKey = kKeyPgDn;
+    ViewerButton = NumberOf(ViewerButtonId::Help);
+}
+
+std::string RecordNumberText(std::int16_t n) { return " " + std::to_string(n) + " "; }
+
+EntryPoint OpenViewer(ProgramState& ps) {
+    ps.viewer.emplace(ps.tk, ps.WindowSaveAreas);
+    FastPrint(ps.tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
+    OpenStateFile(ps.io, ps.channel, ps.StateFile, StateFileAccess::Browse);
+    ps.RecordCount = CountRecords(ps.io, ps.channel);
+    if (ps.RecordCount < ps.CurrentRecord) ps.CurrentRecord = ps.RecordCount;
+    return EntryPoint::ShowRecord;
+}
+
+EntryPoint ShowRecord(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    if (ps.CurrentRecord == 0) ps.CurrentRecord = 1;
+    ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
+    ps.shownRecord = PackRecord(ps.record);
+    for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.record[f.field], f.attr);
+    for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
+    FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);
+    FastPrint(tk, 16, 26, RecordNumberText(ps.CurrentRecord), kYellowAttr);
+    FastPrint(tk, 16, 34, RecordNumberText(ps.RecordCount), kYellowAttr);
+    return EntryPoint::ViewerCommand;
+}
+
+EntryPoint ViewerCommand(ProgramState& ps) {
+    Toolkit& tk = ps.tk;
+    std::int16_t& current = ps.viewer->ViewerButton;
+    for (;;) {
+        // 0 and 11 are the moves past either end of the bar.
+        if (current <= 0 || current > kButtonCount) current = NumberOf(ViewerButtonId::Quit);
+        const ButtonPoll poll = PollButtonBar(tk, current, kViewerBar).value();
+        current = poll.current;
+        if (poll.chosen == 0) {
+            if (poll.otherKey != 0 && FindFromViewer(ps, poll.otherKey)) return EntryPoint::ShowRecord;
+            continue;
+        }
+        const auto button = static_cast<ViewerButtonId>(poll.chosen);
+        if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit) current = poll.chosen;
+        if (ChangesTheFile(button) && ps.channel.readOnly) {
+            StatusMessage(tk, kReadOnlyMessage);
+            continue;
+        }
+        if (const std::optional<ViewerExit> exit = ExitOf(button)) {
+            if (exit->closesStateFile) CloseStateFile(ps.io, ps.channel);
+            ps.viewer.reset();
+            return exit->next;
+        }
+        switch (button) {
+            case ViewerButtonId::PageUp:
+                if (ps.CurrentRecord < ps.RecordCount) ++ps.CurrentRecord;
+                return EntryPoint::ShowRecord;
+            case ViewerButtonId::PageDown:
+                --ps.CurrentRecord;
+                return EntryPoint::ShowRecord;
+            case ViewerButtonId::PrintEntry:
+                return EntryPoint::PrintEntry;
+            case ViewerButtonId::Help:
+                ShowHelp(ps, HelpText::ViewerHelp);
+                break;
+            case ViewerButtonId::BossKey:
+                BossKey(ps);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace vocatrek

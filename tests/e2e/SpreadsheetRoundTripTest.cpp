@@ -1,0 +1,142 @@
+// The shops through spreadsheet programs nobody here wrote, and back: the
+// workbook of `export --format xlsx` read by openpyxl, and the CSV and the
+// workbook opened and saved by LibreOffice (headless) and imported again
+// into the directory they came from, which adds no shop. LibreOffice is
+// not needed to build or test Vocatrek: without it those cases are
+// skipped with one line saying so.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "store/JobShopRecord.h"
+#include "support/Spawn.h"
+
+namespace vocatrek::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVocatrek = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
+const std::string kReadXlsx = std::string(VOCATREK_SOURCE_DIR) + "/tests/e2e/spreadsheet/read_xlsx.py";
+
+std::string Bytes(const JobShopRecord& shop) {
+    const RecordBytes b = PackRecord(shop);
+    return std::string(b.begin(), b.end());
+}
+
+JobShopRecord Shop(std::string name, std::string city, std::string zip, std::string misc, std::string sent) {
+    JobShopRecord r{{std::move(name), "12 MAIN ST", std::move(city), "MA", std::move(zip), "D. KIRKEBY",
+                     "(508) 555-0100", "None", sent.substr(0, 2), sent.substr(2, 2), sent.substr(4, 2),
+                     std::move(misc), "N"}};
+    return r;
+}
+
+// What a spreadsheet is hardest on: zip codes with leading zeros, accents
+// (code page 437 bytes), cells that look like formulas, numbers or dates,
+// a shop never sent a résumé.
+std::string Massachusetts() {
+    return Bytes(Shop("ALDERWICK DESIGN", "BOSTON", "01607", "=SUM(1;2)", "031824")) +
+           Bytes(Shop("BL\x9A" "HER CAD", "WORCESTER", "00501", "+1 555 0100", "120199")) +  // Ü
+           Bytes(Shop("CORVANE ENGRG", "LOWELL", "02134", "-THE BEST-", "      ")) +
+           Bytes(Shop("D\x82J\x85 VU", "SPRINGFIELD", "01103", "@HOME 1/2", "010203"));      // é, à
+}
+
+class SpreadsheetRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vocatrek-sheet-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "MA.DAT", std::ios::binary) << Massachusetts();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    SpawnResult Vocatrek(std::vector<std::string> args) {
+        args.insert(args.begin(), {kVocatrek, "-d", (dir / "data").string()});
+        return Spawn(Program(args));
+    }
+
+    // LibreOffice converting file into format in out/; the converted file.
+    fs::path Convert(const fs::path& file, const std::string& format, const std::string& out) {
+        SpawnSpec spec = Program({soffice, "-env:UserInstallation=file://" + (dir / "profile").string(), "--headless",
+                                  "--convert-to", format, "--outdir", (dir / out).string(), file.string()});
+        spec.env = {"HOME=" + dir.string()};
+        spec.limit = std::chrono::seconds(120);
+        const SpawnResult run = Spawn(spec);
+        const fs::path converted = dir / out / (file.stem().string() + "." + format.substr(0, format.find(':')));
+        EXPECT_TRUE(fs::exists(converted)) << run.out << run.err;
+        return converted;
+    }
+
+    bool NeedLibreOffice() {
+        soffice = FindProgram("soffice");
+        return !soffice.empty();
+    }
+
+    fs::path dir;
+    std::string soffice;
+};
+
+constexpr const char* kNoLibreOffice =
+    "LibreOffice (soffice) is not installed: the round trip through it is not tried";
+
+TEST_F(SpreadsheetRoundTrip, OpenpyxlReadsEveryCellAsTheTextTheCsvHolds) {
+    ASSERT_EQ(Vocatrek({"export", "-o", (dir / "shops.csv").string()}).exitCode, 0);
+    const SpawnResult sheet = Vocatrek({"export", "--format", "xlsx", "-o", (dir / "shops.xlsx").string()});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    EXPECT_EQ(sheet.out, "");
+    const SpawnResult read =
+        Spawn(Program({"/usr/bin/python3", kReadXlsx, (dir / "shops.xlsx").string(), (dir / "shops.csv").string()}));
+    EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+    EXPECT_EQ(read.out, "ok\n") << read.err;
+}
+
+TEST_F(SpreadsheetRoundTrip, ACsvSavedByLibreOfficeWithItsDefaultsImportsAsNoNewShop) {
+    if (!NeedLibreOffice()) GTEST_SKIP() << kNoLibreOffice;
+    ASSERT_EQ(Vocatrek({"export", "-o", (dir / "shops.csv").string()}).exitCode, 0);
+    const fs::path saved = Convert(dir / "shops.csv", "csv", "saved");
+    const SpawnResult again = Vocatrek({"import", saved.string()});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    // The zip codes came back as numbers; the rule of duplicates sees
+    // them as the same shops once their zeros are back.
+    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped, 4 zip codes given back their leading zeros\n")
+        << again.err;
+}
+
+TEST_F(SpreadsheetRoundTrip, AWorkbookSavedByLibreOfficeAndMadeCsvImportsAsNoNewShop) {
+    if (!NeedLibreOffice()) GTEST_SKIP() << kNoLibreOffice;
+    ASSERT_EQ(Vocatrek({"export", "--format", "xlsx", "-o", (dir / "shops.xlsx").string()}).exitCode, 0);
+    const fs::path saved = Convert(dir / "shops.xlsx", "xlsx", "saved");
+    // As UTF-8, and with LibreOffice's own defaults (its Western
+    // encoding), which import reads when told.
+    const fs::path utf8 = Convert(saved, "csv:Text - txt - csv (StarCalc):44,34,76", "utf8");
+    const fs::path western = Convert(saved, "csv", "western");
+    struct Case {
+        fs::path csv;
+        std::vector<std::string> options;
+    } cases[] = {{utf8, {}}, {western, {"--encoding", "cp1252"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"import"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.csv.string());
+        const SpawnResult again = Vocatrek(args);
+        EXPECT_EQ(again.exitCode, 0) << c.csv << ": " << again.err;
+        EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped\n") << c.csv << ": " << again.err;
+        // The text cells kept what looked like formulas, numbers and dates.
+        std::ifstream in(c.csv, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const char* kept : {"=SUM(1;2)", "01607", "00501", "+1 555 0100", "03/18/24"})
+            EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << c.csv << ":\n" << text;
+    }
+    // Without the encoding, the Western file is refused with the hint.
+    const SpawnResult refused = Vocatrek({"import", western.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("--encoding"), std::string::npos) << refused.err;
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e

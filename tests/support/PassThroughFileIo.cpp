@@ -1,0 +1,119 @@
+#include "tests/support/PassThroughFileIo.h"
+
+#include <cerrno>
+
+namespace vocatrek::testing {
+
+namespace {
+
+// -1 with errno set, as a failing system call leaves it.
+template <typename Result>
+Result Failed(int error) {
+    errno = error;
+    return static_cast<Result>(-1);
+}
+
+}  // namespace
+
+std::string PassThroughFileIo::PathOf(int fd) const {
+    auto it = paths_.find(fd);
+    return it == paths_.end() ? std::string() : it->second;
+}
+
+int PassThroughFileIo::Open(const std::string& path, int flags, mode_t mode) {
+    if (const auto error = Before({IoCall::Open, path, {}})) return Failed<int>(*error);
+    const int fd = inner_.Open(path, flags, mode);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
+}
+
+ssize_t PassThroughFileIo::ReadAt(int fd, void* buf, std::size_t n, off_t offset) {
+    if (const auto error = Before({IoCall::ReadAt, PathOf(fd), {}})) return Failed<ssize_t>(*error);
+    return inner_.ReadAt(fd, buf, n, offset);
+}
+
+ssize_t PassThroughFileIo::WriteAt(int fd, const void* buf, std::size_t n, off_t offset) {
+    if (const auto error = Before({IoCall::WriteAt, PathOf(fd), {}})) return Failed<ssize_t>(*error);
+    return inner_.WriteAt(fd, buf, WriteLength(n), offset);
+}
+
+off_t PassThroughFileIo::Size(int fd) {
+    if (const auto error = Before({IoCall::Size, PathOf(fd), {}})) return Failed<off_t>(*error);
+    return inner_.Size(fd);
+}
+
+int PassThroughFileIo::Status(int fd, FileStatus& status) {
+    if (const auto error = Before({IoCall::Status, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.Status(fd, status);
+}
+
+int PassThroughFileIo::LinkStatus(const std::string& path, FileStatus& status) {
+    if (const auto error = Before({IoCall::LinkStatus, path, {}})) return Failed<int>(*error);
+    return inner_.LinkStatus(path, status);
+}
+
+int PassThroughFileIo::RealPath(const std::string& path, std::string& resolved) {
+    if (const auto error = Before({IoCall::RealPath, path, {}})) return Failed<int>(*error);
+    return inner_.RealPath(path, resolved);
+}
+
+int PassThroughFileIo::Access(const std::string& path, int mode) {
+    if (const auto error = Before({IoCall::Access, path, {}})) return Failed<int>(*error);
+    return inner_.Access(path, mode);
+}
+
+int PassThroughFileIo::ChangeMode(int fd, mode_t mode) {
+    if (const auto error = Before({IoCall::ChangeMode, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.ChangeMode(fd, mode);
+}
+
+int PassThroughFileIo::ChangeOwner(int fd, uid_t uid, gid_t gid) {
+    if (const auto error = Before({IoCall::ChangeOwner, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.ChangeOwner(fd, uid, gid);
+}
+
+int PassThroughFileIo::Map(int fd, std::size_t length, void*& address) {
+    if (const auto error = Before({IoCall::Map, PathOf(fd), {}})) return Failed<int>(*error);
+    const int r = inner_.Map(fd, length, address);
+    if (r == 0) mapped_[address] = PathOf(fd);
+    return r;
+}
+
+int PassThroughFileIo::Unmap(void* address, std::size_t length) {
+    auto it = mapped_.find(address);
+    const std::string path = it == mapped_.end() ? std::string() : it->second;
+    const auto error = Before({IoCall::Unmap, path, {}});
+    if (it != mapped_.end()) mapped_.erase(it);
+    const int r = inner_.Unmap(address, length);
+    return error ? Failed<int>(*error) : r;
+}
+
+int PassThroughFileIo::Fsync(int fd) {
+    if (const auto error = Before({IoCall::Fsync, PathOf(fd), {}})) return Failed<int>(*error);
+    return SyncsToDisk() ? inner_.Fsync(fd) : 0;
+}
+
+int PassThroughFileIo::Close(int fd) {
+    const std::string path = PathOf(fd);
+    paths_.erase(fd);
+    const auto error = Before({IoCall::Close, path, {}});
+    const int r = inner_.Close(fd);
+    return error ? Failed<int>(*error) : r;
+}
+
+int PassThroughFileIo::Rename(const std::string& from, const std::string& to) {
+    if (const auto error = Before({IoCall::Rename, from, to})) return Failed<int>(*error);
+    return inner_.Rename(from, to);
+}
+
+int PassThroughFileIo::Unlink(const std::string& path) {
+    if (const auto error = Before({IoCall::Unlink, path, {}})) return Failed<int>(*error);
+    return inner_.Unlink(path);
+}
+
+int PassThroughFileIo::Flock(int fd, int operation) {
+    if (const auto error = Before({IoCall::Flock, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.Flock(fd, operation);
+}
+
+}  // namespace vocatrek::testing

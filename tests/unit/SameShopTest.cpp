@@ -1,0 +1,43 @@
+#include "store/SameShop.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Cp437.h"
+
+namespace vocatrek {
+namespace {
+
+RecordBytes Shop(std::string_view name, std::string_view zip, std::string_view city = "AKRON") {
+    JobShopRecord r = BlankRecord();
+    r[Field::Name] = Utf8ToCp437(name);
+    r[Field::Zip] = std::string(zip);
+    r[Field::City] = std::string(city);
+    r[Field::Status] = "N";
+    return PackRecord(r);
+}
+
+TEST(SameShopTest, NameAndZipCountAsFindReadsThemAndNothingElse) {
+    struct Case {
+        const char* a;
+        const char* zipA;
+        const char* b;
+        const char* zipB;
+        bool same;
+    } cases[] = {
+        {"MÜLLER CAD", "01607", "muller cad", "01607", true},
+        {"MÜLLER  CAD", "01607", " MULLER CAD", "01607", true},   // runs of blanks, a leading blank
+        {"SOCIÉTÉ GÉNÉRALE", "02101", "SOCIETE GENERALE", "02101", true},
+        {"MULLER CAD", "01607", "MULLER CAD", "1607", false},     // zeros are given back before this
+        {"MULLER CAD", "01607", "MULLER CAM", "01607", false},
+        {"MULLERCAD", "01607", "MULLER CAD", "01607", false},     // a blank is not nothing
+        {"ÆGIS", "05401", "AEGIS", "05401", false},               // æ has no one plain letter
+        // A Name's end and a Zip's start never run into each other.
+        {"ACME 1", "2345", "ACME", "12345", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameShop(Shop(c.a, c.zipA), Shop(c.b, c.zipB)), c.same) << c.a << " / " << c.b;
+    EXPECT_TRUE(SameShop(Shop("ACME", "44101", "AKRON"), Shop("ACME", "44101", "DAYTON")));
+}
+
+}  // namespace
+}  // namespace vocatrek
