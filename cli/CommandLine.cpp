@@ -41,7 +41,7 @@ constexpr std::array<Usage, 10> kUsages = {{
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
     {"contact",
-     "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT"},
+     "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
     {"check", "usage: vocatrek check [-d DIR]"},
     {"where", "usage: vocatrek where [-d DIR]"},
     {"help", "usage: vocatrek help [COMMAND]"},
