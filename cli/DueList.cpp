@@ -260,22 +260,12 @@ void DueList::WriteKept(const Kept& shop) {
     } else {
         const long day = kFirstDay + shop.day - 1;
         char* date = at;
-        // The day back to its date through the same count: the year from
-        // the days, then month and day (the inverse of DaysFromEpoch).
-        const long z = day + 719468;
-        const long era = (z >= 0 ? z : z - 146096) / 146097;
-        const long doe = z - era * 146097;
-        const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const long mp = (5 * doy + 2) / 153;
-        const int dayOfMonth = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-        const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-        const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-        at = WriteDigits(at, static_cast<unsigned>(year), 4);
+        const CalendarDate sent = DateFromDays(day);
+        at = WriteDigits(at, static_cast<unsigned>(sent.year), 4);
         *at++ = '-';
-        at = WriteDigits(at, static_cast<unsigned>(month), 2);
+        at = WriteDigits(at, static_cast<unsigned>(sent.month), 2);
         *at++ = '-';
-        at = WriteDigits(at, static_cast<unsigned>(dayOfMonth), 2);
+        at = WriteDigits(at, static_cast<unsigned>(sent.day), 2);
         // The list goes by day: the next line most often has the same.
         std::memcpy(lastDate_, date, sizeof lastDate_);
         lastDay_ = shop.day;
