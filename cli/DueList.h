@@ -16,7 +16,8 @@
 // within a day, one after the other in file order) are read back
 // together, a day at a time: each shop is written to the file once and
 // read once. However many shops are due, the memory held stays under the
-// bound.
+// bound: 52 files of 32,767 records make at most fourteen runs, each read
+// back through 48 kilobytes.
 
 #include <array>
 #include <cstddef>

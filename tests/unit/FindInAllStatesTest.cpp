@@ -1,5 +1,4 @@
 #include "app/screens/FindInAllStates.h"
-#include "app/widgets/FoundShopList.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
