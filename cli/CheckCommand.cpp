@@ -12,11 +12,13 @@
 #include <ostream>
 
 #include "cli/Commands.h"
+#include "cli/HistoryCheck.h"
 #include "cli/OutputBuffer.h"
 #include "cli/StateFiles.h"
 #include "platform/FatalError.h"
 #include "store/CompactStateFile.h"
 #include "store/DirectoryLock.h"
+#include "store/HistoryChanges.h"
 #include "store/NewStateFile.h"
 #include "store/OpenFile.h"
 #include "store/StrayBytes.h"
@@ -136,6 +138,7 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
     };
     for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(work, "a re-sort");
     for (const std::string& work : importFiles) look(work, "an import");
+    look(kHistoryWorkFile, "a rewrite of the contact history");
     if (nobodyWorking) lock.Release();
 }
 
@@ -144,6 +147,8 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
 int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
     StateFileReader reader(io, err);
     OutputBuffer report(out);
+    const ContactHistory history = ReadContactHistory(io);
+    HistoryShops historyShops(history);
     int files = 0, problems = 0;
     std::int64_t records = 0;
     auto problem = [&](const std::string& text) {
@@ -156,13 +161,16 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
         RecordNumbers badStatus, controlBytes;
         const StateFileWalk walk =
             reader.Walk(name, [&](std::int32_t first, std::span<const RecordBytes> block) {
+                const bool named = historyShops.Wants(state.code());
                 for (std::size_t r = 0; r < block.size(); ++r) {
                     const RecordBytes& record = block[r];
+                    if (named) historyShops.See(state.code(), record);
                     const char status = record[kStatusOffset];
                     if (status != 'N' && status != 'D' && status != 'Y') badStatus.Add(first + static_cast<std::int64_t>(r));
                     if (HasControlBytes(record)) controlBytes.Add(first + static_cast<std::int64_t>(r));
                 }
             });
+        if (walk == StateFileWalk::PassedOver) historyShops.Unreadable(state.code());
         if (walk != StateFileWalk::Walked) continue;
         ++files;
         records += reader.records();
@@ -174,6 +182,7 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
         if (controlBytes.count > 0) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
     }
     ReportKeptAndWorkFiles(io, report, problem);
+    report.Append(CheckContactHistory(history, historyShops, problem));
     std::string summary = std::to_string(files) + (files == 1 ? " state file, " : " state files, ") +
                           std::to_string(records) + (records == 1 ? " record, " : " records, ") +
                           std::to_string(problems) + (problems == 1 ? " problem" : " problems");

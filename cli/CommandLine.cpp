@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <ostream>
 #include <regex>
 
+#include "cli/FieldText.h"
 #include "cli/TerminalText.h"
 #include "cli/TextDecoding.h"
+#include "store/CalendarDate.h"
 #include "store/StateTable.h"
 
 #ifndef VOCATREK_VERSION
@@ -23,9 +27,10 @@ struct Usage {
     std::string_view line;
 };
 
-constexpr std::array<Usage, 8> kUsages = {{
-    {"", "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, check, where, help; "
-         "--help)"},
+constexpr std::array<Usage, 10> kUsages = {{
+    {"",
+     "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, contact, check, where, "
+     "help; --help)"},
     {"export",
      "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] "
      "[-o FILE|DIR]"},
@@ -34,6 +39,9 @@ constexpr std::array<Usage, 8> kUsages = {{
      "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
+    {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
+    {"contact",
+     "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
     {"check", "usage: vocatrek check [-d DIR]"},
     {"where", "usage: vocatrek where [-d DIR]"},
     {"help", "usage: vocatrek help [COMMAND]"},
@@ -98,6 +106,63 @@ std::string InOwnWords(const CLI::ParseError& e) {
     }
     return what;
 }
+
+const CLI::Validator kDate(
+    [](std::string& date) {
+        return ParseTypedDate(date) ? std::string()
+                                    : "\"" + date + "\" is not a date: give it as YYYY-MM-DD or MM/DD/YY";
+    },
+    "", "date");
+
+// A method by its name, in any case ("e-mail" is E-mail).
+std::optional<ContactMethod> MethodInAnyCase(std::string_view name) {
+    for (const ContactMethod method : kContactMethods) {
+        const std::string_view known = MethodName(method);
+        if (known.size() == name.size() &&
+            std::equal(known.begin(), known.end(), name.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                   std::tolower(static_cast<unsigned char>(b)); }))
+            return method;
+    }
+    return std::nullopt;
+}
+
+const CLI::Validator kMethod(
+    [](std::string& method) {
+        return MethodInAnyCase(method)
+                   ? std::string()
+                   : "\"" + method + "\" is not a method: Mail, Fax, E-mail, Phone, Visit, Interview or Other";
+    },
+    "", "method");
+
+// The note as stored, or what is wrong with it.
+std::optional<std::string> NoteProblem(const std::string& utf8, std::string& note) {
+    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
+    if (converted.problem != Cp437Problem::None) return "--note holds " + DescribeProblem(converted);
+    for (const char c : converted.bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return std::string("--note is one line of text, without control characters");
+    }
+    if (converted.bytes.size() > kNoteLength)
+        return "--note holds " + std::to_string(converted.bytes.size()) + " characters; a note holds at most " +
+               std::to_string(kNoteLength);
+    note = converted.bytes;
+    return std::nullopt;
+}
+
+std::string JoinedWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) text += (k == 0 ? "" : " ") + words[k];
+    return text;
+}
+
+const CLI::Validator kLogFormat(
+    [](std::string& format) {
+        return format == "text" || format == "csv" ? std::string()
+                                                   : "\"" + format + "\" is no format of log: text or csv";
+    },
+    "", "format");
+
 
 void AddDataOption(CLI::App& app, std::string& dataDir) {
     app.add_option("-d,--data", dataDir, "the data directory (default: see below)")->type_name("DIR");
@@ -194,6 +259,41 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         ->check(kDays);
     AddStatesOption(*dueCommand, inv.dueOptions.states, "only this state file (repeatable)");
 
+    std::string from, to, logFormat = "text";
+    CLI::App* logCommand = app.add_subcommand("log", "the work-search log: the contacts of a range of days");
+    AddDataOption(*logCommand, inv.dataDir);
+    logCommand->add_option("--from", from, "the first day (default: 6 days before --to)")
+        ->type_name("DATE")
+        ->check(kDate);
+    logCommand->add_option("--to", to, "the last day (default: today)")->type_name("DATE")->check(kDate);
+    AddStatesOption(*logCommand, inv.logOptions.states, "only the contacts of this state file (repeatable)");
+    logCommand->add_option("--format", logFormat, "text (pages to print, the default) or csv")
+        ->type_name("text|csv")
+        ->check(kLogFormat);
+    logCommand->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+
+    std::string method = "Mail", contactDate;
+    std::vector<std::string> contactWords;
+    std::string note;
+    CLI::App* contactCommand = app.add_subcommand("contact", "record a contact with the one shop that holds a text");
+    AddDataOption(*contactCommand, inv.dataDir);
+    contactCommand->add_option("--method", method, "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Other")
+        ->type_name("M")
+        ->check(kMethod);
+    contactCommand->add_option("--date", contactDate, "the day of the contact (default: today)")
+        ->type_name("DATE")
+        ->check(kDate);
+    contactCommand->add_option("--note", note, "a note of up to 40 characters")->type_name("NOTE");
+    contactCommand->add_flag("--no-wait", inv.contactOptions.noWait,
+                             "fail at once when another copy of vocatrek is writing");
+    contactCommand->add_option("XX", inv.contactOptions.state, "the code of the shop's state file")
+        ->type_name("")
+        ->check(kStateCode)
+        ->required();
+    contactCommand->add_option("TEXT", contactWords, "the text, as find takes it; several words are one phrase")
+        ->type_name("")
+        ->required();
+
     CLI::App* checkCommand = app.add_subcommand("check", "look for damage in the data directory");
     AddDataOption(*checkCommand, inv.dataDir);
 
@@ -202,7 +302,8 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
 
     std::string helpTopic;
     CLI::App* helpCommand = app.add_subcommand("help", "the usage of vocatrek, or of one command");
-    helpCommand->add_option("COMMAND", helpTopic, "export, import, find, due, check or where")->type_name("");
+    helpCommand->add_option("COMMAND", helpTopic, "export, import, find, due, log, contact, check or where")
+        ->type_name("");
 
     try {
         app.parse(argc, argv);
@@ -224,13 +325,17 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
             out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
             return Finished(kDone);
         }
-        for (CLI::App* command : {exportCommand, importCommand, findCommand, dueCommand, checkCommand, whereCommand}) {
+        for (CLI::App* command :
+             {exportCommand, importCommand, findCommand, dueCommand, logCommand, contactCommand, checkCommand,
+              whereCommand}) {
             if (command->get_name() == helpTopic) {
                 out << command->help("vocatrek");
                 return Finished(kDone);
             }
         }
-        return WrongUsage("\"" + helpTopic + "\" is no command: export, import, find, due, check or where", "help", err);
+        return WrongUsage(
+            "\"" + helpTopic + "\" is no command: export, import, find, due, log, contact, check or where", "help",
+            err);
     }
 
     if (exportCommand->parsed()) {
@@ -253,11 +358,31 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
             inv.importOptions.format = importFormat == "vcard" ? ImportFormat::Vcard : ImportFormat::Csv;
     } else if (findCommand->parsed()) {
         inv.kind = Invocation::Kind::Find;
-        for (std::size_t k = 0; k < findWords.size(); ++k) inv.findOptions.text += (k == 0 ? "" : " ") + findWords[k];
+        inv.findOptions.text = JoinedWords(findWords);
         if (inv.findOptions.text.find_first_not_of(' ') == std::string::npos)
             return WrongUsage("TEXT is empty", "find", err);
     } else if (dueCommand->parsed()) {
         inv.kind = Invocation::Kind::Due;
+    } else if (logCommand->parsed()) {
+        inv.kind = Invocation::Kind::Log;
+        if (!from.empty()) inv.logOptions.from = ParseTypedDate(from);
+        if (!to.empty()) inv.logOptions.to = ParseTypedDate(to);
+        inv.logOptions.format = logFormat == "csv" ? LogFormat::Csv : LogFormat::Text;
+        if (inv.logOptions.print && inv.logOptions.format == LogFormat::Csv)
+            return WrongUsage("--print prints the text pages; it takes no --format csv", "log", err);
+        if (inv.logOptions.from && inv.logOptions.to && *inv.logOptions.to < *inv.logOptions.from)
+            return WrongUsage("--from " + IsoDate(*inv.logOptions.from) + " is after --to " +
+                                  IsoDate(*inv.logOptions.to),
+                              "log", err);
+    } else if (contactCommand->parsed()) {
+        inv.kind = Invocation::Kind::Contact;
+        ContactOptions& contact = inv.contactOptions;
+        contact.method = MethodInAnyCase(method).value_or(ContactMethod::Mail);
+        if (!contactDate.empty()) contact.date = ParseTypedDate(contactDate);
+        contact.text = JoinedWords(contactWords);
+        if (contact.text.find_first_not_of(' ') == std::string::npos)
+            return WrongUsage("TEXT is empty", "contact", err);
+        if (const auto problem = NoteProblem(note, contact.note)) return WrongUsage(*problem, "contact", err);
     } else if (checkCommand->parsed()) {
         inv.kind = Invocation::Kind::Check;
     } else if (whereCommand->parsed()) {

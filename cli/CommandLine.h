@@ -12,7 +12,7 @@ namespace vocatrek::cli {
 
 struct Invocation {
     // Where: print the data directory (the launcher knows which it is).
-    enum class Kind { Finished, Interactive, Export, Import, Find, Due, Check, Where };
+    enum class Kind { Finished, Interactive, Export, Import, Find, Due, Log, Contact, Check, Where };
     Kind kind = Kind::Interactive;
     int status = kDone;   // when Finished: help or version shown (0), wrong usage (2)
                           // (`vocatrek help [COMMAND]` is Finished too)
@@ -21,6 +21,8 @@ struct Invocation {
     ImportOptions importOptions;
     FindOptions findOptions;
     DueOptions dueOptions;
+    LogOptions logOptions;
+    ContactOptions contactOptions;
 };
 
 // Help and version go to out; a wrong usage is told on err in one line,

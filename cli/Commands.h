@@ -3,10 +3,10 @@
 // current directory when it is called). Output goes to out, messages and
 // errors to err, one line each, every text shown as the program shows
 // it (TerminalText.h); each returns the exit status: 0 done, 1 failed (or,
-// for find and check, nothing found and problems found; for export,
-// find, due and check, a state file passed over). Only import writes
-// data files; it waits while another copy writes (unless told not to),
-// the others never wait.
+// for find, log, contact and check, nothing found and problems found;
+// for export, find, due and check, a state file passed over). Only import
+// and contact write data files; they wait while another copy writes
+// (unless told not to), the others never wait.
 
 #include <iosfwd>
 #include <optional>
@@ -15,6 +15,8 @@
 
 #include "cli/LastSent.h"
 #include "cli/WaitForOtherCopy.h"
+#include "platform/PrinterPort.h"
+#include "store/ContactHistory.h"
 #include "store/FileIo.h"
 
 namespace vocatrek::cli {
@@ -55,6 +57,24 @@ struct DueOptions {
     std::vector<std::string> states;
 };
 
+enum class LogFormat { Text, Csv };
+
+struct LogOptions {
+    std::optional<CalendarDate> from, to;  // none: the last 7 days, today the last
+    std::vector<std::string> states;
+    LogFormat format = LogFormat::Text;
+    bool print = false;  // the text to the program's printer, not standard output
+};
+
+struct ContactOptions {
+    std::string state;  // the code of the state file
+    std::string text;   // UTF-8: the one shop whose fields hold it
+    ContactMethod method = ContactMethod::Mail;
+    std::optional<CalendarDate> date;  // none: today
+    std::string note;   // code page 437, at most kNoteLength characters
+    bool noWait = false;
+};
+
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err);
 // pause: how the wait for another copy passes its time (tests pass their own).
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
@@ -64,5 +84,12 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,
            std::ostream& err);
 int RunCheck(FileIo& io, std::ostream& out, std::ostream& err);
+// today: the local date the default range ends on. getenv: where the
+// printer of --print is found (PrinterPort.h).
+int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, const EnvironmentLookup& getenv,
+           std::ostream& out, std::ostream& err);
+// today: the date of a contact given none.
+int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& today, std::ostream& out,
+               std::ostream& err, const PauseFor& pause = SleepFor);
 
 }  // namespace vocatrek::cli

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -24,12 +25,7 @@ std::string FromStartDirectory(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
-CalendarDate Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return {.year = local.tm_year + 1900, .month = local.tm_mon + 1, .day = local.tm_mday};
-}
+CalendarDate Today() { return LocalDate(std::time(nullptr)); }
 
 }  // namespace
 
@@ -52,6 +48,11 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
             case Invocation::Kind::Import: status = RunImport(io, inv.importOptions, out, err); break;
             case Invocation::Kind::Find: status = RunFind(io, inv.findOptions, out, err); break;
             case Invocation::Kind::Due: status = RunDue(io, inv.dueOptions, Today(), out, err); break;
+            case Invocation::Kind::Log:
+                status = RunLog(io, inv.logOptions, Today(), [](const char* name) { return std::getenv(name); },
+                                out, err);
+                break;
+            case Invocation::Kind::Contact: status = RunContact(io, inv.contactOptions, Today(), out, err); break;
             case Invocation::Kind::Check: status = RunCheck(io, out, err); break;
             case Invocation::Kind::Finished:
             case Invocation::Kind::Interactive:

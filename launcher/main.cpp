@@ -1,8 +1,8 @@
 // vocatrek: the launcher. Chooses the data directory, makes sure the main
 // program can be run, shows the splash screen, waits for the space bar and
 // runs the main program in its place, inside the data directory; or, given
-// a command (export, import, find, due, check, where, help), runs that and ends
-// with its exit status.
+// a command (export, import, find, due, log, contact, check, where, help),
+// runs that and ends with its exit status.
 
 #include <unistd.h>
 

@@ -91,6 +91,7 @@ public:
     bool FinishPrintJob() override;
     std::string PrinterName() override { return printerName; }
     bool Pause(int ms) override;
+    std::int64_t Milliseconds() override { return nowMs; }
     void Bell() override { ++bells; }
     void Present() override;
 

@@ -46,4 +46,10 @@ struct CompactionResult {
 CompactionResult CompactStateFile(FileIo& io, const std::string& stateFile,
                                   std::span<const RecordBytes> added = {}, LockWaiter* waiter = nullptr);
 
+// The same work under locks the caller holds, for a change of several
+// files under one lock: the state file is place index of lock. Never
+// GaveUp. Pre: lock is held and the state-file channel is closed.
+CompactionResult CompactHeldStateFile(FileIo& io, StateFileLock& lock, std::size_t index,
+                                      std::span<const RecordBytes> added = {});
+
 }  // namespace vocatrek

@@ -147,16 +147,19 @@ NewStateFile WriteNewStateFile(FileIo& io, const StateFilePlace& place, std::spa
     OpenFile doneFile(io, doneName);
     doneFile.Open(O_WRONLY | kNewWorkFile, 0600);
     made.doneFiles.push_back(doneName);
-    if (io.ChangeOwner(doneFile.fd(), status.uid, status.gid) != 0 && errno != EPERM)
-        throw FatalError{"set the owner of", doneName, errno, {}};
-    if (io.ChangeMode(doneFile.fd(), status.mode & 07777) != 0)
-        throw FatalError{"set the permissions of", doneName, errno, {}};
+    KeepOwnerAndMode(io, doneFile.fd(), doneName, status);
     WriteDoneRecords(io, sortFile, doneFile, result.records);
     // Durable before it may take the state file's name.
     doneFile.Sync();
     doneFile.Close();
     sortFile.Close();
     return result;
+}
+
+void KeepOwnerAndMode(FileIo& io, int fd, const std::string& name, const FileStatus& replaced) {
+    if (io.ChangeOwner(fd, replaced.uid, replaced.gid) != 0 && errno != EPERM)
+        throw FatalError{"set the owner of", name, errno, {}};
+    if (io.ChangeMode(fd, replaced.mode & 07777) != 0) throw FatalError{"set the permissions of", name, errno, {}};
 }
 
 void RemoveLeftover(FileIo& io, const std::string& name) {

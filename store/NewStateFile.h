@@ -49,6 +49,11 @@ struct NewStateFile {
 NewStateFile WriteNewStateFile(FileIo& io, const StateFilePlace& place, std::span<const RecordBytes> added,
                                const std::string& doneFile, WorkFilesMade& made);
 
+// Gives a new file, open on fd, the permission bits of the file it will
+// replace and, where the system lets this user, its owner.
+// FatalError("set the owner of"/"set the permissions of", name).
+void KeepOwnerAndMode(FileIo& io, int fd, const std::string& name, const FileStatus& replaced);
+
 // Removes what stands under a work file's name: a link goes, never its
 // target, and nothing is opened, so a FIFO cannot block. Nothing there is
 // no failure, and is found out before any deletion is tried, so a read-only

@@ -8,6 +8,7 @@
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
 #include "app/screens/Viewer.h"
+#include "store/HistoryChanges.h"
 #include "store/RecordChanges.h"
 #include "store/StateFile.h"
 #include "tui/Services.h"
@@ -94,7 +95,14 @@ EntryPoint EditEntry(ProgramState& ps) {
             break;
     }
     if (end.save.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(ps.tk, end.save);
-    return AfterSorting(ResortAfterSave(ps.tk, ps.io, ps.StateFile));
+    const SortingEnd sorted = ResortAfterSave(ps.tk, ps.io, ps.StateFile);
+    // A new Name or Zip is the shop's new key in the contact history (the
+    // record in memory is the one saved). Given up waiting for another
+    // copy, the lines keep the old key; the edit is saved either way.
+    const std::string code = ps.StateFile.substr(0, 2);
+    ScreenLockWaiter waiter(ps.tk);
+    RewriteShopKey(ps.io, KeyOf(code, ps.shownRecord), KeyOf(code, PackRecord(ps.record)), &waiter);
+    return AfterSorting(sorted);
 }
 
 }  // namespace vocatrek

@@ -1,33 +1,21 @@
 #include "app/screens/FindInAllStates.h"
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/widgets/FindPrompt.h"
-#include "app/widgets/Popups.h"
+#include "app/widgets/FoundShopList.h"
+#include "platform/KeyCodes.h"
+#include "store/FindShops.h"
 #include "store/StateTable.h"
-#include "tui/Panels.h"
-#include "tui/PopupMenu.h"
-#include "tui/Services.h"
 #include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/Toolkit.h"
 
 namespace vocatrek {
 
 namespace {
-
-// The list: rows 4..21, columns 8..73, over the state list, in its
-// colours; an inside of 64 x 16, one line a shop. The title is set when
-// it is opened.
-constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
-                               .attr = 0x1F};
-static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
-constexpr int kColumnWidth = kListPanel.Width() - 2;  // the whole inside
-constexpr int kTextAttr = 0x17;
-
-std::string FieldText(const RecordBytes& bytes, Field field) {
-    return std::string(FieldBytes(bytes, field));
-}
 
 std::string ListTitle(const FoundShops& found) {
     if (found.more) return "first " + std::to_string(kMaxFoundShops) + " matches";
@@ -37,6 +25,38 @@ std::string ListTitle(const FoundShops& found) {
 
 constexpr std::string_view kPassedOver = "Could not search ";
 constexpr std::size_t kStatusMessageWidth = 50;
+constexpr std::string_view kSearchStopped = "Search stopped";
+
+// A search this quick shows nothing and reads no key: what was typed
+// ahead stays for the list.
+constexpr std::int64_t kProgressAfterMs = 100;
+
+// The search of every state as the screen shows it. From kProgressAfterMs
+// on, the status row names the state being searched, and between blocks
+// every key waiting is read: Esc stops the search, any other is dropped.
+// The machine's pause of 0 looks at the keyboard without blocking and
+// presents the row. Row 25 is put back when the search is over.
+class SearchOnScreen {
+public:
+    explicit SearchOnScreen(Toolkit& tk) : tk_(tk), startMs_(tk.machine.Milliseconds()) {}
+
+    bool GoOn(int row) {
+        if (tk_.machine.Milliseconds() - startMs_ < kProgressAfterMs) return true;
+        if (row != shownRow_) {
+            notice_.Show(SearchProgressMessage(row));
+            shownRow_ = row;
+        }
+        while (tk_.machine.Pause(0))
+            if (tk_.machine.ReadKey() == kKeyEsc) return false;
+        return true;
+    }
+
+private:
+    Toolkit& tk_;
+    StatusRowNotice notice_{tk_};
+    std::int64_t startMs_;
+    int shownRow_ = -1;
+};
 
 }  // namespace
 
@@ -58,53 +78,33 @@ std::string PassedOverMessage(const std::vector<int>& rows) {
     return text;
 }
 
-std::string FoundShopLabel(const FoundShop& shop) {
-    const StateRow& state = kStateTable[static_cast<std::size_t>(shop.stateRow)];
-    return "  " + std::string(state.code()) + "  " + FieldText(shop.bytes, Field::Name) + "  " +
-           FieldText(shop.bytes, Field::City);
+std::string SearchProgressMessage(int row) {
+    return "Searching " + std::string(kStateTable[static_cast<std::size_t>(row)].code()) + "... " +
+           std::to_string(row) + " of " + std::to_string(kStateCount) + " states";
 }
-
-namespace {
-
-// The list of the shops found over the state list, one line a shop: the
-// index of the one chosen, none when the list is left; closed either way.
-std::optional<std::int16_t> ChooseFoundShop(ProgramState& ps, const FoundShops& found) {
-    std::vector<std::string> labels;
-    labels.reserve(found.shops.size());
-    for (const FoundShop& shop : found.shops) labels.push_back(FoundShopLabel(shop));
-
-    HideMouse(ps.tk);
-    PanelSpec list = kListPanel;
-    const std::string title = ListTitle(found);
-    list.title = title;
-    const PopupGuard popup = OpenPopup(ps, list, PanelNumber::FoundShops);
-    SetPanelAttr(ps.tk, popup.Number(), kTextAttr);
-    return PopupMenu(ps.tk, popup.Number(),
-                     {.items = labels, .columnWidth = kColumnWidth, .barAttr = kTextAttr})
-        .Chosen();
-}
-
-}  // namespace
 
 EntryPoint FindInAllStates(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     const std::string text = AskFindText(tk);
     if (text.empty()) return EntryPoint::ChooseState;
-    const FoundShops found = FindShopsInAllStates(ps.io, text);
+    FoundShops found;
+    {
+        SearchOnScreen search(tk);
+        found = FindShopsInAllStates(ps.io, text, kMaxFoundShops, [&search](int row) { return search.GoOn(row); });
+    }
+    if (found.stopped) {
+        StatusMessage(tk, kSearchStopped);
+        return EntryPoint::ChooseState;
+    }
     if (!found.passedOver.empty()) StatusMessage(tk, PassedOverMessage(found.passedOver));
     if (found.shops.empty()) {
         SayNotFound(tk, text);
         return EntryPoint::ChooseState;
     }
-    const std::optional<std::int16_t> choice = ChooseFoundShop(ps, found);
+    const std::optional<std::int16_t> choice = ChooseFoundShop(ps, found.shops, ListTitle(found));
     if (!choice) return EntryPoint::ChooseState;
-
-    const FoundShop& chosen = found.shops[static_cast<std::size_t>(*choice)];
-    ps.stateList.reset();
-    ps.StateFile = std::string(kStateTable[static_cast<std::size_t>(chosen.stateRow)].file);
-    ps.CurrentRecord = LocateFoundShop(ps.io, chosen);
     ps.findText = text;
-    return EntryPoint::OpenViewer;
+    return OpenViewerAtFoundShop(ps, found.shops[static_cast<std::size_t>(*choice)]);
 }
 
 }  // namespace vocatrek

@@ -418,5 +418,81 @@ TEST(CliCommands, NoWaitFailsAtOnceWhileAnotherCopyWrites) {
     EXPECT_EQ(dir.Read("IL.DAT"), kIllinois);
 }
 
+// A contact recorded for the one shop a text finds, and the work-search
+// log of the week that holds it, as text, as CSV and on the printer port.
+TEST(CliCommands, ContactRecordsTheOneShopItFindsAndLogShowsTheWeek) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}});
+    const PlainRun several = Vocatrek({"contact", "-d", dir.path, "IL", "springfield"});
+    EXPECT_EQ(ExitCode(several), 1);
+    EXPECT_EQ(several.out, "IL\t1\tACME CAD\tSPRINGFIELD\t(217) 555-0100\nIL\t3\tZETA DRAFTING\tSPRINGFIELD\t(217) 555-0100\n");
+    EXPECT_EQ(several.err,
+              "vocatrek: nothing recorded: 2 shops of IL hold \"springfield\"; give a text only one of them holds\n");
+    EXPECT_FALSE(fs::exists(dir.path + "/HISTORY.CSV"));
+
+    const PlainRun acme = Vocatrek({"contact", "-d", dir.path, "IL", "acme", "cad", "--date", "2026-12-21", "--note",
+                                    "résumé v3, CAD designer"});
+    EXPECT_EQ(ExitCode(acme), 0) << acme.err;
+    EXPECT_EQ(acme.out, "Contact recorded: Mail 12/21/26, IL ACME CAD, SPRINGFIELD; Last Sent set to 12/21/26\n");
+    const PlainRun buro = Vocatrek({"contact", "-d", dir.path, "--method", "visit", "--date", "12/22/26", "IL", "büro"});
+    EXPECT_EQ(ExitCode(buro), 0) << buro.err;
+    EXPECT_EQ(buro.out, "Contact recorded: Visit 12/22/26, IL B\xC3\x9CRO TECH, PEORIA\n");
+    EXPECT_EQ(ExitCode(Vocatrek({"contact", "-d", dir.path, "IL", "zeta", "--method", "Fax", "--date", "2026-12-23"})), 0);
+    EXPECT_EQ(NamesOf(dir.Read("IL.DAT")), (std::vector<std::string>{"ACME CAD", "B\x9ARO TECH", "ZETA DRAFTING"}));
+    EXPECT_EQ(dir.Read("IL.DAT").substr(147, 6), "122126") << "ACME's Last Sent";
+    EXPECT_EQ(dir.Read("IL.DAT").substr(2 * kRecordBytes + 147, 6), "122326") << "ZETA's Last Sent";
+
+    const std::string history = dir.Read("HISTORY.CSV");
+    EXPECT_EQ(history,
+              "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+              "2026-12-21,IL,ACME CAD,62701,Mail,\"résumé v3, CAD designer\",12 MAIN ST,SPRINGFIELD,"
+              "Engineering Placement Mgr,(217) 555-0100,None\r\n"
+              "2026-12-22,IL,B\xC3\x9CRO TECH,62701,Visit,,12 MAIN ST,PEORIA,Engineering Placement Mgr,(217) 555-0100,"
+              "None\r\n"
+              "2026-12-23,IL,ZETA DRAFTING,62701,Fax,,12 MAIN ST,SPRINGFIELD,Engineering Placement Mgr,(217) 555-0100,"
+              "None\r\n");
+    const PlainRun csv = Vocatrek({"log", "-d", dir.path, "--from", "12/20/26", "--to", "2026-12-26", "--format", "csv"});
+    EXPECT_EQ(ExitCode(csv), 0) << csv.err;
+    EXPECT_EQ(csv.out, history);
+    const PlainRun two = Vocatrek({"log", "-d", dir.path, "--from", "2026-12-22", "--to", "2026-12-22", "--format", "csv"});
+    EXPECT_EQ(Lines(two.out), 2u) << two.out;
+
+    const PlainRun text = Vocatrek({"log", "-d", dir.path, "--to", "2026-12-26"});
+    EXPECT_EQ(ExitCode(text), 0) << text.err;
+    EXPECT_EQ(Lines(text.out), 60u);
+    EXPECT_EQ(text.out.rfind("WORK-SEARCH CONTACT LOG", 0), 0u) << text.out;
+    for (const char* line : {"\nDate:     Monday 12/21/2026\n", "\nEmployer: B\xC3\x9CRO TECH\n",
+                             "\nNote:     résumé v3, CAD designer\n", "\nMethod:   Fax\n",
+                             "\nContact:  Engineering Placement Mgr\n", "\n          PEORIA, IL 62701\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
+
+    const PlainRun printed = Vocatrek({"log", "-d", dir.path, "--to", "2026-12-26", "--print"});
+    EXPECT_EQ(ExitCode(printed), 0) << printed.err;
+    EXPECT_EQ(printed.out, "printed 3 contacts (1 page) to LPT1.PRN\n");
+    const std::string port = dir.Read("LPT1.PRN");
+    EXPECT_EQ(std::count(port.begin(), port.end(), '\n'), 60);
+    EXPECT_NE(port.find("Employer: B\x9ARO TECH\r\n"), std::string::npos) << "code page 437, CR LF";
+
+    const PlainRun check = Vocatrek({"check", "-d", dir.path});
+    EXPECT_EQ(check.out, "IL.DAT: control bytes in the fields of record 2\nHISTORY.CSV: 3 contacts\n"
+                         "1 state file, 3 records, 1 problem\n");
+}
+
+TEST(CliCommands, AContactWaitsForAnotherCopyOrWithNoWaitRecordsNothing) {
+    const DataDirectory dir({{"IL.DAT", kIllinois}});
+    HeldLock other(dir.path);
+    const PlainRun gaveUp = Vocatrek({"contact", "--no-wait", "-d", dir.path, "IL", "acme"});
+    EXPECT_EQ(ExitCode(gaveUp), 1);
+    EXPECT_EQ(gaveUp.err, "vocatrek: another copy of vocatrek is working in " + fs::canonical(dir.path).string() +
+                              ": nothing recorded\n");
+    PlainProcess waiting(VocatrekLaunch({"contact", "-d", dir.path, "IL", "acme", "--date", "2026-12-21"}));
+    ASSERT_TRUE(waiting.WaitForError("vocatrek: waiting for another copy of vocatrek to finish with " +
+                                     fs::canonical(dir.path).string() + "\n"));
+    EXPECT_FALSE(fs::exists(dir.path + "/HISTORY.CSV"));
+    other.LetGo();
+    const PlainRun recorded = waiting.Finish();
+    EXPECT_EQ(ExitCode(recorded), 0) << recorded.err;
+    EXPECT_EQ(Lines(dir.Read("HISTORY.CSV")), 2u);
+}
+
 }  // namespace
 }  // namespace vocatrek::e2e

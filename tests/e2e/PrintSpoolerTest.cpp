@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "platform/ChildProcess.h"
 #include "support/MainProgram.h"
@@ -78,6 +81,17 @@ void PrintAllInformationOfFirstShop(PtyTerminal& term) {
     ASSERT_TRUE(term.WaitForText("Print All Information")) << term.ScreenText();
     for (int i = 0; i < 2; ++i) term.Key(VTERM_KEY_UP);  // "  Help" -> "  Print All Information"
     term.Key(VTERM_KEY_ENTER);
+}
+
+// A condition that comes true outside any terminal, waited for up to ten
+// seconds.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 bool StatusLineSays(PtyTerminal& term, std::string_view text) {
@@ -197,6 +211,45 @@ TEST_F(PrintSpoolerTest, AnEntryPrintsAsOneUtf8Job) {
     EXPECT_EQ(jobs[0], expected) << "UTF-8, otherwise byte for byte";
     EXPECT_EQ(jobs[0].find('\x8A'), std::string::npos);
     EXPECT_EQ(spooler.JobTitles(), std::vector<std::string>{"Vocatrek MA.DAT"});
+}
+
+// The work-search log of the command line goes to the same printer: one
+// job, titled, its code page 437 pages as UTF-8.
+TEST_F(PrintSpoolerTest, TheWorkSearchLogPrintsAsOneJob) {
+    char pattern[] = "/tmp/vocatrek-logXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    testing::WriteFile((dir / "HISTORY.CSV").string(),
+                       "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+                       "2026-12-21,MA,B\xC3\x9CRO TECH,01607,Mail,r\xC3\xA9sum\xC3\xA9 v3,1 MAIN ST,BOSTON,,,\r\n");
+    Launch launch;
+    launch.program = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
+    launch.args = {"log", "-d", dir.string(), "--from", "2026-12-21", "--to", "2026-12-27", "--print"};
+    launch.env = Env();
+    if (const char* path = std::getenv("PATH")) launch.env["PATH"] = path;
+    launch.env["LANG"] = "C.UTF-8";
+    const PlainRun run = RunWithoutTerminal(launch);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status << ": " << run.err;
+    EXPECT_EQ(run.out, "printed 1 contact (1 page) to shopfloor\n");
+    EXPECT_FALSE(fs::exists(dir / "LPT1.PRN"));
+    // lp has taken the job; it reaches the queue's far end on its own time.
+    ASSERT_TRUE(Eventually([&] { return catcher.Jobs().size() >= 1 && spooler.PendingJobs(kQueue) == 0; }));
+    const std::vector<std::string> jobs = catcher.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = jobs[0].find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines, 60u);
+    EXPECT_NE(jobs[0].find("Employer: B\xC3\x9CRO TECH\r\n"), std::string::npos) << jobs[0];
+    EXPECT_NE(jobs[0].find("Note:     r\xC3\xA9sum\xC3\xA9 v3\r\n"), std::string::npos) << jobs[0];
+    EXPECT_EQ(spooler.JobTitles(), std::vector<std::string>{"Vocatrek work-search log"});
+
+    // Not ready: said, nothing printed.
+    ASSERT_TRUE(spooler.Disable(kQueue));
+    const PlainRun refused = RunWithoutTerminal(launch);
+    EXPECT_TRUE(WIFEXITED(refused.status) && WEXITSTATUS(refused.status) == 1);
+    EXPECT_EQ(refused.err, "vocatrek: cannot print to shopfloor: Printer NOT Ready !!!\n");
+    EXPECT_EQ(catcher.Jobs().size(), 1u);
+    fs::remove_all(dir);
 }
 
 TEST_F(PrintSpoolerTest, ADestinationThatCannotPrintIsNotReady) {

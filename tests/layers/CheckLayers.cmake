@@ -8,7 +8,7 @@
 # this check says it in one table and also covers files the build does
 # not compile on this machine.
 set(allowed_platform "")
-set(allowed_store    "platform/FatalError.h")
+set(allowed_store    "platform/FatalError.h;platform/Cp437.h")
 set(allowed_tui      "platform")
 set(allowed_app      "tui;store;platform")
 set(allowed_cli      "store;platform")

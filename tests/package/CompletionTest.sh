@@ -47,5 +47,13 @@ expect "cards.VCF jobs junk shops.csv" vocatrek import --state CA ""
 expect "--data --help --version -V -d -h" vocatrek -
 expect "where" vocatrek wh
 expect "--data --help -d -h" vocatrek where -
+expect "log" vocatrek lo
+expect "--format --from" vocatrek log --f
+expect "csv text" vocatrek log --format ""
+expect "--data --date" vocatrek contact --da
+expect "E-mail" vocatrek contact --method E
+expect "MA MD ME MI MN MO MS MT" vocatrek contact m
+expect "MA MD ME MI MN MO MS MT" vocatrek -d jobs contact --method Fax m
+expect "" vocatrek contact CA ac
 if [ "$failed" -eq 0 ]; then echo "$passed passed, 0 failed"; fi
 exit "$failed"

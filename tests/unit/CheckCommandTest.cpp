@@ -150,5 +150,52 @@ TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStat
         << c.out;
 }
 
+// The contact history: its damaged lines are problems, each with its
+// line number; contacts of shops no longer listed are counted, not
+// faults; a file that is not ours, and the work file of a stopped
+// rewrite, are problems.
+TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerListedCounted) {
+    const std::string header = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n";
+    const std::string listed = "2026-12-20,IL,A,62701,Mail,,,,,,\r\n";
+    const std::string deleted = "2026-12-21,IL,C,62701,Fax,,,,,,\r\n";  // C is marked deleted
+    const std::string gone = "2026-12-22,TX,LONE STAR,73301,Phone,,,,,,\r\n";
+    struct Case {
+        const char* what;
+        std::string history;
+        const char* file = "HISTORY.CSV";
+        int status;
+        std::string out;
+    };
+    const std::string counts = "1 state file, 3 records, ";
+    const Case cases[] = {
+        {"sound", header + listed + listed, "HISTORY.CSV", kDone,
+         "HISTORY.CSV: 2 contacts\n" + counts + "0 problems\n"},
+        {"shops no longer listed", header + listed + deleted + gone, "HISTORY.CSV", kDone,
+         "HISTORY.CSV: 3 contacts, 2 of them with shops no longer listed\n" + counts + "0 problems\n"},
+        {"damaged and torn lines", header + listed + "2026-02-30,IL,A,62701,Mail,,,,,,\r\n" + listed +
+                                       "2026-12-23,IL,A,62701,Letter,,,,,,\r\n" + "2026-12-24,IL,A,6",
+         "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: line 3: the date \"2026-02-30\" is not a date as YYYY-MM-DD\n"
+         "HISTORY.CSV: line 5: the method \"Letter\" is not Mail, Fax, E-mail, Phone, Visit, Interview or Other\n"
+         "HISTORY.CSV: line 6: cut off: the write of this line was stopped half-way\n"
+         "HISTORY.CSV: 2 contacts\n" + counts + "3 problems\n"},
+        {"not ours", "Name,Phone\r\n", "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: not a contact history: its first line is not the header\n" + counts + "1 problem\n"},
+        {"a stopped rewrite", "x", "HISTORY.NEW", kFailed,
+         "HISTORY.NEW: a work file left over from a rewrite of the contact history that was stopped\n" + counts +
+             "1 problem\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDirectory dir;
+        dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "D"), Shop("C", "Y")}));
+        dir.Write(c.file, c.history);
+        const Checked checked = Check();
+        EXPECT_EQ(checked.status, c.status);
+        EXPECT_EQ(checked.out, c.out);
+        EXPECT_EQ(dir.Read(c.file), c.history);
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek::cli

@@ -135,5 +135,78 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
     }
 }
 
+TEST(CommandLineTest, LogAndContactTakeTheirDatesMethodsAndNotes) {
+    const Parsed plain = Parse({"log"});
+    EXPECT_EQ(plain.inv.kind, Kind::Log) << plain.err;
+    EXPECT_EQ(plain.inv.logOptions.from, std::nullopt);
+    EXPECT_EQ(plain.inv.logOptions.to, std::nullopt);
+    EXPECT_EQ(plain.inv.logOptions.format, LogFormat::Text);
+    EXPECT_FALSE(plain.inv.logOptions.print);
+
+    const Parsed log = Parse({"log", "-d", "jobs", "--from", "12/01/26", "--to", "2026-12-24", "--state", "ma",
+                              "--state", "CA", "--format", "csv"});
+    EXPECT_EQ(log.inv.kind, Kind::Log) << log.err;
+    EXPECT_EQ(log.inv.dataDir, "jobs");
+    EXPECT_EQ(log.inv.logOptions.from, (CalendarDate{2026, 12, 1}));
+    EXPECT_EQ(log.inv.logOptions.to, (CalendarDate{2026, 12, 24}));
+    EXPECT_EQ(log.inv.logOptions.states, (std::vector<std::string>{"ma", "CA"}));
+    EXPECT_EQ(log.inv.logOptions.format, LogFormat::Csv);
+    EXPECT_TRUE(Parse({"log", "--print"}).inv.logOptions.print);
+
+    const Parsed contact = Parse({"contact", "ma", "blue", "heron", "--method", "e-MAIL", "--date", "2026-12-20",
+                                  "--note", "résumé v3, CAD", "--no-wait"});
+    EXPECT_EQ(contact.inv.kind, Kind::Contact) << contact.err;
+    const ContactOptions& c = contact.inv.contactOptions;
+    EXPECT_EQ(c.state, "ma");
+    EXPECT_EQ(c.text, "blue heron");
+    EXPECT_EQ(c.method, ContactMethod::Email);
+    EXPECT_EQ(c.date, (CalendarDate{2026, 12, 20}));
+    EXPECT_EQ(c.note, "r\x82sum\x82 v3, CAD") << "the note in code page 437";
+    EXPECT_TRUE(c.noWait);
+    const Parsed defaults = Parse({"contact", "IL", "acme"});
+    EXPECT_EQ(defaults.inv.contactOptions.method, ContactMethod::Mail);
+    EXPECT_EQ(defaults.inv.contactOptions.date, std::nullopt);
+    EXPECT_EQ(defaults.inv.contactOptions.note, "");
+    EXPECT_FALSE(defaults.inv.contactOptions.noWait);
+    EXPECT_EQ(Parse({"contact", "IL", "acme", "--note", std::string(40, 'n').c_str()}).inv.contactOptions.note,
+              std::string(40, 'n'));
+}
+
+TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string says;  // in the line of what is wrong
+        std::string usage;
+    };
+    const std::string longNote(41, 'n');
+    const Case cases[] = {
+        {{"log", "--from", "2026-02-30"}, "is not a date", "usage: vocatrek log"},
+        {{"log", "--to", "tomorrow"}, "is not a date", "usage: vocatrek log"},
+        {{"log", "--from", "2026-12-24", "--to", "12/01/26"}, "--from 2026-12-24 is after --to 2026-12-01",
+         "usage: vocatrek log"},
+        {{"log", "--format", "pdf"}, "pdf", "usage: vocatrek log"},
+        {{"log", "--format", "csv", "--print"}, "--print", "usage: vocatrek log"},
+        {{"log", "--state", "ZZ"}, "ZZ", "usage: vocatrek log"},
+        {{"log", "extra"}, "extra", "usage: vocatrek log"},
+        {{"contact"}, "XX", "usage: vocatrek contact"},
+        {{"contact", "IL"}, "TEXT", "usage: vocatrek contact"},
+        {{"contact", "ZZ", "acme"}, "ZZ", "usage: vocatrek contact"},
+        {{"contact", "IL", " "}, "TEXT is empty", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--method", "letter"}, "is not a method", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--date", "13/01/26"}, "is not a date", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--note", longNote.c_str()}, "41 characters", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--note", "two\nlines"}, "one line", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--note", "\xE2\x82\xAC 5"}, "U+20AC", "usage: vocatrek contact"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.inv.kind, Kind::Finished) << c.args.back();
+        EXPECT_EQ(p.inv.status, kWrongUsage) << c.args.back();
+        ASSERT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 2) << p.err;
+        EXPECT_NE(p.err.substr(0, p.err.find('\n')).find(c.says), std::string::npos) << p.err;
+        EXPECT_NE(p.err.find("\n" + c.usage), std::string::npos) << p.err;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek::cli

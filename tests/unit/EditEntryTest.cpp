@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens/EditEntry.h"
+#include "store/HistoryChanges.h"
 #include "store/StateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
@@ -139,6 +140,48 @@ TEST_F(EditEntryScreen, KeptEditsAreStoredWithStatusNAndResorted) {
     EXPECT_EQ(s.StateFileBytes(), RecordFile({Shop("BETA"), edited, Shop("ZETA")}));
     // The viewer comes back on record 1, which is now another shop.
     EXPECT_EQ(s.ps.CurrentRecord, 1);
+}
+
+// The contact history names a shop by its state, Name and Zip: an edit
+// of either gives the shop's lines the new key; any other edit leaves the
+// history as it is.
+TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewKeyInTheContactHistory) {
+    struct Case {
+        const char* what;
+        int field;  // of the form, from 0 (Name)
+        const char* typed;
+        ShopKey after;
+    };
+    const Case cases[] = {
+        {"the name", 0, "acme works", {"AL", "ACME WORKS", "62701"}},
+        {"the zip", 4, "60601", {"AL", "ACME", "60601"}},
+        {"the address", 1, "1 NEW ST", {"AL", "ACME", "62701"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ProgramSession t{testing::kAtDesktop};
+        t.ViewRecord({Shop("ACME"), Shop("BETA")}, 1);
+        const Contact acme = ContactWith("AL", PackRecord(Shop("ACME")), {2026, 12, 1}, ContactMethod::Mail, "");
+        const Contact beta = ContactWith("AL", PackRecord(Shop("BETA")), {2026, 12, 2}, ContactMethod::Fax, "");
+        const std::string history =
+            std::string(kHistoryHeader) + "\r\n" + HistoryLine(acme) + HistoryLine(beta) + HistoryLine(acme);
+        t.dir.Write(kHistoryFile, history);
+        for (int f = 0; f < c.field; ++f) t.machine.Key(kKeyReturn);
+        t.machine.Key(kKeyCtrlEnd);
+        t.machine.Type(c.typed);
+        for (int f = c.field; f < 12; ++f) t.machine.Key(kKeyReturn);
+        t.Keys({kKeyUp, kKeyUp, kKeyReturn});  // " Keep Changes"
+        EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
+        const ContactHistory read = ParseContactHistory(t.dir.Read(kHistoryFile));
+        ASSERT_EQ(read.contacts.size(), 3u);
+        EXPECT_EQ(read.contacts[0].shop, c.after);
+        EXPECT_EQ(read.contacts[1].shop, beta.shop);
+        EXPECT_EQ(read.contacts[2].shop, c.after);
+        if (c.after == acme.shop) {
+            EXPECT_EQ(t.dir.Read(kHistoryFile), history);
+            EXPECT_EQ(t.io.Count(testing::IoCall::Rename, kHistoryWorkFile), 0);
+        }
+    }
 }
 
 TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {

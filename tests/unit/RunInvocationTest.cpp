@@ -1,9 +1,10 @@
 // Every command through the I/O seam with each of its calls failing in
 // turn: the command ends with status 1 and a first line that names the
-// operation and the file. An import prints nothing else and leaves each
-// state file either as it was or wholly imported; the commands that only
-// read pass the failing state file over and print what the others give,
-// never a line the clean run did not print.
+// operation and the file. An import or a contact prints nothing else; an
+// import leaves each state file either as it was or wholly imported, a
+// contact the history without its line or with it whole; the commands
+// that only read pass the failing state file over and print what the
+// others give, never a line the clean run did not print.
 
 #include "cli/CommandLine.h"
 
@@ -24,6 +25,8 @@ using testing::Shop;
 
 const std::string kIllinois = RecordFile({Shop("ACME CAD"), Shop("ZETA DRAFTING")});
 const std::string kImport = "List,Name\r\nIL,MIDDLE WORKS\r\nTX,LONE STAR\r\n";
+const std::string kHistory = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+                             "2000-01-02,IL,ACME CAD,62701,Mail,,12 MAIN ST,SPRINGFIELD,,,\r\n";
 
 struct Ran {
     int status;
@@ -53,11 +56,14 @@ std::vector<std::string> Lines(const std::string& text) {
 void Prepare(const testing::TempDirectory& dir) {
     dir.Write("IL.DAT", kIllinois);
     dir.Write("import.csv", kImport);
+    dir.Write("HISTORY.CSV", kHistory);
 }
 
 TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
     const std::vector<std::vector<const char*>> commands = {
-        {"export"}, {"export", "--format", "vcard"}, {"find", "CAD"}, {"due"}, {"check"}, {"import", "import.csv"}};
+        {"export"}, {"export", "--format", "vcard"}, {"find", "CAD"}, {"due"}, {"check"}, {"import", "import.csv"},
+        {"log", "--from", "2000-01-01", "--to", "2000-01-31"}, {"log", "--from", "2000-01-01", "--format", "csv"},
+        {"contact", "IL", "ACME", "--note", "a note"}};
     for (const auto& command : commands) {
         testing::TempDirectory dir;
         Prepare(dir);
@@ -68,6 +74,7 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
         ASSERT_EQ(clean.err, "") << command.front();
         const std::string importedIllinois = dir.Read("IL.DAT");
         const std::string importedTexas = dir.Read("TX.DAT");
+        const std::string recordedHistory = dir.Read("HISTORY.CSV");
         ASSERT_GT(counting.calls(), 0) << command.front();
 
         for (long n = 1; n <= counting.calls(); ++n) {
@@ -84,7 +91,7 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
             }
             EXPECT_EQ(ran.status, kFailed) << where;
             EXPECT_EQ(ran.err.rfind("vocatrek: cannot ", 0), 0u) << where << ": " << ran.err;
-            if (std::string(command.front()) == "import") {
+            if (std::string(command.front()) == "import" || std::string(command.front()) == "contact") {
                 EXPECT_EQ(ran.out, "") << where;
                 EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << where << ": " << ran.err;
             } else {
@@ -105,6 +112,8 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
             EXPECT_TRUE(illinois == kIllinois || illinois == importedIllinois) << where;
             const std::string texas = dir.Read("TX.DAT");
             EXPECT_TRUE(texas.empty() || texas == importedTexas) << where;
+            const std::string history = dir.Read("HISTORY.CSV");
+            EXPECT_TRUE(history == kHistory || history == recordedHistory) << where;
         }
     }
 }

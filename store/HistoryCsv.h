@@ -1,0 +1,24 @@
+#pragma once
+// The CSV of the contact history, RFC 4180 for one line at a time: a
+// field is quoted when it holds a comma or a quote, quotes doubled. The
+// history never puts a line break inside a field (its fields are written
+// glyph for glyph, so a CR or LF of a record is its code page 437 glyph),
+// so one line of the file is one contact, and damage to a line stays in
+// that line.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vocatrek {
+
+// Appends one field (UTF-8), quoted when it must be, without a separator.
+void AppendHistoryField(std::string& line, std::string_view utf8);
+
+// The fields of one line (without its line end); none, with the problem
+// said in problem, when the quoting is broken: a quote inside an
+// unquoted field, text after a closing quote, a quote left open.
+std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem);
+
+}  // namespace vocatrek
