@@ -22,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -51,21 +52,6 @@ std::size_t CountLines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// A port of 127.0.0.1 free a moment ago: the system's choice for port 0.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
 bool Answers(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -77,16 +63,15 @@ bool Answers(int port) {
     return connected;
 }
 
-// Radicale on 127.0.0.1:port with its storage in a folder, no
-// authentication asked, its output in a log; stopped by its process id.
+// Radicale on a port of 127.0.0.1 the system chooses (it says which in
+// its log), its storage in a folder, no authentication asked; stopped by
+// its process id.
 class RadicaleServer {
 public:
     RadicaleServer(const fs::path& storage, const fs::path& log) : log_(log) {
-        port_ = FreePort();
         const std::vector<std::string> args = {
-            "radicale", "-C", "", "--server-hosts", "127.0.0.1:" + std::to_string(port_),
-            "--storage-filesystem-folder", storage.string(), "--auth-type", "none",
-            "--rights-type", "authenticated", "--logging-level", "warning"};
+            "radicale", "-C", "", "--server-hosts", "127.0.0.1:0", "--storage-filesystem-folder", storage.string(),
+            "--auth-type", "none", "--rights-type", "authenticated", "--logging-level", "info"};
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -112,14 +97,22 @@ public:
     RadicaleServer(const RadicaleServer&) = delete;
     RadicaleServer& operator=(const RadicaleServer&) = delete;
 
-    // Polls the port until the server answers, it ends, or 30 seconds pass.
-    bool WaitUntilItAnswers() const {
-        if (pid_ <= 0 || port_ == 0) return false;
+    // Polls its log for the port it listens on, then the port until it
+    // answers; false when it ends first or 30 seconds pass.
+    bool WaitUntilItAnswers() {
+        if (pid_ <= 0) return false;
+        static const std::regex kListening(R"(Listening on '\[?127\.0\.0\.1\]?:(\d+)')");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (Answers(port_)) return true;
             int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) return false;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::smatch match;
+            const std::string text = log();
+            if (port_ == 0 && std::regex_search(text, match, kListening)) port_ = std::stoi(match[1].str());
+            if (port_ != 0 && Answers(port_)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
