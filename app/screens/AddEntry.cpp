@@ -6,7 +6,9 @@
 #include "app/widgets/EditLine.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
+#include "store/AlreadyListed.h"
 #include "store/RecordChanges.h"
+#include "store/StateTable.h"
 #include "store/StateFile.h"
 #include "tui/Services.h"
 #include "tui/StatusMessage.h"
@@ -41,6 +43,13 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height =
                            .bossKeyItem = Boss, .help = HelpText::AddEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
+// Saving a shop listed already asks first.
+enum ConfirmSlot : std::int16_t { SaveAnyway, BackToForm, kConfirmSize };
+constexpr std::string_view kConfirmLabels[kConfirmSize] = {"  Save Anyway", "  Back to the Form"};
+constexpr MenuBox kConfirm = {.panel = PanelNumber::ConfirmMenu, .top = 11, .height = 4,
+                              .title = "Already Listed", .items = kConfirmLabels};
+static_assert(FitsSaveArea(MenuBoxPanel(kConfirm), kConfirm.panel));
+
 // An empty record of the current state: its code is the data file's name
 // without ".DAT".
 void StartNewRecord(ProgramState& ps) {
@@ -56,9 +65,24 @@ struct AddEnd {
     SaveResult save{};     // Saved: how the save went
 };
 
+// Whether the entry is to be saved although a shop like it is listed
+// (the same shop in this state, or its phone number in any): true when
+// none is, or "  Save Anyway" is chosen; false for "  Back to the Form"
+// or Esc. Row 25 names the shop listed while the question is asked.
+bool SaveDespiteListed(ProgramState& ps) {
+    const std::optional<int> state = FindStateByCode(ps.StateFile.substr(0, 2));
+    if (!state) return true;
+    const std::optional<FoundShop> listed = FindListedShop(ps.io, *state, PackRecord(ps.record));
+    if (!listed) return true;
+    StatusRowText named(ps.tk, AlreadyListedMessage(*listed));
+    const PopupGuard confirm = OpenMenuBox(ps, kConfirm);
+    return RunMenuBox(ps, kConfirm, BackToForm) == SaveAnyway;
+}
+
 // One entry: the empty form numbered newNumber, the field editor, then the
 // add menu over the form; both are closed (menu, then form) when this
-// returns. A saved entry is appended while they are still shown.
+// returns. A saved entry is appended while they are still shown; one
+// like a shop listed already goes back to the form when the user says so.
 AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
     Toolkit& tk = ps.tk;
     const WindowGuard form = OpenRecordForm(tk, kTitle, kTitleCol);
@@ -68,7 +92,13 @@ AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
     EditFields(ps);
 
     PopupGuard menu = OpenMenuBox(ps, kMenu);
-    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    while ((item == SaveAndAddAnother || item == SaveAndReturn) && !SaveDespiteListed(ps)) {
+        menu.Close();
+        EditFields(ps);
+        menu = OpenMenuBox(ps, kMenu);
+        item = ChooseFromMenuBox(ps, kMenu);
+    }
     if (!item) return {.way = AddEnd::Way::Left};
     switch (*item) {
         case SaveAndAddAnother:

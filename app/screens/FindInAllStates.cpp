@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/widgets/FindPrompt.h"
+#include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "store/StateTable.h"
 #include "tui/Panels.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
                                .attr = 0x1F};
 static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
-constexpr int kColumnWidth = kListPanel.Width() - 2;  // the whole inside
-constexpr int kTextAttr = 0x17;
-
-std::string FieldText(const RecordBytes& bytes, Field field) {
-    return std::string(FieldBytes(bytes, field));
-}
-
 std::string ListTitle(const FoundShops& found) {
     if (found.more) return "first " + std::to_string(kMaxFoundShops) + " matches";
     if (found.shops.size() == 1) return "1 match";
@@ -58,30 +52,13 @@ std::string PassedOverMessage(const std::vector<int>& rows) {
     return text;
 }
 
-std::string FoundShopLabel(const FoundShop& shop) {
-    const StateRow& state = kStateTable[static_cast<std::size_t>(shop.stateRow)];
-    return "  " + std::string(state.code()) + "  " + FieldText(shop.bytes, Field::Name) + "  " +
-           FieldText(shop.bytes, Field::City);
-}
-
 namespace {
 
-// The list of the shops found over the state list, one line a shop: the
-// index of the one chosen, none when the list is left; closed either way.
-std::optional<std::int16_t> ChooseFoundShop(ProgramState& ps, const FoundShops& found) {
-    std::vector<std::string> labels;
-    labels.reserve(found.shops.size());
-    for (const FoundShop& shop : found.shops) labels.push_back(FoundShopLabel(shop));
-
-    HideMouse(ps.tk);
-    PanelSpec list = kListPanel;
-    const std::string title = ListTitle(found);
-    list.title = title;
-    const PopupGuard popup = OpenPopup(ps, list, PanelNumber::FoundShops);
-    SetPanelAttr(ps.tk, popup.Number(), kTextAttr);
-    return PopupMenu(ps.tk, popup.Number(),
-                     {.items = labels, .columnWidth = kColumnWidth, .barAttr = kTextAttr})
-        .Chosen();
+// The list as a find shows it.
+ShopListPage FoundPage(const FoundShops& found) {
+    ShopListPage page{.title = ListTitle(found), .shops = found.shops, .labels = {}, .attrs = {}};
+    for (const FoundShop& shop : found.shops) page.labels.push_back(FoundShopLabel(shop));
+    return page;
 }
 
 }  // namespace
@@ -96,15 +73,20 @@ EntryPoint FindInAllStates(ProgramState& ps) {
         SayNotFound(tk, text);
         return EntryPoint::ChooseState;
     }
-    const std::optional<std::int16_t> choice = ChooseFoundShop(ps, found);
-    if (!choice) return EntryPoint::ChooseState;
-
-    const FoundShop& chosen = found.shops[static_cast<std::size_t>(*choice)];
-    ps.stateList.reset();
-    ps.StateFile = std::string(kStateTable[static_cast<std::size_t>(chosen.stateRow)].file);
-    ps.CurrentRecord = LocateFoundShop(ps.io, chosen);
+    // Shops recorded as sent are looked for again: the list shows them as
+    // the files now hold them.
+    const ShopListEnd end = RunShopList(ps, kListPanel, FoundPage(found), "shops found", [&]() -> std::optional<ShopListPage> {
+        const FoundShops again = FindShopsInAllStates(ps.io, text);
+        if (again.shops.empty()) return std::nullopt;
+        return FoundPage(again);
+    });
+    switch (end.way) {
+        case ShopListEnd::Way::Left: return EntryPoint::ChooseState;
+        case ShopListEnd::Way::Quit: return EntryPoint::QuitProgram;
+        case ShopListEnd::Way::Chosen: break;
+    }
     ps.findText = text;
-    return EntryPoint::OpenViewer;
+    return OpenViewerAtFoundShop(ps, end.shop);
 }
 
 }  // namespace vocatrek

@@ -14,10 +14,6 @@
 
 namespace vocatrek {
 
-// The line a found shop has in the list: two spaces, the state code, two
-// spaces, the name at its full 32, two spaces, the city at its full 22.
-std::string FoundShopLabel(const FoundShop& shop);
-
 // The status-row message naming the state files the search passed over
 // ("Could not search CA.DAT, TX.DAT"), at most the 50 characters of a
 // status message ("... and 3 more"). Pre: rows is not empty.
@@ -27,7 +23,8 @@ std::string PassedOverMessage(const std::vector<int>& rows);
 // OpenViewer at the chosen shop, with the state list closed, StateFile
 // and CurrentRecord set and the text kept for n and N; or back to
 // ChooseState when the prompt or the list is left with Esc, or after
-// "Not found: <text>".
+// "Not found: <text>". P in the list prints the shops found
+// (widgets/FoundShopList.h).
 EntryPoint FindInAllStates(ProgramState& ps);
 
 }  // namespace vocatrek

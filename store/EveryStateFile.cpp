@@ -1,0 +1,46 @@
+#include "store/EveryStateFile.h"
+
+#include <string>
+
+#include "platform/FatalError.h"
+#include "store/StateFile.h"
+#include "store/StateTable.h"
+
+namespace vocatrek {
+
+namespace {
+
+// Records read at a time: three quarters of a megabyte, so the largest
+// file is a few dozen reads.
+constexpr std::size_t kBlockRecords = 4096;
+
+}  // namespace
+
+std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit) {
+    std::vector<int> passedOver;
+    std::vector<RecordBytes> block(kBlockRecords);
+    bool goOn = true;
+    for (int row = 0; row < kStateCount && goOn; ++row) {
+        const std::string name(kStateTable[static_cast<std::size_t>(row)].file);
+        StateFileChannel channel;
+        ChannelGuard guard(io, channel);
+        try {
+            switch (OpenStateFileToRead(io, channel, name)) {
+                case ReadOpening::Missing: continue;
+                case ReadOpening::NotRegular: passedOver.push_back(row); continue;
+                case ReadOpening::Opened: break;
+            }
+            ReadRecordBlocks(io, channel, CountRecords(io, channel), block,
+                             [&](std::int32_t first, std::span<const RecordBytes> records) {
+                                 goOn = visit(row, first, records);
+                                 return goOn;
+                             });
+            CloseStateFile(io, channel);
+        } catch (const FatalError&) {
+            passedOver.push_back(row);
+        }
+    }
+    return passedOver;
+}
+
+}  // namespace vocatrek
