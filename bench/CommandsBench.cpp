@@ -12,8 +12,10 @@
 // there already) and left there, for profiling the commands on it.
 //
 // References: `cat` of the files (export, due, check), `LC_ALL=C grep -c
-// -i` of the text over them (find), and sqlite3's `.import` of the same
-// CSV into a new database (import of one state into an empty directory).
+// -i` of the text over them (find, and the main program's "/" on the
+// state list, run by ProgramFindRun on the headless machine), and
+// sqlite3's `.import` of the same CSV into a new database (import of one
+// state into an empty directory).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -240,13 +242,18 @@ int main(int argc, char** argv) {
     Print({"export (all states) > /dev/null", Median({vocatrek, "export", "-d", data.string()}, runs), catRun,
            "cat *.DAT", 5, under16});
     Print({"due (all states)", Median({vocatrek, "due", "-d", data.string()}, runs), catRun, "cat *.DAT", 5, under16});
-    Print({"find miss", Median({vocatrek, "find", "-d", data.string(), std::string(kMissText)}, runs),
-           Median(with({grep, "-c", "-i", std::string(kMissText)}, files), runs), "LC_ALL=C grep -c -i", 1.5,
-           under16});
+    const Measure grepMiss = Median(with({grep, "-c", "-i", std::string(kMissText)}, files), runs);
+    Print({"find miss", Median({vocatrek, "find", "-d", data.string(), std::string(kMissText)}, runs), grepMiss,
+           "LC_ALL=C grep -c -i", 1.5, under16});
     Print({"find hit", Median({vocatrek, "find", "-d", data.string(), std::string(kHitText)}, runs),
            Median(with({grep, "-c", "-i", std::string(kHitText)}, files), runs), "LC_ALL=C grep -c -i", 1.5,
            under16});
     Print({"check", Median({vocatrek, "check", "-d", data.string()}, runs), catRun, "cat *.DAT", 2, under16});
+    // The main program's "/" on the state list over the same files, on the
+    // headless machine in the data directory, to "Not found".
+    Print({"program: / on the state list, miss",
+           Median({SelfDirectory() + "/ProgramFindRun", std::string(kMissText)}, runs, {}, data.string()), grepMiss,
+           "LC_ALL=C grep -c -i", 1.5, under16});
 
     // One state of as many rows, as CSV, into an empty directory.
     const fs::path csv = scratch / "state.csv";

@@ -26,10 +26,10 @@ const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2
 constexpr std::size_t kNameBytes = 32;
 // A line: code, number, the name's glyphs, the date or its text, days.
 constexpr std::size_t kMaxLineBytes = 256;
-// Shops read back from the temporary file at a time, and written at a
-// time to each window's stretch of it.
-constexpr std::size_t kReadBackShops = 4096;
-constexpr std::size_t kDealtShops = 1024;
+// Shops written to the temporary file at a time, and read back at a time
+// from each run (48 kilobytes).
+constexpr std::size_t kRunWriteShops = 1024;
+constexpr std::size_t kReadBackShops = 1024;
 
 const std::string kSpoolName = "a temporary file of the due list";
 
@@ -67,7 +67,9 @@ static_assert(sizeof(DueList::Kept) == 48);
 
 DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops)
     : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)), perDay_(kDaySlots, 0) {
-    memory_.reserve(std::min<std::size_t>(memoryShops_, 1024));
+    // Room for all at once: pages are the system's only once written, and
+    // a vector that grew would copy itself into new ones each time.
+    memory_.reserve(memoryShops_);
 }
 
 DueList::~DueList() {
@@ -136,23 +138,69 @@ void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
 
 }  // namespace
 
+std::vector<std::uint32_t> DueList::OrderInMemory() {
+    if (memoryPerDay_.empty()) memoryPerDay_.assign(kDaySlots, 0);
+    for (const Kept& shop : memory_) ++memoryPerDay_[shop.day];
+    // The counts become where each day's shops begin, and then, as the
+    // shops are placed, where the next one of that day goes.
+    std::uint32_t place = 0;
+    for (std::uint32_t& count : memoryPerDay_) {
+        const std::uint32_t shops = count;
+        count = place;
+        place += shops;
+    }
+    std::vector<std::uint32_t> order(memory_.size());
+    for (std::size_t k = 0; k < memory_.size(); ++k) order[memoryPerDay_[memory_[k].day]++] = static_cast<std::uint32_t>(k);
+    std::fill(memoryPerDay_.begin(), memoryPerDay_.end(), 0);
+    return order;
+}
+
 void DueList::Spill() {
     if (memory_.empty()) return;
     if (spool_ < 0) spool_ = OpenSpool();
-    WriteSpool(spool_, memory_.data(), memory_.size() * sizeof(Kept), static_cast<off_t>(spilled_ * sizeof(Kept)));
-    spilled_ += memory_.size();
+    // The run in order, through a small buffer of shops.
+    std::vector<Kept> buffer(std::min(kRunWriteShops, memory_.size()));
+    std::size_t filled = 0;
+    auto flush = [&] {
+        WriteSpool(spool_, buffer.data(), filled * sizeof(Kept), static_cast<off_t>(spilled_ * sizeof(Kept)));
+        spilled_ += filled;
+        filled = 0;
+    };
+    for (const std::uint32_t k : OrderInMemory()) {
+        buffer[filled++] = memory_[k];
+        if (filled == buffer.size()) flush();
+    }
+    flush();
+    runEnds_.push_back(spilled_);
     memory_.clear();
 }
 
-template <typename Visit>
-void DueList::EachKept(Visit visit) {
-    std::vector<Kept> block(static_cast<std::size_t>(std::min<std::uint64_t>(kReadBackShops, spilled_)));
-    for (std::uint64_t first = 0; first < spilled_; first += block.size()) {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), spilled_ - first));
-        ReadSpool(spool_, block.data(), count * sizeof(Kept), static_cast<off_t>(first * sizeof(Kept)));
-        for (std::size_t k = 0; k < count; ++k) visit(block[k]);
+// One run of the temporary file read back in order, a block at a time.
+class DueList::Run {
+public:
+    Run(int spool, std::uint64_t first, std::uint64_t end)
+        : spool_(spool), next_(first), end_(end),
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(kReadBackShops, end - first))) {}
+
+    // The next shop of the run, if it is one of day; taken.
+    const Kept* TakeOn(std::uint16_t day) {
+        if (at_ == filled_) {
+            if (next_ == end_) return nullptr;
+            filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), end_ - next_));
+            ReadSpool(spool_, block_.data(), filled_ * sizeof(Kept), static_cast<off_t>(next_ * sizeof(Kept)));
+            next_ += filled_;
+            at_ = 0;
+        }
+        if (block_[at_].day != day) return nullptr;
+        return &block_[at_++];
     }
-}
+
+private:
+    int spool_;
+    std::uint64_t next_, end_;  // in shops, of the file
+    std::vector<Kept> block_;
+    std::size_t at_ = 0, filled_ = 0;
+};
 
 void DueList::WriteKept(const Kept& shop) {
     char* at = out_.Reserve(kMaxLineBytes);
@@ -193,59 +241,19 @@ void DueList::WriteKept(const Kept& shop) {
 
 void DueList::Finish() {
     if (kept_ == 0) return;
-    // Where each day's shops begin in the list.
-    std::vector<std::uint64_t> start(perDay_.size());
-    std::uint64_t place = 0;
+    const std::vector<std::uint32_t> order = OrderInMemory();
+    std::vector<Run> runs;
+    runs.reserve(runEnds_.size());
+    for (std::size_t r = 0; r < runEnds_.size(); ++r) runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r]);
+    // A day at a time: the runs in the order they were kept, then the
+    // shops still in memory, the last to come.
+    std::size_t placed = 0;
     for (std::size_t d = 0; d < perDay_.size(); ++d) {
-        start[d] = place;
-        place += perDay_[d];
-    }
-    if (spilled_ == 0) {
-        // All in memory: an order of 4 bytes a shop, then the lines.
-        std::vector<std::uint32_t> order(memory_.size());
-        std::vector<std::uint64_t> next = start;
-        for (std::size_t k = 0; k < memory_.size(); ++k) order[next[memory_[k].day]++] = static_cast<std::uint32_t>(k);
-        for (const std::uint32_t k : order) WriteKept(memory_[k]);
-        return;
-    }
-    // The rest goes to the file too. Then every shop is dealt to the
-    // window of places it falls in, each window a stretch of the file
-    // after the kept shops (its shops in file order, so each one's place
-    // is counted again as it is read back), and the list is written a
-    // window at a time.
-    Spill();
-    memory_ = std::vector<Kept>();
-    const std::uint64_t window = std::min<std::uint64_t>(memoryShops_, kept_);
-    const std::uint64_t windows = (kept_ + window - 1) / window;
-    const auto dealt = static_cast<off_t>(kept_ * sizeof(Kept));
-    {
-        std::vector<std::vector<Kept>> pending(static_cast<std::size_t>(windows));
-        std::vector<std::uint64_t> filled(static_cast<std::size_t>(windows), 0);
-        auto flush = [&](std::size_t w) {
-            const auto at = static_cast<off_t>((w * window + filled[w]) * sizeof(Kept));
-            WriteSpool(spool_, pending[w].data(), pending[w].size() * sizeof(Kept), dealt + at);
-            filled[w] += pending[w].size();
-            pending[w].clear();
-        };
-        std::vector<std::uint64_t> next = start;
-        EachKept([&](const Kept& shop) {
-            const auto w = static_cast<std::size_t>(next[shop.day]++ / window);
-            pending[w].push_back(shop);
-            if (pending[w].size() == kDealtShops) flush(w);
-        });
-        for (std::size_t w = 0; w < pending.size(); ++w) flush(w);
-    }
-    std::vector<Kept> places(static_cast<std::size_t>(window));
-    std::vector<Kept> block(kReadBackShops);
-    std::vector<std::uint64_t> next = start;
-    for (std::uint64_t low = 0; low < kept_; low += window) {
-        const std::uint64_t count = std::min<std::uint64_t>(window, kept_ - low);
-        for (std::uint64_t first = 0; first < count; first += block.size()) {
-            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), count - first));
-            ReadSpool(spool_, block.data(), n * sizeof(Kept), dealt + static_cast<off_t>((low + first) * sizeof(Kept)));
-            for (std::size_t k = 0; k < n; ++k) places[static_cast<std::size_t>(next[block[k].day]++ - low)] = block[k];
-        }
-        for (std::uint64_t at = 0; at < count; ++at) WriteKept(places[static_cast<std::size_t>(at)]);
+        if (perDay_[d] == 0) continue;
+        const auto day = static_cast<std::uint16_t>(d);
+        for (Run& run : runs)
+            while (const Kept* shop = run.TakeOn(day)) WriteKept(*shop);
+        while (placed < order.size() && memory_[order[placed]].day == day) WriteKept(memory_[order[placed++]]);
     }
 }
 

@@ -8,13 +8,15 @@
 // The records go by once, in file order, and the list keeps only what it
 // lists, in 48 bytes a shop: the shops never sent are written at once
 // (they come first, in file order), the others are kept with the day
-// they were sent, in memory up to a bound and in an unlinked temporary
-// file past it, and written in order at the end by counting: the day of
-// every kept shop is counted as it goes by, so each shop's place in the
-// list is known without a sort. Past the bound the shops are dealt once
-// to windows of places (stretches of the file) and each window is read
-// back and written in order. However many shops are due, the memory held
-// stays under the bound.
+// they were sent, in memory up to a bound, and put in order by counting
+// their days (no comparison sort). Past the bound the shops in memory are
+// put in order and written as one run to an unlinked temporary file, and
+// memory takes the next ones; at the end the runs (each in file order
+// within a day, one after the other in file order) are read back
+// together, a day at a time: each shop is written to the file once and
+// read once. However many shops are due, the memory held stays under the
+// bound: 52 files of 32,767 records make at most fourteen runs, each read
+// back through 48 kilobytes.
 
 #include <array>
 #include <cstddef>
@@ -31,8 +33,8 @@ namespace vocatrek::cli {
 
 class DueList {
 public:
-    // Shops kept in memory before the temporary file takes them, and as
-    // many again while the list is written (about six megabytes each).
+    // Shops kept in memory before the temporary file takes them (about
+    // six megabytes).
     static constexpr std::size_t kMemoryShops = 131072;
 
     DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops = kMemoryShops);
@@ -49,19 +51,24 @@ public:
     struct Kept;  // one shop waiting for its place
 
 private:
+    class Run;
+
     void Keep(const Kept& shop);
+    // The shops in memory in the list's order: their places, by day and
+    // then as they came.
+    std::vector<std::uint32_t> OrderInMemory();
     void Spill();
     void WriteKept(const Kept& shop);
-    template <typename Visit>
-    void EachKept(Visit visit);
 
     FollowUpRule rule_;
     OutputBuffer& out_;
     std::size_t memoryShops_;
     std::vector<Kept> memory_;
     std::vector<std::uint32_t> perDay_;  // kept shops by day (0: not a date)
+    std::vector<std::uint32_t> memoryPerDay_;  // the shops in memory by day, counted as they are ordered
     std::uint64_t kept_ = 0;
     std::uint64_t spilled_ = 0;  // in the temporary file
+    std::vector<std::uint64_t> runEnds_;  // where each run in the file ends, in shops
     int spool_ = -1;             // the temporary file; -1 until needed
     std::uint16_t lastDay_ = 0;  // the day of the last date written (0: none)
     char lastDate_[10]{};        // its YYYY-MM-DD

@@ -148,7 +148,8 @@ bool HeadlessMachine::Pause(int ms) {
     // out; one the terminal would refuse (too small) does not end it.
     bool fits = screenFits_;
     for (const ScriptEvent& e : script_) {
-        if (e.atMs >= until) break;
+        // A key there already counts, in a pause of 0 too.
+        if (e.atMs >= until && e.atMs > nowMs) break;
         if (e.kind == ScriptEvent::Kind::Resize) fits = LayoutFor(e.mouse.row, e.mouse.col).fits;
         if (e.kind == ScriptEvent::Kind::Key &&
             JudgeInput(InputKind::Key, e.key, fits) == InputVerdict::Deliver) {

@@ -93,6 +93,7 @@ public:
     bool FinishPrintJob() override;
     std::string PrinterName() override { return printerName; }
     bool Pause(int ms) override;
+    std::int64_t Milliseconds() override { return nowMs; }
     void Bell() override { ++bells; }
     std::time_t Now() override { return startTime + static_cast<std::time_t>(nowMs / 1000); }
     void Present() override;

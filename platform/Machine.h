@@ -87,7 +87,14 @@ public:
     // key is waiting. True when it ended so: ReadKey then returns that key
     // without waiting (mouse events ahead of it applied first), which lets
     // a wait that must go on by itself read keys without a blocking poll.
+    // Pause(0) waits for nothing: it presents the screen, takes in what
+    // has arrived and says whether a key is waiting, so work that goes on
+    // by itself can look at the keyboard between its steps; it is not a
+    // poll of the no-spinning rule and never blocks.
     virtual bool Pause(int ms) = 0;
+    // A steady clock in milliseconds from some start of the machine's own
+    // (the virtual clock of a headless machine): how long work has run.
+    virtual std::int64_t Milliseconds() = 0;
     virtual void Bell() = 0;
     // The time of day, as the system counts it (seconds since 1970): what
     // today is.

@@ -498,7 +498,11 @@ bool TerminalMachine::Pause(int ms) {
         Present();
         if (input_.HoldsKey()) return true;
         const auto left = (until - Now()).count();
-        if (left <= 0) return false;
+        if (left <= 0) {
+            // What has arrived by now counts, a pause of 0 included.
+            Gather(0);
+            return input_.HoldsKey();
+        }
         Gather(static_cast<int>(left));
     }
 }

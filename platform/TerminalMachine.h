@@ -90,6 +90,7 @@ public:
     std::string PrinterName() override;
     void OnPrintRefused(std::function<void()> notice) override;
     bool Pause(int ms) override;
+    std::int64_t Milliseconds() override { return Now().count(); }
     void Bell() override;
     void Present() override;
 

@@ -39,7 +39,7 @@ std::optional<FoundShop> FindListedShop(FileIo& io, int stateRow, const RecordBy
             if (!samePhone && !phone.empty() && NumberDigits(shop, Field::Phone) == phone) samePhone = FoundShop{row, number, shop};
         }
         return true;
-    });
+    }, Failure::Stops);
     return same ? same : samePhone;
 }
 

@@ -22,7 +22,8 @@ std::string NumberDigits(const RecordBytes& record, Field field);
 // The listed shop the new one would repeat: the same shop in its state
 // file (kStateTable row stateRow) first, else the first with its phone
 // number in state-list and file order; none when there is neither. The
-// state files are only read; one that cannot be read is passed over.
+// state files are only read; one that cannot be opened or read is a
+// FatalError, as a failure of the save it comes before would be.
 std::optional<FoundShop> FindListedShop(FileIo& io, int stateRow, const RecordBytes& added);
 
 }  // namespace vocatrek

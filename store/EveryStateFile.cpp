@@ -16,7 +16,7 @@ constexpr std::size_t kBlockRecords = 4096;
 
 }  // namespace
 
-std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit) {
+std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit, Failure failure) {
     std::vector<int> passedOver;
     std::vector<RecordBytes> block(kBlockRecords);
     bool goOn = true;
@@ -37,6 +37,7 @@ std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit) {
                              });
             CloseStateFile(io, channel);
         } catch (const FatalError&) {
+            if (failure == Failure::Stops) throw;
             passedOver.push_back(row);
         }
     }

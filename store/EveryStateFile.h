@@ -16,12 +16,15 @@ namespace vocatrek {
 // visit(row, first, block) for the records of each state file present in
 // the current directory, in state-list order, a block at a time
 // (block[0] is record number first of the state of kStateTable row row),
-// until visit returns false. A state without a file is left out; one bad
-// file stops nothing else: something other than a regular file under a
-// state's name, or a file that cannot be opened or read, is passed over
-// and its row returned, in state-list order (what was read of it before
-// a failing read has been visited).
+// until visit returns false. A state without a file is left out, and so
+// is something other than a regular file under a state's name (its row
+// is returned). A file that cannot be opened or read is passed over the
+// same way (what was read of it before a failing read has been visited),
+// or with Failure::Stops the failure is thrown (FatalError), for a look
+// whose answer must not leave a state out. Rows returned in state-list
+// order.
 using StateBlockVisit = std::function<bool(int row, std::int32_t first, std::span<const RecordBytes> block)>;
-std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit);
+enum class Failure { PassesOver, Stops };
+std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit, Failure failure = Failure::PassesOver);
 
 }  // namespace vocatrek

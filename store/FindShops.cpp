@@ -1,6 +1,9 @@
 #include "store/FindShops.h"
 
+#include <algorithm>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/FatalError.h"
 #include "store/ShopMatch.h"
@@ -21,31 +24,61 @@ bool OpenForSearch(FileIo& io, StateFileChannel& channel, const std::string& nam
     return OpenStateFileToRead(io, channel, name) == ReadOpening::Opened;
 }
 
+// The first shop holding the text among records lo..hi (the last, for
+// Previous), read a block at a time from the end the walk starts at; 0
+// when none does. Records past the end of the file hold nothing.
+std::int16_t FindInRecords(FileIo& io, StateFileChannel& channel, const ShopSearch& search, int lo, int hi,
+                           FindDirection direction, std::span<RecordBytes> block) {
+    const int room = static_cast<int>(block.size());
+    for (int done = 0; done <= hi - lo; done += room) {
+        const int count = std::min(room, hi - lo + 1 - done);
+        const int first = direction == FindDirection::Next ? lo + done : hi - done - count + 1;
+        const std::size_t got = ReadRecordsAt(io, channel, first, block.first(static_cast<std::size_t>(count)));
+        const std::span<const RecordBytes> records = block.first(got);
+        std::size_t found = search.NextFound(records, 0);
+        if (direction == FindDirection::Previous)
+            for (std::size_t r = found; r < got; r = search.NextFound(records, r + 1)) found = r;
+        if (found < got) return static_cast<std::int16_t>(first + static_cast<int>(found));
+    }
+    return 0;
+}
+
+bool GoOn(const SearchGoOn& goOn, int row, std::exception_ptr& failure) {
+    try {
+        return goOn(row);
+    } catch (...) {
+        failure = std::current_exception();
+        return false;
+    }
+}
+
 }  // namespace
 
 std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int16_t count,
                                  std::int16_t from, std::string_view text,
                                  FindDirection direction) {
     if (count < 1) return 0;
-    // Records as a ring of places 0..count - 1. from may lie outside
-    // 1..count (a count lowered since); the walk starts from its place.
-    const int start = ((from - 1) % count + count) % count;
+    // Records as a ring 1..count. from may lie outside it (a count lowered
+    // since); the walk starts from its place, at goes round to it last.
+    const int at = ((from - 1) % count + count) % count + 1;
     const ShopSearch search(text);
-    RecordBytes bytes;
-    for (int k = 1; k <= count; ++k) {
-        const int place = direction == FindDirection::Next ? (start + k) % count
-                                                           : (start - k + count) % count;
-        const auto n = static_cast<std::int16_t>(place + 1);
-        if (ReadRecordBytes(io, channel, n, bytes) && !MarkedDeleted(bytes) && search.Matches(bytes)) return n;
+    std::vector<RecordBytes> block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
+    if (direction == FindDirection::Next) {
+        if (const std::int16_t n = FindInRecords(io, channel, search, at + 1, count, direction, block)) return n;
+        return FindInRecords(io, channel, search, 1, at, direction, block);
     }
-    return 0;
+    if (const std::int16_t n = FindInRecords(io, channel, search, 1, at - 1, direction, block)) return n;
+    return FindInRecords(io, channel, search, at, count, direction, block);
 }
 
-FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t limit) {
+FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t limit, const SearchGoOn& goOn) {
     FoundShops found;
     const ShopSearch search(text);
     std::vector<RecordBytes> block(kAllStatesBlockRecords);
-    for (int row = 0; row < kStateCount && !found.more; ++row) {
+    // What goOn throws (the terminal gone while a key was looked for) is
+    // not the file's: it is kept apart and thrown on once the file is left.
+    std::exception_ptr callerFailure;
+    for (int row = 0; row < kStateCount && !found.more && !found.stopped; ++row) {
         const std::string name(kStateTable[static_cast<std::size_t>(row)].file);
         StateFileChannel channel;
         ChannelGuard guard(io, channel);
@@ -57,6 +90,10 @@ FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t l
             }
             ReadRecordBlocks(io, channel, CountRecords(io, channel), block,
                              [&](std::int32_t first, std::span<const RecordBytes> records) {
+                                 if (goOn && !GoOn(goOn, row, callerFailure)) {
+                                     found.stopped = !callerFailure;
+                                     return false;
+                                 }
                                  for (std::size_t r = search.NextFound(records, 0); r < records.size();
                                       r = search.NextFound(records, r + 1)) {
                                      if (found.shops.size() == limit) {
@@ -71,8 +108,9 @@ FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t l
                              });
             CloseStateFile(io, channel);
         } catch (const FatalError&) {
-            found.passedOver.push_back(row);
+            if (!callerFailure) found.passedOver.push_back(row);
         }
+        if (callerFailure) std::rethrow_exception(callerFailure);
     }
     return found;
 }

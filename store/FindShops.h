@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,9 @@ enum class FindDirection { Next, Previous };
 // The number of the first shop of records 1..count that holds text,
 // looking from the one after `from` (the one before it for Previous),
 // going round past the end (the start) and ending with `from` itself; 0
-// when no shop holds it. count is the record count the caller works with.
-// Pre: the channel is open.
+// when no shop holds it. count is the record count the caller works with;
+// a record no longer wholly in the file holds nothing. The file is read a
+// block of records at a time. Pre: the channel is open.
 std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int16_t count,
                                  std::int16_t from, std::string_view text,
                                  FindDirection direction);
@@ -40,7 +42,12 @@ struct FoundShops {
     // Rows of kStateTable whose file is there but was passed over: not a
     // regular file, or it could not be opened or read. In state-list order.
     std::vector<int> passedOver;
+    bool stopped = false;  // the caller's goOn said no: the rest was not searched
 };
+
+// Asked before each block of records is searched, with the row of
+// kStateTable whose file it is from: false stops the search there.
+using SearchGoOn = std::function<bool(int stateRow)>;
 
 // The most shops a search of every state gathers: a pop-up list holds 255.
 inline constexpr std::size_t kMaxFoundShops = 255;
@@ -52,8 +59,10 @@ inline constexpr std::size_t kMaxFoundShops = 255;
 // else: something other than a regular file under a state's name, or a
 // file that cannot be opened or read, is passed over and named in
 // passedOver (the shops found in it before a failing read are kept).
+// goOn, when given, can stop the search between blocks (stopped is then
+// set and the shops found so far are kept).
 FoundShops FindShopsInAllStates(FileIo& io, std::string_view text,
-                                std::size_t limit = kMaxFoundShops);
+                                std::size_t limit = kMaxFoundShops, const SearchGoOn& goOn = {});
 
 // Where a found shop is now: another copy of the program may have
 // re-sorted or changed its file since the search. Its number when that

@@ -32,9 +32,6 @@ constexpr const char* kNoRoom = "no room for another record: a state file holds 
 constexpr const char* kNotRegular = "it is not a regular file";
 constexpr const char* kDanglingLink = "it is a symbolic link to a file that does not exist";
 
-// Records read at a time when the whole file is walked.
-constexpr std::size_t kSearchBlockRecords = 352;  // 65,472 bytes
-
 // No open may block: a FIFO opened for reading waits for a writer, and a
 // terminal device must never become the controlling terminal.
 constexpr int kNeverBlock = O_NONBLOCK | O_NOCTTY;
@@ -138,6 +135,14 @@ bool ReadRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t n, Reco
         return false;
     bytes = buffer;
     return true;
+}
+
+std::size_t ReadRecordsAt(FileIo& io, StateFileChannel& channel, std::int32_t first, std::span<RecordBytes> buffer) {
+    static_assert(sizeof(RecordBytes) == kRecordBytes);
+    if (first < 1 || channel.missing || buffer.empty()) return 0;
+    const std::size_t got = ReadFully(io, channel.fd, channel.name, buffer.data(), buffer.size() * kRecordBytes,
+                                      static_cast<off_t>(first - 1) * kRecordBytes);
+    return got / kRecordBytes;
 }
 
 ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std::string& name) {

@@ -57,6 +57,14 @@ JobShopRecord ReadRecord(FileIo& io, StateFileChannel& channel, std::int16_t n);
 // The 186 bytes of record n; false, bytes untouched, when it is not wholly
 // in the file.
 bool ReadRecordBytes(FileIo& io, StateFileChannel& channel, std::int16_t n, RecordBytes& bytes);
+// Records first, first + 1 ... of the open file read straight into
+// buffer, as many as it holds and the file has whole: how many were read
+// (fewer at the end of the file, none past it or when first < 1).
+std::size_t ReadRecordsAt(FileIo& io, StateFileChannel& channel, std::int32_t first, std::span<RecordBytes> buffer);
+// Records read at a time when a whole file is walked or searched: 352,
+// 65,472 bytes.
+inline constexpr std::size_t kSearchBlockRecords = 352;
+
 // How opening a state file only to read it went: it is never created and
 // nothing can block (a FIFO under its name is not waited on).
 enum class ReadOpening { Opened, Missing, NotRegular };

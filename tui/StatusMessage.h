@@ -18,6 +18,33 @@ struct Toolkit;
 // extended key). A passing note still shown is taken down first.
 int StatusMessage(Toolkit& tk, std::string_view text);
 
+// A notice on row 25 while work goes on ("Searching TX..."): the place
+// and colours of the message above, without its prompt or bell, waiting
+// for nothing. Row 25 is put back as it was under it when it is closed
+// or goes out of scope.
+class StatusRowNotice {
+public:
+    explicit StatusRowNotice(Toolkit& tk) : tk_(tk) {}
+    StatusRowNotice(const StatusRowNotice&) = delete;
+    StatusRowNotice& operator=(const StatusRowNotice&) = delete;
+    ~StatusRowNotice() { Close(); }
+
+    // Shows text (at most 50 characters), over the one shown before.
+    void Show(std::string_view text);
+    // The same for a longer text, which stands where a passing note does
+    // (from column 2, at most 78 characters).
+    void ShowWide(std::string_view text);
+    void Close();
+    bool shown() const { return shown_; }
+
+private:
+    void Draw(int col, std::string_view text);
+
+    Toolkit& tk_;
+    bool shown_ = false;
+    std::array<std::uint8_t, 2 * TextScreen::kCols> under_{};  // row 25 before the notice
+};
+
 // A passing note on row 25, in the colours of the message above but
 // without its prompt or bell: it says what has just been done and stays
 // until the user's next key or mouse event, which then goes on to

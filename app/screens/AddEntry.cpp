@@ -65,6 +65,20 @@ struct AddEnd {
     SaveResult save{};     // Saved: how the save went
 };
 
+}  // namespace
+
+std::string AlreadyListedMessage(const FoundShop& listed) {
+    auto trimmed = [&](Field field) {
+        const std::string_view text = FieldBytes(listed.bytes, field);
+        const auto end = text.find_last_not_of(' ');
+        return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    };
+    return "Already listed: " + std::string(kStateTable[static_cast<std::size_t>(listed.stateRow)].code()) + " " +
+           trimmed(Field::Name) + ", " + trimmed(Field::City);
+}
+
+namespace {
+
 // Whether the entry is to be saved although a shop like it is listed
 // (the same shop in this state, or its phone number in any): true when
 // none is, or "  Save Anyway" is chosen; false for "  Back to the Form"
@@ -74,7 +88,8 @@ bool SaveDespiteListed(ProgramState& ps) {
     if (!state) return true;
     const std::optional<FoundShop> listed = FindListedShop(ps.io, *state, PackRecord(ps.record));
     if (!listed) return true;
-    StatusRowText named(ps.tk, AlreadyListedMessage(*listed));
+    StatusRowNotice named(ps.tk);
+    named.ShowWide(AlreadyListedMessage(*listed));
     const PopupGuard confirm = OpenMenuBox(ps, kConfirm);
     return RunMenuBox(ps, kConfirm, BackToForm) == SaveAnyway;
 }
@@ -91,12 +106,13 @@ AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
     StartNewRecord(ps);
     EditFields(ps);
 
-    PopupGuard menu = OpenMenuBox(ps, kMenu);
+    std::optional<PopupGuard> menu;
+    menu.emplace(OpenMenuBox(ps, kMenu));
     std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
     while ((item == SaveAndAddAnother || item == SaveAndReturn) && !SaveDespiteListed(ps)) {
-        menu.Close();
+        menu.reset();
         EditFields(ps);
-        menu = OpenMenuBox(ps, kMenu);
+        menu.emplace(OpenMenuBox(ps, kMenu));
         item = ChooseFromMenuBox(ps, kMenu);
     }
     if (!item) return {.way = AddEnd::Way::Left};
@@ -104,7 +120,7 @@ AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
         case SaveAndAddAnother:
         case SaveAndReturn:
             return {.way = AddEnd::Way::Saved, .another = *item == SaveAndAddAnother,
-                    .save = SaveNewRecord(ps, menu)};
+                    .save = SaveNewRecord(ps, *menu)};
         case AbortAndAddAnother:
         case AbortAndReturn:
             return {.way = AddEnd::Way::Aborted, .another = *item == AbortAndAddAnother};

@@ -1,17 +1,18 @@
 #include "app/screens/FindInAllStates.h"
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
+#include "platform/KeyCodes.h"
+#include "store/FindShops.h"
 #include "store/StateTable.h"
-#include "tui/Panels.h"
-#include "tui/PopupMenu.h"
-#include "tui/Services.h"
 #include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/Toolkit.h"
 
 namespace vocatrek {
 
@@ -23,6 +24,7 @@ namespace {
 constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
                                .attr = 0x1F};
 static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
+
 std::string ListTitle(const FoundShops& found) {
     if (found.more) return "first " + std::to_string(kMaxFoundShops) + " matches";
     if (found.shops.size() == 1) return "1 match";
@@ -31,6 +33,38 @@ std::string ListTitle(const FoundShops& found) {
 
 constexpr std::string_view kPassedOver = "Could not search ";
 constexpr std::size_t kStatusMessageWidth = 50;
+constexpr std::string_view kSearchStopped = "Search stopped";
+
+// A search this quick shows nothing and reads no key: what was typed
+// ahead stays for the list.
+constexpr std::int64_t kProgressAfterMs = 100;
+
+// The search of every state as the screen shows it. From kProgressAfterMs
+// on, the status row names the state being searched, and between blocks
+// every key waiting is read: Esc stops the search, any other is dropped.
+// The machine's pause of 0 looks at the keyboard without blocking and
+// presents the row. Row 25 is put back when the search is over.
+class SearchOnScreen {
+public:
+    explicit SearchOnScreen(Toolkit& tk) : tk_(tk), startMs_(tk.machine.Milliseconds()) {}
+
+    bool GoOn(int row) {
+        if (tk_.machine.Milliseconds() - startMs_ < kProgressAfterMs) return true;
+        if (row != shownRow_) {
+            notice_.Show(SearchProgressMessage(row));
+            shownRow_ = row;
+        }
+        while (tk_.machine.Pause(0))
+            if (tk_.machine.ReadKey() == kKeyEsc) return false;
+        return true;
+    }
+
+private:
+    Toolkit& tk_;
+    StatusRowNotice notice_{tk_};
+    std::int64_t startMs_;
+    int shownRow_ = -1;
+};
 
 }  // namespace
 
@@ -52,6 +86,11 @@ std::string PassedOverMessage(const std::vector<int>& rows) {
     return text;
 }
 
+std::string SearchProgressMessage(int row) {
+    return "Searching " + std::string(kStateTable[static_cast<std::size_t>(row)].code()) + "... " +
+           std::to_string(row) + " of " + std::to_string(kStateCount) + " states";
+}
+
 namespace {
 
 // The list as a find shows it.
@@ -67,19 +106,28 @@ EntryPoint FindInAllStates(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     const std::string text = AskFindText(tk);
     if (text.empty()) return EntryPoint::ChooseState;
-    const FoundShops found = FindShopsInAllStates(ps.io, text);
+    auto search = [&] {
+        SearchOnScreen onScreen(tk);
+        return FindShopsInAllStates(ps.io, text, kMaxFoundShops, [&onScreen](int row) { return onScreen.GoOn(row); });
+    };
+    const FoundShops found = search();
+    if (found.stopped) {
+        StatusMessage(tk, kSearchStopped);
+        return EntryPoint::ChooseState;
+    }
     if (!found.passedOver.empty()) StatusMessage(tk, PassedOverMessage(found.passedOver));
     if (found.shops.empty()) {
         SayNotFound(tk, text);
         return EntryPoint::ChooseState;
     }
     // Shops recorded as sent are looked for again: the list shows them as
-    // the files now hold them.
-    const ShopListEnd end = RunShopList(ps, kListPanel, FoundPage(found), "shops found", [&]() -> std::optional<ShopListPage> {
-        const FoundShops again = FindShopsInAllStates(ps.io, text);
-        if (again.shops.empty()) return std::nullopt;
-        return FoundPage(again);
-    });
+    // the files now hold them (what a stopped search found, if stopped).
+    const ShopListEnd end =
+        RunShopList(ps, kListPanel, FoundPage(found), "shops found", [&]() -> std::optional<ShopListPage> {
+            const FoundShops again = search();
+            if (again.shops.empty()) return std::nullopt;
+            return FoundPage(again);
+        });
     switch (end.way) {
         case ShopListEnd::Way::Left: return EntryPoint::ChooseState;
         case ShopListEnd::Way::Quit: return EntryPoint::QuitProgram;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 
 #include "app/widgets/EditLine.h"
 #include "platform/KeyCodes.h"
@@ -18,13 +19,8 @@ constexpr int kPromptRow = 25;
 constexpr int kPromptAttr = 0x70;  // black on light grey, the whole row
 constexpr std::string_view kFindQuestion = "Find: ";
 
-// A question's colours: those of a status message, which asks for a key
-// too.
-constexpr int kQuestionAttr = 94;  // yellow on magenta
-constexpr int kMonochromeQuestionAttr = 112;
-constexpr int kQuestionCol = 6;
-
-// Row 25 and the text cursor, put back as they were when it goes.
+// Row 25 and the text cursor, put back as they were when it goes (left
+// by an exception, it leaves them, as the guards of windows do).
 class SavedStatusRow {
 public:
     explicit SavedStatusRow(TextScreen& screen)
@@ -33,6 +29,7 @@ public:
         std::copy_n(row_, saved_.size(), saved_.begin());
     }
     ~SavedStatusRow() {
+        if (std::uncaught_exceptions() > exceptions_) return;
         std::copy(saved_.begin(), saved_.end(), row_);
         screen_.cursor = cursor_;
     }
@@ -44,6 +41,7 @@ private:
     TextCursor cursor_;
     decltype(TextScreen::bytes)::iterator row_;
     std::array<std::uint8_t, 2 * TextScreen::kCols> saved_{};
+    int exceptions_ = std::uncaught_exceptions();
 };
 
 }  // namespace
@@ -81,14 +79,9 @@ std::string AskFindText(Toolkit& tk) { return AskOnStatusRow(tk, {.question = kF
 void SayNotFound(Toolkit& tk, const std::string& text) { StatusMessage(tk, "Not found: " + text); }
 
 bool AskYesNo(Toolkit& tk, std::string_view question) {
-    TextScreen& screen = tk.Screen();
     HideMouse(tk);
-    ClearStatusNote(tk);
-    const SavedStatusRow saved(screen);
-    const int attr = screen.mode == TextScreen::kMonochromeMode ? kMonochromeQuestionAttr : kQuestionAttr;
-    screen.cursor.visible = false;
-    FastPrint(tk, kPromptRow, 1, std::string(TextScreen::kCols, ' '), attr);
-    FastPrint(tk, kPromptRow, kQuestionCol, question.substr(0, TextScreen::kCols - kQuestionCol - 1), attr);
+    StatusRowNotice row(tk);
+    row.ShowWide(question);
     tk.machine.Bell();
     for (;;) {
         const KeyCode key = tk.machine.ReadKey();

@@ -33,7 +33,7 @@ std::string AskFindText(Toolkit& tk);
 // "Not found: <text>" on the status row, until a key is pressed.
 void SayNotFound(Toolkit& tk, const std::string& text);
 
-// A question (code page 437, at most 74 characters) on row 25 in the
+// A question (code page 437, at most 78 characters) on row 25 in the
 // colours of a status message, with the bell, until Y or N is typed (in
 // either case); Esc answers N and every other key is dropped. Row 25 is
 // put back as it was.

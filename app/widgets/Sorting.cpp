@@ -28,11 +28,6 @@ constexpr std::string_view kSorting = "Sorting..."_cp;
 // The wait: a try every kTryEveryMs, the notice after kNoticeAfterMs.
 constexpr int kTryEveryMs = 50;
 constexpr int kNoticeAfterMs = 250;
-// The notice looks like a status message without its prompt.
-constexpr int kStatusRow = 25;
-constexpr int kNoticeCol = 6;
-constexpr int kNoticeAttr = 94;            // yellow on magenta
-constexpr int kMonochromeNoticeAttr = 112;
 
 void TellSortOutcome(Toolkit& tk, SortOutcome outcome) {
     if (outcome == SortOutcome::FileNotFound) StatusMessage(tk, kFileNotFound);
@@ -82,24 +77,8 @@ SortingEnd RunCompaction(Toolkit& tk, FileIo& io, const std::string& stateFile, 
 
 }  // namespace
 
-ScreenLockWaiter::~ScreenLockWaiter() {
-    if (!shown_) return;
-    TextScreen& screen = tk_.Screen();
-    std::copy(savedRow_.begin(), savedRow_.end(), screen.bytes.begin() + TextScreen::Offset(kStatusRow - 1, 0));
-}
-
-void ScreenLockWaiter::ShowNotice() {
-    TextScreen& screen = tk_.Screen();
-    const auto row = screen.bytes.begin() + TextScreen::Offset(kStatusRow - 1, 0);
-    std::copy(row, row + static_cast<std::ptrdiff_t>(savedRow_.size()), savedRow_.begin());
-    const int attr = screen.mode == TextScreen::kMonochromeMode ? kMonochromeNoticeAttr : kNoticeAttr;
-    FastPrint(tk_, kStatusRow, 1, std::string(TextScreen::kCols, ' '), attr);
-    FastPrint(tk_, kStatusRow, kNoticeCol, kWaitingMessage, attr);
-    shown_ = true;
-}
-
 bool ScreenLockWaiter::KeepWaiting(const std::string&) {
-    if (!shown_ && waitedMs_ >= kNoticeAfterMs) ShowNotice();
+    if (!notice_.shown() && waitedMs_ >= kNoticeAfterMs) notice_.Show(kWaitingMessage);
     // A pause cut short by a key: that key is read at once.
     if (tk_.machine.Pause(kTryEveryMs)) {
         const KeyCode key = tk_.machine.ReadKey();

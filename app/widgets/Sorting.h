@@ -6,7 +6,6 @@
 // that work is over and its locks released, so no other copy of the
 // program waits while a person reads it.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "store/DirectoryLock.h"
 #include "store/FileIo.h"
 #include "store/StrayBytes.h"
+#include "tui/StatusMessage.h"
 
 namespace vocatrek {
 
@@ -37,19 +37,15 @@ public:
     explicit ScreenLockWaiter(Toolkit& tk) : tk_(tk) {}
     ScreenLockWaiter(const ScreenLockWaiter&) = delete;
     ScreenLockWaiter& operator=(const ScreenLockWaiter&) = delete;
-    ~ScreenLockWaiter() override;
 
     bool KeepWaiting(const std::string& directory) override;
     bool quitAsked() const { return quit_; }
 
 private:
-    void ShowNotice();
-
     Toolkit& tk_;
+    StatusRowNotice notice_{tk_};
     int waitedMs_ = 0;
-    bool shown_ = false;
     bool quit_ = false;
-    std::array<std::uint8_t, 160> savedRow_{};
 };
 
 // SortLineFile of store with its refusals told on the status line:

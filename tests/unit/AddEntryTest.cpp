@@ -138,11 +138,17 @@ TEST_F(AddEntryScreen, SavedEntriesAreAppendedThenSortedTogether) {
     s.BeforeAdd({Shop("ECHO")});
     s.ps.CurrentRecord = 1;
     // Each Save & Add Another appends at once, in the order added.
+    // (the close after each write: the file is also read, and closed, to
+    // see whether the shop is listed already).
     std::vector<std::string> afterEach[3];
     int entries = 0;
+    bool written = false;
     s.io.onCall = [&](const testing::IoEvent& e) {
-        if (e.call == testing::IoCall::Close && e.path == "AL.DAT" && entries < 3)
+        if (e.call == testing::IoCall::WriteAt && e.path == "AL.DAT") written = true;
+        if (e.call == testing::IoCall::Close && e.path == "AL.DAT" && written && entries < 3) {
             afterEach[entries++] = NamesIn(s.StateFileBytes());
+            written = false;
+        }
     };
     for (const char* name : {"delta", "alpha", "charlie"}) {
         EnterShop(name);

@@ -174,5 +174,109 @@ TEST(FindInAllStates, AtMost255ShopsAreListedAndTheTitleSaysWhenThereAreMore) {
     }
 }
 
+// A search that takes a while: TX.DAT (no match) besides the others, and
+// every read of a state file takes 40 ms of the virtual clock, so the
+// search reaches AL at 40 ms, MA at 80, TX at 120 and WY at 160.
+struct SlowSearchSession : StatesSession {
+    explicit SlowSearchSession(std::string_view keys) : StatesSession(keys) {
+        WriteStateFile("TX.DAT", {SampleRecord("LONE STAR CAD")});
+        machine.recordFrames = true;
+        io.onCall = [this](const testing::IoEvent& e) {
+            if (e.call == testing::IoCall::ReadAt) machine.nowMs += 40;
+        };
+    }
+    // The frames presented with text on row 25 from column 6.
+    int FramesSaying(const std::string& text) const {
+        int n = 0;
+        for (const TextScreen& frame : machine.frames)
+            if (RowText(frame, 25, 6, 5 + static_cast<int>(text.size())) == text) ++n;
+        return n;
+    }
+};
+
+TEST(FindInAllStates, ASearchOfMoreThanATenthOfASecondSaysWhichStateItIsIn) {
+    EXPECT_EQ(SearchProgressMessage(44), "Searching TX... 44 of 52 states");
+    EXPECT_EQ(SearchProgressMessage(0), "Searching AL... 0 of 52 states");
+
+    SlowSearchSession slow("/acme\r");
+    EXPECT_FALSE(slow.RunFromStart());
+    EXPECT_EQ(slow.FramesSaying("Searching AL"), 0) << "nothing in the first 100 ms";
+    EXPECT_EQ(slow.FramesSaying("Searching MA"), 0);
+    EXPECT_GE(slow.FramesSaying("Searching TX... 44 of 52 states"), 1);
+    EXPECT_GE(slow.FramesSaying("Searching WY... 51 of 52 states"), 1);
+    for (const TextScreen& frame : slow.machine.frames) {
+        if (RowText(frame, 25, 6, 14) != "Searching") continue;
+        EXPECT_EQ(RowText(frame, 25, 1, 5), "     ");
+        for (int col = 1; col <= 80; ++col) ASSERT_EQ(AttrAt(frame, 25, col), 94) << col;
+    }
+    // The progress leaves no trace: the list as a quick search shows it.
+    StatesSession quick("/acme\r");
+    quick.WriteStateFile("TX.DAT", {SampleRecord("LONE STAR CAD")});
+    quick.machine.recordFrames = true;
+    EXPECT_FALSE(quick.RunFromStart());
+    EXPECT_TRUE(slow.Screen() == quick.Screen()) << ScreenDump(slow.Screen());
+    for (const TextScreen& frame : quick.machine.frames)
+        EXPECT_NE(RowText(frame, 25, 6, 14), "Searching") << "a quick search shows nothing";
+}
+
+TEST(FindInAllStates, EscDuringTheSearchStopsItAndSaysSoWithoutTheShopsFoundSoFar) {
+    ProgramSession first;
+    EXPECT_FALSE(first.RunFromStart());
+
+    // Esc typed at 110 ms is read at TX, before TX and WY are searched.
+    SlowSearchSession s("/acme\r");
+    s.machine.Key(kKeyEsc, 110);
+    EXPECT_FALSE(s.RunFromStart());
+    EXPECT_EQ(RowText(s.Screen(), 25, 6, 19), "Search stopped") << ScreenDump(s.Screen());
+    EXPECT_EQ(RowText(s.Screen(), 25, 65, 75), "Press a key");
+    EXPECT_GE(s.FramesSaying("Searching TX... 44 of 52 states"), 1);
+    EXPECT_EQ(s.io.Count(testing::IoCall::ReadAt, "WY.DAT"), 0) << "the rest is not searched";
+    EXPECT_EQ(s.tk.panels.openCount, 1) << "no list of the shops found before";
+
+    // A key later: the state list as at first, and a new search can follow.
+    SlowSearchSession after("/acme\r");
+    after.machine.Key(kKeyEsc, 110);
+    after.machine.Key(kKeySpace, 110);
+    EXPECT_FALSE(after.RunFromStart());
+    EXPECT_TRUE(after.Screen() == first.machine.Screen()) << ScreenDump(after.Screen());
+
+    SlowSearchSession again("/acme\r");
+    again.machine.Key(kKeyEsc, 110);
+    again.machine.Type(" /acme\r", 200);
+    EXPECT_FALSE(again.RunFromStart());
+    EXPECT_NE(RowText(again.Screen(), 4, kLeft - 1, kRight + 1).find("┤ 4 matches ├"), std::string::npos)
+        << ScreenDump(again.Screen());
+}
+
+TEST(FindInAllStates, OtherKeysDuringTheSearchAreReadAndItGoesOn) {
+    // x at 110 ms is read at TX and dropped; the list follows and is still
+    // open (had x reached it, it would be there too, but no Esc ends it).
+    SlowSearchSession s("/acme\r");
+    s.machine.Type("x", 110);
+    EXPECT_FALSE(s.RunFromStart());
+    EXPECT_EQ(s.machine.PendingEvents(), 0u);
+    EXPECT_NE(RowText(s.Screen(), 4, kLeft - 1, kRight + 1).find("┤ 4 matches ├"), std::string::npos)
+        << ScreenDump(s.Screen());
+    EXPECT_EQ(s.io.Count(testing::IoCall::ReadAt, "WY.DAT"), 1);
+
+    // A key that comes only later is not waited for: the search never
+    // blocks, and the key reaches the list (Esc closes it).
+    SlowSearchSession later("/acme\r");
+    later.machine.Key(kKeyEsc, 60000);
+    int waitsDuringSearch = -1;
+    std::int64_t lastStateAtMs = -1;
+    later.io.onCall = [&](const testing::IoEvent& e) {
+        if (e.call != testing::IoCall::ReadAt) return;
+        later.machine.nowMs += 40;
+        if (e.path != "WY.DAT") return;
+        waitsDuringSearch = later.machine.blockingWaits;
+        lastStateAtMs = later.machine.nowMs;
+    };
+    EXPECT_FALSE(later.RunFromStart());
+    EXPECT_EQ(waitsDuringSearch, 0) << "the keys of the prompt were all there: nothing waited for input";
+    EXPECT_EQ(lastStateAtMs, 160) << "not 60 s: the Esc was not waited for";
+    EXPECT_EQ(later.tk.panels.openCount, 1) << "the list was closed by the Esc at 60 s";
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,43 @@ TEST_F(FindShopsTest, NextAndPreviousGoRoundTheFileAndSkipDeletedShops) {
                   c.expected)
             << c.text << " from " << c.from
             << (c.direction == FindDirection::Next ? " next" : " previous");
+}
+
+// A file of several blocks: every start and both directions find what a
+// walk of one record at a time finds, matches on both sides of the
+// blocks' edges included, and one pass is a read a block.
+TEST_F(FindShopsTest, TheFileIsSearchedABlockAtATimeAsOneRecordAtATimeWould) {
+    constexpr int kCount = 2 * static_cast<int>(kSearchBlockRecords) + 40;
+    const std::vector<int> holding = {1, 352, 353, 704, 705, 744};  // hold "acme"; 353 is deleted
+    std::vector<JobShopRecord> shops;
+    for (int n = 1; n <= kCount; ++n) {
+        const bool acme = std::find(holding.begin(), holding.end(), n) != holding.end();
+        shops.push_back(Shop((acme ? "ACME " : "SHOP ") + std::to_string(n), n == 353 ? "Y" : "N"));
+    }
+    dir.Write("AL.DAT", RecordFile(shops));
+    OpenStateFile(io, channel, "AL.DAT");
+    auto walked = [&](int from, FindDirection direction) {
+        for (int k = 1; k <= kCount; ++k) {
+            const int n = direction == FindDirection::Next ? (from - 1 + k) % kCount + 1
+                                                           : ((from - 1 - k) % kCount + kCount) % kCount + 1;
+            if (n != 353 && std::find(holding.begin(), holding.end(), n) != holding.end()) return n;
+        }
+        return 0;
+    };
+    for (const FindDirection direction : {FindDirection::Next, FindDirection::Previous})
+        for (int from = 1; from <= kCount; ++from)
+            ASSERT_EQ(FindShopInStateFile(io, channel, kCount, static_cast<std::int16_t>(from), "acme", direction),
+                      walked(from, direction))
+                << "from " << from << (direction == FindDirection::Next ? " next" : " previous");
+
+    const long before = io.Count(IoCall::ReadAt, "AL.DAT");
+    EXPECT_EQ(FindShopInStateFile(io, channel, kCount, 1, "nowhere", FindDirection::Next), 0);
+    EXPECT_EQ(io.Count(IoCall::ReadAt, "AL.DAT") - before, 4) << "two blocks, a part, and record 1 at the end";
+
+    // A count larger than the file (another copy shortened it): the
+    // missing records hold nothing.
+    EXPECT_EQ(FindShopInStateFile(io, channel, kCount + 500, 744, "acme", FindDirection::Next), 1);
+    EXPECT_EQ(FindShopInStateFile(io, channel, kCount + 500, 1, "acme", FindDirection::Previous), 744);
 }
 
 TEST_F(FindShopsTest, AnEmptyFileHoldsNothing) {
@@ -175,6 +213,45 @@ TEST_F(FindShopsTest, AFailingOpenOrReadPassesTheFileOverClosesItAndSearchesTheO
         // TX.DAT and, once opened, AK.DAT; the FIFO was closed at once.
         EXPECT_EQ(failing.Count(IoCall::Close), c.call == IoCall::Open ? 2 : 3) << c.operation;
     }
+}
+
+// The caller is asked before every block and can stop the search there:
+// what was found is kept, the rest of the states are not read; what the
+// caller throws is its own, not a file passed over.
+TEST_F(FindShopsTest, TheCallerIsAskedBeforeEachBlockAndCanStopTheSearch) {
+    const std::vector<JobShopRecord> many(5000, Shop("CAD SHOP"));  // two blocks
+    dir.Write("AK.DAT", RecordFile({Shop("ACME")}));
+    dir.Write("CA.DAT", RecordFile(many));
+    dir.Write("TX.DAT", RecordFile({Shop("ACME TEXAS")}));
+    std::vector<std::string> asked;
+    auto code = [](int row) { return std::string(kStateTable[static_cast<std::size_t>(row)].code()); };
+    const FoundShops all = FindShopsInAllStates(io, "ACME", kMaxFoundShops, [&](int row) {
+        asked.push_back(code(row));
+        return true;
+    });
+    EXPECT_EQ(asked, (std::vector<std::string>{"AK", "CA", "CA", "TX"}));
+    EXPECT_FALSE(all.stopped);
+    EXPECT_EQ(all.shops.size(), 2u);
+
+    int blocks = 0;
+    const FoundShops stopped = FindShopsInAllStates(io, "ACME", kMaxFoundShops, [&](int) { return ++blocks < 3; });
+    EXPECT_TRUE(stopped.stopped);
+    ASSERT_EQ(stopped.shops.size(), 1u) << "AK's shop, found before the stop";
+    EXPECT_EQ(code(stopped.shops[0].stateRow), "AK");
+    EXPECT_EQ(io.Count(IoCall::ReadAt, "TX.DAT"), 1) << "only by the first search";
+
+    struct Gone {};
+    EXPECT_THROW(FindShopsInAllStates(io, "ACME", kMaxFoundShops, [](int row) -> bool {
+                     if (row == 4) throw Gone{};
+                     return true;
+                 }),
+                 Gone);
+    EXPECT_THROW(FindShopsInAllStates(io, "ACME", kMaxFoundShops, [](int row) -> bool {
+                     if (row == 4) throw FatalError{"read", "the terminal", 0, "the terminal was closed"};
+                     return true;
+                 }),
+                 FatalError)
+        << "a failure of the caller's is not CA.DAT's";
 }
 
 }  // namespace

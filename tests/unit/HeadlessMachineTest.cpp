@@ -152,6 +152,24 @@ TEST(HeadlessMachineTest, PauseEndsEarlyOnAKeyWithoutTakingIt) {
     EXPECT_EQ(m.nowMs, 1300);
 }
 
+// A pause of 0 is a look at the keyboard: it takes no time, never
+// blocks, and sees a key that has arrived by now, not one still to come.
+TEST(HeadlessMachineTest, APauseOfNothingSaysWhetherAKeyHasArrivedWithoutWaiting) {
+    HeadlessMachine m;
+    m.Key(kKeyEsc, 500);
+    m.nowMs = 499;
+    EXPECT_FALSE(m.Pause(0));
+    EXPECT_EQ(m.nowMs, 499);
+    EXPECT_EQ(m.Milliseconds(), 499);
+    m.nowMs = 500;
+    EXPECT_TRUE(m.Pause(0)) << "a key arriving at this very moment is there";
+    EXPECT_EQ(m.ReadKey(), kKeyEsc);
+    EXPECT_FALSE(m.Pause(0));
+    EXPECT_FALSE(m.Pause(0)) << "a look after an empty one does not block either";
+    EXPECT_EQ(m.blockingWaits, 0);
+    EXPECT_EQ(m.presents, 4) << "each look shows the screen";
+}
+
 TEST(HeadlessMachineTest, AKeyRefusedWhileTooSmallDoesNotEndAPause) {
     HeadlessMachine m;
     m.Resize(20, 70, 100);

@@ -50,6 +50,23 @@ TEST_F(StatusMessageTest, MonochromeUsesBlackOnGrey) {
     EXPECT_EQ(AttrAt(m.Screen(), 25, 65), 240);
 }
 
+TEST_F(StatusMessageTest, ANoticeOfWorkUnderWayWaitsForNothingAndPutsTheRowBack) {
+    const TextScreen before = m.Screen();
+    {
+        StatusRowNotice notice(tk);
+        notice.Show("Searching AL... 0 of 52 states");
+        EXPECT_EQ(RowText(m.Screen(), 25), "     Searching AL... 0 of 52 states" + std::string(45, ' '));
+        for (int c = 1; c <= 80; ++c) ASSERT_EQ(AttrAt(m.Screen(), 25, c), 94) << c;
+        notice.Show("Searching TX... 44 of 52 states");
+        EXPECT_EQ(RowText(m.Screen(), 25, 6, 36), "Searching TX... 44 of 52 states");
+        notice.Show(std::string(60, 'W'));
+        EXPECT_EQ(RowText(m.Screen(), 25, 6, 80), std::string(50, 'W') + std::string(25, ' '));
+        EXPECT_EQ(m.bells, 0);
+        EXPECT_EQ(m.PendingEvents(), 0u);
+    }
+    EXPECT_TRUE(m.Screen() == before) << "row 25 as it was under the first notice";
+}
+
 TEST_F(StatusMessageTest, EmptyTextLeavesTheLineBlank) {
     EXPECT_THROW(StatusMessage(tk, ""), ScriptExhausted);
     EXPECT_EQ(RowText(m.Screen(), 25, 1, 64), std::string(64, ' '));

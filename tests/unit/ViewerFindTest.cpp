@@ -79,6 +79,22 @@ TEST(ViewerFind, SlashAndTheRepeatKeysGoRoundTheStateAndSkipDeletedShops) {
     }
 }
 
+TEST(ViewerFind, AFindReadsTheStateFileABlockOfRecordsAtATime) {
+    ProgramSession s;
+    std::vector<JobShopRecord> shops;
+    for (int n = 1; n <= 2000; ++n) shops.push_back(SampleRecord("SHOP " + std::to_string(n)));
+    s.WriteStateFile("AL.DAT", shops);
+    s.StartUp();
+    s.ps.StateFile = "AL.DAT";
+    s.ps.CurrentRecord = 1;
+    s.machine.Type("/nowhere\r");
+    EXPECT_FALSE(s.RunFrom(EntryPoint::OpenViewer));
+    EXPECT_EQ(RowText(s.machine.Screen(), 25, 6, 23), "Not found: nowhere");
+    // The viewer read record 1; the find went once round records 2 to
+    // 2000 (six blocks) and record 1 again: not a read a record.
+    EXPECT_LE(s.io.Count(testing::IoCall::ReadAt, "AL.DAT"), 1 + 6 + 1);
+}
+
 TEST(ViewerFind, UpStaysInThePromptAndEditsTheTextAgain) {
     // Had Up ended the prompt, "xharlie" would be searched and not found.
     FindSession s(1, "/xharlie");

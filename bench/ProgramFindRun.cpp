@@ -1,0 +1,42 @@
+// The main program's "/" on the state list, run once on the headless
+// machine in the current directory: the search of every state for the
+// text given, then the list or "Not found" on the screen, and the end of
+// the script. The commands' bench times it as a whole process beside
+// grep, as it times the commands.
+//
+//   ProgramFindRun TEXT
+//
+// Prints what row 25 says at the end ("Not found: TEXT" for a miss), so
+// a run that did not search is seen.
+
+#include <cstdio>
+#include <string>
+
+#include "app/Program.h"
+#include "app/ProgramState.h"
+#include "app/StartUp.h"
+#include "platform/HeadlessMachine.h"
+#include "store/FileIo.h"
+#include "tui/Toolkit.h"
+
+int main(int argc, char** argv) {
+    using namespace vocatrek;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ProgramFindRun TEXT\n");
+        return 2;
+    }
+    HeadlessMachine machine;
+    Toolkit tk{machine};
+    PosixFileIo io;
+    ProgramState ps{tk, io};
+    StartUp(ps);
+    machine.Type("/" + std::string(argv[1]) + "\r");
+    try {
+        RunEntryPoints(ps, EntryPoint::OpenStateList);
+    } catch (const ScriptExhausted&) {
+    }
+    std::string row;
+    for (int col = 0; col < TextScreen::kCols; ++col) row += static_cast<char>(machine.Screen().Char(TextScreen::kRows - 1, col));
+    std::printf("%s\n", row.c_str());
+    return 0;
+}
