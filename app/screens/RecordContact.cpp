@@ -22,13 +22,14 @@ constexpr int kFormAttr = 0x1C;   // light red on blue, as the record form
 constexpr int kLabelAttr = 0x1F;
 constexpr int kGreyAttr = 0x17;
 constexpr int kDateAttr = 0x1E;
-// Rows 7..16, columns 10..69, over the record window.
-constexpr WindowSpec kFormWindow{.top = 7, .left = 10, .bottom = 16, .right = 69, .attr = kFormAttr,
+// Rows 7..16, columns 4..57: over the record window, left of the
+// "Functions" buttons.
+constexpr WindowSpec kFormWindow{.top = 7, .left = 4, .bottom = 16, .right = 57, .attr = kFormAttr,
                                  .border = 2, .shadow = WindowShadow::Right};
 constexpr std::string_view kTitle = " Record a Contact ";
-constexpr int kTitleCol = 31;
+constexpr int kTitleCol = 22;
 
-constexpr int kFieldCol = 21;
+constexpr int kFieldCol = 14;
 constexpr int kNameRow = 9, kCityRow = 10, kDateRow = 12, kMethodRow = 13, kNoteRow = 14;
 constexpr int kDateWidth = 8;    // MM/DD/YY
 constexpr int kMethodWidth = 9;  // "Interview"
@@ -38,7 +39,7 @@ struct Label {
     std::string_view text;
 };
 constexpr std::array<Label, 4> kLabels = {{
-    {kNameRow, 15, "SHOP:"}, {kDateRow, 15, "DATE:"}, {kMethodRow, 13, "METHOD:"}, {kNoteRow, 15, "NOTE:"},
+    {kNameRow, 8, "SHOP:"}, {kDateRow, 8, "DATE:"}, {kMethodRow, 6, "METHOD:"}, {kNoteRow, 8, "NOTE:"},
 }};
 
 // The methods, over the form from the Method field down; Mail first.
