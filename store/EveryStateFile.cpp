@@ -1,5 +1,6 @@
 #include "store/EveryStateFile.h"
 
+#include <exception>
 #include <string>
 
 #include "platform/FatalError.h"
@@ -20,6 +21,9 @@ std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit, Fa
     std::vector<int> passedOver;
     std::vector<RecordBytes> block(kBlockRecords);
     bool goOn = true;
+    // What visit throws (the terminal gone while a key was looked for) is
+    // not the file's: it is kept apart and thrown on once the file is left.
+    std::exception_ptr visitFailure;
     for (int row = 0; row < kStateCount && goOn; ++row) {
         const std::string name(kStateTable[static_cast<std::size_t>(row)].file);
         StateFileChannel channel;
@@ -32,14 +36,20 @@ std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit, Fa
             }
             ReadRecordBlocks(io, channel, CountRecords(io, channel), block,
                              [&](std::int32_t first, std::span<const RecordBytes> records) {
-                                 goOn = visit(row, first, records);
+                                 try {
+                                     goOn = visit(row, first, records);
+                                 } catch (...) {
+                                     visitFailure = std::current_exception();
+                                     goOn = false;
+                                 }
                                  return goOn;
                              });
             CloseStateFile(io, channel);
         } catch (const FatalError&) {
-            if (failure == Failure::Stops) throw;
-            passedOver.push_back(row);
+            if (failure == Failure::Stops && !visitFailure) throw;
+            if (!visitFailure) passedOver.push_back(row);
         }
+        if (visitFailure) std::rethrow_exception(visitFailure);
     }
     return passedOver;
 }
