@@ -32,11 +32,11 @@ constexpr std::array<Usage, 10> kUsages = {{
      "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, contact, check, where, "
      "help; --help)"},
     {"export",
-     "usage: vocatrek export [-d DIR] [--format csv|vcard|xlsx] [--state XX]... [--include-deleted] [--bom] "
-     "[-o FILE]"},
+     "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] "
+     "[-o FILE|DIR]"},
     {"import",
-     "usage: vocatrek import [-d DIR] [--state XX] [--encoding NAME] [--ignore-unknown] [--dry-run] [--no-wait] "
-     "FILE.csv|-"},
+     "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
+     "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
@@ -61,9 +61,16 @@ const CLI::Validator kStateCode(
 
 const CLI::Validator kFormat(
     [](std::string& format) {
-        return format == "csv" || format == "vcard" || format == "xlsx"
+        return format == "csv" || format == "vcard" || format == "vdir" || format == "xlsx"
                    ? std::string()
-                   : "\"" + format + "\" is no format of export: csv, vcard or xlsx";
+                   : "\"" + format + "\" is no format of export: csv, vcard, vdir or xlsx";
+    },
+    "", "format");
+
+const CLI::Validator kImportFormat(
+    [](std::string& format) {
+        return format == "csv" || format == "vcard" ? std::string()
+                                                    : "\"" + format + "\" is no format of import: csv or vcard";
     },
     "", "format");
 
@@ -193,10 +200,13 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     AddDataOption(app, inv.dataDir);
 
     std::string format = "csv";
-    CLI::App* exportCommand = app.add_subcommand("export", "write the shops as CSV, vCard or a spreadsheet");
+    CLI::App* exportCommand =
+        app.add_subcommand("export", "write the shops as CSV, vCards, a folder of cards or a spreadsheet");
     AddDataOption(*exportCommand, inv.dataDir);
-    exportCommand->add_option("--format", format, "csv (the default), vcard, or xlsx (needs -o FILE)")
-        ->type_name("csv|vcard|xlsx")
+    exportCommand
+        ->add_option("--format", format,
+                     "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or xlsx (needs -o FILE)")
+        ->type_name("csv|vcard|vdir|xlsx")
         ->check(kFormat);
     AddStatesOption(*exportCommand, inv.exportOptions.states, "only this state file (repeatable)");
     exportCommand->add_flag("--include-deleted", inv.exportOptions.includeDeleted,
@@ -204,12 +214,19 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     exportCommand->add_flag("--bom", inv.exportOptions.byteOrderMark,
                             "begin the CSV with a UTF-8 byte-order mark");
     exportCommand->add_option("-o,--output", inv.exportOptions.outputFile,
-                              "write to FILE (replaced only when complete), not standard output (-)")
-        ->type_name("FILE");
+                              "write to FILE (replaced only when complete), not standard output (-); "
+                              "the folder of --format vdir")
+        ->type_name("FILE|DIR");
 
     std::string importState;
-    CLI::App* importCommand = app.add_subcommand("import", "add the shops of a CSV file");
+    std::string importFormat;
+    CLI::App* importCommand = app.add_subcommand("import", "add the shops of a CSV file or of vCards");
     AddDataOption(*importCommand, inv.dataDir);
+    importCommand
+        ->add_option("--format", importFormat,
+                     "csv or vcard (default: vcard for a folder or a .vcf file, else csv)")
+        ->type_name("csv|vcard")
+        ->check(kImportFormat);
     importCommand->add_option("--state", importState, "put every shop in this state file")
         ->type_name("XX")
         ->check(kStateCode);
@@ -218,11 +235,12 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         ->type_name("NAME")
         ->check(kEncoding);
     importCommand->add_flag("--ignore-unknown", inv.importOptions.ignoreUnknown,
-                            "leave out columns of unknown names instead of refusing the file");
+                            "leave out CSV columns of unknown names instead of refusing the file");
     importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
     importCommand->add_flag("--no-wait", inv.importOptions.noWait,
                             "fail at once when another copy of vocatrek is writing");
-    importCommand->add_option("FILE", inv.importOptions.file, "the CSV file; - for standard input")
+    importCommand->add_option("FILE", inv.importOptions.file,
+                              "the CSV or vCard file, a folder of .vcf files; - for standard input")
         ->type_name("")
         ->required();
 
@@ -323,6 +341,7 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
     if (exportCommand->parsed()) {
         inv.kind = Invocation::Kind::Export;
         inv.exportOptions.format = format == "vcard"  ? ExportFormat::Vcard
+                                   : format == "vdir" ? ExportFormat::Vdir
                                    : format == "xlsx" ? ExportFormat::Xlsx
                                                       : ExportFormat::Csv;
         if (inv.exportOptions.byteOrderMark && inv.exportOptions.format != ExportFormat::Csv)
@@ -330,9 +349,13 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         const std::string& output = inv.exportOptions.outputFile;
         if (inv.exportOptions.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
             return WrongUsage("--format xlsx writes a file: give it with -o FILE.xlsx", "export", err);
+        if (inv.exportOptions.format == ExportFormat::Vdir && (output.empty() || output == "-"))
+            return WrongUsage("--format vdir writes a folder of cards: give it with -o DIR", "export", err);
     } else if (importCommand->parsed()) {
         inv.kind = Invocation::Kind::Import;
         if (!importState.empty()) inv.importOptions.state = importState;
+        if (!importFormat.empty())
+            inv.importOptions.format = importFormat == "vcard" ? ImportFormat::Vcard : ImportFormat::Csv;
     } else if (findCommand->parsed()) {
         inv.kind = Invocation::Kind::Find;
         inv.findOptions.text = JoinedWords(findWords);

@@ -25,23 +25,26 @@ inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kWrongUsage = 2;
 
-enum class ExportFormat { Csv, Vcard, Xlsx };
+enum class ExportFormat { Csv, Vcard, Vdir, Xlsx };
+enum class ImportFormat { Csv, Vcard };
 
 struct ExportOptions {
     ExportFormat format = ExportFormat::Csv;
     std::vector<std::string> states;  // codes; empty: every state file present
     bool includeDeleted = false;
     bool byteOrderMark = false;
-    std::string outputFile;           // empty or "-": standard output (never for Xlsx)
+    std::string outputFile;           // empty or "-": standard output (never for Xlsx; for Vdir the folder)
 };
 
 struct ImportOptions {
     std::optional<std::string> state;
     bool dryRun = false;
     bool noWait = false;  // another copy writing: fail at once instead of waiting
-    std::string file;          // "-": standard input
+    std::string file;          // "-": standard input; for vCards also a folder of .vcf files
     std::string encoding;      // iconv's name of the file's encoding; empty: UTF-8
     bool ignoreUnknown = false;  // leave out columns of unknown names
+    // none: vCard for a folder or a name ending .vcf or .vcard, else CSV
+    std::optional<ImportFormat> format = std::nullopt;
 };
 
 struct FindOptions {

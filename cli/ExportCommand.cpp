@@ -6,8 +6,11 @@
 #include "cli/CsvExport.h"
 #include "cli/OutputBuffer.h"
 #include "cli/OutputFile.h"
+#include "cli/ShopUid.h"
 #include "cli/StateFiles.h"
+#include "cli/TerminalText.h"
 #include "cli/VcardExport.h"
+#include "cli/VdirExport.h"
 #include "cli/XlsxExport.h"
 #include "store/StateTable.h"
 
@@ -42,20 +45,45 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, OutputBuff
         });
     } else {
         std::string card;
-        EachShop(reader, options, [&](std::string_view, const RecordBytes& record) {
+        ShopUuids uuids;
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
             card.clear();
-            AppendVcard(card, record);
+            AppendVcard(card, code, record, uuids.Next(code, record));
             out.Append(card);
         });
     }
     out.Flush();
 }
 
+// One card file a shop, state after state; a state's stale cards go only
+// when its file was read through (or is missing: its shops are gone).
+void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostream& out) {
+    VdirWriter vdir(options.outputFile);
+    std::string card;
+    ShopUuids uuids;
+    for (const int state : SelectedStates(options.states)) {
+        const std::string code(kStateTable[static_cast<std::size_t>(state)].code());
+        ExportOptions one = options;
+        one.states = {code};
+        const int passedOver = reader.passedOverCount();
+        EachShop(reader, one, [&](std::string_view, const RecordBytes& record) {
+            const std::string uuid = uuids.Next(code, record);
+            card.clear();
+            AppendVcard(card, code, record, uuid);
+            vdir.Write(uuid, card);
+        });
+        if (reader.passedOverCount() == passedOver) vdir.StateDone(code);
+    }
+    out << TerminalText(VdirSummary(vdir.Finish(), vdir.dir())) << "\n";
+}
+
 }  // namespace
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err) {
     StateFileReader reader(io, err);
-    if (options.format == ExportFormat::Xlsx) {
+    if (options.format == ExportFormat::Vdir) {
+        WriteVdir(reader, options, out);
+    } else if (options.format == ExportFormat::Xlsx) {
         OutputFile file(options.outputFile);
         XlsxWriter sheet(file.workName(), file.name());
         EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });

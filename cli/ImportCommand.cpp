@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <ostream>
 #include <unordered_set>
 
+#include "cli/AsciiCase.h"
 #include "cli/ByteSource.h"
 #include "cli/Commands.h"
 #include "cli/CsvImport.h"
+#include "cli/Folder.h"
 #include "cli/TerminalText.h"
+#include "cli/VcardImport.h"
 #include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
 #include "store/ImportCommit.h"
@@ -23,10 +27,72 @@ namespace vocatrek::cli {
 
 namespace {
 
-std::string Where(const std::string& file, std::int64_t line, int column = 0) {
-    std::string where = file + ":" + std::to_string(line);
-    if (column > 0) where += ":" + std::to_string(column);
-    return where;
+// What an import reads: one file (or standard input), or the .vcf files
+// of a folder in the order of their names, whose lines are counted on
+// from one file to the next, so a line number alone tells the file.
+struct ImportInput {
+    struct File {
+        std::string path;   // "-": standard input
+        std::string shown;  // in messages
+        std::int64_t firstLine = 1;
+    };
+    ImportFormat format = ImportFormat::Csv;
+    bool folder = false;
+    std::string shown;  // the whole input, in the last line
+    std::vector<File> files;
+
+    const File& FileOf(std::int64_t line) const {
+        auto after = std::upper_bound(files.begin(), files.end(), line,
+                                      [](std::int64_t l, const File& f) { return l < f.firstLine; });
+        return after == files.begin() ? files.front() : *(after - 1);
+    }
+    // "FILE:LINE" or "FILE:LINE:COLUMN".
+    std::string Where(std::int64_t line, int column = 0) const {
+        const File& file = FileOf(line);
+        std::string where = file.shown + ":" + std::to_string(line - file.firstLine + 1);
+        if (column > 0) where += ":" + std::to_string(column);
+        return where;
+    }
+    // Another line, as seen from line: "line N" in the same file.
+    std::string Other(std::int64_t line, std::int64_t from) const {
+        const File& file = FileOf(line);
+        if (&file == &FileOf(from)) return "line " + std::to_string(line - file.firstLine + 1);
+        return Where(line);
+    }
+};
+
+bool IsDirectory(const std::string& path) {
+    struct stat status {};
+    return path != "-" && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The .vcf files of a folder, by name; FatalError("read") when it cannot
+// be listed.
+std::vector<std::string> CardFilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (std::string& name : NamesInFolder(dir))
+        if (name.front() != '.' && EndsWithLetters(name, ".vcf")) names.push_back(std::move(name));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ImportInput InputOf(const ImportOptions& options) {
+    ImportInput input;
+    input.shown = options.file == "-" ? "standard input" : options.file;
+    const bool folder = IsDirectory(options.file);
+    input.format = options.format.value_or(folder || EndsWithLetters(options.file, ".vcf") ||
+                                                   EndsWithLetters(options.file, ".vcard")
+                                               ? ImportFormat::Vcard
+                                               : ImportFormat::Csv);
+    input.folder = input.format == ImportFormat::Vcard && folder;
+    if (input.folder) {
+        std::string dir = options.file;
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        for (const std::string& name : CardFilesIn(dir)) input.files.push_back({dir + "/" + name, dir + "/" + name});
+    } else {
+        input.files.push_back({options.file, input.shown});
+    }
+    return input;
 }
 
 std::string Plural(std::int64_t n, const char* one, const char* many) {
@@ -169,7 +235,7 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
 
 // Each duplicate told on err in input order; a row the same as an earlier
 // row that is itself in the file is told as the file's.
-void TellDuplicates(Additions& additions, const std::string& shown, std::ostream& err) {
+void TellDuplicates(Additions& additions, const ImportInput& input, std::ostream& err) {
     std::unordered_set<std::int64_t> inFile;
     for (const Duplicate& d : additions.duplicates)
         if (d.sameAs == 0) inFile.insert(d.line);
@@ -178,14 +244,14 @@ void TellDuplicates(Additions& additions, const std::string& shown, std::ostream
     for (const Duplicate& d : additions.duplicates) {
         const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
         const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
-        Say(err, Where(shown, d.line) + ": skipped, the same Name and Zip as " +
-                     (ofFile ? "a shop in " + file : "line " + std::to_string(d.sameAs)));
+        Say(err, input.Where(d.line) + ": skipped, the same Name and Zip as " +
+                     (ofFile ? "a shop in " + file : input.Other(d.sameAs, d.line)));
     }
 }
 
 // False when a state file would hold more than it may, told once for
 // each such file at the row that would overfill it.
-bool CheckRoom(const Additions& additions, const std::string& shown, std::ostream& err) {
+bool CheckRoom(const Additions& additions, const ImportInput& input, std::ostream& err) {
     bool room = true;
     for (const auto& [row, state] : additions.byState) {
         std::int64_t line = state.overfilledAt;
@@ -193,7 +259,7 @@ bool CheckRoom(const Additions& additions, const std::string& shown, std::ostrea
         if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
         if (line == 0) continue;
         room = false;
-        Say(err, Where(shown, line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
+        Say(err, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
                      " would hold more than " + std::to_string(kMaxRecords) + " shops");
     }
     return room;
@@ -216,27 +282,39 @@ std::string StoppedLine(const ImportStopped& stopped) {
     return line;
 }
 
-// The file named on the command line, or standard input for "-".
-int OpenImportFile(const std::string& file) {
-    if (file == "-") return STDIN_FILENO;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw FatalError{"read", file, errno, {}};
+// The file named on the command line, or standard input for "-"; a file
+// of a folder is opened without waiting on a FIFO, and must be a file.
+int OpenImportFile(const ImportInput::File& file, bool ofFolder) {
+    if (file.path == "-") return STDIN_FILENO;
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (ofFolder ? O_NONBLOCK : 0));
+    if (fd < 0) throw FatalError{"read", file.shown, errno, {}};
+    struct stat status {};
+    if (ofFolder && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        throw FatalError{"read", file.shown, 0, "not a regular file"};
+    }
     return fd;
+}
+
+void Add(ImportTally& total, const ImportTally& file) {
+    total.rows += file.rows;
+    total.deletedRows += file.deletedRows;
+    total.zipsGivenZeros += file.zipsGivenZeros;
+    total.breaksMadeSpaces += file.breaksMadeSpaces;
+    total.problems += file.problems;
+    total.stopped = total.stopped || file.stopped;
 }
 
 }  // namespace
 
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
               const PauseFor& pause) {
-    const std::string shown = options.file == "-" ? "standard input" : options.file;
-    const int fd = OpenImportFile(options.file);
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd != STDIN_FILENO) ::close(fd);
-        }
-    } closer{fd};
-    DescriptorSource source(fd, shown);
+    ImportInput input = InputOf(options);
+    const std::string& shown = input.shown;
+    if (input.files.empty()) {
+        Say(err, "nothing imported: " + shown + " holds no .vcf file");
+        return kFailed;
+    }
     ImportSettings settings;
     if (options.state) settings.stateOverride = FindStateByCode(*options.state);
     settings.encoding = options.encoding;
@@ -246,22 +324,41 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     // each told apart from the earlier rows of its state as it comes.
     Additions additions;
     std::int64_t problems = 0;
-    const ImportTally tally = ReadImport(
-        source, settings,
-        {.row =
-             [&](const ImportRow& row) {
-                 // Once a row is wrong nothing is written: no more is kept.
-                 if (problems == 0) additions.Take(row);
-             },
-         .problem =
-             [&](const ImportProblem& problem) {
-                 ++problems;
-                 Say(err, Where(shown, problem.line, problem.column) + ": " + problem.message);
-             },
-         .leftOut =
-             [&](std::int64_t line, int column, const std::string& name) {
-                 Say(err, Where(shown, line, column) + ": column \"" + name + "\" left out");
-             }});
+    const ImportSink sink{
+        .row =
+            [&](const ImportRow& row) {
+                // Once a row is wrong nothing is written: no more is kept.
+                if (problems == 0) additions.Take(row);
+            },
+        .problem =
+            [&](const ImportProblem& problem) {
+                ++problems;
+                Say(err, input.Where(problem.line, problem.column) + ": " + problem.message);
+            },
+        .leftOut =
+            [&](std::int64_t line, int column, const std::string& name) {
+                Say(err, input.Where(line, column) + ": column \"" + name + "\" left out");
+            }};
+    ImportTally tally;
+    std::int64_t firstLine = 1;
+    for (ImportInput::File& file : input.files) {
+        const int fd = OpenImportFile(file, input.folder);
+        struct Closer {
+            int fd;
+            ~Closer() {
+                if (fd != STDIN_FILENO) ::close(fd);
+            }
+        } closer{fd};
+        DescriptorSource source(fd, file.shown);
+        file.firstLine = firstLine;
+        if (input.format == ImportFormat::Csv) {
+            tally = ReadImport(source, settings, sink);
+        } else {
+            const ImportTally read = ReadVcardImport(source, settings, sink, firstLine);
+            Add(tally, read);
+            firstLine = read.lines + 1;
+        }
+    }
     if (tally.problems > 0) {
         Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
         return kFailed;
@@ -281,8 +378,8 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     const DecideAdditions decide =
         [&](const ReadStateRecords& read) -> std::optional<std::vector<std::vector<RecordBytes>>> {
         for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
-        TellDuplicates(additions, shown, err);
-        if (!CheckRoom(additions, shown, err)) return std::nullopt;
+        TellDuplicates(additions, input, err);
+        if (!CheckRoom(additions, input, err)) return std::nullopt;
         std::vector<std::vector<RecordBytes>> added;
         for (auto& [row, state] : additions.byState) {
             state.count = state.added.size();

@@ -41,6 +41,17 @@ bool KnownEncoding(const std::string& name) {
     return true;
 }
 
+std::optional<std::string> TextToUtf8(std::string_view bytes, const std::string& encoding) {
+    if (!KnownEncoding(encoding)) return std::nullopt;
+    TextSource source(bytes);
+    Utf8Text text(source, encoding);
+    std::string out;
+    char piece[4096];
+    while (const std::size_t got = text.Read(piece, sizeof piece)) out.append(piece, got);
+    if (text.invalid()) return std::nullopt;
+    return out;
+}
+
 Utf8Text::Utf8Text(ByteSource& source, std::string encoding)
     : source_(source), encoding_(encoding.empty() ? "UTF-8" : std::move(encoding)), input_(new char[kInputBytes]) {}
 

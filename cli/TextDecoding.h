@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/ByteSource.h"
 
@@ -19,6 +20,10 @@ namespace vocatrek::cli {
 // Whether iconv knows the encoding name (for the command line to refuse
 // a wrong --encoding before anything is read).
 bool KnownEncoding(const std::string& name);
+
+// A whole text in memory in the encoding named (iconv's name) as UTF-8;
+// none when it is not text of that encoding, or the encoding is unknown.
+std::optional<std::string> TextToUtf8(std::string_view bytes, const std::string& encoding);
 
 class Utf8Text {
 public:
@@ -39,6 +44,9 @@ public:
     bool invalid() const { return invalid_; }
     // "UTF-8", "UTF-16LE", or the name given: what the input was read as.
     const std::string& encoding() const { return encoding_; }
+    // Whether the input's bytes are handed on as they are (UTF-8), not
+    // converted; known once the first piece was read.
+    bool passesBytes() const { return !converting_; }
 
 private:
     void Start();

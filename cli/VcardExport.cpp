@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "cli/AsciiCase.h"
 #include "cli/FieldText.h"
 #include "cli/LastSent.h"
+#include "cli/ShopUid.h"
 
 namespace vocatrek::cli {
 
@@ -13,6 +15,14 @@ constexpr std::size_t kMaxLineOctets = 75;
 constexpr std::string_view kNoNumber = "None";
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Whether a line of text begins with label, in any case.
+bool StartsALine(std::string_view text, std::string_view label) {
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if ((at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') && StartsWithLetters(text.substr(at), label))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -51,10 +61,15 @@ void AppendFoldedLine(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-void AppendVcard(std::string& out, const RecordBytes& record) {
+void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes& record,
+                 const std::string& uuidText) {
     const std::string name = EscapeVcardValue(FieldToUtf8(record, Field::Name));
     AppendFoldedLine(out, "BEGIN:VCARD");
     AppendFoldedLine(out, "VERSION:3.0");
+    // The short lines of fixed form need no folding.
+    out += "UID:urn:uuid:";
+    out += uuidText;
+    out += "\r\n";
     AppendFoldedLine(out, "FN:" + name);
     AppendFoldedLine(out, "N:;;;;");
     AppendFoldedLine(out, "ORG:" + name);
@@ -68,11 +83,17 @@ void AppendVcard(std::string& out, const RecordBytes& record) {
     const std::string fax = FieldToUtf8(record, Field::Fax);
     if (!fax.empty() && fax != kNoNumber) AppendFoldedLine(out, "TEL;TYPE=WORK,FAX:" + EscapeVcardValue(fax));
 
+    // A Misc with a line that looks like a label: both labelled lines are
+    // written, blank or not, so a reader takes the first and the last and
+    // leaves Misc whole.
+    const std::string misc = FieldToUtf8(record, Field::Misc);
+    const bool labelsInMisc = StartsALine(misc, kAttentionLabel) || StartsALine(misc, kLastSentLabel);
     std::vector<std::string> notes;
-    if (std::string attention = FieldToUtf8(record, Field::Attention); !attention.empty())
-        notes.push_back("Attention: " + attention);
-    if (std::string misc = FieldToUtf8(record, Field::Misc); !misc.empty()) notes.push_back(misc);
-    if (std::string sent = LastSentText(record); !sent.empty()) notes.push_back("Last sent: " + sent);
+    if (std::string attention = FieldToUtf8(record, Field::Attention); !attention.empty() || labelsInMisc)
+        notes.push_back(std::string(kAttentionLabel) + " " + attention);
+    if (!misc.empty()) notes.push_back(misc);
+    if (std::string sent = LastSentText(record); !sent.empty() || labelsInMisc)
+        notes.push_back(std::string(kLastSentLabel) + " " + sent);
     if (!notes.empty()) {
         std::string note;
         for (const std::string& line : notes) {
@@ -81,6 +102,23 @@ void AppendVcard(std::string& out, const RecordBytes& record) {
         }
         AppendFoldedLine(out, "NOTE:" + EscapeVcardValue(note));
     }
+    out += "CATEGORIES:Vocatrek,";
+    out += stateCode;
+    out += "\r\n";
+    out += kStateMarker;
+    out += ':';
+    out += stateCode;
+    out += "\r\n";
+    if (const std::string status = FieldToUtf8(record, Field::Status); !status.empty() && status != "N")
+        AppendFoldedLine(out, std::string(kStatusProperty) + ":" + EscapeVcardValue(status));
+    bool anyBlank = false;
+    for (const Field field : {Field::Attention, Field::Phone, Field::Fax}) {
+        if (!TrimTrailingBlanks(FieldBytes(record, field)).empty()) continue;
+        out += anyBlank ? "," : std::string(kBlankProperty) + ":";
+        out += Spec(field).name;
+        anyBlank = true;
+    }
+    if (anyBlank) out += "\r\n";
     AppendFoldedLine(out, "END:VCARD");
 }
 

@@ -19,33 +19,17 @@
 #include "cli/CsvExport.h"
 #include "cli/CsvImport.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ImportFuzzChecks.h"
 #include "store/StateTable.h"
 
 namespace {
 
 using namespace vocatrek;
-
-bool HasSmallLetters(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
+using fuzz::HasControlBytes;
+using fuzz::HasSmallLetters;
+using fuzz::LineCount;
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-bool HasControlBytes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x20 || b == 0x7F;
-    });
-}
-
-// Lines as a person counts them: ended by LF, CR LF or CR.
-std::int64_t LineCount(std::string_view text) {
-    std::int64_t lines = 1;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) ++lines;
-    }
-    return lines;
-}
 
 }  // namespace
 

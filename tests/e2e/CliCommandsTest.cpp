@@ -19,7 +19,10 @@
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"
 #include "tests/support/Files.h"
+#include "platform/ChildProcess.h"
 #include "tests/support/JobShopRecords.h"
+
+extern char** environ;
 
 namespace vocatrek::e2e {
 namespace {
@@ -218,6 +221,47 @@ TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesTheSameStateFilesLine
     EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped, 1 tab or line break made a space\n");
     EXPECT_EQ(Lines(again.err), 4u) << again.err;
     EXPECT_EQ(to.Read("IL.DAT"), illinois);
+}
+
+// The demo directory as cards, in one file and as a folder, imported
+// into an empty directory: the very state files, less the shops marked
+// deleted (which no export lists), blank faxes blank.
+TEST(CliCommands, CardsExportedThenImportedIntoAnEmptyDirectoryGiveTheSameStateFiles) {
+    const DataDirectory demo;
+    const ChildRun made = RunChild({std::string(VOCATREK_BIN_DIR) + "/mkdemo", demo.path},
+                                   EnvironmentWith(environ, {}), {}, std::chrono::seconds(30));
+    ASSERT_TRUE(made.Succeeded());
+    std::map<std::string, std::string> expected;
+    std::size_t shops = 0;
+    for (const auto& [name, bytes] : demo.Contents()) {
+        for (std::size_t at = 0; at + kRecordBytes <= bytes.size(); at += kRecordBytes) {
+            if (bytes[at + kRecordBytes - 1] == 'Y') continue;
+            expected[name] += bytes.substr(at, kRecordBytes);
+            ++shops;
+        }
+    }
+    ASSERT_GT(shops, 0u);
+    struct Case {
+        std::vector<std::string> format;
+        std::string output;  // in the work directory
+    };
+    const Case cases[] = {{{"--format", "vcard"}, "shops.vcf"}, {{"--format", "vdir"}, "cards"}};
+    for (const Case& c : cases) {
+        const DataDirectory work, to;
+        std::vector<std::string> args = {"export", "-d", demo.path};
+        args.insert(args.end(), c.format.begin(), c.format.end());
+        args.insert(args.end(), {"-o", work.path + "/" + c.output});
+        const PlainRun exported = Vocatrek(args);
+        ASSERT_EQ(ExitCode(exported), 0) << exported.err;
+        const PlainRun imported = Vocatrek({"import", "-d", to.path, work.path + "/" + c.output});
+        EXPECT_EQ(ExitCode(imported), 0) << c.output << ": " << imported.err;
+        EXPECT_EQ(imported.out.rfind("added " + std::to_string(shops) + " shops (", 0), 0u) << imported.out;
+        EXPECT_EQ(imported.out.substr(imported.out.find(')')), "), 0 duplicates skipped\n") << imported.out;
+        EXPECT_EQ(to.Contents(), expected) << c.output;
+        const PlainRun again = Vocatrek({"import", "-d", to.path, work.path + "/" + c.output});
+        EXPECT_EQ(again.out, "added 0 shops, " + std::to_string(shops) + " duplicates skipped\n") << c.output;
+        EXPECT_EQ(to.Contents(), expected) << c.output;
+    }
 }
 
 TEST(CliCommands, ImportSortsNewShopsInAndTakesTheStateOption) {

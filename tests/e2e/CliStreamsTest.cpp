@@ -141,8 +141,8 @@ TEST_F(CliStreams, ExportToAFileThatCannotBeWrittenWholeLeavesTheOldOneAndNothin
 TEST_F(CliStreams, AnOutputThatTakesNothingIsToldWithItsCauseForEveryCommand) {
     Write("in.csv", "List,Name\nIL,NEW SHOP\n");
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"export"}, {"export", "--format", "vcard"}, {"find", "cad"}, {"due"}, {"check"},
-             {"import", "--dry-run", (dir / "in.csv").string()}, {"help"}}) {
+             {"export"}, {"export", "--format", "vcard"}, {"export", "--format", "vdir", "-o", (dir / "cards").string()},
+             {"find", "cad"}, {"due"}, {"check"}, {"import", "--dry-run", (dir / "in.csv").string()}, {"help"}}) {
         const SpawnResult run = Vocatrek(args, "/dev/null", "/dev/full");
         EXPECT_EQ(run.exitCode, 1) << args[0];
         EXPECT_EQ(run.err, "vocatrek: cannot write standard output: No space left on device\n") << args[0];
@@ -159,6 +159,15 @@ TEST_F(CliStreams, EndlessInputIsOneLineAndStatusOneUnderAMemoryLimit) {
         EXPECT_EQ(run.err, "vocatrek: " + shown + ":1: not CSV: a field of more than 65536 bytes\n"
                            "vocatrek: nothing imported: 1 problem in " + shown + "\n");
     }
+    // As vCards: no line ends, and a line past the bounds ends the reading.
+    SpawnSpec cards = Program(
+        UnderAddressLimit("268435456", {kVocatrek, "import", "-d", dir.string(), "--format", "vcard", "-"}));
+    cards.input = "/dev/zero";
+    const SpawnResult run = Spawn(cards);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.err,
+              "vocatrek: standard input:1: a property's name and parameters longer than 4096 bytes: no vCard\n"
+              "vocatrek: nothing imported: 1 problem in standard input\n");
 }
 
 // Rows enough to need more memory than the limit gives: the allocation
@@ -207,8 +216,10 @@ TEST_F(CliStreams, TheCommandLineSpeaksInItsOwnWords) {
     } cases[] = {
         {{"find", "acme", "cad"}, 0, "IL\t1\tACME CAD", ""},
         {{"due", "--days", "abc"}, 2, "", "vocatrek: --days takes a number of days, 0 or more; \"abc\" is not one\n"},
-        {{"export", "--format", "pdf"}, 2, "", "\"pdf\" is no format of export: csv, vcard or xlsx"},
+        {{"export", "--format", "pdf"}, 2, "", "\"pdf\" is no format of export: csv, vcard, vdir or xlsx"},
         {{"export", "--format", "xlsx"}, 2, "", "--format xlsx writes a file: give it with -o FILE.xlsx"},
+        {{"export", "--format", "vdir"}, 2, "", "--format vdir writes a folder of cards: give it with -o DIR"},
+        {{"import", "--format", "pdf", "x.pdf"}, 2, "", "\"pdf\" is no format of import: csv or vcard"},
         {{"import", "--encoding", "klingon", "x.csv"}, 2, "", "\"klingon\" is no encoding this system knows"},
         {{"help"}, 0, "Subcommands:", ""},
         {{"help", "export"}, 0, "vocatrek export [OPTIONS]", ""},

@@ -9,7 +9,7 @@ export LC_ALL=C
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/jobs" "$scratch/junk"
-touch "$scratch/shops.csv" "$scratch/notes.txt"
+touch "$scratch/shops.csv" "$scratch/cards.VCF" "$scratch/notes.txt"
 cd "$scratch"
 
 failed=0
@@ -40,9 +40,10 @@ expect "cp1252" vocatrek import --encoding cp
 expect "due" vocatrek help d
 expect "--bom" vocatrek export --b
 expect "MA MD ME MI MN MO MS MT" vocatrek find --state m
-expect "csv vcard xlsx" vocatrek export --format ""
+expect "csv vcard vdir xlsx" vocatrek export --format ""
+expect "csv vcard" vocatrek import -d jobs --format ""
 expect "jobs junk" vocatrek check -d j
-expect "jobs junk shops.csv" vocatrek import --state CA ""
+expect "cards.VCF jobs junk shops.csv" vocatrek import --state CA ""
 expect "--data --help --version -V -d -h" vocatrek -
 expect "where" vocatrek wh
 expect "--data --help -d -h" vocatrek where -

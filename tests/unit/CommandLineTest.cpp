@@ -66,6 +66,13 @@ TEST(CommandLineTest, OptionsReachTheirCommand) {
     EXPECT_FALSE(imp.inv.importOptions.noWait);
     EXPECT_TRUE(Parse({"import", "--no-wait", "shops.csv"}).inv.importOptions.noWait);
 
+    const Parsed vdir = Parse({"export", "--format", "vdir", "--state", "IL", "-o", "contacts"});
+    EXPECT_EQ(vdir.inv.exportOptions.format, ExportFormat::Vdir);
+    EXPECT_EQ(vdir.inv.exportOptions.outputFile, "contacts");
+    EXPECT_EQ(Parse({"import", "--format", "vcard", "cards"}).inv.importOptions.format, ImportFormat::Vcard);
+    EXPECT_EQ(Parse({"import", "--format", "csv", "x.vcf"}).inv.importOptions.format, ImportFormat::Csv);
+    EXPECT_EQ(imp.inv.importOptions.format, std::nullopt);
+
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
     EXPECT_EQ(due.inv.dueOptions.days, 0);
     EXPECT_EQ(due.inv.dueOptions.states, (std::vector<std::string>{"IL"}));
@@ -104,6 +111,9 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
         {{"export", "--format", "pdf"}, "usage: vocatrek export"},
         {{"export", "--state", "ZZ"}, "usage: vocatrek export"},
         {{"export", "--format", "vcard", "--bom"}, "usage: vocatrek export"},
+        {{"export", "--format", "vdir"}, "usage: vocatrek export"},
+        {{"export", "--format", "vdir", "-o", "-"}, "usage: vocatrek export"},
+        {{"import", "--format", "xlsx", "a.xlsx"}, "usage: vocatrek import"},
         {{"import"}, "usage: vocatrek import"},
         {{"import", "a.csv", "b.csv"}, "usage: vocatrek import"},
         {{"find"}, "usage: vocatrek find"},

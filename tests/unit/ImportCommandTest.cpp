@@ -86,6 +86,66 @@ TEST(ImportCommandTest, DuplicatesOfTheFileAndOfEarlierRowsAreSkippedAndTold) {
     EXPECT_EQ(NamesIn(dir.Read("TX.DAT")), (std::vector<std::string>{"NEW ONE"}));
 }
 
+std::string Card(const std::string& name, const std::string& state, const std::string& zip = "62701") {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:" + name + "\r\nADR;TYPE=WORK:;;;;" + state + ";" + zip +
+           ";\r\nEND:VCARD\r\n";
+}
+
+Imported ImportCards(const std::string& file, std::optional<ImportFormat> format = std::nullopt) {
+    PosixFileIo io;
+    std::ostringstream out, err;
+    ImportOptions options;
+    options.file = file;
+    options.format = format;
+    const int status = RunImport(io, options, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The cards of a file or of a folder's .vcf files (in the order of their
+// names, the lines counted in each) meet the duplicates, the summary and
+// the all or nothing of every import.
+TEST(ImportCommandTest, CardsOfAFileOrAFolderAreImportedAsRowsAre) {
+    testing::TempDirectory dir;
+    dir.Write("IL.DAT", RecordFile({Shop("ACME CAD")}));
+    std::filesystem::create_directory("cards");
+    dir.Write("cards/b.vcf", Card("new one", "IL") + Card("LONE STAR", "TX"));
+    dir.Write("cards/a.vcf", Card("Acme CAD", "IL") + Card("NEW ONE", "IL"));
+    dir.Write("cards/.hidden.vcf", Card("HIDDEN", "IL"));
+    dir.Write("cards/notes.txt", "not a card");
+    const Imported run = ImportCards("cards");
+    EXPECT_EQ(run.status, kDone) << run.err;
+    EXPECT_EQ(run.out, "added 2 shops (IL 1, TX 1), 2 duplicates skipped\n");
+    EXPECT_EQ(run.err,
+              "vocatrek: cards/a.vcf:1: skipped, the same Name and Zip as a shop in IL.DAT\n"
+              "vocatrek: cards/b.vcf:1: skipped, the same Name and Zip as cards/a.vcf:6\n");
+    EXPECT_EQ(NamesIn(dir.Read("IL.DAT")), (std::vector<std::string>{"ACME CAD", "NEW ONE"}));
+    EXPECT_EQ(NamesIn(dir.Read("TX.DAT")), (std::vector<std::string>{"LONE STAR"}));
+
+    // One bad card anywhere: nothing of any file is taken.
+    dir.Write("cards/c.vcf", Card("FRESH", "IL") + Card("NOWHERE", ""));
+    const std::string illinois = dir.Read("IL.DAT");
+    const Imported bad = ImportCards("cards");
+    EXPECT_EQ(bad.status, kFailed);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("vocatrek: cards/c.vcf:6: the card names no state file"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("vocatrek: nothing imported: 1 problem in cards\n"), std::string::npos) << bad.err;
+    EXPECT_EQ(dir.Read("IL.DAT"), illinois);
+
+    // A single file, by its name or told; CSV when told so.
+    dir.Write("one.VCF", Card("SOLO", "IL"));
+    const Imported one = ImportCards("one.VCF");
+    EXPECT_EQ(one.out, "added 1 shop (IL 1), 0 duplicates skipped\n") << one.err;
+    dir.Write("two.txt", Card("DUO", "IL"));
+    EXPECT_EQ(ImportCards("two.txt", ImportFormat::Vcard).out, "added 1 shop (IL 1), 0 duplicates skipped\n");
+    const Imported asCsv = ImportCards("one.VCF", ImportFormat::Csv);
+    EXPECT_NE(asCsv.err.find("unknown column \"BEGIN:VCARD\""), std::string::npos) << asCsv.err;
+
+    std::filesystem::create_directory("empty");
+    const Imported empty = ImportCards("empty");
+    EXPECT_EQ(empty.status, kFailed);
+    EXPECT_EQ(empty.err, "vocatrek: nothing imported: empty holds no .vcf file\n");
+}
+
 TEST(ImportCommandTest, ADryRunAndRowsMarkedDeletedWriteNothing) {
     testing::TempDirectory dir;
     const std::string before = RecordFile({Shop("ACME CAD")});

@@ -121,7 +121,7 @@ std::string RunTwoImports(const Directories& d, const Import& a, const Import& b
             };
             std::ostringstream out, err;
             const int status =
-                RunImport(io, {.state = std::nullopt, .dryRun = false, .noWait = false, .file = "b.csv", .encoding = "", .ignoreUnknown = false}, out, err, pause);
+                RunImport(io, {.state = std::nullopt, .dryRun = false, .noWait = false, .file = "b.csv", .encoding = "", .ignoreUnknown = false, .format = std::nullopt}, out, err, pause);
             const std::string said = out.str() + err.str();
             (void)!::write(bSaid.fds[1], said.data(), said.size());
             return status;
@@ -149,7 +149,7 @@ std::string RunTwoImports(const Directories& d, const Import& a, const Import& b
         startB();
     };
     std::ostringstream out, err;
-    EXPECT_EQ(RunImport(io, {.state = std::nullopt, .dryRun = false, .noWait = false, .file = "a.csv", .encoding = "", .ignoreUnknown = false}, out, err), kDone)
+    EXPECT_EQ(RunImport(io, {.state = std::nullopt, .dryRun = false, .noWait = false, .file = "a.csv", .encoding = "", .ignoreUnknown = false, .format = std::nullopt}, out, err), kDone)
         << err.str();
     aSaid = out.str() + err.str();
     fs::current_path(previous);

@@ -42,23 +42,37 @@ TEST(VcardExportTest, LongLinesFoldAt75OctetsWithoutSplittingACharacter) {
     EXPECT_EQ(out.substr(0, 76), "NOTE:" + std::string(69, 'x') + "\r\n");
 }
 
-TEST(VcardExportTest, ACardCarriesNameAddressNumbersAndNote) {
+constexpr const char* kUuid = "5053312d-6097-5947-a195-e012345ce763";
+
+TEST(VcardExportTest, ACardCarriesUidNameAddressNumbersNoteCategoriesAndItsStateFile) {
     std::string out;
-    AppendVcard(out, PackRecord(Shop("ACME; CAD")));
+    AppendVcard(out, "TX", PackRecord(Shop("ACME; CAD")), kUuid);
     EXPECT_EQ(out,
-              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:ACME\\; CAD\r\nN:;;;;\r\nORG:ACME\\; CAD\r\n"
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:urn:uuid:5053312d-6097-5947-a195-e012345ce763\r\n"
+              "FN:ACME\\; CAD\r\nN:;;;;\r\nORG:ACME\\; CAD\r\n"
               "ADR;TYPE=WORK:;;12 MAIN ST;SPRINGFIELD;IL;62701;USA\r\n"
               "TEL;TYPE=WORK,VOICE:(217) 555-0100\r\nTEL;TYPE=WORK,FAX:(217) 555-0199\r\n"
-              "NOTE:Attention: HIRING DESK\\nCAD DRAFTING\\nLast sent: 01/02/03\r\nEND:VCARD\r\n");
+              "NOTE:Attention: HIRING DESK\\nCAD DRAFTING\\nLast sent: 01/02/03\r\n"
+              "CATEGORIES:Vocatrek,TX\r\nX-VOCATREK-STATE:TX\r\nEND:VCARD\r\n");
 }
 
-TEST(VcardExportTest, NumbersOfNoneAreLeftOut) {
-    JobShopRecord shop = Shop("A");
-    shop[Field::Phone] = "None";
-    shop[Field::Fax] = "None          ";
-    std::string out;
-    AppendVcard(out, PackRecord(shop));
-    EXPECT_EQ(out.find("TEL"), std::string::npos) << out;
+TEST(VcardExportTest, NumbersOfNoneAreLeftOutAndAStatusOtherThanNIsKept) {
+    struct Case {
+        const char* status;
+        const char* line;  // the status line; empty: none
+    };
+    const Case cases[] = {{"N", ""}, {" ", ""}, {"D", "X-VOCATREK-STATUS:D\r\n"}, {"Y", "X-VOCATREK-STATUS:Y\r\n"}};
+    for (const Case& c : cases) {
+        JobShopRecord shop = Shop("A", c.status);
+        shop[Field::Phone] = "None";
+        shop[Field::Fax] = "None          ";
+        std::string out;
+        AppendVcard(out, "IL", PackRecord(shop), kUuid);
+        EXPECT_EQ(out.find("TEL"), std::string::npos) << out;
+        const auto at = out.find("X-VOCATREK-STATUS");
+        EXPECT_EQ(at == std::string::npos ? std::string() : out.substr(at, out.find("\r\n", at) + 2 - at), c.line)
+            << c.status;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+// The cards through address-book programs nobody here wrote, on the demo
+// directory: khard lists every card of `export --format vdir` (none
+// refused); vdirsyncer syncs the folder to a Radicale server this test
+// starts on a local port, and after one shop is edited and the export
+// run again exactly one card changes on the server, after one is deleted
+// exactly one is gone. Neither is needed to build or test Vocatrek:
+// without them the cases are skipped with one line saying so.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "store/JobShopRecord.h"
+#include "support/Spawn.h"
+
+extern char** environ;
+
+namespace vocatrek::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVocatrek = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
+const std::string kMkdemo = std::string(VOCATREK_BIN_DIR) + "/mkdemo";
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::size_t CountLines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool Answers(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+// Radicale on a port of 127.0.0.1 the system chooses (it says which in
+// its log), its storage in a folder, no authentication asked; stopped by
+// its process id.
+class RadicaleServer {
+public:
+    RadicaleServer(const fs::path& storage, const fs::path& log) : log_(log) {
+        const std::vector<std::string> args = {
+            "radicale", "-C", "", "--server-hosts", "127.0.0.1:0", "--storage-filesystem-folder", storage.string(),
+            "--auth-type", "none", "--rights-type", "authenticated", "--logging-level", "info"};
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (::posix_spawnp(&pid_, "radicale", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RadicaleServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int k = 0; k < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid_, &status, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+    RadicaleServer(const RadicaleServer&) = delete;
+    RadicaleServer& operator=(const RadicaleServer&) = delete;
+
+    // Polls its log for the port it listens on, then the port until it
+    // answers; false when it ends first or 30 seconds pass.
+    bool WaitUntilItAnswers() {
+        if (pid_ <= 0) return false;
+        static const std::regex kListening(R"(Listening on '\[?127\.0\.0\.1\]?:(\d+)')");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return false;
+            }
+            std::smatch match;
+            const std::string text = log();
+            if (port_ == 0 && std::regex_search(text, match, kListening)) port_ = std::stoi(match[1].str());
+            if (port_ != 0 && Answers(port_)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    int port() const { return port_; }
+    std::string log() const { return ReadAll(log_); }
+
+private:
+    fs::path log_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+class AddressBookClients : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vocatrek-cards-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        const SpawnResult demo = Spawn(Program({kMkdemo, (dir / "data").string()}));
+        ASSERT_EQ(demo.exitCode, 0) << demo.err;
+        // The shops the export lists: those not marked deleted.
+        for (const auto& entry : fs::directory_iterator(dir / "data")) {
+            const std::string file = ReadAll(entry.path());
+            for (std::size_t at = 0; at + kRecordBytes <= file.size(); at += kRecordBytes)
+                if (file[at + kRecordBytes - 1] != 'Y') ++shops;
+        }
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    SpawnResult Vocatrek(std::vector<std::string> args) {
+        args.insert(args.begin(), {kVocatrek, "-d", (dir / "data").string()});
+        return Spawn(Program(args));
+    }
+    // A program of the system with a home of the test's own.
+    SpawnResult Client(std::vector<std::string> argv, const std::string& input = "/dev/null") {
+        SpawnSpec spec = Program(std::move(argv));
+        spec.input = input;
+        spec.env = {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "home" / ".config").string(),
+                    "XDG_DATA_HOME=" + (dir / "home" / ".local/share").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+        spec.limit = std::chrono::seconds(120);
+        return Spawn(spec);
+    }
+    std::string ExportCards() {
+        const SpawnResult run = Vocatrek({"export", "--format", "vdir", "-o", (dir / "cards").string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    }
+    // The first shop of a state file not marked deleted changed in place,
+    // as the program would.
+    void ChangeShop(const std::string& state, std::size_t offset, const std::string& bytes) {
+        const fs::path file = dir / "data" / (state + ".DAT");
+        std::string data = ReadAll(file);
+        std::size_t at = 0;
+        while (at + kRecordBytes <= data.size() && data[at + kRecordBytes - 1] == 'Y') at += kRecordBytes;
+        ASSERT_LE(at + kRecordBytes, data.size()) << state;
+        data.replace(at + offset, bytes.size(), bytes);
+        WriteAll(file, data);
+    }
+
+    fs::path dir;
+    std::size_t shops = 0;
+};
+
+// The cards a server holds: its files, by name, with their text.
+std::map<std::string, std::string> CardsIn(const fs::path& collection) {
+    std::map<std::string, std::string> cards;
+    for (const auto& entry : fs::directory_iterator(collection))
+        if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
+            cards[entry.path().filename().string()] = ReadAll(entry.path());
+    return cards;
+}
+
+TEST_F(AddressBookClients, KhardListsEveryCardOfTheDemoDirectory) {
+    if (FindProgram("khard").empty()) GTEST_SKIP() << "khard is not installed: the cards are not shown to it";
+    ExportCards();
+    WriteAll(dir / "khard.conf", "[addressbooks]\n[[vocatrek]]\npath = " + (dir / "cards").string() +
+                                     "\n[general]\ndebug = no\n[vcard]\nskip_unparsable = no\n");
+    const SpawnResult list = Client({"khard", "-c", (dir / "khard.conf").string(), "list", "--parsable"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    // A card khard refuses is told on standard error.
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(CountLines(list.out), shops) << list.out;
+    std::set<std::string> uids;
+    for (std::size_t at = 0; at < list.out.size();) {
+        const std::size_t end = list.out.find('\n', at);
+        uids.insert(list.out.substr(at, list.out.find('\t', at) - at));
+        at = end + 1;
+    }
+    EXPECT_EQ(uids.size(), shops);
+    EXPECT_EQ(uids.begin()->rfind("urn:uuid:", 0), 0u) << *uids.begin();
+    std::cout << "khard listed " << CountLines(list.out) << " of " << shops << " cards, refused none\n";
+}
+
+TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServerCardByCard) {
+    for (const char* program : {"vdirsyncer", "radicale"})
+        if (FindProgram(program).empty())
+            GTEST_SKIP() << program << " is not installed: the cards are not synced to a server";
+    // The address book on the server, as Radicale lays it out.
+    const fs::path collection = dir / "server" / "collection-root" / "test" / "contacts";
+    fs::create_directories(collection);
+    WriteAll(collection / ".Radicale.props", "{\"tag\": \"VADDRESSBOOK\"}");
+    RadicaleServer server(dir / "server", dir / "radicale.log");
+    ASSERT_TRUE(server.WaitUntilItAnswers()) << server.log();
+
+    EXPECT_EQ(ExportCards(), std::to_string(shops) + " cards in " + (dir / "cards").string() + ": " +
+                                 std::to_string(shops) + " added, 0 rewritten, 0 unchanged, 0 removed\n");
+    // The configuration of the README's "On your phone", on this server.
+    WriteAll(dir / "vdirsyncer.conf",
+             "[general]\nstatus_path = \"" + (dir / "status").string() + "/\"\n\n"
+             "[pair vocatrek]\na = \"vocatrek_local\"\nb = \"vocatrek_remote\"\ncollections = null\n"
+             "conflict_resolution = \"a wins\"\n\n"
+             "[storage vocatrek_local]\ntype = \"filesystem\"\npath = \"" + (dir / "cards").string() + "/\"\n"
+             "fileext = \".vcf\"\n\n"
+             "[storage vocatrek_remote]\ntype = \"carddav\"\nurl = \"http://127.0.0.1:" +
+                 std::to_string(server.port()) + "/test/contacts/\"\nusername = \"test\"\npassword = \"test\"\n");
+    WriteAll(dir / "yes", "y\n");
+    const std::string config = (dir / "vdirsyncer.conf").string();
+    const SpawnResult discover = Client({"vdirsyncer", "-c", config, "discover"}, (dir / "yes").string());
+    ASSERT_EQ(discover.exitCode, 0) << discover.out << discover.err << server.log();
+    auto sync = [&] {
+        const SpawnResult run = Client({"vdirsyncer", "-c", config, "sync"});
+        EXPECT_EQ(run.exitCode, 0) << run.out << run.err << server.log();
+        EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
+    };
+    sync();
+    const std::map<std::string, std::string> first = CardsIn(collection);
+    EXPECT_EQ(first.size(), shops);
+
+    // A shop's phone edited: the same card, another text, and only it.
+    ChangeShop("IL", 119, "(312) 555-9999");
+    const std::string edited = ExportCards();
+    EXPECT_NE(edited.find(": 0 added, 1 rewritten, " + std::to_string(shops - 1) + " unchanged, 0 removed"),
+              std::string::npos)
+        << edited;
+    sync();
+    const std::map<std::string, std::string> second = CardsIn(collection);
+    ASSERT_EQ(second.size(), first.size());
+    std::size_t changed = 0;
+    for (const auto& [name, card] : second) {
+        ASSERT_TRUE(first.contains(name)) << name;
+        if (card == first.at(name)) continue;
+        ++changed;
+        EXPECT_NE(card.find("(312) 555-9999"), std::string::npos) << card;
+    }
+    EXPECT_EQ(changed, 1u);
+
+    // A shop of another state marked deleted: its card goes, nothing else.
+    ChangeShop("TX", 185, "Y");
+    const std::string deleted = ExportCards();
+    EXPECT_NE(deleted.find(": 0 added, 0 rewritten, " + std::to_string(shops - 1) + " unchanged, 1 removed"),
+              std::string::npos)
+        << deleted;
+    sync();
+    const std::map<std::string, std::string> third = CardsIn(collection);
+    EXPECT_EQ(third.size(), second.size() - 1);
+    for (const auto& [name, card] : third) EXPECT_EQ(card, second.at(name)) << name;
+    std::cout << "server: " << first.size() << " cards; after the edit " << second.size() << " with " << changed
+              << " changed; after the delete " << third.size() << "\n";
+}
+
+}  // namespace
+}  // namespace vocatrek::e2e
