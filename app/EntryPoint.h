@@ -11,6 +11,7 @@ enum class EntryPoint {
     ChooseState,
     StateMenu,
     FindInAllStates,
+    ShopsDue,
     OpenViewer,
     ShowRecord,
     ViewerCommand,

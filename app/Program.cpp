@@ -13,6 +13,7 @@
 #include "app/printing/PrintEntry.h"
 #include "app/ProgramState.h"
 #include "app/screens/QuitProgram.h"
+#include "app/screens/ShopsDue.h"
 #include "app/StartUp.h"
 #include "app/screens/StateSelection.h"
 #include "app/screens/Viewer.h"
@@ -29,6 +30,7 @@ EntryFunction FunctionOf(EntryPoint entry) {
         case EntryPoint::ChooseState: return ChooseState;
         case EntryPoint::StateMenu: return StateMenu;
         case EntryPoint::FindInAllStates: return FindInAllStates;
+        case EntryPoint::ShopsDue: return ShopsDue;
         case EntryPoint::OpenViewer: return OpenViewer;
         case EntryPoint::ShowRecord: return ShowRecord;
         case EntryPoint::ViewerCommand: return ViewerCommand;

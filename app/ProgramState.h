@@ -78,6 +78,7 @@ struct ProgramState {
     // have changed or compacted the file since).
     RecordBytes shownRecord{};
     std::string findText;             // the last text found (code page 437), for n and N
+    int dueDays = 30;                 // the days the last list of shops due was asked for
     std::string programDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
     // The data directory, as the user would type it, when the launcher
     // found it new (no state file yet): the state list says so once.

@@ -66,23 +66,10 @@ struct DueList::Kept {
 static_assert(sizeof(DueList::Kept) == 48);
 
 DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops)
-    : today_(DaysFromEpoch(today)), days_(days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
-      perDay_(kDaySlots, 0) {
+    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)), perDay_(kDaySlots, 0) {
     // Room for all at once: pages are the system's only once written, and
     // a vector that grew would copy itself into new ones each time.
     memory_.reserve(memoryShops_);
-    // Two-digit year yy and month: the slot of its first day, and its days.
-    for (int yy = 0; yy < 100; ++yy) {
-        for (int month = 1; month <= 12; ++month) {
-            const CalendarDate first{.year = yy >= 69 ? 1900 + yy : 2000 + yy, .month = month, .day = 1};
-            CalendarDate next = first;
-            next.year += month == 12 ? 1 : 0;
-            next.month = month == 12 ? 1 : month + 1;
-            months_[static_cast<std::size_t>(yy * 12 + month - 1)] = {
-                .first = static_cast<std::uint16_t>(DaysFromEpoch(first) - kFirstDay + 1),
-                .days = static_cast<std::uint8_t>(DaysFromEpoch(next) - DaysFromEpoch(first))};
-        }
-    }
 }
 
 DueList::~DueList() {
@@ -90,31 +77,9 @@ DueList::~DueList() {
 }
 
 void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
-    if (MarkedDeleted(record)) return;
-    // Most dates are six digits: their day through the table of months,
-    // and every other form the long way.
-    const char* parts = record.data() + Spec(Field::LastSent1).offset;
-    if (std::all_of(parts, parts + 6, [](char c) { return c >= '0' && c <= '9'; })) {
-        const int month = (parts[0] - '0') * 10 + (parts[1] - '0');
-        const int dayOfMonth = (parts[2] - '0') * 10 + (parts[3] - '0');
-        const int year = (parts[4] - '0') * 10 + (parts[5] - '0');
-        if (month >= 1 && month <= 12 && dayOfMonth >= 1) {
-            const MonthSlot& slot = months_[static_cast<std::size_t>(year * 12 + month - 1)];
-            if (dayOfMonth <= slot.days) {
-                const std::uint16_t day = static_cast<std::uint16_t>(slot.first + dayOfMonth - 1);
-                if (today_ - (kFirstDay + day - 1) <= days_) return;
-                Kept shop;
-                shop.day = day;
-                shop.state = static_cast<std::uint8_t>(state);
-                shop.number = number;
-                std::memcpy(shop.name, record.data() + Spec(Field::Name).offset, kNameBytes);
-                Keep(shop);
-                return;
-            }
-        }
-    }
-    const LastSent sent = ReadLastSent(record);
-    if (sent.kind == LastSent::Kind::Never) {
+    const std::optional<FollowUp> due = rule_.Due(record);
+    if (!due) return;
+    if (due->kind == FollowUp::Kind::NeverSent) {
         char* at = out_.Reserve(kMaxLineBytes);
         at = WriteText(at, kStateTable[static_cast<std::size_t>(state)].code());
         *at++ = '\t';
@@ -129,13 +94,11 @@ void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
     shop.state = static_cast<std::uint8_t>(state);
     shop.number = number;
     std::memcpy(shop.name, record.data() + Spec(Field::Name).offset, kNameBytes);
-    if (sent.kind == LastSent::Kind::NotADate) {
+    if (due->kind == FollowUp::Kind::NotADate) {
         shop.day = 0;
         shop.sentBytes = static_cast<std::uint8_t>(LastSentBytes(record, shop.sent));
     } else {
-        const long day = DaysFromEpoch(sent.date);
-        if (today_ - day <= days_) return;
-        shop.day = static_cast<std::uint16_t>(day - kFirstDay + 1);
+        shop.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
     }
     Keep(shop);
 }
@@ -255,7 +218,7 @@ void DueList::WriteKept(const Kept& shop) {
     } else if (shop.day == lastDay_) {
         at = WriteText(at, std::string_view(lastDate_, sizeof lastDate_));
         *at++ = '\t';
-        at = WriteNumber(at, today_ - (kFirstDay + shop.day - 1));
+        at = WriteNumber(at, rule_.today() - (kFirstDay + shop.day - 1));
         *at++ = '\n';
     } else {
         const long day = kFirstDay + shop.day - 1;
@@ -270,7 +233,7 @@ void DueList::WriteKept(const Kept& shop) {
         std::memcpy(lastDate_, date, sizeof lastDate_);
         lastDay_ = shop.day;
         *at++ = '\t';
-        at = WriteNumber(at, today_ - day);
+        at = WriteNumber(at, rule_.today() - day);
         *at++ = '\n';
     }
     out_.Commit(at);

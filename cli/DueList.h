@@ -1,8 +1,7 @@
 #pragma once
-// Whom to follow up: shops not marked deleted whose last résumé went out
-// more than a number of days ago, or never. Never sent first, then the
-// dates that are not dates, then the oldest first; ties in the order of
-// the state list and the file. One line each, tab-separated: code,
+// Whom to follow up, by the rule and in the order of store/FollowUps.h
+// (never sent, then the dates that are not dates, then the oldest first;
+// ties in the order of the state list and the file). One line each, tab-separated: code,
 // record number, name, the date (YYYY-MM-DD, or the text that is no
 // date) and the days ago ("never", "not a date").
 //
@@ -27,6 +26,7 @@
 
 #include "cli/LastSent.h"
 #include "cli/OutputBuffer.h"
+#include "store/FollowUps.h"
 #include "store/JobShopRecord.h"
 
 namespace vocatrek::cli {
@@ -60,8 +60,7 @@ private:
     void Spill();
     void WriteKept(const Kept& shop);
 
-    long today_;
-    int days_;
+    FollowUpRule rule_;
     OutputBuffer& out_;
     std::size_t memoryShops_;
     std::vector<Kept> memory_;
@@ -71,11 +70,6 @@ private:
     std::uint64_t spilled_ = 0;  // in the temporary file
     std::vector<std::uint64_t> runEnds_;  // where each run in the file ends, in shops
     int spool_ = -1;             // the temporary file; -1 until needed
-    struct MonthSlot {
-        std::uint16_t first = 0;  // the slot of perDay_ of its first day
-        std::uint8_t days = 0;
-    };
-    std::array<MonthSlot, 1200> months_{};  // by two-digit year * 12 + month - 1
     std::uint16_t lastDay_ = 0;  // the day of the last date written (0: none)
     char lastDate_[10]{};        // its YYYY-MM-DD
 };

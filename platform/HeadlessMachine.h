@@ -76,6 +76,8 @@ public:
     int suspends = 0;                     // Ctrl+Z taken
     int presents = 0;
     std::int64_t nowMs = 0;               // the virtual clock
+    // The time of day at nowMs 0 (2026-12-25 12:00 UTC), moving with it.
+    std::time_t startTime = 1798200000;
     int blockingWaits = 0;                // polls that had to wait for input
     bool recordFrames = false;            // keep a copy of the screen on Present()
     std::vector<TextScreen> frames;
@@ -93,6 +95,7 @@ public:
     bool Pause(int ms) override;
     std::int64_t Milliseconds() override { return nowMs; }
     void Bell() override { ++bells; }
+    std::time_t Now() override { return startTime + static_cast<std::time_t>(nowMs / 1000); }
     void Present() override;
 
 private:

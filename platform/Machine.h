@@ -16,6 +16,7 @@
 //    KeyWaiting() is true only when a key is at the head of the queue.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <span>
 #include <string>
@@ -95,6 +96,9 @@ public:
     // (the virtual clock of a headless machine): how long work has run.
     virtual std::int64_t Milliseconds() = 0;
     virtual void Bell() = 0;
+    // The time of day, as the system counts it (seconds since 1970): what
+    // today is.
+    virtual std::time_t Now() { return std::time(nullptr); }
 
     // Brings the display up to date now (used by animations that must be
     // seen step by step). Drawing alone never presents.

@@ -1,21 +1,16 @@
 #include "store/FindShops.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "platform/FatalError.h"
+#include "store/EveryStateFile.h"
 #include "store/ShopMatch.h"
 #include "store/StateTable.h"
 
 namespace vocatrek {
 
 namespace {
-
-// Records read at a time by the search of every state: three quarters of
-// a megabyte, so the largest file is a few dozen reads.
-constexpr std::size_t kAllStatesBlockRecords = 4096;
 
 // A state file opened only to read it; false when there is none, or
 // something other than a regular file under its name (a FIFO holds no
@@ -43,15 +38,6 @@ std::int16_t FindInRecords(FileIo& io, StateFileChannel& channel, const ShopSear
     return 0;
 }
 
-bool GoOn(const SearchGoOn& goOn, int row, std::exception_ptr& failure) {
-    try {
-        return goOn(row);
-    } catch (...) {
-        failure = std::current_exception();
-        return false;
-    }
-}
-
 }  // namespace
 
 std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int16_t count,
@@ -74,44 +60,20 @@ std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int
 FoundShops FindShopsInAllStates(FileIo& io, std::string_view text, std::size_t limit, const SearchGoOn& goOn) {
     FoundShops found;
     const ShopSearch search(text);
-    std::vector<RecordBytes> block(kAllStatesBlockRecords);
-    // What goOn throws (the terminal gone while a key was looked for) is
-    // not the file's: it is kept apart and thrown on once the file is left.
-    std::exception_ptr callerFailure;
-    for (int row = 0; row < kStateCount && !found.more && !found.stopped; ++row) {
-        const std::string name(kStateTable[static_cast<std::size_t>(row)].file);
-        StateFileChannel channel;
-        ChannelGuard guard(io, channel);
-        try {
-            switch (OpenStateFileToRead(io, channel, name)) {
-                case ReadOpening::Missing: continue;
-                case ReadOpening::NotRegular: found.passedOver.push_back(row); continue;
-                case ReadOpening::Opened: break;
-            }
-            ReadRecordBlocks(io, channel, CountRecords(io, channel), block,
-                             [&](std::int32_t first, std::span<const RecordBytes> records) {
-                                 if (goOn && !GoOn(goOn, row, callerFailure)) {
-                                     found.stopped = !callerFailure;
-                                     return false;
-                                 }
-                                 for (std::size_t r = search.NextFound(records, 0); r < records.size();
-                                      r = search.NextFound(records, r + 1)) {
-                                     if (found.shops.size() == limit) {
-                                         found.more = true;
-                                         return false;
-                                     }
-                                     found.shops.push_back(
-                                         {row, static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)),
-                                          records[r]});
-                                 }
-                                 return true;
-                             });
-            CloseStateFile(io, channel);
-        } catch (const FatalError&) {
-            if (!callerFailure) found.passedOver.push_back(row);
+    found.passedOver = ReadEveryStateFile(io, [&](int row, std::int32_t first, std::span<const RecordBytes> records) {
+        if (goOn && !goOn(row)) {
+            found.stopped = true;
+            return false;
         }
-        if (callerFailure) std::rethrow_exception(callerFailure);
-    }
+        for (std::size_t r = search.NextFound(records, 0); r < records.size(); r = search.NextFound(records, r + 1)) {
+            if (found.shops.size() == limit) {
+                found.more = true;
+                return false;
+            }
+            found.shops.push_back({row, static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)), records[r]});
+        }
+        return true;
+    });
     return found;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // holds the date or a later one already, or the shop is marked deleted
 // (compaction drops it). True when the record was written.
 bool SetLastSentOf(FileIo& io, StateFileChannel& channel, const ContactedShop& shop, const CalendarDate& date,
-                   bool& vanished) {
+                   bool& vanished, RecordBytes& now) {
     const std::optional<std::int16_t> at = LocateRecordBytes(io, channel, shop.shownAt, shop.shown);
     vanished = !at;
     if (!at || MarkedDeleted(shop.shown)) return false;
@@ -23,6 +23,7 @@ bool SetLastSentOf(FileIo& io, StateFileChannel& channel, const ContactedShop& s
     JobShopRecord record = UnpackRecord(shop.shown);
     SetLastSent(record, date);
     WriteRecord(io, channel, *at, record);
+    now = PackRecord(record);
     return true;
 }
 
@@ -36,7 +37,11 @@ ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops
     for (const ContactedShop& shop : shops)
         if (std::find(files.begin() + 1, files.end(), shop.stateFile) == files.end()) files.push_back(shop.stateFile);
     StateFileLock lock(io);
-    if (lock.Take(files, waiter) == LockOutcome::GaveUp) return {RecordingOutcome::GaveUp, 0, 0, 0, {}, {}, {}};
+    if (lock.Take(files, waiter) == LockOutcome::GaveUp) {
+        result.outcome = RecordingOutcome::GaveUp;
+        return result;
+    }
+    for (const ContactedShop& shop : shops) result.now.push_back(shop.shown);
 
     std::vector<Contact> contacts;
     for (const ContactedShop& shop : shops)
@@ -51,10 +56,11 @@ ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops
             OpenStateFile(io, channel, files[i]);
             ChannelGuard guard(io, channel);
             bool written = false;
-            for (const ContactedShop& shop : shops) {
+            for (std::size_t k = 0; k < shops.size(); ++k) {
+                const ContactedShop& shop = shops[k];
                 if (shop.stateFile != files[i]) continue;
                 bool vanished = false;
-                if (SetLastSentOf(io, channel, shop, date, vanished)) {
+                if (SetLastSentOf(io, channel, shop, date, vanished, result.now[k])) {
                     ++result.lastSentSet;
                     written = true;
                 }

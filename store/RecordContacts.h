@@ -48,6 +48,10 @@ struct ContactsRecorded {
     // Shops not found as listed (looked for only when a résumé went out):
     // contact recorded, Last Sent not set.
     int vanished = 0;
+    // Each shop's bytes afterwards, in the order given: as written when
+    // its Last Sent took the date, else as it was listed. What finds it
+    // again after the re-sort.
+    std::vector<RecordBytes> now;
     std::vector<std::string> resorted;   // the state files re-sorted, in the order done
     std::vector<StrayBytesKept> stray;   // what each re-sort kept of a cut-off last record
     // Every change is saved; this re-sort failed, its work files removed,

@@ -32,6 +32,7 @@ struct Menu {
     int count;
     int barAttr;
     std::span<const std::string> items;
+    std::span<const int> itemAttrs;
 
     int height = 0;          // inner height: items per column
     int visibleColumns = 0;  // inner width \ columnWidth, at least 1
@@ -44,7 +45,13 @@ struct Menu {
     // Highlight bar, 0-based screen cells, so it can be taken back.
     bool highlighted = false;
     int highlightRow = 0, highlightLeft = 0;
+    int highlightedItem = 0;
 };
+
+int ItemAttr(const Menu& m, int item) {
+    return item >= 0 && static_cast<std::size_t>(item) < m.itemAttrs.size() ? m.itemAttrs[static_cast<std::size_t>(item)]
+                                                                           : m.panel.textAttr;
+}
 
 void Draw(Menu& m) {
     HideMouse(m.tk);
@@ -54,7 +61,7 @@ void Draw(Menu& m) {
         const int column = relative / m.height;
         if (column >= m.visibleColumns) break;
         PanelWriteText(m.tk, m.number, column * m.columnWidth, relative % m.height, m.items[i],
-                       m.columnWidth, m.panel.textAttr);
+                       m.columnWidth, ItemAttr(m, i));
     }
 }
 
@@ -93,13 +100,14 @@ void Place(Menu& m) {
     RecolourRect(screen, m.highlightRow, m.highlightLeft, m.highlightRow,
                  m.highlightLeft + m.columnWidth - 1, attr);
     m.highlighted = true;
+    m.highlightedItem = m.selection;
 }
 
 void MoveTo(Menu& m, int selection) {
     HideMouse(m.tk);
     if (m.highlighted)
         RecolourRect(m.tk.Screen(), m.highlightRow, m.highlightLeft, m.highlightRow,
-                     m.highlightLeft + m.columnWidth - 1, m.panel.textAttr);
+                     m.highlightLeft + m.columnWidth - 1, ItemAttr(m, m.highlightedItem));
     m.selection = selection;
     Place(m);
 }
@@ -223,7 +231,7 @@ MenuOutcome PopupMenu(Toolkit& tk, int number, const MenuSpec& spec) {
         count < 1 || count > kMaxItems)
         return {};
 
-    Menu m{tk, number, panel, spec.columnWidth, count, spec.barAttr, spec.items};
+    Menu m{tk, number, panel, spec.columnWidth, count, spec.barAttr, spec.items, spec.itemAttrs};
     m.height = panel.innerHeight;
     m.visibleColumns = panel.innerWidth / spec.columnWidth;
     const int lastColumn = (count - 1) / m.height;

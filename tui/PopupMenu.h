@@ -25,6 +25,10 @@ struct MenuSpec {
     // A key matches by its character code when it has one (the same
     // character from the main keys or the keypad), else by its whole code.
     std::span<const KeyCode> exitKeys = {};
+    // The attribute each item is written in, item 0 first (one that stands
+    // out from the others); empty, or past its end: the panel's text
+    // attribute. The highlight is the same on every item.
+    std::span<const int> itemAttrs = {};
 };
 
 enum class MenuEnding {

@@ -69,14 +69,20 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
     return CharacterOf(key);
 }
 
-void StatusRowNotice::Show(std::string_view text) {
+void StatusRowNotice::Show(std::string_view text) { Draw(kTextCol, text.substr(0, std::min(text.size(), kMaxText))); }
+
+void StatusRowNotice::ShowWide(std::string_view text) {
+    Draw(kNoteCol, text.substr(0, std::min(text.size(), kMaxNote)));
+}
+
+void StatusRowNotice::Draw(int col, std::string_view text) {
     TextScreen& screen = tk_.Screen();
     if (!shown_) {
         ClearStatusNote(tk_);
         under_ = SaveRow(screen);
         shown_ = true;
     }
-    DrawStatusRow(screen, kTextCol, text.substr(0, std::min(text.size(), kMaxText)));
+    DrawStatusRow(screen, col, text);
 }
 
 void StatusRowNotice::Close() {

@@ -31,10 +31,15 @@ public:
 
     // Shows text (at most 50 characters), over the one shown before.
     void Show(std::string_view text);
+    // The same for a longer text, which stands where a passing note does
+    // (from column 2, at most 78 characters).
+    void ShowWide(std::string_view text);
     void Close();
     bool shown() const { return shown_; }
 
 private:
+    void Draw(int col, std::string_view text);
+
     Toolkit& tk_;
     bool shown_ = false;
     std::array<std::uint8_t, 2 * TextScreen::kCols> under_{};  // row 25 before the notice

@@ -6,7 +6,9 @@
 #include "app/widgets/EditLine.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
+#include "store/AlreadyListed.h"
 #include "store/RecordChanges.h"
+#include "store/StateTable.h"
 #include "store/StateFile.h"
 #include "tui/Services.h"
 #include "tui/StatusMessage.h"
@@ -41,6 +43,13 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height =
                            .bossKeyItem = Boss, .help = HelpText::AddEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
+// Saving a shop listed already asks first.
+enum ConfirmSlot : std::int16_t { SaveAnyway, BackToForm, kConfirmSize };
+constexpr std::string_view kConfirmLabels[kConfirmSize] = {"  Save Anyway", "  Back to the Form"};
+constexpr MenuBox kConfirm = {.panel = PanelNumber::ConfirmMenu, .top = 11, .height = 4,
+                              .title = "Already Listed", .items = kConfirmLabels};
+static_assert(FitsSaveArea(MenuBoxPanel(kConfirm), kConfirm.panel));
+
 // An empty record of the current state: its code is the data file's name
 // without ".DAT".
 void StartNewRecord(ProgramState& ps) {
@@ -56,9 +65,39 @@ struct AddEnd {
     SaveResult save{};     // Saved: how the save went
 };
 
+}  // namespace
+
+std::string AlreadyListedMessage(const FoundShop& listed) {
+    auto trimmed = [&](Field field) {
+        const std::string_view text = FieldBytes(listed.bytes, field);
+        const auto end = text.find_last_not_of(' ');
+        return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+    };
+    return "Already listed: " + std::string(kStateTable[static_cast<std::size_t>(listed.stateRow)].code()) + " " +
+           trimmed(Field::Name) + ", " + trimmed(Field::City);
+}
+
+namespace {
+
+// Whether the entry is to be saved although a shop like it is listed
+// (the same shop in this state, or its phone number in any): true when
+// none is, or "  Save Anyway" is chosen; false for "  Back to the Form"
+// or Esc. Row 25 names the shop listed while the question is asked.
+bool SaveDespiteListed(ProgramState& ps) {
+    const std::optional<int> state = FindStateByCode(ps.StateFile.substr(0, 2));
+    if (!state) return true;
+    const std::optional<FoundShop> listed = FindListedShop(ps.io, *state, PackRecord(ps.record));
+    if (!listed) return true;
+    StatusRowNotice named(ps.tk);
+    named.ShowWide(AlreadyListedMessage(*listed));
+    const PopupGuard confirm = OpenMenuBox(ps, kConfirm);
+    return RunMenuBox(ps, kConfirm, BackToForm) == SaveAnyway;
+}
+
 // One entry: the empty form numbered newNumber, the field editor, then the
 // add menu over the form; both are closed (menu, then form) when this
-// returns. A saved entry is appended while they are still shown.
+// returns. A saved entry is appended while they are still shown; one
+// like a shop listed already goes back to the form when the user says so.
 AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
     Toolkit& tk = ps.tk;
     const WindowGuard form = OpenRecordForm(tk, kTitle, kTitleCol);
@@ -67,14 +106,21 @@ AddEnd AddOnForm(ProgramState& ps, std::int16_t newNumber) {
     StartNewRecord(ps);
     EditFields(ps);
 
-    PopupGuard menu = OpenMenuBox(ps, kMenu);
-    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    std::optional<PopupGuard> menu;
+    menu.emplace(OpenMenuBox(ps, kMenu));
+    std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    while ((item == SaveAndAddAnother || item == SaveAndReturn) && !SaveDespiteListed(ps)) {
+        menu.reset();
+        EditFields(ps);
+        menu.emplace(OpenMenuBox(ps, kMenu));
+        item = ChooseFromMenuBox(ps, kMenu);
+    }
     if (!item) return {.way = AddEnd::Way::Left};
     switch (*item) {
         case SaveAndAddAnother:
         case SaveAndReturn:
             return {.way = AddEnd::Way::Saved, .another = *item == SaveAndAddAnother,
-                    .save = SaveNewRecord(ps, menu)};
+                    .save = SaveNewRecord(ps, *menu)};
         case AbortAndAddAnother:
         case AbortAndReturn:
             return {.way = AddEnd::Way::Aborted, .another = *item == AbortAndAddAnother};

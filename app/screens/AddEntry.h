@@ -2,11 +2,13 @@
 // Adding new shops to the current state: an empty record form, the field
 // editor and the add menu, one entry after another.
 
+#include <string>
 #include <string_view>
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
 #include "app/widgets/RecordForm.h"
+#include "store/FindShops.h"
 #include "store/RecordChanges.h"
 
 namespace vocatrek {
@@ -14,6 +16,10 @@ namespace vocatrek {
 // Shown, and nothing written, when the state file already holds the most
 // records a 16-bit record number can reach.
 inline constexpr std::string_view kStateFileFullMessage = "This state is full: 32767 shops at most";
+
+// "Already listed: CA COPPERLINE DESIGN ASSOC., SAN JOSE": the shop an
+// added one repeats, asked about before it is saved (code page 437).
+std::string AlreadyListedMessage(const FoundShop& listed);
 
 // Entered from the viewer with its windows and the state file closed.
 // Saved entries are appended in the order added; the two Return to View

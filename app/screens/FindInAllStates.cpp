@@ -7,6 +7,7 @@
 
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/FoundShopList.h"
+#include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
 #include "store/FindShops.h"
 #include "store/StateTable.h"
@@ -16,6 +17,13 @@
 namespace vocatrek {
 
 namespace {
+
+// The list: rows 4..21, columns 8..73, over the state list, in its
+// colours; an inside of 64 x 16, one line a shop. The title is set when
+// it is opened.
+constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
+                               .attr = 0x1F};
+static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
 
 std::string ListTitle(const FoundShops& found) {
     if (found.more) return "first " + std::to_string(kMaxFoundShops) + " matches";
@@ -83,15 +91,26 @@ std::string SearchProgressMessage(int row) {
            std::to_string(row) + " of " + std::to_string(kStateCount) + " states";
 }
 
+namespace {
+
+// The list as a find shows it.
+ShopListPage FoundPage(const FoundShops& found) {
+    ShopListPage page{.title = ListTitle(found), .shops = found.shops, .labels = {}, .attrs = {}};
+    for (const FoundShop& shop : found.shops) page.labels.push_back(FoundShopLabel(shop));
+    return page;
+}
+
+}  // namespace
+
 EntryPoint FindInAllStates(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     const std::string text = AskFindText(tk);
     if (text.empty()) return EntryPoint::ChooseState;
-    FoundShops found;
-    {
-        SearchOnScreen search(tk);
-        found = FindShopsInAllStates(ps.io, text, kMaxFoundShops, [&search](int row) { return search.GoOn(row); });
-    }
+    auto search = [&] {
+        SearchOnScreen onScreen(tk);
+        return FindShopsInAllStates(ps.io, text, kMaxFoundShops, [&onScreen](int row) { return onScreen.GoOn(row); });
+    };
+    const FoundShops found = search();
     if (found.stopped) {
         StatusMessage(tk, kSearchStopped);
         return EntryPoint::ChooseState;
@@ -101,10 +120,21 @@ EntryPoint FindInAllStates(ProgramState& ps) {
         SayNotFound(tk, text);
         return EntryPoint::ChooseState;
     }
-    const std::optional<std::int16_t> choice = ChooseFoundShop(ps, found.shops, ListTitle(found));
-    if (!choice) return EntryPoint::ChooseState;
+    // Shops recorded as sent are looked for again: the list shows them as
+    // the files now hold them (what a stopped search found, if stopped).
+    const ShopListEnd end =
+        RunShopList(ps, kListPanel, FoundPage(found), "shops found", [&]() -> std::optional<ShopListPage> {
+            const FoundShops again = search();
+            if (again.shops.empty()) return std::nullopt;
+            return FoundPage(again);
+        });
+    switch (end.way) {
+        case ShopListEnd::Way::Left: return EntryPoint::ChooseState;
+        case ShopListEnd::Way::Quit: return EntryPoint::QuitProgram;
+        case ShopListEnd::Way::Chosen: break;
+    }
     ps.findText = text;
-    return OpenViewerAtFoundShop(ps, found.shops[static_cast<std::size_t>(*choice)]);
+    return OpenViewerAtFoundShop(ps, end.shop);
 }
 
 }  // namespace vocatrek

@@ -30,7 +30,8 @@ std::string SearchProgressMessage(int row);
 // and CurrentRecord set and the text kept for n and N; or back to
 // ChooseState when the prompt or the list is left with Esc, after
 // "Not found: <text>", or after "Search stopped" when Esc stopped the
-// search (what it had found is not shown).
+// search (what it had found is not shown). P in the list prints the
+// shops found (widgets/FoundShopList.h).
 EntryPoint FindInAllStates(ProgramState& ps);
 
 }  // namespace vocatrek

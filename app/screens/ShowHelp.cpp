@@ -19,21 +19,25 @@ namespace {
 constexpr PanelSpec kHelpPanel{.top = 3, .left = 20, .bottom = 23, .right = 60, .frame = 1,
                                .attr = 31, .title = "Help!"};
 static_assert(FitsSaveArea(kHelpPanel, PanelNumber::Help));
-constexpr std::int16_t kHelpNumber = NumberOf(PanelNumber::Help);
 constexpr int kTextAttr = 30;   // yellow on blue
 constexpr int kBarAttr = 71;    // light grey on red
 
 }  // namespace
 
-void ShowHelp(ProgramState& ps, HelpText text) {
+void ShowScrollingText(ProgramState& ps, const PanelSpec& panel, PanelNumber number,
+                       std::span<const std::string> lines) {
     Toolkit& tk = ps.tk;
     // A refused window or panel is not closed afterwards: closing it would
     // take away the caller's own window or panel instead.
-    const PopupGuard popup = OpenPopup(ps, kHelpPanel, PanelNumber::Help);
-    const std::vector<std::string> lines = HelpTextLines(text);
+    const PopupGuard popup = OpenPopup(ps, panel, number);
     if (!popup.IsOpen()) return;
-    SetPanelAttr(tk, kHelpNumber, kTextAttr);
-    ScrollText(tk, kHelpNumber, {.lines = lines, .barAttr = kBarAttr});
+    SetPanelAttr(tk, popup.Number(), kTextAttr);
+    ScrollText(tk, popup.Number(), {.lines = lines, .barAttr = kBarAttr});
+}
+
+void ShowHelp(ProgramState& ps, HelpText text) {
+    const std::vector<std::string> lines = HelpTextLines(text);
+    ShowScrollingText(ps, kHelpPanel, PanelNumber::Help, lines);
 }
 
 }  // namespace vocatrek

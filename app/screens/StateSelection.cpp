@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/MoreKeys.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
@@ -26,8 +27,10 @@ constexpr int kStateListTextAttr = 0x17;  // light grey on blue, also the bar
 constexpr int kStateColumnWidth = 17;
 // The list always opens on "  Massachusetts ", the menu on "  Help".
 constexpr std::int16_t kStateListStart = 21;
-// "/" leaves the list for a find in every state.
-constexpr KeyCode kFindKeys[] = {KeyForCharacter('/')};
+// "/" leaves the list for a find in every state, D for the shops due, "?"
+// shows the keys beyond the help texts.
+constexpr KeyCode kExitKeys[] = {KeyForCharacter('/'), KeyForCharacter('D'), KeyForCharacter('d'),
+                                 KeyForCharacter('?')};
 
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
@@ -85,8 +88,14 @@ EntryPoint ChooseState(ProgramState& ps) {
     const MenuOutcome menu =
         PopupMenu(tk, panel, {.items = items, .columnWidth = kStateColumnWidth,
                               .barAttr = kStateListTextAttr, .start = kStateListStart,
-                              .exitKeys = kFindKeys});
-    if (menu.ending == MenuEnding::ExitKey) return EntryPoint::FindInAllStates;
+                              .exitKeys = kExitKeys});
+    if (menu.ending == MenuEnding::ExitKey) {
+        switch (CharacterOf(menu.exitKey)) {
+            case '/': return EntryPoint::FindInAllStates;
+            case '?': ShowMoreKeys(ps, KeysFrom::StateList); return EntryPoint::ChooseState;
+            default: return EntryPoint::ShopsDue;
+        }
+    }
     const std::optional<std::int16_t> state = menu.Chosen();
     if (!state) {
         ps.stateList.reset();

@@ -6,7 +6,7 @@
 #include "app/screens/BossKey.h"
 #include "app/widgets/Popups.h"
 #include "app/screens/ShowHelp.h"
-#include "app/screens/ViewerFind.h"
+#include "app/screens/ViewerKeys.h"
 #include "store/StateFile.h"
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
@@ -209,12 +209,18 @@ EntryPoint ViewerCommand(ProgramState& ps) {
         if (current <= 0 || current > kButtonCount) current = NumberOf(ViewerButtonId::Quit);
         const ButtonPoll poll = PollButtonBar(tk, current, kViewerBar).value();
         current = poll.current;
-        if (poll.chosen == 0) {
-            if (poll.otherKey != 0 && FindFromViewer(ps, poll.otherKey)) return EntryPoint::ShowRecord;
-            continue;
+        std::int16_t chosen = poll.chosen;
+        if (chosen == 0) {
+            if (poll.otherKey == 0) continue;
+            // Q is the State Menu button's key; the others have their own.
+            if (!IsStateMenuKey(poll.otherKey)) {
+                if (const std::optional<EntryPoint> next = ServeViewerKey(ps, poll.otherKey)) return *next;
+                continue;
+            }
+            chosen = NumberOf(ViewerButtonId::StateMenu);
         }
-        const auto button = static_cast<ViewerButtonId>(poll.chosen);
-        if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit) current = poll.chosen;
+        const auto button = static_cast<ViewerButtonId>(chosen);
+        if (button != ViewerButtonId::StateMenu && button != ViewerButtonId::Quit) current = chosen;
         if (ChangesTheFile(button) && ps.channel.readOnly) {
             StatusMessage(tk, kReadOnlyMessage);
             continue;

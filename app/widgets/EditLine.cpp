@@ -43,6 +43,7 @@ struct FieldEdit {
     std::string buffer;
     int position = 1;
     bool insert = false;
+    bool replacePending = false;  // EditStart::TypingReplaces, until the first key
 
     void PlaceCursor() { screen.cursor.col = startCol - 1 + position - 1; }
     void Rewrite() { FastPrint(tk, row, startCol, buffer, editAttr); }
@@ -93,6 +94,13 @@ struct FieldEdit {
     // Tab, PgUp, PgDn, the function keys) is ignored, and so are Return,
     // Up, Down and Esc, which end the edit.
     void Act(int key) {
+        if (replacePending) {
+            replacePending = false;
+            if (key >= 32 && key <= 255) {
+                buffer.assign(static_cast<std::size_t>(width), ' ');
+                Rewrite();
+            }
+        }
         if (key == kLeft) {
             if (position > 1) --position;
         } else if (key == kRight) {
@@ -115,7 +123,7 @@ struct FieldEdit {
 }  // namespace
 
 std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
-                     std::int16_t& fieldIndex) {
+                     std::int16_t& fieldIndex, EditStart start) {
     TextScreen& screen = tk.Screen();
     const int w = std::max<int>(width, 1);
     const int row = screen.cursor.row + 1;
@@ -126,6 +134,7 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
     FieldEdit field{tk, screen, w, row, startCol, editAttr,
                     std::string(text.substr(0, std::min<std::size_t>(text.size(), w)))};
     field.buffer.resize(w, ' ');
+    field.replacePending = start == EditStart::TypingReplaces;
 
     field.Rewrite();
     field.PlaceCursor();

@@ -12,6 +12,11 @@
 
 namespace vocatrek {
 
+// How a field's text is taken when its editing starts: as it is, or as a
+// value offered that the first character typed replaces whole (any other
+// key first keeps it, to be edited as usual).
+enum class EditStart { AsIs, TypingReplaces };
+
 // Edits width cells starting at the text cursor, shown in yellow on black
 // while edited, and returns the edited text, always exactly width
 // characters. fieldIndex goes down by 1 when the field is left with Up,
@@ -19,7 +24,7 @@ namespace vocatrek {
 // Overwrite mode and the underline cursor at every entry.
 // Pre: 1 <= width, and the field lies on the cursor's row.
 std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
-                     std::int16_t& fieldIndex);
+                     std::int16_t& fieldIndex, EditStart start = EditStart::AsIs);
 
 // Edits the twelve editable fields of ps.record on the record form, from
 // Name on, until the last field is left forwards. Name and State are

@@ -1,8 +1,9 @@
 #include "app/widgets/FoundShopList.h"
 
+#include "app/printing/PrintListedShops.h"
 #include "app/widgets/Popups.h"
+#include "platform/KeyCodes.h"
 #include "store/StateTable.h"
-#include "tui/Panels.h"
 #include "tui/PopupMenu.h"
 #include "tui/Services.h"
 
@@ -10,14 +11,9 @@ namespace vocatrek {
 
 namespace {
 
-// The list: rows 4..21, columns 8..73, over the state list, in its
-// colours; an inside of 64 x 16, one line a shop. The title is set when
-// it is opened.
-constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
-                               .attr = 0x1F};
-static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
-constexpr int kColumnWidth = kListPanel.Width() - 2;  // the whole inside
-constexpr int kTextAttr = 0x17;
+constexpr int kTextAttr = 0x17;  // light grey on blue, also the bar
+// P prints the list, in either case.
+constexpr KeyCode kPrintKeys[] = {KeyForCharacter('P'), KeyForCharacter('p')};
 
 const StateRow& StateOf(const FoundShop& shop) { return kStateTable[static_cast<std::size_t>(shop.stateRow)]; }
 
@@ -28,20 +24,39 @@ std::string FoundShopLabel(const FoundShop& shop) {
            "  " + std::string(FieldBytes(shop.bytes, Field::City));
 }
 
-std::optional<std::int16_t> ChooseFoundShop(ProgramState& ps, const std::vector<FoundShop>& shops,
-                                            std::string_view title) {
-    std::vector<std::string> labels;
-    labels.reserve(shops.size());
-    for (const FoundShop& shop : shops) labels.push_back(FoundShopLabel(shop));
-
-    HideMouse(ps.tk);
-    PanelSpec list = kListPanel;
-    list.title = title;
-    const PopupGuard popup = OpenPopup(ps, list, PanelNumber::FoundShops);
-    SetPanelAttr(ps.tk, popup.Number(), kTextAttr);
-    return PopupMenu(ps.tk, popup.Number(),
-                     {.items = labels, .columnWidth = kColumnWidth, .barAttr = kTextAttr})
-        .Chosen();
+ShopListEnd RunShopList(ProgramState& ps, const PanelSpec& panel, ShopListPage page, std::string_view printJob,
+                        const ShopListAgain& again) {
+    std::int16_t start = 0;
+    for (;;) {
+        HideMouse(ps.tk);
+        PanelSpec list = panel;
+        list.title = page.title;
+        const PopupGuard popup = OpenPopup(ps, list, PanelNumber::FoundShops);
+        SetPanelAttr(ps.tk, popup.Number(), kTextAttr);
+        const MenuOutcome menu = PopupMenu(ps.tk, popup.Number(),
+                                           {.items = page.labels, .columnWidth = list.Width() - 2,
+                                            .barAttr = kTextAttr, .start = start, .exitKeys = kPrintKeys,
+                                            .itemAttrs = page.attrs});
+        switch (menu.ending) {
+            case MenuEnding::Chosen:
+                return {.way = ShopListEnd::Way::Chosen, .shop = page.shops[static_cast<std::size_t>(menu.item)]};
+            case MenuEnding::Left:
+            case MenuEnding::Refused:
+                return {.way = ShopListEnd::Way::Left, .shop = {}};
+            case MenuEnding::ExitKey:
+                break;
+        }
+        start = menu.item;
+        switch (PrintListedShops(ps, page.shops, printJob)) {
+            case ListPrintEnd::Quit: return {.way = ShopListEnd::Way::Quit, .shop = {}};
+            case ListPrintEnd::Back: continue;
+            case ListPrintEnd::Recorded: break;
+        }
+        std::optional<ShopListPage> now = again();
+        if (!now) return {.way = ShopListEnd::Way::Left, .shop = {}};
+        page = std::move(*now);
+        start = 0;
+    }
 }
 
 EntryPoint OpenViewerAtFoundShop(ProgramState& ps, const FoundShop& shop) {

@@ -28,10 +28,16 @@ enum class PanelNumber : std::int16_t {
     ViewerFunctions = 2,
     StateMenu = 3,
     RecordMenu = 3,  // the edit, add, delete and print-entry menus, over the record form or viewer
+    ContactMenu = 3,  // the methods and the save menu of a contact, over the viewer
     PrintStateMenu = 4,  // over the state menu, which holds 3
     ViewerOptions = 4,
+    PrintListMenu = 4,   // over a list of shops, over the state list
+    ConfirmMenu = 4,     // over the add menu, which holds 3
     FoundShops = 5,  // over the state list
+    DueShops = 5,    // over the state list
     Help = 20,
+    ShopHistory = 20,  // over the viewer
+    MoreKeys = 20,     // over the viewer or the state list
     BossKey = 20,  // with a save area of its own: the whole screen
 };
 
@@ -43,8 +49,8 @@ struct PanelSaveAreas {
     std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
     std::array<std::uint16_t, 234> panel3{};    // state, add, edit, delete, print-entry menus
     std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
-    std::array<std::uint16_t, 1188> panel5{};   // the shops found in every state, 66x18
-    std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, room for a whole screen
+    std::array<std::uint16_t, 1332> panel5{};   // the shops found 66x18, the shops due 74x18
+    std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, a shop's history, room for a whole screen
 };
 
 // Cells of the save area the panel number takes.

@@ -61,7 +61,7 @@ SortingEnd RunCompaction(Toolkit& tk, FileIo& io, const std::string& stateFile, 
     } catch (const FatalError& e) {
         if (!afterSave) throw;
         box.Close();
-        StatusMessage(tk, std::string(kResortFailedMessage) + ReasonOf(e));
+        StatusMessage(tk, ResortFailedMessage(e));
         return SortingEnd::Viewer;
     }
     if (result.outcome == CompactionOutcome::GaveUp) {
@@ -104,6 +104,10 @@ SortingEnd CompactStateFileOnScreen(Toolkit& tk, FileIo& io, const std::string& 
 
 SortingEnd ResortAfterSave(Toolkit& tk, FileIo& io, const std::string& stateFile) {
     return RunCompaction(tk, io, stateFile, true);
+}
+
+std::string ResortFailedMessage(const FatalError& failure) {
+    return std::string(kResortFailedMessage) + ReasonOf(failure);
 }
 
 void TellStrayBytes(Toolkit& tk, const std::string& stateFile, const StrayBytesKept& kept) {

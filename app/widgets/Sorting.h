@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FatalError.h"
 #include "store/DirectoryLock.h"
 #include "store/FileIo.h"
 #include "store/StrayBytes.h"
@@ -69,6 +70,9 @@ SortingEnd CompactStateFileOnScreen(Toolkit& tk, FileIo& io, const std::string& 
 // are gone, the status row says "Saved; re-sorting failed: disk full" (or
 // the system's reason) and the viewer follows on the file as saved.
 SortingEnd ResortAfterSave(Toolkit& tk, FileIo& io, const std::string& stateFile);
+
+// "Saved; re-sorting failed: disk full" (or the system's reason).
+std::string ResortFailedMessage(const FatalError& failure);
 
 // "AL.DAT: 120 stray bytes kept in AL.CUT" on the status row, waiting for
 // a key, when anything was kept.

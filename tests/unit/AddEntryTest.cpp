@@ -138,11 +138,17 @@ TEST_F(AddEntryScreen, SavedEntriesAreAppendedThenSortedTogether) {
     s.BeforeAdd({Shop("ECHO")});
     s.ps.CurrentRecord = 1;
     // Each Save & Add Another appends at once, in the order added.
+    // (the close after each write: the file is also read, and closed, to
+    // see whether the shop is listed already).
     std::vector<std::string> afterEach[3];
     int entries = 0;
+    bool written = false;
     s.io.onCall = [&](const testing::IoEvent& e) {
-        if (e.call == testing::IoCall::Close && e.path == "AL.DAT" && entries < 3)
+        if (e.call == testing::IoCall::WriteAt && e.path == "AL.DAT") written = true;
+        if (e.call == testing::IoCall::Close && e.path == "AL.DAT" && written && entries < 3) {
             afterEach[entries++] = NamesIn(s.StateFileBytes());
+            written = false;
+        }
     };
     for (const char* name : {"delta", "alpha", "charlie"}) {
         EnterShop(name);
@@ -359,6 +365,78 @@ TEST_F(AddEntryScreen, BackInTheViewerTheRecordNumberIsTheOneBefore) {
     EXPECT_EQ(RowText(Screen(), 4, 17, 21), "BETA ") << s.Dump();
     EXPECT_EQ(RowText(Screen(), 16, 27, 27), "2");
     EXPECT_EQ(RowText(Screen(), 16, 35, 35), "3");
+}
+
+}  // namespace
+}  // namespace vocatrek
+
+namespace vocatrek {
+namespace {
+
+// Saving a shop listed already: row 25 names it and a menu asks first.
+struct AlreadyListedScreen : AddEntryScreen {
+    void SetUp() override {
+        s.WriteStateFile("TX.DAT", {testing::Record({.name = "LONE STAR CAD", .city = "AUSTIN", .phone = "713-555-0100"})});
+        s.BeforeAdd({testing::Record({.name = "COPPERLINE DESIGN ASSOC.", .city = "SAN JOSE", .zip = "95101"})},
+                    "CA.DAT");
+    }
+    // A new shop's name and zip (and phone), the rest left as it is.
+    void EnterShop(std::string_view name, std::string_view zip, std::string_view phone = {}) {
+        machine.Type(name);
+        for (int i = 0; i < 4; ++i) machine.Key(kKeyReturn);
+        machine.Type(zip);
+        machine.Key(kKeyReturn), machine.Key(kKeyReturn);
+        machine.Type(phone);
+        for (int i = 0; i < 6; ++i) machine.Key(kKeyReturn);
+    }
+    std::string Row25(const TextScreen& screen) { return RowText(screen, 25); }
+};
+
+TEST_F(AlreadyListedScreen, TheShopListedIsNamedAndSaveAnywaySavesIt) {
+    EnterShop("copperline design assoc.", "95101");
+    Choose(AddItem::SaveAndReturn);
+    machine.recordFrames = true;
+    machine.Key(kKeyUp, 1000);  // to "  Save Anyway", once the question is shown
+    machine.Key(kKeyReturn, 1000);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    bool asked = false;
+    for (const TextScreen& frame : machine.frames) {
+        if (Row25(frame).find("Already listed: CA COPPERLINE DESIGN ASSOC., SAN JOSE") == std::string::npos) continue;
+        asked = true;
+        EXPECT_NE(RowText(frame, 11, 28, 53).find("Already Listed"), std::string::npos) << testing::ScreenDump(frame);
+        EXPECT_EQ(RowText(frame, 12, 29, 52), FitToWidth("  Save Anyway", 24));
+        EXPECT_EQ(RowText(frame, 13, 29, 52), FitToWidth("  Back to the Form", 24));
+        EXPECT_EQ(AttrAt(frame, 13, 29), 0x07) << "Back to the Form highlighted first";
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"COPPERLINE DESIGN ASSOC.", "COPPERLINE DESIGN ASSOC."}));
+}
+
+TEST_F(AlreadyListedScreen, BackToTheFormEditsItAgainAndAnotherNameSavesWithoutAsking) {
+    EnterShop("copperline design assoc.", "95101");
+    Choose(AddItem::SaveAndReturn);
+    machine.Key(kKeyReturn);  // "  Back to the Form"
+    // The form again, the fields as typed: a new name, the rest passed.
+    machine.Key(kKeyCtrlEnd);
+    machine.Type("copperline west");
+    for (int i = 0; i < 12; ++i) machine.Key(kKeyReturn);
+    Choose(AddItem::SaveAndReturn);
+    EXPECT_EQ(Run(), EntryPoint::OpenViewer);
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), (std::vector<std::string>{"COPPERLINE DESIGN ASSOC.", "COPPERLINE WEST"}));
+}
+
+TEST_F(AlreadyListedScreen, APhoneNumberListedInAnotherStateIsAskedAboutAndEscGoesBack) {
+    EnterShop("NEW SHOP", "95000", "(713) 555-0100");
+    Choose(AddItem::SaveAndAddAnother);
+    machine.recordFrames = true;
+    machine.Key(kKeyEsc, 1000);
+    EXPECT_EQ(Run(), std::nullopt) << "the form again, waiting in its first field";
+    bool asked = false;
+    for (const TextScreen& frame : machine.frames)
+        asked = asked || Row25(frame).find("Already listed: TX LONE STAR CAD, AUSTIN") != std::string::npos;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(NamesIn(s.StateFileBytes()), std::vector<std::string>{"COPPERLINE DESIGN ASSOC."}) << "nothing saved";
+    EXPECT_EQ(RowText(Screen(), 8, 19, 26), "NEW SHOP") << "the fields as typed";
 }
 
 }  // namespace

@@ -602,3 +602,31 @@ TEST_F(MenuTest, LimitsThemselvesAreAccepted) {
 
 }  // namespace
 }  // namespace vocatrek
+
+namespace vocatrek {
+namespace {
+
+// Items of their own colour: drawn in it, and given it back when the
+// highlight moves off them; the highlight is the same on each.
+TEST_F(StateListMenu, AnItemOfItsOwnColourKeepsItWhenTheHighlightLeavesIt) {
+    std::vector<int> attrs(52, 23);
+    attrs[1] = 0x1C;
+    attrs[14] = 0x1C;
+    for (int moves : {0, 1, 2}) {
+        HeadlessToolkit fresh;
+        fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23, "Select a State");
+        for (int i = 0; i < moves; ++i) fresh.machine.Key(kKeyDown);
+        EXPECT_TRUE(fresh.RunsOutOfInput([&] {
+            PopupMenu(fresh.tk, 2, {.items = labels, .columnWidth = kWidth, .barAttr = 23, .itemAttrs = attrs});
+        }));
+        const TextScreen& screen = fresh.machine.Screen();
+        EXPECT_EQ(screen.Attr(ItemRow(moves), ItemCol(moves)), 0x71) << moves << ": the highlight";
+        EXPECT_EQ(screen.Attr(ItemRow(1), ItemCol(1) + 5), moves == 1 ? 0x71 : 0x1C) << moves;
+        EXPECT_EQ(screen.Attr(ItemRow(14), ItemCol(14)), 0x1C) << moves;
+        EXPECT_EQ(screen.Attr(ItemRow(0), ItemCol(0)), moves == 0 ? 0x71 : 23) << moves;
+        EXPECT_EQ(screen.Attr(ItemRow(3), ItemCol(3)), 23) << moves;
+    }
+}
+
+}  // namespace
+}  // namespace vocatrek

@@ -107,6 +107,18 @@ TEST_F(RecordContactsTest, AMailingSetsLastSentWhereNoLaterDateIsHeldAndResortsE
     const ContactHistory history = ParseContactHistory(dir.Read(kHistoryFile));
     EXPECT_EQ(history.contacts.front().phone, "(217) 555-0100");
     EXPECT_EQ(history.contacts.back().note, "labels");
+
+    // Each shop's bytes afterwards, in the order given: what finds it in
+    // the re-sorted file.
+    ASSERT_EQ(r.now.size(), shops.size());
+    const std::string expectedNow[] = {"050726N", "050726N", "050726N", "060126N", "050726N", "050726N", "123126N"};
+    for (std::size_t k = 0; k < shops.size(); ++k) {
+        const JobShopRecord now = UnpackRecord(r.now[k]);
+        EXPECT_EQ(now[Field::LastSent1] + now[Field::LastSent2] + now[Field::LastSent3] + now[Field::Status],
+                  expectedNow[k]) << k;
+        const std::string file = dir.Read(shops[k].stateFile);
+        EXPECT_NE(file.find(std::string(r.now[k].begin(), r.now[k].end())), std::string::npos) << k << ": not in the file";
+    }
 }
 
 TEST_F(RecordContactsTest, EverythingHappensUnderOneTakingOfTheLocks) {

@@ -13,6 +13,7 @@
 #include "platform/KeyCodes.h"
 #include "store/NewStateFile.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/OtherCopy.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
@@ -20,6 +21,7 @@ namespace vocatrek {
 namespace {
 
 using testing::IoCall;
+using testing::OtherCopy;
 using testing::IoEvent;
 using testing::RecordFile;
 using testing::ProgramSession;
@@ -38,14 +40,6 @@ void ScriptEdit(ProgramSession& s, const std::string& name) {
 }
 
 std::string StatusRow(ProgramSession& s) { return testing::RowText(s.machine.Screen(), 25); }
-
-// The other copy: the data directory's lock, held until told.
-struct OtherCopy {
-    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    OtherCopy() { EXPECT_EQ(::flock(fd, LOCK_EX), 0); }
-    ~OtherCopy() { ::close(fd); }
-    void Done() const { ::flock(fd, LOCK_UN); }
-};
 
 TEST(Sorting, AWaitForAnotherCopyIsShownAndEscOrF10GivesItUp) {
     struct Case {

@@ -1,0 +1,30 @@
+#pragma once
+// "H" in the viewer: the contacts recorded with the shop shown, newest
+// first, one line a contact ("12/25/26  Mail      résumé v3, CAD
+// designer"), in a window that pages as a help text does.
+
+#include <string>
+#include <vector>
+
+#include "app/ProgramState.h"
+#include "store/ContactHistory.h"
+
+namespace vocatrek {
+
+inline constexpr std::string_view kNoContactsMessage =
+    "No contacts recorded for this shop yet: press S to record one.";
+
+// A contact's line: the date as MM/DD/YY, two blanks, the method in 10,
+// the note.
+std::string ContactLine(const Contact& contact);
+
+// The window's lines for the contacts (newest first): every one while
+// they fit the window's list, else the newest and a last line that counts
+// the rest; at least two lines.
+std::vector<std::string> ContactLines(const std::vector<Contact>& contacts);
+
+// Pre: the viewer is on the screen (ViewerCommand). With no contact the
+// status row says so (kNoContactsMessage) until the next key.
+void ShowShopHistory(ProgramState& ps);
+
+}  // namespace vocatrek
