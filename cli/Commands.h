@@ -87,7 +87,7 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
             const StateWorkShape& shape = {});
 // today: the local date the days are counted to.
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, const StateWorkShape& shape = {});
 int RunCheck(FileIo& io, std::ostream& out, std::ostream& err);
 // today: the local date the default range ends on. getenv: where the
 // printer of --print is found (PrinterPort.h).

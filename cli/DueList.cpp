@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "cli/TerminalLines.h"
@@ -23,13 +24,26 @@ const long kLastDay = DaysFromEpoch({.year = 2068, .month = 12, .day = 31});
 // Day slots: 0 for "not a date", then one a day from kFirstDay.
 const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2;
 
-constexpr std::size_t kNameBytes = 32;
-// A line: code, number, the name's glyphs, the date or its text, days.
-constexpr std::size_t kMaxLineBytes = 256;
-// Shops written to the temporary file at a time, and read back at a time
-// from each run (48 kilobytes).
-constexpr std::size_t kRunWriteShops = 1024;
-constexpr std::size_t kReadBackShops = 1024;
+// Lines written to the temporary file at a time, and read back at a
+// time from each run: 48 kilobytes.
+constexpr std::size_t kRunBufferBytes = 49152;
+
+// Before each line, sorted or kept: its day slot and its length, two
+// bytes each.
+struct LineHead {
+    std::uint16_t day = 0;
+    std::uint16_t bytes = 0;
+};
+constexpr std::size_t kHeadBytes = sizeof(LineHead);
+static_assert(kHeadBytes == 4 && kHeadBytes + DueList::kMaxLineBytes <= kRunBufferBytes);
+// The day of a sorted line never sent: no day slot.
+constexpr std::uint16_t kNeverSent = 0xFFFF;
+
+LineHead HeadAt(const char* at) {
+    LineHead head;
+    std::memcpy(&head, at, sizeof head);
+    return head;
+}
 
 const std::string kSpoolName = "a temporary file of the due list";
 
@@ -55,21 +69,13 @@ int OpenSpool() {
 
 }  // namespace
 
-struct DueList::Kept {
-    std::uint16_t day = 0;  // slot of perDay_
-    std::uint8_t state = 0;
-    std::uint8_t sentBytes = 0;  // of sent, for a date that is not one
-    std::int32_t number = 0;
-    char name[kNameBytes];
-    char sent[kLastSentBytes];
-};
-static_assert(sizeof(DueList::Kept) == 48);
-
 DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops)
-    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)), perDay_(kDaySlots, 0) {
+    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
+      memoryBytes_(std::min(kMemoryBytes, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
+      text_(new char[memoryBytes_]), perDay_(kDaySlots, 0) {
     // Room for all at once: pages are the system's only once written, and
     // a vector that grew would copy itself into new ones each time.
-    memory_.reserve(memoryShops_);
+    memory_.reserve(std::min(memoryShops_, memoryBytes_ / kHeadBytes));
 }
 
 DueList::~DueList() {
@@ -77,36 +83,76 @@ DueList::~DueList() {
 }
 
 void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
-    const std::optional<FollowUp> due = rule_.Due(record);
-    if (!due) return;
-    if (due->kind == FollowUp::Kind::NeverSent) {
-        char* at = out_.Reserve(kMaxLineBytes);
-        at = WriteText(at, kStateTable[static_cast<std::size_t>(state)].code());
-        *at++ = '\t';
-        at = WriteNumber(at, number);
-        *at++ = '\t';
-        at = WriteTerminalField(at, record, Field::Name);
-        at = WriteText(at, "\t\tnever\n");
-        out_.Commit(at);
-        return;
-    }
-    Kept shop;
-    shop.state = static_cast<std::uint8_t>(state);
-    shop.number = number;
-    std::memcpy(shop.name, record.data() + Spec(Field::Name).offset, kNameBytes);
-    if (due->kind == FollowUp::Kind::NotADate) {
-        shop.day = 0;
-        shop.sentBytes = static_cast<std::uint8_t>(LastSentBytes(record, shop.sent));
-    } else {
-        shop.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
-    }
-    Keep(shop);
+    char sorted[kSortedBytesPerRecord];
+    TakeSorted(std::string_view(sorted, static_cast<std::size_t>(
+                                            SortBlock(state, number, std::span(&record, 1), sorted) - sorted)));
 }
 
-void DueList::Keep(const Kept& shop) {
-    if (memory_.size() == memoryShops_) Spill();
-    memory_.push_back(shop);
-    ++perDay_[shop.day];
+char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBytes> records, char* out) const {
+    const std::string_view code = kStateTable[static_cast<std::size_t>(state)].code();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const RecordBytes& record = records[r];
+        const std::optional<FollowUp> due = rule_.Due(record);
+        if (!due) continue;
+        char* const line = out + kHeadBytes;
+        char* at = WriteText(line, code);
+        *at++ = '\t';
+        at = WriteNumber(at, first + static_cast<std::int32_t>(r));
+        *at++ = '\t';
+        at = WriteTerminalField(at, record, Field::Name);
+        *at++ = '\t';
+        LineHead head;
+        switch (due->kind) {
+            case FollowUp::Kind::NeverSent:
+                head.day = kNeverSent;
+                at = WriteText(at, "\tnever\n");
+                break;
+            case FollowUp::Kind::NotADate: {
+                head.day = 0;
+                char sent[kLastSentBytes];
+                at = WriteTerminalBytes(at, sent, LastSentBytes(record, sent));
+                at = WriteText(at, "\tnot a date\n");
+                break;
+            }
+            case FollowUp::Kind::Sent: {
+                head.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
+                const CalendarDate sent = DateFromDays(due->day);
+                at = WriteDigits(at, static_cast<unsigned>(sent.year), 4);
+                *at++ = '-';
+                at = WriteDigits(at, static_cast<unsigned>(sent.month), 2);
+                *at++ = '-';
+                at = WriteDigits(at, static_cast<unsigned>(sent.day), 2);
+                *at++ = '\t';
+                at = WriteNumber(at, rule_.DaysAgo(*due));
+                *at++ = '\n';
+                break;
+            }
+        }
+        head.bytes = static_cast<std::uint16_t>(at - line);
+        std::memcpy(out, &head, sizeof head);
+        out = at;
+    }
+    return out;
+}
+
+void DueList::TakeSorted(std::string_view sorted) {
+    for (const char* at = sorted.data(); at < sorted.data() + sorted.size();) {
+        const LineHead head = HeadAt(at);
+        const std::size_t bytes = kHeadBytes + head.bytes;
+        if (head.day == kNeverSent)
+            out_.Append(std::string_view(at + kHeadBytes, head.bytes));
+        else
+            Keep(std::string_view(at, bytes));
+        at += bytes;
+    }
+}
+
+void DueList::Keep(std::string_view kept) {
+    if (memory_.size() == memoryShops_ || memoryBytes_ - textUsed_ < kept.size()) Spill();
+    std::memcpy(text_.get() + textUsed_, kept.data(), kept.size());
+    memory_.push_back(static_cast<std::uint32_t>(textUsed_));
+    textUsed_ += kept.size();
+    ++perDay_[HeadAt(kept.data()).day];
     ++kept_;
 }
 
@@ -138,9 +184,9 @@ void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
 
 }  // namespace
 
-std::vector<std::uint32_t> DueList::OrderInMemory() {
+void DueList::OrderInMemory() {
     if (memoryPerDay_.empty()) memoryPerDay_.assign(kDaySlots, 0);
-    for (const Kept& shop : memory_) ++memoryPerDay_[shop.day];
+    for (const std::uint32_t at : memory_) ++memoryPerDay_[HeadAt(text_.get() + at).day];
     // The counts become where each day's shops begin, and then, as the
     // shops are placed, where the next one of that day goes.
     std::uint32_t place = 0;
@@ -149,30 +195,33 @@ std::vector<std::uint32_t> DueList::OrderInMemory() {
         count = place;
         place += shops;
     }
-    std::vector<std::uint32_t> order(memory_.size());
-    for (std::size_t k = 0; k < memory_.size(); ++k) order[memoryPerDay_[memory_[k].day]++] = static_cast<std::uint32_t>(k);
+    order_.resize(memory_.size());
+    for (const std::uint32_t at : memory_) order_[memoryPerDay_[HeadAt(text_.get() + at).day]++] = at;
     std::fill(memoryPerDay_.begin(), memoryPerDay_.end(), 0);
-    return order;
 }
 
 void DueList::Spill() {
     if (memory_.empty()) return;
     if (spool_ < 0) spool_ = OpenSpool();
-    // The run in order, through a small buffer of shops.
-    std::vector<Kept> buffer(std::min(kRunWriteShops, memory_.size()));
+    OrderInMemory();
+    // The run in order, each line with its head, through a small buffer.
+    std::vector<char> buffer(kRunBufferBytes);
     std::size_t filled = 0;
     auto flush = [&] {
-        WriteSpool(spool_, buffer.data(), filled * sizeof(Kept), static_cast<off_t>(spilled_ * sizeof(Kept)));
+        WriteSpool(spool_, buffer.data(), filled, static_cast<off_t>(spilled_));
         spilled_ += filled;
         filled = 0;
     };
-    for (const std::uint32_t k : OrderInMemory()) {
-        buffer[filled++] = memory_[k];
-        if (filled == buffer.size()) flush();
+    for (const std::uint32_t at : order_) {
+        const std::size_t bytes = kHeadBytes + HeadAt(text_.get() + at).bytes;
+        if (buffer.size() - filled < bytes) flush();
+        std::memcpy(buffer.data() + filled, text_.get() + at, bytes);
+        filled += bytes;
     }
     flush();
     runEnds_.push_back(spilled_);
     memory_.clear();
+    textUsed_ = 0;
 }
 
 // One run of the temporary file read back in order, a block at a time.
@@ -180,68 +229,46 @@ class DueList::Run {
 public:
     Run(int spool, std::uint64_t first, std::uint64_t end)
         : spool_(spool), next_(first), end_(end),
-          block_(static_cast<std::size_t>(std::min<std::uint64_t>(kReadBackShops, end - first))) {}
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(kRunBufferBytes, end - first))) {}
 
-    // The next shop of the run, if it is one of day; taken.
-    const Kept* TakeOn(std::uint16_t day) {
-        if (at_ == filled_) {
-            if (next_ == end_) return nullptr;
-            filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), end_ - next_));
-            ReadSpool(spool_, block_.data(), filled_ * sizeof(Kept), static_cast<off_t>(next_ * sizeof(Kept)));
-            next_ += filled_;
-            at_ = 0;
-        }
-        if (block_[at_].day != day) return nullptr;
-        return &block_[at_++];
+    // The next line of the run, if it is one of day; taken.
+    std::optional<std::string_view> TakeOn(std::uint16_t day) {
+        if (!Holds(kHeadBytes)) return std::nullopt;
+        const LineHead head = HeadAt(block_.data() + at_);
+        if (head.day != day) return std::nullopt;
+        // The run holds whole lines.
+        Holds(kHeadBytes + head.bytes);
+        const std::string_view line(block_.data() + at_ + kHeadBytes, head.bytes);
+        at_ += kHeadBytes + head.bytes;
+        return line;
     }
 
 private:
+    // Whether the next n bytes of the run are in the block, the rest of
+    // the block moved to its start and the block filled up when they are
+    // not; false past the end of the run.
+    bool Holds(std::size_t n) {
+        if (filled_ - at_ >= n) return true;
+        if (next_ == end_) return false;
+        std::memmove(block_.data(), block_.data() + at_, filled_ - at_);
+        filled_ -= at_;
+        at_ = 0;
+        const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size() - filled_, end_ - next_));
+        ReadSpool(spool_, block_.data() + filled_, more, static_cast<off_t>(next_));
+        next_ += more;
+        filled_ += more;
+        return filled_ - at_ >= n;
+    }
+
     int spool_;
-    std::uint64_t next_, end_;  // in shops, of the file
-    std::vector<Kept> block_;
+    std::uint64_t next_, end_;  // in bytes, of the file
+    std::vector<char> block_;
     std::size_t at_ = 0, filled_ = 0;
 };
 
-void DueList::WriteKept(const Kept& shop) {
-    char* at = out_.Reserve(kMaxLineBytes);
-    at = WriteText(at, kStateTable[shop.state].code());
-    *at++ = '\t';
-    at = WriteNumber(at, shop.number);
-    *at++ = '\t';
-    std::size_t n = kNameBytes;
-    while (n > 0 && shop.name[n - 1] == ' ') --n;
-    at = WriteTerminalBytes(at, shop.name, n);
-    *at++ = '\t';
-    if (shop.day == 0) {
-        at = WriteTerminalBytes(at, shop.sent, shop.sentBytes);
-        at = WriteText(at, "\tnot a date\n");
-    } else if (shop.day == lastDay_) {
-        at = WriteText(at, std::string_view(lastDate_, sizeof lastDate_));
-        *at++ = '\t';
-        at = WriteNumber(at, rule_.today() - (kFirstDay + shop.day - 1));
-        *at++ = '\n';
-    } else {
-        const long day = kFirstDay + shop.day - 1;
-        char* date = at;
-        const CalendarDate sent = DateFromDays(day);
-        at = WriteDigits(at, static_cast<unsigned>(sent.year), 4);
-        *at++ = '-';
-        at = WriteDigits(at, static_cast<unsigned>(sent.month), 2);
-        *at++ = '-';
-        at = WriteDigits(at, static_cast<unsigned>(sent.day), 2);
-        // The list goes by day: the next line most often has the same.
-        std::memcpy(lastDate_, date, sizeof lastDate_);
-        lastDay_ = shop.day;
-        *at++ = '\t';
-        at = WriteNumber(at, rule_.today() - day);
-        *at++ = '\n';
-    }
-    out_.Commit(at);
-}
-
 void DueList::Finish() {
     if (kept_ == 0) return;
-    const std::vector<std::uint32_t> order = OrderInMemory();
+    OrderInMemory();
     std::vector<Run> runs;
     runs.reserve(runEnds_.size());
     for (std::size_t r = 0; r < runEnds_.size(); ++r) runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r]);
@@ -252,8 +279,13 @@ void DueList::Finish() {
         if (perDay_[d] == 0) continue;
         const auto day = static_cast<std::uint16_t>(d);
         for (Run& run : runs)
-            while (const Kept* shop = run.TakeOn(day)) WriteKept(*shop);
-        while (placed < order.size() && memory_[order[placed]].day == day) WriteKept(memory_[order[placed++]]);
+            while (const std::optional<std::string_view> line = run.TakeOn(day)) out_.Append(*line);
+        for (; placed < order_.size(); ++placed) {
+            const char* at = text_.get() + order_[placed];
+            const LineHead head = HeadAt(at);
+            if (head.day != day) break;
+            out_.Append(std::string_view(at + kHeadBytes, head.bytes));
+        }
     }
 }
 
