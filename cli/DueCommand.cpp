@@ -13,7 +13,10 @@ int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std
            const StateWorkShape& shape) {
     StateFileReader reader(io, err);
     OutputBuffer lines(out);
-    DueList due(today, options.days, lines);
+    // The kept lines are written to the temporary file beside the work
+    // when there are threads to share it.
+    DueList due(today, options.days, lines,
+                shape.workers > 0 ? DueList::Spilling::Beside : DueList::Spilling::InTurn);
     // Blocks sorted for the list by several threads, taken in order.
     const StateWork sorting{
         .bytesPerRecord = DueList::kSortedBytesPerRecord,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "cli/TerminalLines.h"
 #include "platform/FatalError.h"
@@ -36,9 +37,6 @@ struct LineHead {
 };
 constexpr std::size_t kHeadBytes = sizeof(LineHead);
 static_assert(kHeadBytes == 4 && kHeadBytes + DueList::kMaxLineBytes <= kRunBufferBytes);
-// The day of a sorted line never sent: no day slot.
-constexpr std::uint16_t kNeverSent = 0xFFFF;
-
 LineHead HeadAt(const char* at) {
     LineHead head;
     std::memcpy(&head, at, sizeof head);
@@ -69,16 +67,21 @@ int OpenSpool() {
 
 }  // namespace
 
-DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops)
+DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
+                 std::size_t memoryShops)
     : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
-      memoryBytes_(std::min(kMemoryBytes, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
-      text_(new char[memoryBytes_]), perDay_(kDaySlots, 0) {
-    // Room for all at once: pages are the system's only once written, and
-    // a vector that grew would copy itself into new ones each time.
-    memory_.reserve(std::min(memoryShops_, memoryBytes_ / kHeadBytes));
+      memoryBytes_(std::min(kMemoryBytes / 2, memoryShops_ * (kHeadBytes + kMaxLineBytes))), spilling_(spilling),
+      perDay_(kDaySlots, 0) {
+    for (Memory& memory : memories_) {
+        memory.text.reset(new char[memoryBytes_]);
+        // Room for all at once: pages are the system's only once written,
+        // and a vector that grew would copy itself into new ones each time.
+        memory.lines.reserve(std::min(memoryShops_, memoryBytes_ / kHeadBytes));
+    }
 }
 
 DueList::~DueList() {
+    if (spill_.valid()) spill_.wait();
     if (spool_ >= 0) ::close(spool_);
 }
 
@@ -88,13 +91,22 @@ void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
                                             SortBlock(state, number, std::span(&record, 1), sorted) - sorted)));
 }
 
+// A sorted block: the bytes of the shops kept (8 bytes), those shops'
+// lines each after its head, then the lines of the shops never sent.
+// Those are written after room for every record's line and moved down
+// once the block is done.
 char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBytes> records, char* out) const {
     const std::string_view code = kStateTable[static_cast<std::size_t>(state)].code();
+    char* const keptStart = out + sizeof(std::uint64_t);
+    char* kept = keptStart;
+    char* const neverStart = keptStart + records.size() * (kHeadBytes + kMaxLineBytes);
+    char* never = neverStart;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const RecordBytes& record = records[r];
         const std::optional<FollowUp> due = rule_.Due(record);
         if (!due) continue;
-        char* const line = out + kHeadBytes;
+        const bool neverSent = due->kind == FollowUp::Kind::NeverSent;
+        char* const line = neverSent ? never : kept + kHeadBytes;
         char* at = WriteText(line, code);
         *at++ = '\t';
         at = WriteNumber(at, first + static_cast<std::int32_t>(r));
@@ -104,9 +116,8 @@ char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBy
         LineHead head;
         switch (due->kind) {
             case FollowUp::Kind::NeverSent:
-                head.day = kNeverSent;
-                at = WriteText(at, "\tnever\n");
-                break;
+                never = WriteText(at, "\tnever\n");
+                continue;
             case FollowUp::Kind::NotADate: {
                 head.day = 0;
                 char sent[kLastSentBytes];
@@ -129,31 +140,47 @@ char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBy
             }
         }
         head.bytes = static_cast<std::uint16_t>(at - line);
-        std::memcpy(out, &head, sizeof head);
-        out = at;
+        std::memcpy(kept, &head, sizeof head);
+        kept = at;
     }
-    return out;
+    const auto keptBytes = static_cast<std::uint64_t>(kept - keptStart);
+    std::memcpy(out, &keptBytes, sizeof keptBytes);
+    std::memmove(kept, neverStart, static_cast<std::size_t>(never - neverStart));
+    return kept + (never - neverStart);
 }
 
 void DueList::TakeSorted(std::string_view sorted) {
-    for (const char* at = sorted.data(); at < sorted.data() + sorted.size();) {
-        const LineHead head = HeadAt(at);
-        const std::size_t bytes = kHeadBytes + head.bytes;
-        if (head.day == kNeverSent)
-            out_.Append(std::string_view(at + kHeadBytes, head.bytes));
-        else
-            Keep(std::string_view(at, bytes));
-        at += bytes;
-    }
+    std::uint64_t keptBytes = 0;
+    std::memcpy(&keptBytes, sorted.data(), sizeof keptBytes);
+    sorted.remove_prefix(sizeof keptBytes);
+    Keep(sorted.substr(0, keptBytes));
+    out_.Append(sorted.substr(keptBytes));
 }
 
 void DueList::Keep(std::string_view kept) {
-    if (memory_.size() == memoryShops_ || memoryBytes_ - textUsed_ < kept.size()) Spill();
-    std::memcpy(text_.get() + textUsed_, kept.data(), kept.size());
-    memory_.push_back(static_cast<std::uint32_t>(textUsed_));
-    textUsed_ += kept.size();
-    ++perDay_[HeadAt(kept.data()).day];
-    ++kept_;
+    // The lines that fit in memory are copied at once.
+    const char* from = kept.data();
+    auto copy = [&](const char* to) {
+        Memory& memory = memories_[filling_];
+        std::memcpy(memory.text.get() + memory.used, from, static_cast<std::size_t>(to - from));
+        memory.used += static_cast<std::size_t>(to - from);
+        from = to;
+    };
+    for (const char* at = kept.data(); at < kept.data() + kept.size();) {
+        const LineHead head = HeadAt(at);
+        const std::size_t bytes = kHeadBytes + head.bytes;
+        Memory* memory = &memories_[filling_];
+        if (memory->lines.size() == memoryShops_ || memoryBytes_ - memory->used < static_cast<std::size_t>(at - from) + bytes) {
+            copy(at);
+            Spill();
+            memory = &memories_[filling_];
+        }
+        memory->lines.push_back(static_cast<std::uint32_t>(memory->used + static_cast<std::size_t>(at - from)));
+        ++perDay_[head.day];
+        ++kept_;
+        at += bytes;
+    }
+    copy(kept.data() + kept.size());
 }
 
 namespace {
@@ -184,44 +211,67 @@ void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
 
 }  // namespace
 
-void DueList::OrderInMemory() {
-    if (memoryPerDay_.empty()) memoryPerDay_.assign(kDaySlots, 0);
-    for (const std::uint32_t at : memory_) ++memoryPerDay_[HeadAt(text_.get() + at).day];
+void DueList::Order(Memory& memory) {
+    if (memory.perDay.empty()) memory.perDay.assign(kDaySlots, 0);
+    const char* text = memory.text.get();
+    for (const std::uint32_t at : memory.lines) ++memory.perDay[HeadAt(text + at).day];
     // The counts become where each day's shops begin, and then, as the
     // shops are placed, where the next one of that day goes.
     std::uint32_t place = 0;
-    for (std::uint32_t& count : memoryPerDay_) {
+    for (std::uint32_t& count : memory.perDay) {
         const std::uint32_t shops = count;
         count = place;
         place += shops;
     }
-    order_.resize(memory_.size());
-    for (const std::uint32_t at : memory_) order_[memoryPerDay_[HeadAt(text_.get() + at).day]++] = at;
-    std::fill(memoryPerDay_.begin(), memoryPerDay_.end(), 0);
+    memory.order.resize(memory.lines.size());
+    for (const std::uint32_t at : memory.lines) memory.order[memory.perDay[HeadAt(text + at).day]++] = at;
+    std::fill(memory.perDay.begin(), memory.perDay.end(), 0);
 }
 
-void DueList::Spill() {
-    if (memory_.empty()) return;
-    if (spool_ < 0) spool_ = OpenSpool();
-    OrderInMemory();
+void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
+    Order(memory);
     // The run in order, each line with its head, through a small buffer.
     std::vector<char> buffer(kRunBufferBytes);
     std::size_t filled = 0;
     auto flush = [&] {
-        WriteSpool(spool_, buffer.data(), filled, static_cast<off_t>(spilled_));
-        spilled_ += filled;
+        WriteSpool(spool_, buffer.data(), filled, static_cast<off_t>(at));
+        at += filled;
         filled = 0;
     };
-    for (const std::uint32_t at : order_) {
-        const std::size_t bytes = kHeadBytes + HeadAt(text_.get() + at).bytes;
+    for (const std::uint32_t line : memory.order) {
+        const std::size_t bytes = kHeadBytes + HeadAt(memory.text.get() + line).bytes;
         if (buffer.size() - filled < bytes) flush();
-        std::memcpy(buffer.data() + filled, text_.get() + at, bytes);
+        std::memcpy(buffer.data() + filled, memory.text.get() + line, bytes);
         filled += bytes;
     }
     flush();
+    memory.lines.clear();
+    memory.used = 0;
+}
+
+void DueList::Spill() {
+    Memory& full = memories_[filling_];
+    if (full.lines.empty()) return;
+    if (spool_ < 0) spool_ = OpenSpool();
+    const std::uint64_t at = spilled_;
+    spilled_ += full.used;
     runEnds_.push_back(spilled_);
-    memory_.clear();
-    textUsed_ = 0;
+    // The other memory takes the next lines once its own run is written.
+    WaitForSpill();
+    filling_ = 1 - filling_;
+    if (spilling_ == Spilling::Beside) {
+        try {
+            spill_ = std::async(std::launch::async, [this, &full, at] { WriteRun(full, at); });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: the run is written here.
+        }
+    }
+    WriteRun(full, at);
+}
+
+void DueList::WaitForSpill() {
+    if (spill_.valid()) spill_.get();
 }
 
 // One run of the temporary file read back in order, a block at a time.
@@ -267,8 +317,10 @@ private:
 };
 
 void DueList::Finish() {
+    WaitForSpill();
     if (kept_ == 0) return;
-    OrderInMemory();
+    Memory& memory = memories_[filling_];
+    Order(memory);
     std::vector<Run> runs;
     runs.reserve(runEnds_.size());
     for (std::size_t r = 0; r < runEnds_.size(); ++r) runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r]);
@@ -280,8 +332,8 @@ void DueList::Finish() {
         const auto day = static_cast<std::uint16_t>(d);
         for (Run& run : runs)
             while (const std::optional<std::string_view> line = run.TakeOn(day)) out_.Append(*line);
-        for (; placed < order_.size(); ++placed) {
-            const char* at = text_.get() + order_[placed];
+        for (; placed < memory.order.size(); ++placed) {
+            const char* at = memory.text.get() + memory.order[placed];
             const LineHead head = HeadAt(at);
             if (head.day != day) break;
             out_.Append(std::string_view(at + kHeadBytes, head.bytes));

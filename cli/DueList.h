@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -38,19 +39,27 @@ namespace vocatrek::cli {
 
 class DueList {
 public:
-    // Bytes of lines kept in memory before the temporary file takes them
-    // (four megabytes, some ninety thousand shops), and the most shops.
+    // Bytes of lines kept in memory before the temporary file takes them:
+    // four megabytes in two halves, one taking lines while the other is
+    // written (some forty thousand shops each).
     static constexpr std::size_t kMemoryBytes = std::size_t{4} << 20;
+    // The most shops in each half.
     static constexpr std::size_t kMemoryShops = 131072;
     // A line: code, number, the name's glyphs, the date or its text, days.
     static constexpr std::size_t kMaxLineBytes = 256;
-    // The room SortBlock needs, a record at a time: a line and what is
-    // kept beside it.
-    static constexpr std::size_t kSortedBytesPerRecord = 4 + kMaxLineBytes;
+    // The room SortBlock needs, a record at a time: room for its line
+    // among those kept and among those written at once, and a count.
+    static constexpr std::size_t kSortedBytesPerRecord = 8 + 2 * (4 + kMaxLineBytes);
 
-    // memoryShops: the most shops in memory (tests make it small to use
+    // How a half of memory full of lines is written to the temporary
+    // file: by the thread that keeps them, or by another one beside it
+    // while the other half takes the next lines.
+    enum class Spilling { InTurn, Beside };
+
+    // memoryShops: the most shops in each half (tests make it small to use
     // the temporary file); their lines' bytes stay under kMemoryBytes.
-    DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops = kMemoryShops);
+    DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling = Spilling::InTurn,
+            std::size_t memoryShops = kMemoryShops);
     DueList(const DueList&) = delete;
     DueList& operator=(const DueList&) = delete;
     ~DueList();
@@ -61,8 +70,8 @@ public:
 
     // Take for a block, in two halves. The lines of the shops due among
     // records (of the state-table row `state`, the first numbered first),
-    // each with its day, written at out; returns their end. Reads only
-    // the rule, so several blocks may be sorted at once.
+    // those kept with their days, written at out; returns their end.
+    // Reads only the rule, so several blocks may be sorted at once.
     // Pre: out has room for kSortedBytesPerRecord bytes a record.
     char* SortBlock(int state, std::int32_t first, std::span<const RecordBytes> records, char* out) const;
     // What SortBlock wrote of each block, in state-list and file order:
@@ -73,29 +82,39 @@ public:
 
 private:
     class Run;
+    // Kept lines, each after its head (its day and length), and where
+    // each begins, as they came.
+    struct Memory {
+        std::unique_ptr<char[]> text;
+        std::size_t used = 0;
+        std::vector<std::uint32_t> lines;
+        std::vector<std::uint32_t> order;   // lines in the list's order: by day, then as they came
+        std::vector<std::uint32_t> perDay;  // the lines by day, counted as they are ordered
+    };
 
+    // kept: lines each after its head.
     void Keep(std::string_view kept);
-    // The places in text_ of the lines in memory in the list's order: by
-    // day, and then as they came.
-    void OrderInMemory();
+    static void Order(Memory& memory);
+    // The lines of memory in order as one run at byte at of the temporary
+    // file; memory emptied. Touches nothing but memory and the file.
+    void WriteRun(Memory& memory, std::uint64_t at) const;
     void Spill();
+    // The run written beside, done; its failure thrown here.
+    void WaitForSpill();
 
     FollowUpRule rule_;
     OutputBuffer& out_;
     std::size_t memoryShops_;
-    std::size_t memoryBytes_;
-    // The lines in memory, each after its day and length (see the .cpp),
-    // and where each of them begins, as they came.
-    std::unique_ptr<char[]> text_;
-    std::size_t textUsed_ = 0;
-    std::vector<std::uint32_t> memory_;
-    std::vector<std::uint32_t> order_;   // memory_ in the list's order
+    std::size_t memoryBytes_;  // of each half
+    Spilling spilling_;
+    Memory memories_[2];
+    std::size_t filling_ = 0;            // the half taking lines
     std::vector<std::uint32_t> perDay_;  // kept shops by day (0: not a date)
-    std::vector<std::uint32_t> memoryPerDay_;  // the shops in memory by day, counted as they are ordered
     std::uint64_t kept_ = 0;
-    std::uint64_t spilled_ = 0;  // bytes in the temporary file
+    std::uint64_t spilled_ = 0;           // bytes in the temporary file, written or being written
     std::vector<std::uint64_t> runEnds_;  // where each run in the file ends
-    int spool_ = -1;             // the temporary file; -1 until needed
+    int spool_ = -1;                      // the temporary file; -1 until needed
+    std::future<void> spill_;             // the other half written beside
 };
 
 }  // namespace vocatrek::cli

@@ -60,7 +60,7 @@ std::string DueLines(const std::vector<RecordBytes>& records, const CalendarDate
     std::ostringstream text;
     {
         OutputBuffer out(text);
-        DueList due(today, days, out, memoryShops);
+        DueList due(today, days, out, DueList::Spilling::InTurn, memoryShops);
         for (std::size_t k = 0; k < records.size(); ++k) due.Take(3, static_cast<std::int32_t>(k) + 1, records[k]);
         due.Finish();
         out.Flush();
