@@ -29,6 +29,9 @@ const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2
 // time from each run: 48 kilobytes.
 constexpr std::size_t kRunBufferBytes = 49152;
 
+// YYYY-MM-DD.
+constexpr std::size_t kDateBytes = 10;
+
 // Before each line, sorted or kept: its day slot and its length, two
 // bytes each.
 struct LineHead {
@@ -72,6 +75,19 @@ DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spillin
     : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
       memoryBytes_(std::min(kMemoryBytes / 2, memoryShops_ * (kHeadBytes + kMaxLineBytes))), spilling_(spilling),
       perDay_(kDaySlots, 0) {
+    // Every day's text, from 1969-01-01 on, a day after the other.
+    dates_.resize(kDaySlots);
+    CalendarDate date{.year = 1969, .month = 1, .day = 1};
+    for (std::size_t slot = 1; slot < kDaySlots; ++slot) {
+        char* at = dates_[slot].data();
+        at = WriteDigits(at, static_cast<unsigned>(date.year), 4);
+        *at++ = '-';
+        at = WriteDigits(at, static_cast<unsigned>(date.month), 2);
+        *at++ = '-';
+        WriteDigits(at, static_cast<unsigned>(date.day), 2);
+        ++date.day;
+        if (!IsRealDate(date)) date = {.year = date.year + date.month / 12, .month = date.month % 12 + 1, .day = 1};
+    }
     for (Memory& memory : memories_) {
         memory.text.reset(new char[memoryBytes_]);
         // Room for all at once: pages are the system's only once written,
@@ -127,12 +143,8 @@ char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBy
             }
             case FollowUp::Kind::Sent: {
                 head.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
-                const CalendarDate sent = DateFromDays(due->day);
-                at = WriteDigits(at, static_cast<unsigned>(sent.year), 4);
-                *at++ = '-';
-                at = WriteDigits(at, static_cast<unsigned>(sent.month), 2);
-                *at++ = '-';
-                at = WriteDigits(at, static_cast<unsigned>(sent.day), 2);
+                std::memcpy(at, dates_[head.day].data(), kDateBytes);
+                at += kDateBytes;
                 *at++ = '\t';
                 at = WriteNumber(at, rule_.DaysAgo(*due));
                 *at++ = '\n';

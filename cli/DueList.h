@@ -22,6 +22,7 @@
 // first: SortBlock makes the lines of a block of records, on any thread;
 // TakeSorted, in order, writes or keeps them.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -110,6 +111,7 @@ private:
     Memory memories_[2];
     std::size_t filling_ = 0;            // the half taking lines
     std::vector<std::uint32_t> perDay_;  // kept shops by day (0: not a date)
+    std::vector<std::array<char, 10>> dates_;  // YYYY-MM-DD by day
     std::uint64_t kept_ = 0;
     std::uint64_t spilled_ = 0;           // bytes in the temporary file, written or being written
     std::vector<std::uint64_t> runEnds_;  // where each run in the file ends

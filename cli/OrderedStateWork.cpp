@@ -18,6 +18,12 @@ namespace vocatrek::cli {
 namespace {
 
 constexpr unsigned kMostWorkers = 3;
+// A worker is woken when this many blocks wait, not for each: the one
+// woken takes the first and, once done, the next, so a wake-up (costly
+// on a virtual machine) serves two blocks. A block left waiting alone is
+// taken by a worker that finishes, or by the reader when the ring is full
+// or the walk ends.
+constexpr std::uint64_t kWakeBacklog = 2;
 // Whatever a caller asks for: the ring has two slots a thread.
 constexpr unsigned kMostThreads = 64;
 
@@ -69,6 +75,7 @@ public:
     // The block just read into Room() handed on; then what is done is
     // written, and a slot made free for the next.
     void Hand(int stateRow, std::int32_t first, std::span<const RecordBytes> records) {
+        bool wake = false;
         {
             const std::lock_guard lock(mutex_);
             Slot& slot = At(nextRead_);
@@ -76,8 +83,9 @@ public:
             slot.done = false;
             slot.failure = nullptr;
             ++nextRead_;
+            wake = nextRead_ - nextFormat_ >= kWakeBacklog;
         }
-        handed_.notify_one();
+        if (wake) handed_.notify_one();
         while (WriteIfDone()) {
         }
         while (Taken() == slots_.size()) Step();
