@@ -26,8 +26,10 @@ const long kLastDay = DaysFromEpoch({.year = 2068, .month = 12, .day = 31});
 const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2;
 
 // Lines written to the temporary file at a time, and read back at a
-// time from each run: 48 kilobytes.
+// time from each run: 48 kilobytes, less when the runs are many, so that
+// all of them together are read back through at most two megabytes.
 constexpr std::size_t kRunBufferBytes = 49152;
+constexpr std::size_t kReadBackBytes = std::size_t{2} << 20;
 
 // YYYY-MM-DD.
 constexpr std::size_t kDateBytes = 10;
@@ -289,9 +291,10 @@ void DueList::WaitForSpill() {
 // One run of the temporary file read back in order, a block at a time.
 class DueList::Run {
 public:
-    Run(int spool, std::uint64_t first, std::uint64_t end)
+    // Pre: room holds a line and its head.
+    Run(int spool, std::uint64_t first, std::uint64_t end, std::size_t room)
         : spool_(spool), next_(first), end_(end),
-          block_(static_cast<std::size_t>(std::min<std::uint64_t>(kRunBufferBytes, end - first))) {}
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, end - first))) {}
 
     // The next line of the run, if it is one of day; taken.
     std::optional<std::string_view> TakeOn(std::uint16_t day) {
@@ -333,9 +336,14 @@ void DueList::Finish() {
     if (kept_ == 0) return;
     Memory& memory = memories_[filling_];
     Order(memory);
+    // The other half is written out and empty: its room goes back first.
+    memories_[1 - filling_] = Memory{};
     std::vector<Run> runs;
     runs.reserve(runEnds_.size());
-    for (std::size_t r = 0; r < runEnds_.size(); ++r) runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r]);
+    const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runEnds_.size(), 1),
+                                        kHeadBytes + kMaxLineBytes, kRunBufferBytes);
+    for (std::size_t r = 0; r < runEnds_.size(); ++r)
+        runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r], room);
     // A day at a time: the runs in the order they were kept, then the
     // shops still in memory, the last to come.
     std::size_t placed = 0;

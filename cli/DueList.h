@@ -16,7 +16,8 @@
 // in file order) are read back together, a day at a time: each line is
 // written to the file once and read once. However many shops are due,
 // the memory held stays under the bound: 52 files of 32,767 records make
-// a few dozen runs at most, each read back through 48 kilobytes.
+// a few dozen runs (some hundred and twenty if every name were 32
+// accented letters), read back through two megabytes at most.
 //
 // A line is made in two halves so that several threads can share the
 // first: SortBlock makes the lines of a block of records, on any thread;

@@ -29,8 +29,9 @@ struct StateBlock {
 };
 
 // Threads worth starting beside the calling one: one fewer than the
-// processors this process may run on, at most three (the calling thread
-// reads and writes, and past four the files are read no faster).
+// processors this process may run on, at most three (the calling thread,
+// which reads and writes, is then the one that sets the pace: more
+// workers were measured no faster).
 unsigned DefaultStateWorkers();
 
 // How the work is shared out.
