@@ -34,6 +34,13 @@ constexpr std::size_t kReadBackBytes = std::size_t{2} << 20;
 // YYYY-MM-DD.
 constexpr std::size_t kDateBytes = 10;
 
+// Before a sorted block's lines: the bytes and the number of the lines
+// kept.
+struct SortedHead {
+    std::uint32_t keptBytes = 0;
+    std::uint32_t keptLines = 0;
+};
+
 // Before each line, sorted or kept: its day slot and its length, two
 // bytes each.
 struct LineHead {
@@ -75,8 +82,7 @@ int OpenSpool() {
 DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
                  std::size_t memoryShops)
     : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
-      memoryBytes_(std::min(kMemoryBytes / 2, memoryShops_ * (kHeadBytes + kMaxLineBytes))), spilling_(spilling),
-      perDay_(kDaySlots, 0) {
+      memoryBytes_(std::min(kMemoryBytes / 2, memoryShops_ * (kHeadBytes + kMaxLineBytes))), spilling_(spilling) {
     // Every day's text, from 1969-01-01 on, a day after the other.
     dates_.resize(kDaySlots);
     CalendarDate date{.year = 1969, .month = 1, .day = 1};
@@ -91,10 +97,8 @@ DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spillin
         if (!IsRealDate(date)) date = {.year = date.year + date.month / 12, .month = date.month % 12 + 1, .day = 1};
     }
     for (Memory& memory : memories_) {
+        // Pages are the system's only once written.
         memory.text.reset(new char[memoryBytes_]);
-        // Room for all at once: pages are the system's only once written,
-        // and a vector that grew would copy itself into new ones each time.
-        memory.lines.reserve(std::min(memoryShops_, memoryBytes_ / kHeadBytes));
     }
 }
 
@@ -109,13 +113,15 @@ void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
                                             SortBlock(state, number, std::span(&record, 1), sorted) - sorted)));
 }
 
-// A sorted block: the bytes of the shops kept (8 bytes), those shops'
-// lines each after its head, then the lines of the shops never sent.
+// A sorted block: the bytes and the number of the shops kept (4 bytes
+// each), those shops' lines each after its head, then the lines of the
+// shops never sent.
 // Those are written after room for every record's line and moved down
 // once the block is done.
 char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBytes> records, char* out) const {
     const std::string_view code = kStateTable[static_cast<std::size_t>(state)].code();
-    char* const keptStart = out + sizeof(std::uint64_t);
+    char* const keptStart = out + sizeof(SortedHead);
+    std::uint32_t keptLines = 0;
     char* kept = keptStart;
     char* const neverStart = keptStart + records.size() * (kHeadBytes + kMaxLineBytes);
     char* never = neverStart;
@@ -156,45 +162,45 @@ char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBy
         head.bytes = static_cast<std::uint16_t>(at - line);
         std::memcpy(kept, &head, sizeof head);
         kept = at;
+        ++keptLines;
     }
-    const auto keptBytes = static_cast<std::uint64_t>(kept - keptStart);
-    std::memcpy(out, &keptBytes, sizeof keptBytes);
+    const SortedHead sorted{.keptBytes = static_cast<std::uint32_t>(kept - keptStart), .keptLines = keptLines};
+    std::memcpy(out, &sorted, sizeof sorted);
     std::memmove(kept, neverStart, static_cast<std::size_t>(never - neverStart));
     return kept + (never - neverStart);
 }
 
 void DueList::TakeSorted(std::string_view sorted) {
-    std::uint64_t keptBytes = 0;
-    std::memcpy(&keptBytes, sorted.data(), sizeof keptBytes);
-    sorted.remove_prefix(sizeof keptBytes);
-    Keep(sorted.substr(0, keptBytes));
-    out_.Append(sorted.substr(keptBytes));
+    SortedHead head;
+    std::memcpy(&head, sorted.data(), sizeof head);
+    sorted.remove_prefix(sizeof head);
+    Keep(sorted.substr(0, head.keptBytes), head.keptLines);
+    out_.Append(sorted.substr(head.keptBytes));
 }
 
-void DueList::Keep(std::string_view kept) {
-    // The lines that fit in memory are copied at once.
-    const char* from = kept.data();
-    auto copy = [&](const char* to) {
+void DueList::Keep(std::string_view kept, std::uint32_t lines) {
+    while (!kept.empty()) {
         Memory& memory = memories_[filling_];
-        std::memcpy(memory.text.get() + memory.used, from, static_cast<std::size_t>(to - from));
-        memory.used += static_cast<std::size_t>(to - from);
-        from = to;
-    };
-    for (const char* at = kept.data(); at < kept.data() + kept.size();) {
-        const LineHead head = HeadAt(at);
-        const std::size_t bytes = kHeadBytes + head.bytes;
-        Memory* memory = &memories_[filling_];
-        if (memory->lines.size() == memoryShops_ || memoryBytes_ - memory->used < static_cast<std::size_t>(at - from) + bytes) {
-            copy(at);
-            Spill();
-            memory = &memories_[filling_];
+        // As many lines as fit, copied at once: most often all of them.
+        std::size_t bytes = kept.size();
+        std::size_t taken = lines;
+        if (memory.lines + lines > memoryShops_ || memoryBytes_ - memory.used < bytes) {
+            bytes = taken = 0;
+            while (bytes < kept.size() && memory.lines + taken < memoryShops_) {
+                const std::size_t next = kHeadBytes + HeadAt(kept.data() + bytes).bytes;
+                if (memoryBytes_ - memory.used < bytes + next) break;
+                bytes += next;
+                ++taken;
+            }
         }
-        memory->lines.push_back(static_cast<std::uint32_t>(memory->used + static_cast<std::size_t>(at - from)));
-        ++perDay_[head.day];
-        ++kept_;
-        at += bytes;
+        std::memcpy(memory.text.get() + memory.used, kept.data(), bytes);
+        memory.used += bytes;
+        memory.lines += taken;
+        kept_ += taken;
+        kept.remove_prefix(bytes);
+        lines -= static_cast<std::uint32_t>(taken);
+        if (!kept.empty()) Spill();
     }
-    copy(kept.data() + kept.size());
 }
 
 namespace {
@@ -228,7 +234,12 @@ void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
 void DueList::Order(Memory& memory) {
     if (memory.perDay.empty()) memory.perDay.assign(kDaySlots, 0);
     const char* text = memory.text.get();
-    for (const std::uint32_t at : memory.lines) ++memory.perDay[HeadAt(text + at).day];
+    // The lines lie one after the other, each after its head.
+    auto eachLine = [&](auto visit) {
+        for (std::size_t at = 0; at < memory.used; at += kHeadBytes + HeadAt(text + at).bytes)
+            visit(static_cast<std::uint32_t>(at), HeadAt(text + at).day);
+    };
+    eachLine([&](std::uint32_t, std::uint16_t day) { ++memory.perDay[day]; });
     // The counts become where each day's shops begin, and then, as the
     // shops are placed, where the next one of that day goes.
     std::uint32_t place = 0;
@@ -237,8 +248,8 @@ void DueList::Order(Memory& memory) {
         count = place;
         place += shops;
     }
-    memory.order.resize(memory.lines.size());
-    for (const std::uint32_t at : memory.lines) memory.order[memory.perDay[HeadAt(text + at).day]++] = at;
+    memory.order.resize(memory.lines);
+    eachLine([&](std::uint32_t at, std::uint16_t day) { memory.order[memory.perDay[day]++] = at; });
     std::fill(memory.perDay.begin(), memory.perDay.end(), 0);
 }
 
@@ -259,13 +270,13 @@ void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
         filled += bytes;
     }
     flush();
-    memory.lines.clear();
+    memory.lines = 0;
     memory.used = 0;
 }
 
 void DueList::Spill() {
     Memory& full = memories_[filling_];
-    if (full.lines.empty()) return;
+    if (full.lines == 0) return;
     if (spool_ < 0) spool_ = OpenSpool();
     const std::uint64_t at = spilled_;
     spilled_ += full.used;
@@ -295,6 +306,12 @@ public:
     Run(int spool, std::uint64_t first, std::uint64_t end, std::size_t room)
         : spool_(spool), next_(first), end_(end),
           block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, end - first))) {}
+
+    // The day of the run's next line; none past its end.
+    std::optional<std::uint16_t> NextDay() {
+        if (!Holds(kHeadBytes)) return std::nullopt;
+        return HeadAt(block_.data() + at_).day;
+    }
 
     // The next line of the run, if it is one of day; taken.
     std::optional<std::string_view> TakeOn(std::uint16_t day) {
@@ -344,18 +361,25 @@ void DueList::Finish() {
                                         kHeadBytes + kMaxLineBytes, kRunBufferBytes);
     for (std::size_t r = 0; r < runEnds_.size(); ++r)
         runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r], room);
-    // A day at a time: the runs in the order they were kept, then the
-    // shops still in memory, the last to come.
+    // A day at a time, the earliest any run or memory holds next: the runs
+    // in the order they were kept, then the shops still in memory, the
+    // last to come.
     std::size_t placed = 0;
-    for (std::size_t d = 0; d < perDay_.size(); ++d) {
-        if (perDay_[d] == 0) continue;
-        const auto day = static_cast<std::uint16_t>(d);
+    auto memoryDay = [&]() -> std::optional<std::uint16_t> {
+        if (placed == memory.order.size()) return std::nullopt;
+        return HeadAt(memory.text.get() + memory.order[placed]).day;
+    };
+    while (true) {
+        std::optional<std::uint16_t> day = memoryDay();
         for (Run& run : runs)
-            while (const std::optional<std::string_view> line = run.TakeOn(day)) out_.Append(*line);
+            if (const std::optional<std::uint16_t> next = run.NextDay(); next && (!day || *next < *day)) day = next;
+        if (!day) return;
+        for (Run& run : runs)
+            while (const std::optional<std::string_view> line = run.TakeOn(*day)) out_.Append(*line);
         for (; placed < memory.order.size(); ++placed) {
             const char* at = memory.text.get() + memory.order[placed];
             const LineHead head = HeadAt(at);
-            if (head.day != day) break;
+            if (head.day != *day) break;
             out_.Append(std::string_view(at + kHeadBytes, head.bytes));
         }
     }

@@ -84,18 +84,18 @@ public:
 
 private:
     class Run;
-    // Kept lines, each after its head (its day and length), and where
-    // each begins, as they came.
+    // Kept lines one after the other as they came, each after its head
+    // (its day and length).
     struct Memory {
         std::unique_ptr<char[]> text;
         std::size_t used = 0;
-        std::vector<std::uint32_t> lines;
-        std::vector<std::uint32_t> order;   // lines in the list's order: by day, then as they came
+        std::size_t lines = 0;
+        std::vector<std::uint32_t> order;   // where each begins, in the list's order: by day, then as they came
         std::vector<std::uint32_t> perDay;  // the lines by day, counted as they are ordered
     };
 
-    // kept: lines each after its head.
-    void Keep(std::string_view kept);
+    // kept: as many lines, each after its head.
+    void Keep(std::string_view kept, std::uint32_t lines);
     static void Order(Memory& memory);
     // The lines of memory in order as one run at byte at of the temporary
     // file; memory emptied. Touches nothing but memory and the file.
@@ -111,7 +111,6 @@ private:
     Spilling spilling_;
     Memory memories_[2];
     std::size_t filling_ = 0;            // the half taking lines
-    std::vector<std::uint32_t> perDay_;  // kept shops by day (0: not a date)
     std::vector<std::array<char, 10>> dates_;  // YYYY-MM-DD by day
     std::uint64_t kept_ = 0;
     std::uint64_t spilled_ = 0;           // bytes in the temporary file, written or being written
