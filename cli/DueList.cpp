@@ -82,7 +82,8 @@ int OpenSpool() {
 DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
                  std::size_t memoryShops)
     : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
-      memoryBytes_(std::min(kMemoryBytes / 2, memoryShops_ * (kHeadBytes + kMaxLineBytes))), spilling_(spilling) {
+      memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
+      spilling_(spilling) {
     // Every day's text, from 1969-01-01 on, a day after the other.
     dates_.resize(kDaySlots);
     CalendarDate date{.year = 1969, .month = 1, .day = 1};
@@ -103,8 +104,10 @@ DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spillin
 }
 
 DueList::~DueList() {
-    if (spill_.valid()) spill_.wait();
-    if (spool_ >= 0) ::close(spool_);
+    for (Memory& memory : memories_) {
+        if (memory.spill.valid()) memory.spill.wait();
+        if (memory.spool >= 0) ::close(memory.spool);
+    }
 }
 
 void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
@@ -259,7 +262,7 @@ void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
     std::vector<char> buffer(kRunBufferBytes);
     std::size_t filled = 0;
     auto flush = [&] {
-        WriteSpool(spool_, buffer.data(), filled, static_cast<off_t>(at));
+        WriteSpool(memory.spool, buffer.data(), filled, static_cast<off_t>(at));
         at += filled;
         filled = 0;
     };
@@ -277,16 +280,16 @@ void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
 void DueList::Spill() {
     Memory& full = memories_[filling_];
     if (full.lines == 0) return;
-    if (spool_ < 0) spool_ = OpenSpool();
-    const std::uint64_t at = spilled_;
-    spilled_ += full.used;
-    runEnds_.push_back(spilled_);
-    // The other memory takes the next lines once its own run is written.
-    WaitForSpill();
-    filling_ = 1 - filling_;
+    if (full.spool < 0) full.spool = OpenSpool();
+    const std::uint64_t at = full.spooled;
+    full.spooled += full.used;
+    runs_.push_back({.spool = full.spool, .begin = at, .end = full.spooled});
+    // The next part takes the next lines once its own run is written.
+    filling_ = (filling_ + 1) % kMemoryParts;
+    WaitForSpill(memories_[filling_]);
     if (spilling_ == Spilling::Beside) {
         try {
-            spill_ = std::async(std::launch::async, [this, &full, at] { WriteRun(full, at); });
+            full.spill = std::async(std::launch::async, [this, &full, at] { WriteRun(full, at); });
             return;
         } catch (const std::system_error&) {
             // No thread to be had: the run is written here.
@@ -295,17 +298,17 @@ void DueList::Spill() {
     WriteRun(full, at);
 }
 
-void DueList::WaitForSpill() {
-    if (spill_.valid()) spill_.get();
+void DueList::WaitForSpill(Memory& memory) {
+    if (memory.spill.valid()) memory.spill.get();
 }
 
 // One run of the temporary file read back in order, a block at a time.
 class DueList::Run {
 public:
     // Pre: room holds a line and its head.
-    Run(int spool, std::uint64_t first, std::uint64_t end, std::size_t room)
-        : spool_(spool), next_(first), end_(end),
-          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, end - first))) {}
+    Run(const RunPlace& place, std::size_t room)
+        : spool_(place.spool), next_(place.begin), end_(place.end),
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin))) {}
 
     // The day of the run's next line; none past its end.
     std::optional<std::uint16_t> NextDay() {
@@ -349,18 +352,23 @@ private:
 };
 
 void DueList::Finish() {
-    WaitForSpill();
+    for (Memory& part : memories_) WaitForSpill(part);
     if (kept_ == 0) return;
     Memory& memory = memories_[filling_];
     Order(memory);
-    // The other half is written out and empty: its room goes back first.
-    memories_[1 - filling_] = Memory{};
+    // The other parts are written out and empty: their room goes back
+    // first (their temporary files stay open).
+    for (Memory& part : memories_) {
+        if (&part == &memory) continue;
+        part.text.reset();
+        part.order = {};
+        part.perDay = {};
+    }
     std::vector<Run> runs;
-    runs.reserve(runEnds_.size());
-    const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runEnds_.size(), 1),
+    runs.reserve(runs_.size());
+    const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runs_.size(), 1),
                                         kHeadBytes + kMaxLineBytes, kRunBufferBytes);
-    for (std::size_t r = 0; r < runEnds_.size(); ++r)
-        runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r], room);
+    for (const RunPlace& place : runs_) runs.emplace_back(place, room);
     // A day at a time, the earliest any run or memory holds next: the runs
     // in the order they were kept, then the shops still in memory, the
     // last to come.

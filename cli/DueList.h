@@ -41,11 +41,12 @@ namespace vocatrek::cli {
 
 class DueList {
 public:
-    // Bytes of lines kept in memory before the temporary file takes them:
-    // four megabytes in two halves, one taking lines while the other is
-    // written (some forty thousand shops each).
+    // Bytes of lines kept in memory before the temporary files take them:
+    // four megabytes in four parts, one taking lines while the others are
+    // written (some twenty thousand shops each).
     static constexpr std::size_t kMemoryBytes = std::size_t{4} << 20;
-    // The most shops in each half.
+    static constexpr std::size_t kMemoryParts = 4;
+    // The most shops in each part.
     static constexpr std::size_t kMemoryShops = 131072;
     // A line: code, number, the name's glyphs, the date or its text, days.
     static constexpr std::size_t kMaxLineBytes = 256;
@@ -53,13 +54,14 @@ public:
     // among those kept and among those written at once, and a count.
     static constexpr std::size_t kSortedBytesPerRecord = 8 + 2 * (4 + kMaxLineBytes);
 
-    // How a half of memory full of lines is written to the temporary
+    // How a part of memory full of lines is written to its temporary
     // file: by the thread that keeps them, or by another one beside it
-    // while the other half takes the next lines.
+    // while the next part takes the next lines (each part a file of its
+    // own, so that the system writes them at once).
     enum class Spilling { InTurn, Beside };
 
-    // memoryShops: the most shops in each half (tests make it small to use
-    // the temporary file); their lines' bytes stay under kMemoryBytes.
+    // memoryShops: the most shops in each part (tests make it small to use
+    // the temporary files); their lines' bytes stay under kMemoryBytes.
     DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling = Spilling::InTurn,
             std::size_t memoryShops = kMemoryShops);
     DueList(const DueList&) = delete;
@@ -92,31 +94,36 @@ private:
         std::size_t lines = 0;
         std::vector<std::uint32_t> order;   // where each begins, in the list's order: by day, then as they came
         std::vector<std::uint32_t> perDay;  // the lines by day, counted as they are ordered
+        int spool = -1;                     // its temporary file; -1 until needed
+        std::uint64_t spooled = 0;          // bytes in it, written or being written
+        std::future<void> spill;            // the run being written beside
+    };
+    // Where a run lies: in the order of the runs, the order they were kept.
+    struct RunPlace {
+        int spool = -1;
+        std::uint64_t begin = 0, end = 0;
     };
 
     // kept: as many lines, each after its head.
     void Keep(std::string_view kept, std::uint32_t lines);
     static void Order(Memory& memory);
-    // The lines of memory in order as one run at byte at of the temporary
-    // file; memory emptied. Touches nothing but memory and the file.
+    // The lines of memory in order as one run at byte at of its temporary
+    // file; memory emptied. Touches nothing but memory and its file.
     void WriteRun(Memory& memory, std::uint64_t at) const;
     void Spill();
-    // The run written beside, done; its failure thrown here.
-    void WaitForSpill();
+    // The run of memory written beside, done; its failure thrown here.
+    static void WaitForSpill(Memory& memory);
 
     FollowUpRule rule_;
     OutputBuffer& out_;
     std::size_t memoryShops_;
-    std::size_t memoryBytes_;  // of each half
+    std::size_t memoryBytes_;  // of each part
     Spilling spilling_;
-    Memory memories_[2];
-    std::size_t filling_ = 0;            // the half taking lines
+    Memory memories_[kMemoryParts];
+    std::size_t filling_ = 0;  // the part taking lines
     std::vector<std::array<char, 10>> dates_;  // YYYY-MM-DD by day
     std::uint64_t kept_ = 0;
-    std::uint64_t spilled_ = 0;           // bytes in the temporary file, written or being written
-    std::vector<std::uint64_t> runEnds_;  // where each run in the file ends
-    int spool_ = -1;                      // the temporary file; -1 until needed
-    std::future<void> spill_;             // the other half written beside
+    std::vector<RunPlace> runs_;
 };
 
 }  // namespace vocatrek::cli
