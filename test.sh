@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: the normal build with its
 # benchmarks run once as a smoke test, all tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing
-# run. Warnings are errors in both builds.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of the
+# commands' threads under ThreadSanitizer, and a short fuzzing run.
+# Warnings are errors in every build.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
@@ -27,6 +28,12 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVOCATREK_SANITIZE=ON -DV
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+# The threads of export, find and due under ThreadSanitizer: their tests
+# alone, built from the few sources they need.
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TSAN=ON -DVOCATREK_BENCH=OFF -DVOCATREK_WERROR=ON >/dev/null
+cmake --build build/tsan -j "$jobs" --target ThreadsTsanTest
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/ThreadsTsanTest
 
 # Fuzz targets (clang, libFuzzer): kept regression inputs, then a few
 # seconds each.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/LastSent.h"
+#include "cli/OrderedStateWork.h"
 #include "cli/WaitForOtherCopy.h"
 #include "platform/PrinterPort.h"
 #include "store/ContactHistory.h"
@@ -75,14 +76,18 @@ struct ContactOptions {
     bool noWait = false;
 };
 
-int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err);
+// shape: how the commands that read every state file share out the work
+// among threads (tests compare every shape with one thread's).
+int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
+              const StateWorkShape& shape = {});
 // pause: how the wait for another copy passes its time (tests pass their own).
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
               const PauseFor& pause = SleepFor);
-int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err);
+int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err,
+            const StateWorkShape& shape = {});
 // today: the local date the days are counted to.
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, const StateWorkShape& shape = {});
 int RunCheck(FileIo& io, std::ostream& out, std::ostream& err);
 // today: the local date the default range ends on. getenv: where the
 // printer of --print is found (PrinterPort.h).

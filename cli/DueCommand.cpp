@@ -2,23 +2,29 @@
 
 #include "cli/Commands.h"
 #include "cli/DueList.h"
+#include "cli/OrderedStateWork.h"
 #include "cli/OutputBuffer.h"
 #include "cli/StateFiles.h"
 #include "store/StateTable.h"
 
 namespace vocatrek::cli {
 
-int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out, std::ostream& err) {
+int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out, std::ostream& err,
+           const StateWorkShape& shape) {
     StateFileReader reader(io, err);
     OutputBuffer lines(out);
-    DueList due(today, options.days, lines);
-    for (const int row : SelectedStates(options.states)) {
-        reader.Walk(std::string(kStateTable[static_cast<std::size_t>(row)].file),
-                    [&](std::int32_t first, std::span<const RecordBytes> records) {
-                        for (std::size_t r = 0; r < records.size(); ++r)
-                            due.Take(row, first + static_cast<std::int32_t>(r), records[r]);
-                    });
-    }
+    // The kept lines are written to the temporary file beside the work
+    // when there are threads to share it.
+    DueList due(today, options.days, lines,
+                shape.workers > 0 ? DueList::Spilling::Beside : DueList::Spilling::InTurn);
+    // Blocks sorted for the list by several threads, taken in order.
+    const StateWork sorting{
+        .bytesPerRecord = DueList::kSortedBytesPerRecord,
+        .format = [&due](const StateBlock& block,
+                         char* at) { return due.SortBlock(block.stateRow, block.first, block.records, at); },
+        .emit = [&due](const StateBlock&, std::string_view sorted) { due.TakeSorted(sorted); }};
+    const std::vector<int> states = SelectedStates(options.states);
+    WalkStatesInOrder(reader, states, sorting, shape);
     due.Finish();
     lines.Flush();
     return reader.passedOver() ? kFailed : kDone;

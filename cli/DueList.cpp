@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "cli/TerminalLines.h"
 #include "platform/FatalError.h"
@@ -23,13 +25,35 @@ const long kLastDay = DaysFromEpoch({.year = 2068, .month = 12, .day = 31});
 // Day slots: 0 for "not a date", then one a day from kFirstDay.
 const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2;
 
-constexpr std::size_t kNameBytes = 32;
-// A line: code, number, the name's glyphs, the date or its text, days.
-constexpr std::size_t kMaxLineBytes = 256;
-// Shops written to the temporary file at a time, and read back at a time
-// from each run (48 kilobytes).
-constexpr std::size_t kRunWriteShops = 1024;
-constexpr std::size_t kReadBackShops = 1024;
+// Lines written to the temporary file at a time, and read back at a
+// time from each run: 48 kilobytes, less when the runs are many, so that
+// all of them together are read back through at most two megabytes.
+constexpr std::size_t kRunBufferBytes = 49152;
+constexpr std::size_t kReadBackBytes = std::size_t{2} << 20;
+
+// YYYY-MM-DD.
+constexpr std::size_t kDateBytes = 10;
+
+// Before a sorted block's lines: the bytes and the number of the lines
+// kept.
+struct SortedHead {
+    std::uint32_t keptBytes = 0;
+    std::uint32_t keptLines = 0;
+};
+
+// Before each line, sorted or kept: its day slot and its length, two
+// bytes each.
+struct LineHead {
+    std::uint16_t day = 0;
+    std::uint16_t bytes = 0;
+};
+constexpr std::size_t kHeadBytes = sizeof(LineHead);
+static_assert(kHeadBytes == 4 && kHeadBytes + DueList::kMaxLineBytes <= kRunBufferBytes);
+LineHead HeadAt(const char* at) {
+    LineHead head;
+    std::memcpy(&head, at, sizeof head);
+    return head;
+}
 
 const std::string kSpoolName = "a temporary file of the due list";
 
@@ -55,59 +79,131 @@ int OpenSpool() {
 
 }  // namespace
 
-struct DueList::Kept {
-    std::uint16_t day = 0;  // slot of perDay_
-    std::uint8_t state = 0;
-    std::uint8_t sentBytes = 0;  // of sent, for a date that is not one
-    std::int32_t number = 0;
-    char name[kNameBytes];
-    char sent[kLastSentBytes];
-};
-static_assert(sizeof(DueList::Kept) == 48);
-
-DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, std::size_t memoryShops)
-    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)), perDay_(kDaySlots, 0) {
-    // Room for all at once: pages are the system's only once written, and
-    // a vector that grew would copy itself into new ones each time.
-    memory_.reserve(memoryShops_);
+DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
+                 std::size_t memoryShops)
+    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
+      memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
+      spilling_(spilling) {
+    // Every day's text, from 1969-01-01 on, a day after the other.
+    dates_.resize(kDaySlots);
+    CalendarDate date{.year = 1969, .month = 1, .day = 1};
+    for (std::size_t slot = 1; slot < kDaySlots; ++slot) {
+        char* at = dates_[slot].data();
+        at = WriteDigits(at, static_cast<unsigned>(date.year), 4);
+        *at++ = '-';
+        at = WriteDigits(at, static_cast<unsigned>(date.month), 2);
+        *at++ = '-';
+        WriteDigits(at, static_cast<unsigned>(date.day), 2);
+        ++date.day;
+        if (!IsRealDate(date)) date = {.year = date.year + date.month / 12, .month = date.month % 12 + 1, .day = 1};
+    }
+    for (Memory& memory : memories_) {
+        // Pages are the system's only once written.
+        memory.text.reset(new char[memoryBytes_]);
+    }
 }
 
 DueList::~DueList() {
-    if (spool_ >= 0) ::close(spool_);
+    for (Memory& memory : memories_) {
+        if (memory.spill.valid()) memory.spill.wait();
+        if (memory.spool >= 0) ::close(memory.spool);
+    }
 }
 
 void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
-    const std::optional<FollowUp> due = rule_.Due(record);
-    if (!due) return;
-    if (due->kind == FollowUp::Kind::NeverSent) {
-        char* at = out_.Reserve(kMaxLineBytes);
-        at = WriteText(at, kStateTable[static_cast<std::size_t>(state)].code());
-        *at++ = '\t';
-        at = WriteNumber(at, number);
-        *at++ = '\t';
-        at = WriteTerminalField(at, record, Field::Name);
-        at = WriteText(at, "\t\tnever\n");
-        out_.Commit(at);
-        return;
-    }
-    Kept shop;
-    shop.state = static_cast<std::uint8_t>(state);
-    shop.number = number;
-    std::memcpy(shop.name, record.data() + Spec(Field::Name).offset, kNameBytes);
-    if (due->kind == FollowUp::Kind::NotADate) {
-        shop.day = 0;
-        shop.sentBytes = static_cast<std::uint8_t>(LastSentBytes(record, shop.sent));
-    } else {
-        shop.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
-    }
-    Keep(shop);
+    char sorted[kSortedBytesPerRecord];
+    TakeSorted(std::string_view(sorted, static_cast<std::size_t>(
+                                            SortBlock(state, number, std::span(&record, 1), sorted) - sorted)));
 }
 
-void DueList::Keep(const Kept& shop) {
-    if (memory_.size() == memoryShops_) Spill();
-    memory_.push_back(shop);
-    ++perDay_[shop.day];
-    ++kept_;
+// A sorted block: the bytes and the number of the shops kept (4 bytes
+// each), those shops' lines each after its head, then the lines of the
+// shops never sent.
+// Those are written after room for every record's line and moved down
+// once the block is done.
+char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBytes> records, char* out) const {
+    const std::string_view code = kStateTable[static_cast<std::size_t>(state)].code();
+    char* const keptStart = out + sizeof(SortedHead);
+    std::uint32_t keptLines = 0;
+    char* kept = keptStart;
+    char* const neverStart = keptStart + records.size() * (kHeadBytes + kMaxLineBytes);
+    char* never = neverStart;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const RecordBytes& record = records[r];
+        const std::optional<FollowUp> due = rule_.Due(record);
+        if (!due) continue;
+        const bool neverSent = due->kind == FollowUp::Kind::NeverSent;
+        char* const line = neverSent ? never : kept + kHeadBytes;
+        char* at = WriteText(line, code);
+        *at++ = '\t';
+        at = WriteNumber(at, first + static_cast<std::int32_t>(r));
+        *at++ = '\t';
+        at = WriteTerminalField(at, record, Field::Name);
+        *at++ = '\t';
+        LineHead head;
+        switch (due->kind) {
+            case FollowUp::Kind::NeverSent:
+                never = WriteText(at, "\tnever\n");
+                continue;
+            case FollowUp::Kind::NotADate: {
+                head.day = 0;
+                char sent[kLastSentBytes];
+                at = WriteTerminalBytes(at, sent, LastSentBytes(record, sent));
+                at = WriteText(at, "\tnot a date\n");
+                break;
+            }
+            case FollowUp::Kind::Sent: {
+                head.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
+                std::memcpy(at, dates_[head.day].data(), kDateBytes);
+                at += kDateBytes;
+                *at++ = '\t';
+                at = WriteNumber(at, rule_.DaysAgo(*due));
+                *at++ = '\n';
+                break;
+            }
+        }
+        head.bytes = static_cast<std::uint16_t>(at - line);
+        std::memcpy(kept, &head, sizeof head);
+        kept = at;
+        ++keptLines;
+    }
+    const SortedHead sorted{.keptBytes = static_cast<std::uint32_t>(kept - keptStart), .keptLines = keptLines};
+    std::memcpy(out, &sorted, sizeof sorted);
+    std::memmove(kept, neverStart, static_cast<std::size_t>(never - neverStart));
+    return kept + (never - neverStart);
+}
+
+void DueList::TakeSorted(std::string_view sorted) {
+    SortedHead head;
+    std::memcpy(&head, sorted.data(), sizeof head);
+    sorted.remove_prefix(sizeof head);
+    Keep(sorted.substr(0, head.keptBytes), head.keptLines);
+    out_.Append(sorted.substr(head.keptBytes));
+}
+
+void DueList::Keep(std::string_view kept, std::uint32_t lines) {
+    while (!kept.empty()) {
+        Memory& memory = memories_[filling_];
+        // As many lines as fit, copied at once: most often all of them.
+        std::size_t bytes = kept.size();
+        std::size_t taken = lines;
+        if (memory.lines + lines > memoryShops_ || memoryBytes_ - memory.used < bytes) {
+            bytes = taken = 0;
+            while (bytes < kept.size() && memory.lines + taken < memoryShops_) {
+                const std::size_t next = kHeadBytes + HeadAt(kept.data() + bytes).bytes;
+                if (memoryBytes_ - memory.used < bytes + next) break;
+                bytes += next;
+                ++taken;
+            }
+        }
+        std::memcpy(memory.text.get() + memory.used, kept.data(), bytes);
+        memory.used += bytes;
+        memory.lines += taken;
+        kept_ += taken;
+        kept.remove_prefix(bytes);
+        lines -= static_cast<std::uint32_t>(taken);
+        if (!kept.empty()) Spill();
+    }
 }
 
 namespace {
@@ -138,122 +234,162 @@ void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
 
 }  // namespace
 
-std::vector<std::uint32_t> DueList::OrderInMemory() {
-    if (memoryPerDay_.empty()) memoryPerDay_.assign(kDaySlots, 0);
-    for (const Kept& shop : memory_) ++memoryPerDay_[shop.day];
+void DueList::Order(Memory& memory) {
+    if (memory.perDay.empty()) memory.perDay.assign(kDaySlots, 0);
+    const char* text = memory.text.get();
+    // The lines lie one after the other, each after its head.
+    auto eachLine = [&](auto visit) {
+        for (std::size_t at = 0; at < memory.used; at += kHeadBytes + HeadAt(text + at).bytes)
+            visit(static_cast<std::uint32_t>(at), HeadAt(text + at).day);
+    };
+    eachLine([&](std::uint32_t, std::uint16_t day) { ++memory.perDay[day]; });
     // The counts become where each day's shops begin, and then, as the
     // shops are placed, where the next one of that day goes.
     std::uint32_t place = 0;
-    for (std::uint32_t& count : memoryPerDay_) {
+    for (std::uint32_t& count : memory.perDay) {
         const std::uint32_t shops = count;
         count = place;
         place += shops;
     }
-    std::vector<std::uint32_t> order(memory_.size());
-    for (std::size_t k = 0; k < memory_.size(); ++k) order[memoryPerDay_[memory_[k].day]++] = static_cast<std::uint32_t>(k);
-    std::fill(memoryPerDay_.begin(), memoryPerDay_.end(), 0);
-    return order;
+    memory.order.resize(memory.lines);
+    eachLine([&](std::uint32_t at, std::uint16_t day) { memory.order[memory.perDay[day]++] = at; });
+    std::fill(memory.perDay.begin(), memory.perDay.end(), 0);
+}
+
+void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
+    Order(memory);
+    // The run in order, each line with its head, through a small buffer.
+    std::vector<char> buffer(kRunBufferBytes);
+    std::size_t filled = 0;
+    auto flush = [&] {
+        WriteSpool(memory.spool, buffer.data(), filled, static_cast<off_t>(at));
+        at += filled;
+        filled = 0;
+    };
+    for (const std::uint32_t line : memory.order) {
+        const std::size_t bytes = kHeadBytes + HeadAt(memory.text.get() + line).bytes;
+        if (buffer.size() - filled < bytes) flush();
+        std::memcpy(buffer.data() + filled, memory.text.get() + line, bytes);
+        filled += bytes;
+    }
+    flush();
+    memory.lines = 0;
+    memory.used = 0;
 }
 
 void DueList::Spill() {
-    if (memory_.empty()) return;
-    if (spool_ < 0) spool_ = OpenSpool();
-    // The run in order, through a small buffer of shops.
-    std::vector<Kept> buffer(std::min(kRunWriteShops, memory_.size()));
-    std::size_t filled = 0;
-    auto flush = [&] {
-        WriteSpool(spool_, buffer.data(), filled * sizeof(Kept), static_cast<off_t>(spilled_ * sizeof(Kept)));
-        spilled_ += filled;
-        filled = 0;
-    };
-    for (const std::uint32_t k : OrderInMemory()) {
-        buffer[filled++] = memory_[k];
-        if (filled == buffer.size()) flush();
+    Memory& full = memories_[filling_];
+    if (full.lines == 0) return;
+    if (full.spool < 0) full.spool = OpenSpool();
+    const std::uint64_t at = full.spooled;
+    full.spooled += full.used;
+    runs_.push_back({.spool = full.spool, .begin = at, .end = full.spooled});
+    // The next part takes the next lines once its own run is written.
+    filling_ = (filling_ + 1) % kMemoryParts;
+    WaitForSpill(memories_[filling_]);
+    if (spilling_ == Spilling::Beside) {
+        try {
+            full.spill = std::async(std::launch::async, [this, &full, at] { WriteRun(full, at); });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: the run is written here.
+        }
     }
-    flush();
-    runEnds_.push_back(spilled_);
-    memory_.clear();
+    WriteRun(full, at);
+}
+
+void DueList::WaitForSpill(Memory& memory) {
+    if (memory.spill.valid()) memory.spill.get();
 }
 
 // One run of the temporary file read back in order, a block at a time.
 class DueList::Run {
 public:
-    Run(int spool, std::uint64_t first, std::uint64_t end)
-        : spool_(spool), next_(first), end_(end),
-          block_(static_cast<std::size_t>(std::min<std::uint64_t>(kReadBackShops, end - first))) {}
+    // Pre: room holds a line and its head.
+    Run(const RunPlace& place, std::size_t room)
+        : spool_(place.spool), next_(place.begin), end_(place.end),
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin))) {}
 
-    // The next shop of the run, if it is one of day; taken.
-    const Kept* TakeOn(std::uint16_t day) {
-        if (at_ == filled_) {
-            if (next_ == end_) return nullptr;
-            filled_ = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size(), end_ - next_));
-            ReadSpool(spool_, block_.data(), filled_ * sizeof(Kept), static_cast<off_t>(next_ * sizeof(Kept)));
-            next_ += filled_;
-            at_ = 0;
-        }
-        if (block_[at_].day != day) return nullptr;
-        return &block_[at_++];
+    // The day of the run's next line; none past its end.
+    std::optional<std::uint16_t> NextDay() {
+        if (!Holds(kHeadBytes)) return std::nullopt;
+        return HeadAt(block_.data() + at_).day;
+    }
+
+    // The next line of the run, if it is one of day; taken.
+    std::optional<std::string_view> TakeOn(std::uint16_t day) {
+        if (!Holds(kHeadBytes)) return std::nullopt;
+        const LineHead head = HeadAt(block_.data() + at_);
+        if (head.day != day) return std::nullopt;
+        // The run holds whole lines.
+        Holds(kHeadBytes + head.bytes);
+        const std::string_view line(block_.data() + at_ + kHeadBytes, head.bytes);
+        at_ += kHeadBytes + head.bytes;
+        return line;
     }
 
 private:
+    // Whether the next n bytes of the run are in the block, the rest of
+    // the block moved to its start and the block filled up when they are
+    // not; false past the end of the run.
+    bool Holds(std::size_t n) {
+        if (filled_ - at_ >= n) return true;
+        if (next_ == end_) return false;
+        std::memmove(block_.data(), block_.data() + at_, filled_ - at_);
+        filled_ -= at_;
+        at_ = 0;
+        const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size() - filled_, end_ - next_));
+        ReadSpool(spool_, block_.data() + filled_, more, static_cast<off_t>(next_));
+        next_ += more;
+        filled_ += more;
+        return filled_ - at_ >= n;
+    }
+
     int spool_;
-    std::uint64_t next_, end_;  // in shops, of the file
-    std::vector<Kept> block_;
+    std::uint64_t next_, end_;  // in bytes, of the file
+    std::vector<char> block_;
     std::size_t at_ = 0, filled_ = 0;
 };
 
-void DueList::WriteKept(const Kept& shop) {
-    char* at = out_.Reserve(kMaxLineBytes);
-    at = WriteText(at, kStateTable[shop.state].code());
-    *at++ = '\t';
-    at = WriteNumber(at, shop.number);
-    *at++ = '\t';
-    std::size_t n = kNameBytes;
-    while (n > 0 && shop.name[n - 1] == ' ') --n;
-    at = WriteTerminalBytes(at, shop.name, n);
-    *at++ = '\t';
-    if (shop.day == 0) {
-        at = WriteTerminalBytes(at, shop.sent, shop.sentBytes);
-        at = WriteText(at, "\tnot a date\n");
-    } else if (shop.day == lastDay_) {
-        at = WriteText(at, std::string_view(lastDate_, sizeof lastDate_));
-        *at++ = '\t';
-        at = WriteNumber(at, rule_.today() - (kFirstDay + shop.day - 1));
-        *at++ = '\n';
-    } else {
-        const long day = kFirstDay + shop.day - 1;
-        char* date = at;
-        const CalendarDate sent = DateFromDays(day);
-        at = WriteDigits(at, static_cast<unsigned>(sent.year), 4);
-        *at++ = '-';
-        at = WriteDigits(at, static_cast<unsigned>(sent.month), 2);
-        *at++ = '-';
-        at = WriteDigits(at, static_cast<unsigned>(sent.day), 2);
-        // The list goes by day: the next line most often has the same.
-        std::memcpy(lastDate_, date, sizeof lastDate_);
-        lastDay_ = shop.day;
-        *at++ = '\t';
-        at = WriteNumber(at, rule_.today() - day);
-        *at++ = '\n';
-    }
-    out_.Commit(at);
-}
-
 void DueList::Finish() {
+    for (Memory& part : memories_) WaitForSpill(part);
     if (kept_ == 0) return;
-    const std::vector<std::uint32_t> order = OrderInMemory();
+    Memory& memory = memories_[filling_];
+    Order(memory);
+    // The other parts are written out and empty: their room goes back
+    // first (their temporary files stay open).
+    for (Memory& part : memories_) {
+        if (&part == &memory) continue;
+        part.text.reset();
+        part.order = {};
+        part.perDay = {};
+    }
     std::vector<Run> runs;
-    runs.reserve(runEnds_.size());
-    for (std::size_t r = 0; r < runEnds_.size(); ++r) runs.emplace_back(spool_, r == 0 ? 0 : runEnds_[r - 1], runEnds_[r]);
-    // A day at a time: the runs in the order they were kept, then the
-    // shops still in memory, the last to come.
+    runs.reserve(runs_.size());
+    const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runs_.size(), 1),
+                                        kHeadBytes + kMaxLineBytes, kRunBufferBytes);
+    for (const RunPlace& place : runs_) runs.emplace_back(place, room);
+    // A day at a time, the earliest any run or memory holds next: the runs
+    // in the order they were kept, then the shops still in memory, the
+    // last to come.
     std::size_t placed = 0;
-    for (std::size_t d = 0; d < perDay_.size(); ++d) {
-        if (perDay_[d] == 0) continue;
-        const auto day = static_cast<std::uint16_t>(d);
+    auto memoryDay = [&]() -> std::optional<std::uint16_t> {
+        if (placed == memory.order.size()) return std::nullopt;
+        return HeadAt(memory.text.get() + memory.order[placed]).day;
+    };
+    while (true) {
+        std::optional<std::uint16_t> day = memoryDay();
         for (Run& run : runs)
-            while (const Kept* shop = run.TakeOn(day)) WriteKept(*shop);
-        while (placed < order.size() && memory_[order[placed]].day == day) WriteKept(memory_[order[placed++]]);
+            if (const std::optional<std::uint16_t> next = run.NextDay(); next && (!day || *next < *day)) day = next;
+        if (!day) return;
+        for (Run& run : runs)
+            while (const std::optional<std::string_view> line = run.TakeOn(*day)) out_.Append(*line);
+        for (; placed < memory.order.size(); ++placed) {
+            const char* at = memory.text.get() + memory.order[placed];
+            const LineHead head = HeadAt(at);
+            if (head.day != *day) break;
+            out_.Append(std::string_view(at + kHeadBytes, head.bytes));
+        }
     }
 }
 

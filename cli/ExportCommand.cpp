@@ -5,6 +5,7 @@
 #include "cli/CsvColumns.h"
 #include "cli/CsvExport.h"
 #include "cli/OutputBuffer.h"
+#include "cli/OrderedStateWork.h"
 #include "cli/OutputFile.h"
 #include "cli/ShopUid.h"
 #include "cli/StateFiles.h"
@@ -34,15 +35,26 @@ void EachShop(StateFileReader& reader, const ExportOptions& options, Row row) {
     }
 }
 
-void WriteText(StateFileReader& reader, const ExportOptions& options, OutputBuffer& out) {
+void WriteText(StateFileReader& reader, const ExportOptions& options, const StateWorkShape& shape, OutputBuffer& out) {
     if (options.format == ExportFormat::Csv) {
         if (options.byteOrderMark) out.Append(kUtf8ByteOrderMark);
         std::string header;
         AppendCsvHeader(header);
         out.Append(header);
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
-            out.Commit(WriteCsvRow(out.Reserve(kMaxCsvRowBytes), code, record));
-        });
+        // Rows by several threads, a block of records at a time, written
+        // in order.
+        const StateWork rows{
+            .bytesPerRecord = kMaxCsvRowBytes,
+            .format =
+                [&options](const StateBlock& block, char* at) {
+                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                    for (const RecordBytes& record : block.records)
+                        if (options.includeDeleted || !MarkedDeleted(record)) at = WriteCsvRow(at, code, record);
+                    return at;
+                },
+            .emit = [&out](const StateBlock&, std::string_view bytes) { out.Append(bytes); }};
+        const std::vector<int> states = SelectedStates(options.states);
+        WalkStatesInOrder(reader, states, rows, shape);
     } else {
         std::string card;
         ShopUuids uuids;
@@ -79,7 +91,8 @@ void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostre
 
 }  // namespace
 
-int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err) {
+int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
+              const StateWorkShape& shape) {
     StateFileReader reader(io, err);
     if (options.format == ExportFormat::Vdir) {
         WriteVdir(reader, options, out);
@@ -91,11 +104,11 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
         file.Commit();
     } else if (ToStandardOutput(options)) {
         OutputBuffer buffer(out);
-        WriteText(reader, options, buffer);
+        WriteText(reader, options, shape, buffer);
     } else {
         OutputFile file(options.outputFile);
         OutputBuffer buffer(file.fd(), file.name());
-        WriteText(reader, options, buffer);
+        WriteText(reader, options, shape, buffer);
         file.Commit();
     }
     return reader.passedOver() ? kFailed : kDone;

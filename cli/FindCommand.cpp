@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "cli/FieldText.h"
+#include "cli/OrderedStateWork.h"
 #include "cli/OutputBuffer.h"
 #include "cli/StateFiles.h"
 #include "cli/TerminalLines.h"
@@ -19,7 +20,8 @@ constexpr std::size_t kMaxLineBytes = 256;
 
 }  // namespace
 
-int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err) {
+int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err,
+            const StateWorkShape& shape) {
     const Cp437Conversion text = Utf8ToCp437Strict(options.text);
     if (text.problem != Cp437Problem::None) {
         // No field can hold what the code page lacks.
@@ -29,30 +31,40 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
     const ShopSearch search(text.bytes);
     StateFileReader reader(io, err);
     OutputBuffer lines(out);
-    std::int64_t found = 0;
-    for (const int row : SelectedStates(options.states)) {
-        const StateRow& state = kStateTable[static_cast<std::size_t>(row)];
-        reader.Walk(std::string(state.file), [&](std::int32_t first, std::span<const RecordBytes> records) {
-            for (std::size_t r = search.NextFound(records, 0); r < records.size(); r = search.NextFound(records, r + 1)) {
-                ++found;
-                const RecordBytes& record = records[r];
-                char* at = lines.Reserve(kMaxLineBytes);
-                at = WriteText(at, state.code());
-                *at++ = '\t';
-                at = WriteNumber(at, first + static_cast<std::int64_t>(r));
-                *at++ = '\t';
-                at = WriteTerminalField(at, record, Field::Name);
-                *at++ = '\t';
-                at = WriteTerminalField(at, record, Field::City);
-                *at++ = '\t';
-                at = WriteTerminalField(at, record, Field::Phone);
-                *at++ = '\n';
-                lines.Commit(at);
-            }
-        });
-    }
+    bool found = false;
+    // The shops of each block found by several threads, their lines
+    // written in order.
+    const StateWork finding{
+        .bytesPerRecord = kMaxLineBytes,
+        .format =
+            [&search](const StateBlock& block, char* at) {
+                const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                const std::span<const RecordBytes> records = block.records;
+                for (std::size_t r = search.NextFound(records, 0); r < records.size();
+                     r = search.NextFound(records, r + 1)) {
+                    const RecordBytes& record = records[r];
+                    at = WriteText(at, code);
+                    *at++ = '\t';
+                    at = WriteNumber(at, block.first + static_cast<std::int64_t>(r));
+                    *at++ = '\t';
+                    at = WriteTerminalField(at, record, Field::Name);
+                    *at++ = '\t';
+                    at = WriteTerminalField(at, record, Field::City);
+                    *at++ = '\t';
+                    at = WriteTerminalField(at, record, Field::Phone);
+                    *at++ = '\n';
+                }
+                return at;
+            },
+        .emit =
+            [&](const StateBlock&, std::string_view bytes) {
+                found = found || !bytes.empty();
+                lines.Append(bytes);
+            }};
+    const std::vector<int> states = SelectedStates(options.states);
+    WalkStatesInOrder(reader, states, finding, shape);
     lines.Flush();
-    if (found == 0) {
+    if (!found) {
         err << "vocatrek: no shop holds \"" << TerminalText(options.text) << "\"\n";
         return kFailed;
     }

@@ -55,24 +55,31 @@ OutputBuffer::OutputBuffer(int fd, std::string name) : data_(new char[kCapacity]
 OutputBuffer::~OutputBuffer() = default;
 
 void OutputBuffer::Append(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t n = std::min(bytes.size(), kCapacity);
-        char* at = Reserve(n);
-        std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), at);
-        used_ += n;
-        bytes.remove_prefix(n);
+    // A large piece (a block of a command's lines) goes out after what is
+    // buffered without being copied first.
+    if (bytes.size() >= kStraightBytes) {
+        Drain();
+        Send(bytes.data(), bytes.size());
+        return;
     }
+    char* at = Reserve(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), at);
+    used_ += bytes.size();
 }
 
 void OutputBuffer::Drain() {
     if (used_ == 0) return;
     const std::size_t n = used_;
     used_ = 0;
+    Send(data_.get(), n);
+}
+
+void OutputBuffer::Send(const char* bytes, std::size_t n) {
     if (fd_ >= 0) {
-        if (const int error = WriteFully(fd_, data_.get(), n); error != 0) throw FatalError{"write", name_, error, {}};
+        if (const int error = WriteFully(fd_, bytes, n); error != 0) throw FatalError{"write", name_, error, {}};
         return;
     }
-    stream_->write(data_.get(), static_cast<std::streamsize>(n));
+    stream_->write(bytes, static_cast<std::streamsize>(n));
     if (!*stream_) {
         const int error = StreamWriteError(*stream_);
         throw FatalError{"write", name_, error, error == 0 ? "the output was not taken" : ""};

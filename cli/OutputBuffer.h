@@ -39,6 +39,8 @@ int StreamWriteError(std::ostream& out);
 class OutputBuffer {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+    // Pieces of at least this many bytes are not copied into the buffer.
+    static constexpr std::size_t kStraightBytes = std::size_t{1} << 16;
 
     // To out (standard output, or a string stream in tests), named
     // "standard output" in messages.
@@ -68,6 +70,7 @@ public:
 
 private:
     void Drain();
+    void Send(const char* bytes, std::size_t n);
 
     std::unique_ptr<char[]> data_;
     std::size_t used_ = 0;

@@ -28,6 +28,16 @@ std::vector<int> SelectedStates(const std::vector<std::string>& codes) {
 StateFileReader::StateFileReader(FileIo& io, std::ostream& err) : io_(io), err_(err) {}
 
 StateFileWalk StateFileReader::Walk(const std::string& name, const Visit& visit) {
+    return Walk(
+        name,
+        [this] {
+            if (block_.empty()) block_.resize(kBlockRecords);
+            return std::span<RecordBytes>(block_);
+        },
+        visit);
+}
+
+StateFileWalk StateFileReader::Walk(const std::string& name, const Room& room, const Visit& visit) {
     records_ = tailBytes_ = 0;
     StateFileChannel channel;
     ChannelGuard guard(io_, channel);
@@ -54,13 +64,12 @@ StateFileWalk StateFileReader::Walk(const std::string& name, const Visit& visit)
     }
     records_ = size / kRecordBytes;
     tailBytes_ = size % kRecordBytes;
-    if (records_ > 0 && block_.empty()) block_.resize(kBlockRecords);
     // What the visit throws (a failing write of the output) is kept apart
     // from the file's own failures and thrown on once the file is left.
     std::optional<FatalError> visitFailure;
     try {
         if (records_ > 0)
-            ReadRecordBlocks(io_, channel, records_, block_, [&](std::int32_t first, std::span<const RecordBytes> block) {
+            ReadRecordBlocks(io_, channel, records_, room, [&](std::int32_t first, std::span<const RecordBytes> block) {
                 try {
                     visit(first, block);
                     return true;

@@ -46,6 +46,10 @@ public:
     // failure inside visit (a write of the output) is not the file's and
     // goes on to the caller.
     StateFileWalk Walk(const std::string& name, const Visit& visit);
+    // The same, each block read into the buffer room() gives for it (not
+    // empty, and never failing: it is called between the file's reads).
+    using Room = std::function<std::span<RecordBytes>()>;
+    StateFileWalk Walk(const std::string& name, const Room& room, const Visit& visit);
 
     // Of the last file walked: its whole records and the bytes after them.
     std::int64_t records() const { return records_; }

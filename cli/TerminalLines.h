@@ -35,11 +35,19 @@ inline char* WriteTerminalBytes(char* out, const char* bytes, std::size_t n) {
     return WriteGlyphs(out, bytes + at, n - at, kTerminalGlyphs);
 }
 
-// A field's bytes without trailing blanks, as glyphs.
+// A field's bytes without trailing blanks, as glyphs. The blanks are
+// found eight bytes at a time from the end.
 inline char* WriteTerminalField(char* out, const RecordBytes& record, Field field) {
     const FieldSpec& spec = Spec(field);
     const char* bytes = record.data() + spec.offset;
     auto n = static_cast<std::size_t>(spec.width);
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + n - 8, sizeof word);
+        if (word != kBlanks) break;
+        n -= 8;
+    }
     while (n > 0 && bytes[n - 1] == ' ') --n;
     return WriteTerminalBytes(out, bytes, n);
 }
@@ -53,19 +61,30 @@ inline char* WriteDigits(char* out, unsigned value, int digits) {
     return out + digits;
 }
 
-// A number in decimal.
+// A number in decimal, two digits at a time from the end.
 inline char* WriteNumber(char* out, std::int64_t value) {
-    char digits[24];
-    int n = 0;
-    const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (negative) *out++ = '-';
-    while (n > 0) *out++ = digits[--n];
-    return out;
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    if (value < 0) *out++ = '-';
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int digits = 1;
+    for (std::uint64_t limit = 10; digits < 20 && magnitude >= limit; limit *= 10) ++digits;
+    char* const end = out + digits;
+    char* at = end;
+    for (; magnitude >= 100; magnitude /= 100) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(magnitude % 100);
+        *--at = kPairs[pair + 1];
+        *--at = kPairs[pair];
+    }
+    if (magnitude >= 10) {
+        *--at = kPairs[2 * magnitude + 1];
+        *--at = kPairs[2 * magnitude];
+    } else {
+        *--at = static_cast<char>('0' + magnitude);
+    }
+    return end;
 }
 
 }  // namespace vocatrek::cli

@@ -170,16 +170,22 @@ ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std
 
 void ReadRecordBlocks(FileIo& io, StateFileChannel& channel, std::int64_t count, std::span<RecordBytes> buffer,
                       const RecordBlockVisit& visit) {
+    ReadRecordBlocks(io, channel, count, [buffer] { return buffer; }, visit);
+}
+
+void ReadRecordBlocks(FileIo& io, StateFileChannel& channel, std::int64_t count, const RecordBlockRoom& room,
+                      const RecordBlockVisit& visit) {
     // Read straight into the records: a RecordBytes is its 186 bytes.
     static_assert(sizeof(RecordBytes) == kRecordBytes);
-    const auto room = static_cast<std::int64_t>(buffer.size());
-    for (std::int64_t first = 0; first < count; first += room) {
-        const auto records = static_cast<std::size_t>(std::min(room, count - first));
+    for (std::int64_t first = 0; first < count;) {
+        const std::span<RecordBytes> buffer = room();
+        const auto records = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(buffer.size()), count - first));
         const std::size_t want = records * kRecordBytes;
         if (ReadFully(io, channel.fd, channel.name, buffer.data(), want, static_cast<off_t>(first) * kRecordBytes) !=
             want)
             Refuse("read", channel.name, "the file was shortened while it was read");
         if (!visit(static_cast<std::int32_t>(first + 1), buffer.first(records))) return;
+        first += static_cast<std::int64_t>(records);
     }
 }
 

@@ -83,6 +83,12 @@ ReadOpening OpenStateFileToRead(FileIo& io, StateFileChannel& channel, const std
 using RecordBlockVisit = std::function<bool(std::int32_t first, std::span<const RecordBytes> block)>;
 void ReadRecordBlocks(FileIo& io, StateFileChannel& channel, std::int64_t count, std::span<RecordBytes> buffer,
                       const RecordBlockVisit& visit);
+// The same, each block read into the buffer that room() gives for it (not
+// empty), so that a caller who hands blocks on to other threads reads
+// each straight into a place of its own.
+using RecordBlockRoom = std::function<std::span<RecordBytes>()>;
+void ReadRecordBlocks(FileIo& io, StateFileChannel& channel, std::int64_t count, const RecordBlockRoom& room,
+                      const RecordBlockVisit& visit);
 
 // visit(n, record) for records 1, 2, ... of the open file, read in blocks
 // of 352 records, until visit returns false or the whole records end. A

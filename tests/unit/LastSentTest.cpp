@@ -56,11 +56,12 @@ JobShopRecord SentOn(const std::string& name, const std::string& m, const std::s
 // The due list of records of state row 3 (AR), as the lines it writes;
 // memoryShops small forces the temporary file and the windows.
 std::string DueLines(const std::vector<RecordBytes>& records, const CalendarDate& today, int days,
-                     std::size_t memoryShops = DueList::kMemoryShops) {
+                     std::size_t memoryShops = DueList::kMemoryShops,
+                     DueList::Spilling spilling = DueList::Spilling::InTurn) {
     std::ostringstream text;
     {
         OutputBuffer out(text);
-        DueList due(today, days, out, memoryShops);
+        DueList due(today, days, out, spilling, memoryShops);
         for (std::size_t k = 0; k < records.size(); ++k) due.Take(3, static_cast<std::int32_t>(k) + 1, records[k]);
         due.Finish();
         out.Flush();
@@ -107,8 +108,10 @@ TEST(LastSentTest, ADueListLongerThanItsMemoryGoesThroughItsFileInTheSameOrder) 
     const std::string inMemory = DueLines(records, today, 0);
     EXPECT_EQ(std::count(inMemory.begin(), inMemory.end(), '\n'), 500);
     EXPECT_NE(inMemory.find("\t1969-01-01\t"), std::string::npos);
-    for (const std::size_t memory : {1u, 7u, 64u, 499u})
-        EXPECT_EQ(DueLines(records, today, 0, memory), inMemory) << memory << " shops in memory";
+    for (const DueList::Spilling spilling : {DueList::Spilling::InTurn, DueList::Spilling::Beside})
+        for (const std::size_t memory : {1u, 7u, 64u, 499u})
+            EXPECT_EQ(DueLines(records, today, 0, memory, spilling), inMemory)
+                << memory << " shops in memory, written beside: " << (spilling == DueList::Spilling::Beside);
 }
 
 }  // namespace
