@@ -292,6 +292,10 @@ int Table(int runs, bool quick) {
         WriteFile("RANDOM.DAT", Bytes(random, false));
         WriteFile("RANDOM.SRT", Bytes(random, true));
         for (long n : sizes) WriteFile("INTERLEAVED-" + std::to_string(n) + ".DAT", Bytes(Interleaved(SortedShops(n)), false));
+        // An edit: the file in order but for its last shop, now first.
+        std::vector<RecordBytes> edited = SortedShops(randomCount);
+        std::rotate(edited.begin(), edited.end() - 1, edited.end());
+        WriteFile("EDITED.DAT", Bytes(edited, false));
     }
     // What they took goes back to the system, and the peak of this
     // process is reset to what it holds now (Linux 4.0 and later).
@@ -319,6 +323,11 @@ int Table(int runs, bool quick) {
     }
     std::printf("%-40s time grows as n^%.2f (interleaved, %ld to %ld records)\n", "", Exponent(points),
                 interleavedCount / 8, interleavedCount);
+
+    const std::string editedState = "EDITED.DAT";
+    const Turns edited =
+        InTurns(runs, {[&] { return Compaction(editedState); }, [&] { return Floor(editedState); }});
+    Row("compaction, one shop moved, " + std::to_string(randomCount), edited, "in-memory floor", 1);
 
     // The compaction's output is the floor's, byte for byte.
     const bool same = ReadFile("TX.DAT") == ReadFile("FLOOR.DAT");
