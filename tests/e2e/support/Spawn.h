@@ -27,7 +27,7 @@ struct SpawnSpec {
 
 SpawnResult Spawn(const SpawnSpec& spec);
 
-// The spec of argv with everything else as it comes.
+// A run of argv with everything else as it comes.
 inline SpawnSpec Program(std::vector<std::string> argv) {
     SpawnSpec spec;
     spec.argv = std::move(argv);
