@@ -7,6 +7,8 @@
 #include <cctype>
 #include <ostream>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "cli/FieldText.h"
 #include "cli/TerminalText.h"
@@ -91,15 +93,21 @@ const CLI::Validator kEncoding(
     "", "encoding");
 
 // CLI11's messages in the command line's own words: what was given and
-// what is wanted, never the parser's type names.
-std::string InOwnWords(const CLI::ParseError& e) {
+// what is wanted, never the parser's type names. leftover: the words no
+// option or command took, in the order typed (CLI11's own message joins
+// them the other way round).
+std::string InOwnWords(const CLI::ParseError& e, const std::vector<std::string>& leftover) {
     const std::string what = e.what();
     std::smatch match;
     static const std::regex kMissing(R"(^(\S+): \d+ required (\S+) missing$)");
     static const std::regex kExtras(R"(^The following arguments? (?:was|were) not expected: (.*)$)");
     static const std::regex kOwnCheck(R"(^(--\S+): (?:Check \S+ )?(.*)$)");
     if (std::regex_match(what, match, kMissing)) return match[1].str() + " needs a value (" + match[2].str() + ")";
-    if (std::regex_match(what, match, kExtras)) return "\"" + match[1].str() + "\" is not expected here";
+    if (std::regex_match(what, match, kExtras)) {
+        std::string words;
+        for (const std::string& word : leftover) words += (words.empty() ? "" : " ") + word;
+        return "\"" + (words.empty() ? match[1].str() : words) + "\" is not expected here";
+    }
     if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && std::regex_match(what, match, kOwnCheck)) {
         const std::string rest = match[2].str();
         return rest.rfind("takes ", 0) == 0 ? match[1].str() + " " + rest : match[1].str() + ": " + rest;
@@ -315,7 +323,7 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         return Finished(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
         const auto chosen = app.get_subcommands();
-        return WrongUsage(InOwnWords(e), chosen.empty() ? "" : chosen.front()->get_name(), err);
+        return WrongUsage(InOwnWords(e, app.remaining(true)), chosen.empty() ? "" : chosen.front()->get_name(), err);
     }
 
     if (helpCommand->parsed()) {

@@ -16,4 +16,10 @@ function(vocatrek_warnings target)
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # For C++, GCC's -Wconversion leaves out signedness; clang's takes it
+  # in (hundreds of int indexes into std::array in the fuzz build). The
+  # two compilers are held to the same checks.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Wno-sign-conversion)
+  endif()
 endfunction()

@@ -97,7 +97,7 @@ struct ModelTerminal {
                 cursorShown = final == 'h';
                 break;
             default:
-                FUZZ_CHECK(!"an escape sequence the machine does not send");
+                FUZZ_CHECK(false && "an escape sequence the machine does not send");
         }
         return i + 1;
     }

@@ -82,12 +82,12 @@ void CheckReading(MemoryFileIo& io, const std::string& content, std::int64_t siz
     for (std::int16_t n : numbers) {
         RecordBytes bytes;
         bytes.fill('#');
-        const bool whole = n >= 1 && n <= count;
-        FUZZ_CHECK(ReadRecordBytes(io, channel, n, bytes) == whole);
+        const bool inFile = n >= 1 && n <= count;
+        FUZZ_CHECK(ReadRecordBytes(io, channel, n, bytes) == inFile);
         const JobShopRecord record = ReadRecord(io, channel, n);
         for (int f = 0; f < kFieldCount; ++f)
             FUZZ_CHECK(record.fields[f].size() == static_cast<std::size_t>(kFieldSpecs[f].width));
-        if (!whole) {
+        if (!inFile) {
             FUZZ_CHECK(bytes[0] == '#');
             FUZZ_CHECK(record == BlankRecord());
             continue;

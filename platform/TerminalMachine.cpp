@@ -316,7 +316,7 @@ void TerminalMachine::HandleSignals() {
     }
 }
 
-std::chrono::milliseconds TerminalMachine::Now() const {
+std::chrono::milliseconds TerminalMachine::SteadyNow() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start_);
 }
@@ -342,7 +342,7 @@ void TerminalMachine::Gather(int timeoutMs) {
     HandleSignals();
     int timeout = timeoutMs;
     if (auto deadline = decoder_.Deadline()) {
-        const auto left = std::max<std::int64_t>(0, (*deadline - Now()).count());
+        const auto left = std::max<std::int64_t>(0, (*deadline - SteadyNow()).count());
         if (timeout < 0 || left < timeout) timeout = static_cast<int>(left);
     }
     // Input is read while the screen does not fit too, so that it is
@@ -361,14 +361,14 @@ void TerminalMachine::Gather(int timeoutMs) {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n > 0) {
-            decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Now(), events);
+            decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), SteadyNow(), events);
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
             // Without this the poll would report the hang-up for ever.
             throw FatalError{"read", "the terminal", n == 0 ? 0 : errno,
                              "the terminal was closed"};
         }
     }
-    decoder_.Expire(Now(), events);
+    decoder_.Expire(SteadyNow(), events);
     HandleSignals();  // a resize noted meanwhile decides how the input is judged
     bool refused = false;
     for (const InputEvent& e : events) Admit(e, refused);
@@ -492,12 +492,12 @@ void TerminalMachine::OnPrintRefused(std::function<void()> notice) {
 }
 
 bool TerminalMachine::Pause(int ms) {
-    const auto until = Now() + std::chrono::milliseconds(std::max(ms, 0));
+    const auto until = SteadyNow() + std::chrono::milliseconds(std::max(ms, 0));
     EndPrintJob();
     for (;;) {
         Present();
         if (input_.HoldsKey()) return true;
-        const auto left = (until - Now()).count();
+        const auto left = (until - SteadyNow()).count();
         if (left <= 0) {
             // What has arrived by now counts, a pause of 0 included.
             Gather(0);

@@ -90,7 +90,7 @@ public:
     std::string PrinterName() override;
     void OnPrintRefused(std::function<void()> notice) override;
     bool Pause(int ms) override;
-    std::int64_t Milliseconds() override { return Now().count(); }
+    std::int64_t Milliseconds() override { return SteadyNow().count(); }
     void Bell() override;
     void Present() override;
 
@@ -119,7 +119,7 @@ private:
     // it; the cell is where the report lies in the layout it arrived in.
     MouseState AfterReport(const MouseReport& report);
     void Write(std::string_view bytes);
-    std::chrono::milliseconds Now() const;
+    std::chrono::milliseconds SteadyNow() const;
 
     TerminalSettings settings_;
     TextScreen screen_;

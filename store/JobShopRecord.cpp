@@ -1,4 +1,4 @@
-#include "JobShopRecord.h"
+#include "store/JobShopRecord.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FileIo.h"
+#include "store/FileIo.h"
 
 namespace vocatrek {
 

@@ -224,6 +224,7 @@ TEST_F(CliStreams, TheCommandLineSpeaksInItsOwnWords) {
         {{"help"}, 0, "Subcommands:", ""},
         {{"help", "export"}, 0, "vocatrek export [OPTIONS]", ""},
         {{"help", "frobnicate"}, 2, "", "\"frobnicate\" is no command"},
+        {{"check", "a", "b", "c"}, 2, "", "vocatrek: \"a b c\" is not expected here\n"},
     };
     for (const Case& c : cases) {
         const SpawnResult run = Vocatrek(c.args);
