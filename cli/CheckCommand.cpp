@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -129,8 +131,30 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
         problem(cut + ": " + (S_ISREG(status.mode) ? std::to_string(status.size) + " " : std::string()) +
                 "bytes cut off the end of " + name + ", kept aside");
     }
+    // A state file linked into another directory is changed there: its
+    // work files lie beside the real file, under that directory's lock.
+    std::vector<std::string> linked;
+    std::vector<StateFilePlace> elsewhere;  // one a directory
+    for (const StateRow& state : kStateTable) {
+        StateFilePlace place;
+        try {
+            place = PlaceOf(io, std::string(state.file));
+        } catch (const FatalError&) {
+            continue;  // named with the state files already
+        }
+        if (place.directory == ".") continue;  // the data directory itself
+        linked.push_back(place.stateFile);
+        if (std::none_of(elsewhere.begin(), elsewhere.end(),
+                         [&](const StateFilePlace& p) { return p.directory == place.directory; }))
+            elsewhere.push_back(place);
+    }
+    // Every lock a change of them would take, tried without waiting.
+    struct NoWaiting : LockWaiter {
+        bool KeepWaiting(const std::string&) override { return false; }
+    } noWaiting;
     StateFileLock lock(io);
-    const bool nobodyWorking = lock.TryDataDirectory();
+    const bool nobodyWorking =
+        linked.empty() ? lock.TryDataDirectory() : lock.Take(linked, &noWaiting) == LockOutcome::Held;
     auto look = [&](const std::string& work, const char* stopped) {
         if (!FileExists(io, work)) return;
         if (nobodyWorking) problem(work + ": a work file left over from " + stopped + " that was stopped");
@@ -139,6 +163,10 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
     for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(work, "a re-sort");
     for (const std::string& work : importFiles) look(work, "an import");
     look(kHistoryWorkFile, "a rewrite of the contact history");
+    for (const StateFilePlace& place : elsewhere) {
+        for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(place.Beside(work), "a re-sort");
+        for (const std::string& work : importFiles) look(place.Beside(work), "an import");
+    }
     if (nobodyWorking) lock.Release();
 }
 

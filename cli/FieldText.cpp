@@ -78,6 +78,10 @@ std::string DescribeProblem(const Cp437Conversion& conversion) {
     if (conversion.problem == Cp437Problem::NotUtf8) return "bytes that are not UTF-8";
     char number[16];
     std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(conversion.character));
+    // A control character is shown by its number alone: its glyph would
+    // be one the code page has (ESC as the arrow), which reads as nonsense.
+    if (conversion.character < 0x20 || conversion.character == 0x7F)
+        return std::string("a control character (") + number + "), which no field holds";
     std::string character;
     AppendUtf8(character, conversion.character);
     const std::string shown = "the character \"" + TerminalText(character) + "\" (" + number + ")";

@@ -44,7 +44,8 @@ Cp437Conversion Utf8ToCp437Strict(std::string_view utf8, ControlGlyphs controls 
 Cp437Problem Utf8ToCp437Into(std::string_view utf8, std::string& bytes, char32_t& character, ControlGlyphs controls);
 
 // The problem as the end of a sentence that begins "<what> holds ":
-// `the character "€" (U+20AC), which code page 437 does not have`.
+// `the character "€" (U+20AC), which code page 437 does not have`, or
+// `a control character (U+001B), which no field holds`.
 // Pre: conversion.problem is not None.
 std::string DescribeProblem(const Cp437Conversion& conversion);
 

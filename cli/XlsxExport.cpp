@@ -1,8 +1,11 @@
 #include "cli/XlsxExport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 
@@ -29,11 +32,39 @@ double ColumnWidth(const CsvColumnSpec& column) {
     return static_cast<double>(width) + 3;
 }
 
+// libxlsxwriter tells its failures on standard error in lines of its
+// own ("[ERROR][packager.c:1541]: ..."), naming the hidden work file with
+// its bytes as they are; the command says each failure in one line of
+// its own words. So standard error goes to /dev/null while the library
+// makes or writes the workbook, and comes back as it was.
+class LibraryQuiet {
+public:
+    LibraryQuiet() {
+        std::fflush(stderr);
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    LibraryQuiet(const LibraryQuiet&) = delete;
+    LibraryQuiet& operator=(const LibraryQuiet&) = delete;
+    ~LibraryQuiet() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 XlsxWriter::XlsxWriter(const std::string& path, std::string name) : name_(std::move(name)) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    const LibraryQuiet quiet;
     workbook_ = workbook_new_opt(path.c_str(), &options);
     if (workbook_ == nullptr) throw FatalError{"write", name_, errno, errno == 0 ? "the workbook could not be made" : ""};
     try {
@@ -84,10 +115,15 @@ void XlsxWriter::Close() {
     Check(worksheet_autofilter(sheet_, 0, 0, static_cast<lxw_row_t>(rows_), kLastColumn));
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
-    errno = 0;
-    const lxw_error error = workbook_close(workbook);
+    lxw_error error = LXW_NO_ERROR;
+    int cause = 0;
+    {
+        const LibraryQuiet quiet;
+        errno = 0;
+        error = workbook_close(workbook);
+        cause = errno;
+    }
     if (error != LXW_NO_ERROR) {
-        const int cause = errno;
         throw FatalError{"write", name_, cause, cause == 0 ? lxw_strerror(error) : ""};
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     }
     invocation.dataDir = data.path;
     if (invocation.kind != cli::Invocation::Kind::Interactive) {
+        // Past a file-size limit (ulimit -f) SIGXFSZ would end the command
+        // in the middle of a write with nothing said; ignored, the write
+        // fails (EFBIG) and the command tells it in its one line.
+        std::signal(SIGXFSZ, SIG_IGN);
         // The command tells a failing write of its output itself.
         return cli::RunInvocation(invocation, io, std::cout, std::cerr);
     }

@@ -56,7 +56,6 @@ constexpr MenuBox kSaveMenu = {.panel = PanelNumber::ContactMenu, .top = 10, .he
                                .title = "Contact", .items = kSaveItems};
 static_assert(FitsSaveArea(MenuBoxPanel(kSaveMenu), kSaveMenu.panel));
 
-constexpr std::string_view kNoShop = "No shop here yet: Ins adds one";
 constexpr std::string_view kNotADate = "Not a date (MM/DD/YY): ";
 
 // The form's fields by the numbers the field editor moves between.
@@ -126,18 +125,20 @@ std::optional<ContactForm> FillForm(ProgramState& ps) {
                 form.note = EditAt(tk, kNoteRow, static_cast<int>(kNoteLength), form.note, kGreyAttr, field);
                 break;
             default: {
-                // A date the calendar has, or back to it.
-                if (!ParseLastSent(form.date)) {
-                    std::string shown = form.date;
-                    shown.erase(shown.find_last_not_of(' ') + 1);
-                    StatusMessage(tk, std::string(kNotADate) + shown);
-                    field = kDateField;
-                    break;
+                std::optional<std::int16_t> item;
+                {
+                    const PopupGuard menu = OpenMenuBox(ps, kSaveMenu);
+                    item = RunMenuBox(ps, kSaveMenu, kSaveItem);
                 }
-                const PopupGuard menu = OpenMenuBox(ps, kSaveMenu);
-                const std::optional<std::int16_t> item = RunMenuBox(ps, kSaveMenu, kSaveItem);
-                if (item == kSaveItem) return form;
-                return std::nullopt;
+                if (item != kSaveItem) return std::nullopt;
+                // Saved with a date the calendar has, or back to it; Cancel
+                // leaves whatever the date holds.
+                if (ParseLastSent(form.date)) return form;
+                std::string shown = form.date;
+                shown.erase(shown.find_last_not_of(' ') + 1);
+                StatusMessage(tk, std::string(kNotADate) + shown);
+                field = kDateField;
+                break;
             }
         }
     }
@@ -158,7 +159,7 @@ std::string ContactRecordedNote(ContactMethod method, const CalendarDate& date) 
 EntryPoint RecordContactFromViewer(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     if (ps.RecordCount < 1) {
-        StatusMessage(tk, kNoShop);
+        StatusMessage(tk, kNoShopMessage);
         return EntryPoint::ViewerCommand;
     }
     if (ps.channel.readOnly) {

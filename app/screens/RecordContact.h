@@ -9,6 +9,7 @@
 // stays on the same shop, found again by its bytes.
 
 #include <string>
+#include <string_view>
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
@@ -16,6 +17,9 @@
 #include "store/ContactHistory.h"
 
 namespace vocatrek {
+
+// S and H on a state with no shops.
+inline constexpr std::string_view kNoShopMessage = "No shop here yet: Ins adds one";
 
 // "Contact recorded: Mail 12/25/26".
 std::string ContactRecordedNote(ContactMethod method, const CalendarDate& date);

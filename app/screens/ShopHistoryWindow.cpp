@@ -1,5 +1,6 @@
 #include "app/screens/ShopHistoryWindow.h"
 
+#include "app/screens/RecordContact.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
 #include "tui/StatusMessage.h"
@@ -37,6 +38,10 @@ std::vector<std::string> ContactLines(const std::vector<Contact>& contacts) {
 }
 
 void ShowShopHistory(ProgramState& ps) {
+    if (ps.RecordCount < 1) {
+        StatusMessage(ps.tk, kNoShopMessage);
+        return;
+    }
     const ContactHistory history = ReadContactHistory(ps.io);
     const std::vector<Contact> contacts = ShopHistory(history, KeyOf(ps.StateFile.substr(0, 2), ps.shownRecord));
     if (contacts.empty()) {

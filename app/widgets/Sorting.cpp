@@ -78,7 +78,9 @@ SortingEnd RunCompaction(Toolkit& tk, FileIo& io, const std::string& stateFile, 
 }  // namespace
 
 bool ScreenLockWaiter::KeepWaiting(const std::string&) {
-    if (!notice_.shown() && waitedMs_ >= kNoticeAfterMs) notice_.Show(kWaitingMessage);
+    const std::int64_t now = tk_.machine.Milliseconds();
+    if (!startMs_) startMs_ = now;
+    if (!notice_.shown() && now - *startMs_ >= kNoticeAfterMs) notice_.Show(kWaitingMessage);
     // A pause cut short by a key: that key is read at once.
     if (tk_.machine.Pause(kTryEveryMs)) {
         const KeyCode key = tk_.machine.ReadKey();
@@ -87,8 +89,6 @@ bool ScreenLockWaiter::KeepWaiting(const std::string&) {
             quit_ = true;
             return false;
         }
-    } else {
-        waitedMs_ += kTryEveryMs;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 // program waits while a person reads it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,9 @@ public:
 private:
     Toolkit& tk_;
     StatusRowNotice notice_{tk_};
-    int waitedMs_ = 0;
+    // When the wait began, by the machine's clock: keys typed meanwhile
+    // do not put the notice off.
+    std::optional<std::int64_t> startMs_;
     bool quit_ = false;
 };
 

@@ -111,31 +111,42 @@ TEST_F(CliStreams, OneBadStateFileIsNamedAndPassedOverAndTheOthersAreDone) {
 }
 
 TEST_F(CliStreams, ExportToAFileThatCannotBeWrittenWholeLeavesTheOldOneAndNothingBesideIt) {
-    Write("backup.csv", "the old backup");
-    ::chmod((dir / "backup.csv").c_str(), 0600);
-    // A disk that takes 100 bytes of a file: the limit of file sizes, its
-    // signal ignored so the write fails as on a full disk.
-    struct sigaction ignore {}, previous {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    SpawnSpec spec = Program({"prlimit", "--fsize=100", kVocatrek, "export", "-d", dir.string(), "-o",
-                              (dir / "backup.csv").string()});
-    const SpawnResult full = Spawn(spec);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "vocatrek: cannot write " + (dir / "backup.csv").string() + ": File too large\n");
-    EXPECT_EQ(Read("backup.csv"), "the old backup");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"IL.DAT", "WY.DAT", "backup.csv"}));
+    // The workbook's library has messages of its own on standard error:
+    // they never reach it, only the command's one line.
+    for (const std::string format : {"csv", "xlsx"}) {
+        const std::string name = "backup." + format;
+        Write(name, "the old backup");
+        ::chmod((dir / name).c_str(), 0600);
+        // A disk that takes 100 bytes of a file: the limit of file sizes.
+        // Its signal keeps its default action here, so a command that did
+        // not ignore it would be killed in the middle of the write.
+        struct sigaction byDefault {}, previous {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGXFSZ, &byDefault, &previous);
+        SpawnSpec spec = Program({"prlimit", "--fsize=100", kVocatrek, "export", "-d", dir.string(), "--format",
+                                  format, "-o", (dir / name).string()});
+        const SpawnResult full = Spawn(spec);
+        ::sigaction(SIGXFSZ, &previous, nullptr);
+        EXPECT_EQ(full.exitCode, 1) << format;
+        EXPECT_EQ(full.err, "vocatrek: cannot write " + (dir / name).string() + ": File too large\n");
+        EXPECT_EQ(Read(name), "the old backup") << format;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"IL.DAT", "WY.DAT", name})) << format;
 
-    const SpawnResult whole = Vocatrek({"export", "-o", (dir / "backup.csv").string()});
-    EXPECT_EQ(whole.exitCode, 0) << whole.err;
-    EXPECT_EQ(CountLines(Read("backup.csv")), 4u);
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "backup.csv").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+        const SpawnResult whole = Vocatrek({"export", "--format", format, "-o", (dir / name).string()});
+        EXPECT_EQ(whole.exitCode, 0) << whole.err;
+        if (format == "csv") {
+            EXPECT_EQ(CountLines(Read(name)), 4u);
+        } else {
+            EXPECT_EQ(Read(name).substr(0, 2), "PK");  // a zip file, as every workbook
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << format;
+        fs::remove(dir / name);
+    }
 }
 
 TEST_F(CliStreams, AnOutputThatTakesNothingIsToldWithItsCauseForEveryCommand) {

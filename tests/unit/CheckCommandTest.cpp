@@ -113,6 +113,36 @@ TEST(CheckCommandTest, ALinkIsFollowedAndAFifoIsNamedAndPassedOverWithoutWaiting
     EXPECT_EQ(c.out, "1 state file, 1 record, 0 problems, 1 file passed over\n");
 }
 
+TEST(CheckCommandTest, WorkFilesBesideALinkedStateFilesRealFileAreLookedForUnderItsDirectorysLock) {
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "another copy at work in the common directory" : "nobody at work");
+        testing::TempDirectory dir;
+        ASSERT_EQ(::mkdir("common", 0755), 0);
+        dir.Write("common/IL.DAT", RecordFile({Shop("A")}));
+        ASSERT_EQ(::symlink("common/IL.DAT", "IL.DAT"), 0);
+        dir.Write("common/!!DONE!!.SRT", "x");
+        dir.Write("common/!!DONE!!.IL", "x");
+        const int other = ::open("common", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (locked) {
+            ASSERT_EQ(::flock(other, LOCK_EX), 0);
+        }
+        const Checked checked = Check();
+        ::close(other);
+        const std::string common = dir.path() + "/common/";
+        if (locked) {
+            EXPECT_EQ(checked.status, kDone);
+            EXPECT_EQ(checked.out, common + "!!DONE!!.SRT: a re-sort is in progress\n" + common +
+                                       "!!DONE!!.IL: a re-sort is in progress\n1 state file, 1 record, 0 problems\n");
+        } else {
+            EXPECT_EQ(checked.status, kFailed);
+            EXPECT_EQ(checked.out, common + "!!DONE!!.SRT: a work file left over from a re-sort that was stopped\n" +
+                                       common +
+                                       "!!DONE!!.IL: a work file left over from an import that was stopped\n"
+                                       "1 state file, 1 record, 2 problems\n");
+        }
+    }
+}
+
 // A control byte anywhere in the fields, and only there: the first and
 // last bytes of a record and every kind of control byte.
 TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStatus) {

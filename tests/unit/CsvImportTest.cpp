@@ -98,6 +98,7 @@ TEST(CsvImportTest, EachBadValueIsReportedAtItsLineAndColumnAndNoRowIsTaken) {
         {"Name,State,Zip\nA,IL,627011\n", 2, 3, "Zip is 6"},
         {"Name,State\n\xE2\x82\xAC uro,IL\n", 2, 1, "the character \"\xE2\x82\xAC\" (U+20AC), which code page 437 does not have"},
         {"Name,State\n\xFF,IL\n", 2, 1, "not UTF-8"},
+        {"Name,State\nX\x1B[2J,IL\n", 2, 1, "Name holds a control character (U+001B), which no field holds"},
         {"Name,State,Status\nA,IL,Q\n", 2, 3, "Status \"Q\" is not N, D or Y"},
         {"Name,State,LastSent\nA,IL,13/01/96\n", 2, 3, "not a date"},
         {"Name,State,LastSent\nA,IL,02/30/96\n", 2, 3, "not a date"},

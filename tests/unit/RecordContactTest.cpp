@@ -144,12 +144,21 @@ TEST(RecordContact, UpEscAndCancelMoveBackOrLeaveAndNothingIsWritten) {
     }
 }
 
-TEST(RecordContact, ADateTheCalendarLacksIsToldAndAskedAgain) {
+TEST(RecordContact, ADateTheCalendarLacksIsToldAtSaveAndAskedAgainAndCancelStillLeaves) {
     ContactSession s;
-    s.machine.Type("S13/45/26\r\r\r");
+    s.machine.Type("S13/45/26\r\r\r\r");  // the fields, then Save Contact
     EXPECT_EQ(s.RunViewer(), std::nullopt);
     EXPECT_EQ(RowText(s.Screen(), 25, 6, 36), "Not a date (MM/DD/YY): 13/45/26") << ScreenDump(s.Screen());
+    EXPECT_EQ(RowText(s.Screen(), 12, 14, 21), "13/45/26") << ScreenDump(s.Screen());  // the date, to be mended
     EXPECT_FALSE(s.dir.Exists(kHistoryFile));
+
+    ContactSession cancelled;
+    cancelled.machine.Type("S13/45/26\r\r\r");
+    cancelled.machine.Key(kKeyDown);
+    cancelled.machine.Key(kKeyReturn);  // Cancel, the date never mended
+    EXPECT_EQ(cancelled.RunViewer(), std::nullopt);
+    EXPECT_FALSE(cancelled.dir.Exists(kHistoryFile));
+    EXPECT_EQ(cancelled.tk.windows.count, 3) << ScreenDump(cancelled.Screen());
 }
 
 TEST(RecordContact, ReadOnlyDataAndAnEmptyStateAreRefused) {
@@ -163,6 +172,15 @@ TEST(RecordContact, ReadOnlyDataAndAnEmptyStateAreRefused) {
     empty.ViewRecord({}, 1);
     EXPECT_EQ(empty.Run([](ProgramState& ps) { return RecordContactFromViewer(ps); }), std::nullopt);
     EXPECT_EQ(RowText(empty.Screen(), 25, 6, 35), "No shop here yet: Ins adds one");
+
+    // H says the same, not that this shop has no contacts yet.
+    ContactSession emptyHistory;
+    emptyHistory.ViewRecord({}, 1);
+    emptyHistory.Run([](ProgramState& ps) {
+        ShowShopHistory(ps);
+        return EntryPoint::ViewerCommand;
+    });
+    EXPECT_EQ(RowText(emptyHistory.Screen(), 25, 6, 35), "No shop here yet: Ins adds one");
 }
 
 TEST(RecordContact, AWaitForAnotherCopyIsShownAsASaveShowsItAndEscGivesUp) {

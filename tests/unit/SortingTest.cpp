@@ -77,6 +77,32 @@ TEST(Sorting, AWaitForAnotherCopyIsShownAndEscOrF10GivesItUp) {
     }
 }
 
+TEST(Sorting, KeysTypedWhileWaitingDoNotPutTheNoticeOff) {
+    ProgramSession s{testing::kAtDesktop};
+    s.ViewRecord(FiveShops(), 3);
+    OtherCopy other;
+    ScriptEdit(s, "CCC EDITED");
+    for (int at = 40; at < 400; at += 40) s.machine.Key('x', at);
+    s.machine.Key(kKeyEsc, 400);
+    std::vector<std::pair<std::int64_t, std::string>> rows;  // the time and row 25 at each try
+    s.io.onCall = [&](const IoEvent& e) {
+        if (e.call == IoCall::Flock) rows.emplace_back(s.machine.Milliseconds(), StatusRow(s));
+    };
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::EditEntry), std::nullopt);
+    ASSERT_FALSE(rows.empty());
+    const std::int64_t start = rows.front().first;
+    for (const auto& [at, row] : rows) {
+        // The notice comes on the first try 250 ms after the first one.
+        const bool shown = row.find(kWaitingMessage) != std::string::npos;
+        if (at - start < 250) {
+            EXPECT_FALSE(shown) << at - start << ": " << row;
+        } else if (at - start >= 300) {
+            EXPECT_TRUE(shown) << at - start << ": " << row;
+        }
+    }
+    EXPECT_GE(rows.back().first - start, 300);
+}
+
 TEST(Sorting, WhenTheOtherCopyIsDoneTheSaveAndTheResortGoOn) {
     ProgramSession s{testing::kAtDesktop};
     s.ViewRecord(FiveShops(), 3);
