@@ -9,8 +9,9 @@ set(VOCATREK_PROGRAM_DIR "lib/vocatrek" CACHE STRING
 install(TARGETS launcher vocatrek_main RUNTIME DESTINATION ${VOCATREK_PROGRAM_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/VTREK-BK.OVL DESTINATION ${VOCATREK_PROGRAM_DIR})
 # A stripped installation (cpack, `cmake --install --strip`) also drops the
-# compilers' .comment and .note sections, as Debian's own packaging does:
-# they hold nothing the programs use.
+# compilers' .comment section and a section named just .note, as Debian's
+# own packaging does: they hold nothing the programs use. The .note.*
+# sections (build id, ABI tag, GNU properties) stay.
 if(IS_ABSOLUTE ${VOCATREK_PROGRAM_DIR})
   set(installed_program_dir "\$ENV{DESTDIR}${VOCATREK_PROGRAM_DIR}")
 else()

@@ -85,8 +85,11 @@ DataDirectory ChooseDataDirectory(const std::string& option, const EnvironmentLo
     if (const char* home = AbsoluteValue(getenv, "HOME"))
         return {Absolute(std::string(home) + "/.local/share/" + kProgramFolder, "/"),
                 DataSource::Default, {}};
+    const char* home = Value(getenv, "HOME");
     return {{}, DataSource::Default,
-            "vocatrek: no data directory: HOME is not set; name one with -d DIR or VOCATREK_DATA"};
+            std::string("vocatrek: no data directory: ") +
+                (home == nullptr ? "HOME is not set" : "HOME is not an absolute path") +
+                "; name one with -d DIR or VOCATREK_DATA"};
 }
 
 std::optional<std::string> PrepareDataDirectory(const DataDirectory& directory) {

@@ -29,11 +29,11 @@ constexpr KeyLine kStateListKeys[] = {
     {4, "ON THE STATE LIST -"},
     {5, "/   Find a Shop in Every State"},
     {5, "D   Shops Due for a Follow-up:"},
-    {9, "never sent a résumé or sent"_cp},
-    {9, "one more days ago than you"},
-    {9, "give, oldest first; \"!\""},
-    {9, "marks one sent over twice"},
-    {9, "as long ago"},
+    {9, "never sent a résumé, or"_cp},
+    {9, "last sent more days ago"},
+    {9, "than you give; oldest"},
+    {9, "first; \"!\" marks one sent"},
+    {9, "over twice as long ago"},
     {5, "?   These Keys"},
 };
 

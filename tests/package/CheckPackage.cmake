@@ -98,8 +98,9 @@ foreach(program vocatrek VOCATREK.OVL)
 endforeach()
 
 # No error or warning; the hardening and stripping tags gone. The spelling
-# tags left point at the system's own texts ("Infomation" and the like)
-# and stay.
+# tags left stay: three point at the system's own texts ("Infomation" and
+# the like), and "mor more" is a false match in the machine code that
+# makes the text " more".
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
   message(FATAL_ERROR "lintian is needed for the package test: apt-get install lintian")

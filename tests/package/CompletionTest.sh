@@ -38,6 +38,7 @@ expect "--data --dry-run" vocatrek import --d
 expect "--encoding" vocatrek import --e
 expect "cp1252" vocatrek import --encoding cp
 expect "due" vocatrek help d
+expect "where" vocatrek help wh
 expect "--bom" vocatrek export --b
 expect "MA MD ME MI MN MO MS MT" vocatrek find --state m
 expect "csv vcard vdir xlsx" vocatrek export --format ""

@@ -121,12 +121,19 @@ TEST(DataDirectory, AnyEntryNamedLikeAStateFileCounts) {
 TEST(DataDirectory, WithoutHomeThereIsNoneAndTheLineSaysWhatToDo) {
     testing::TempDirectory dir;
     PosixFileIo io;
-    for (const auto& env : {std::map<std::string, std::string>{},
-                            std::map<std::string, std::string>{{"HOME", ""}, {"XDG_DATA_HOME", "rel"}}}) {
-        const DataDirectory chosen = ChooseDataDirectory("", EnvironmentFrom(env), dir.path(), io);
+    const struct {
+        std::map<std::string, std::string> env;
+        std::string why;
+    } cases[] = {
+        {{}, "HOME is not set"},
+        {{{"HOME", ""}, {"XDG_DATA_HOME", "rel"}}, "HOME is not set"},
+        {{{"HOME", "relhome"}}, "HOME is not an absolute path"},
+    };
+    for (const auto& c : cases) {
+        const DataDirectory chosen = ChooseDataDirectory("", EnvironmentFrom(c.env), dir.path(), io);
         EXPECT_EQ(chosen.path, "");
         EXPECT_EQ(chosen.problem,
-                  "vocatrek: no data directory: HOME is not set; name one with -d DIR or VOCATREK_DATA");
+                  "vocatrek: no data directory: " + c.why + "; name one with -d DIR or VOCATREK_DATA");
         EXPECT_EQ(PrepareDataDirectory(chosen), chosen.problem);
     }
 }
