@@ -149,6 +149,30 @@ TEST(Sorting, AResortThatFailsAfterASavedChangeIsToldAndTheProgramGoesOn) {
     }
 }
 
+TEST(Sorting, EscInAWaitForTheResortAfterASaveKeepsTheSaveAndSaysSo) {
+    ProgramSession s{testing::kAtDesktop};
+    s.ViewRecord(FiveShops(), 1);
+    ScriptEdit(s, "ZZZ");
+    s.machine.Key(kKeyEsc, 400);
+    // Another copy takes the lock between the save and the re-sort: at
+    // the first try of the lock after the record was written.
+    const int other = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool saved = false, taken = false;
+    s.io.onCall = [&](const IoEvent& e) {
+        if (e.call == IoCall::WriteAt && e.path == "AL.DAT") saved = true;
+        if (e.call == IoCall::Flock && saved && !taken) taken = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+    };
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::EditEntry), std::nullopt);
+    ::close(other);
+    ASSERT_TRUE(taken);
+    EXPECT_NE(StatusRow(s).find(kGaveUpSortingMessage), std::string::npos) << s.Dump();
+    // Saved where it was, not re-sorted; no work file made.
+    JobShopRecord edited = Shop("AAA");
+    edited[Field::Name] = "ZZZ";
+    EXPECT_EQ(s.StateFileBytes(), RecordFile({edited, Shop("BBB"), Shop("CCC"), Shop("DDD"), Shop("EEE")}));
+    EXPECT_FALSE(s.dir.Exists(kSortWorkFile));
+}
+
 TEST(Sorting, AnAddOverACutOffRecordKeepsItAsideAndSaysSo) {
     ProgramSession s{testing::kAtDesktop};
     s.BeforeAdd(FiveShops());
