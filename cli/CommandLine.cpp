@@ -6,7 +6,9 @@
 #include <array>
 #include <cctype>
 #include <ostream>
+#include <optional>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -192,127 +194,218 @@ Invocation WrongUsage(std::string_view message, std::string_view command, std::o
     return Finished(kWrongUsage);
 }
 
-}  // namespace
+// The texts the options are read into where the invocation holds them
+// otherwise (a format by name, a date as typed, the words of TEXT); they
+// become the invocation's once parsing is over.
+struct OptionTexts {
+    std::string exportFormat = "csv";
+    std::string importState;
+    std::string importFormat;
+    std::vector<std::string> findWords;
+    std::string logFrom, logTo, logFormat = "text";
+    std::string contactMethod = "Mail", contactDate;
+    std::vector<std::string> contactWords;
+    std::string contactNote;
+    std::string helpTopic;
+};
 
-Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    Invocation inv;
-    CLI::App app{"Vocatrek: the directory of engineering and CAD job shops. With no command, the "
-                 "full-screen program runs in the data directory.",
-                 "vocatrek"};
+// What is left once a command is parsed: its option texts made the
+// invocation's; the wrong usage they make together, if any.
+using CompleteCommand = std::optional<std::string> (*)(Invocation& inv, const OptionTexts& texts);
+
+// One command of the command line: its parser, the kind of invocation it
+// makes, and what is left to do once it is parsed.
+struct Command {
+    CLI::App* parser;
+    Invocation::Kind kind;
+    CompleteCommand complete;
+};
+
+// The program's own options; -d is every command's too.
+void SetUpProgram(CLI::App& app, std::string& dataDir) {
     app.set_version_flag("-V,--version", "vocatrek " VOCATREK_VERSION);
     app.require_subcommand(0, 1);
     app.footer("The data directory: DIR (-d), else $VOCATREK_DATA, else the current directory\n"
                "if it holds a state file, else ${XDG_DATA_HOME:-~/.local/share}/vocatrek\n"
                "(made on first use). `vocatrek where` prints it.\n"
                "Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
-    AddDataOption(app, inv.dataDir);
+    AddDataOption(app, dataDir);
+}
 
-    std::string format = "csv";
-    CLI::App* exportCommand =
+CLI::App* AddExportCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
+    CLI::App* command =
         app.add_subcommand("export", "write the shops as CSV, vCards, a folder of cards or a spreadsheet");
-    AddDataOption(*exportCommand, inv.dataDir);
-    exportCommand
-        ->add_option("--format", format,
+    AddDataOption(*command, inv.dataDir);
+    command
+        ->add_option("--format", texts.exportFormat,
                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or xlsx (needs -o FILE)")
         ->type_name("csv|vcard|vdir|xlsx")
         ->check(kFormat);
-    AddStatesOption(*exportCommand, inv.exportOptions.states, "only this state file (repeatable)");
-    exportCommand->add_flag("--include-deleted", inv.exportOptions.includeDeleted,
-                            "also the shops marked deleted");
-    exportCommand->add_flag("--bom", inv.exportOptions.byteOrderMark,
-                            "begin the CSV with a UTF-8 byte-order mark");
-    exportCommand->add_option("-o,--output", inv.exportOptions.outputFile,
-                              "write to FILE (replaced only when complete), not standard output (-); "
-                              "the folder of --format vdir")
+    AddStatesOption(*command, inv.exportOptions.states, "only this state file (repeatable)");
+    command->add_flag("--include-deleted", inv.exportOptions.includeDeleted, "also the shops marked deleted");
+    command->add_flag("--bom", inv.exportOptions.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
+    command->add_option("-o,--output", inv.exportOptions.outputFile,
+                        "write to FILE (replaced only when complete), not standard output (-); "
+                        "the folder of --format vdir")
         ->type_name("FILE|DIR");
+    return command;
+}
 
-    std::string importState;
-    std::string importFormat;
-    CLI::App* importCommand = app.add_subcommand("import", "add the shops of a CSV file or of vCards");
-    AddDataOption(*importCommand, inv.dataDir);
-    importCommand
-        ->add_option("--format", importFormat,
+CLI::App* AddImportCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
+    CLI::App* command = app.add_subcommand("import", "add the shops of a CSV file or of vCards");
+    AddDataOption(*command, inv.dataDir);
+    command
+        ->add_option("--format", texts.importFormat,
                      "csv or vcard (default: vcard for a folder or a .vcf file, else csv)")
         ->type_name("csv|vcard")
         ->check(kImportFormat);
-    importCommand->add_option("--state", importState, "put every shop in this state file")
+    command->add_option("--state", texts.importState, "put every shop in this state file")
         ->type_name("XX")
         ->check(kStateCode);
-    importCommand->add_option("--encoding", inv.importOptions.encoding,
-                              "the file's encoding when it is not UTF-8 (cp1252, latin1 ...)")
+    command->add_option("--encoding", inv.importOptions.encoding,
+                        "the file's encoding when it is not UTF-8 (cp1252, latin1 ...)")
         ->type_name("NAME")
         ->check(kEncoding);
-    importCommand->add_flag("--ignore-unknown", inv.importOptions.ignoreUnknown,
-                            "leave out CSV columns of unknown names instead of refusing the file");
-    importCommand->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
-    importCommand->add_flag("--no-wait", inv.importOptions.noWait,
-                            "fail at once when another copy of vocatrek is writing");
-    importCommand->add_option("FILE", inv.importOptions.file,
-                              "the CSV or vCard file, a folder of .vcf files; - for standard input")
+    command->add_flag("--ignore-unknown", inv.importOptions.ignoreUnknown,
+                      "leave out CSV columns of unknown names instead of refusing the file");
+    command->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
+    command->add_flag("--no-wait", inv.importOptions.noWait, "fail at once when another copy of vocatrek is writing");
+    command->add_option("FILE", inv.importOptions.file,
+                        "the CSV or vCard file, a folder of .vcf files; - for standard input")
         ->type_name("")
         ->required();
+    return command;
+}
 
-    CLI::App* findCommand = app.add_subcommand("find", "list the shops that hold a text");
-    AddDataOption(*findCommand, inv.dataDir);
-    AddStatesOption(*findCommand, inv.findOptions.states, "only this state file (repeatable)");
-    std::vector<std::string> findWords;
-    findCommand->add_option("TEXT", findWords, "the text, in any case, accents optional; several words are one phrase")
+CLI::App* AddFindCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
+    CLI::App* command = app.add_subcommand("find", "list the shops that hold a text");
+    AddDataOption(*command, inv.dataDir);
+    AddStatesOption(*command, inv.findOptions.states, "only this state file (repeatable)");
+    command
+        ->add_option("TEXT", texts.findWords, "the text, in any case, accents optional; several words are one phrase")
         ->type_name("")
         ->required();
+    return command;
+}
 
-    CLI::App* dueCommand = app.add_subcommand("due", "list the shops to follow up");
-    AddDataOption(*dueCommand, inv.dataDir);
-    dueCommand->add_option("--days", inv.dueOptions.days, "more than N days since the last résumé (14)")
+CLI::App* AddDueCommand(CLI::App& app, Invocation& inv) {
+    CLI::App* command = app.add_subcommand("due", "list the shops to follow up");
+    AddDataOption(*command, inv.dataDir);
+    command->add_option("--days", inv.dueOptions.days, "more than N days since the last résumé (14)")
         ->type_name("N")
         ->check(kDays);
-    AddStatesOption(*dueCommand, inv.dueOptions.states, "only this state file (repeatable)");
+    AddStatesOption(*command, inv.dueOptions.states, "only this state file (repeatable)");
+    return command;
+}
 
-    std::string from, to, logFormat = "text";
-    CLI::App* logCommand = app.add_subcommand("log", "the work-search log: the contacts of a range of days");
-    AddDataOption(*logCommand, inv.dataDir);
-    logCommand->add_option("--from", from, "the first day (default: 6 days before --to)")
+CLI::App* AddLogCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
+    CLI::App* command = app.add_subcommand("log", "the work-search log: the contacts of a range of days");
+    AddDataOption(*command, inv.dataDir);
+    command->add_option("--from", texts.logFrom, "the first day (default: 6 days before --to)")
         ->type_name("DATE")
         ->check(kDate);
-    logCommand->add_option("--to", to, "the last day (default: today)")->type_name("DATE")->check(kDate);
-    AddStatesOption(*logCommand, inv.logOptions.states, "only the contacts of this state file (repeatable)");
-    logCommand->add_option("--format", logFormat, "text (pages to print, the default) or csv")
+    command->add_option("--to", texts.logTo, "the last day (default: today)")->type_name("DATE")->check(kDate);
+    AddStatesOption(*command, inv.logOptions.states, "only the contacts of this state file (repeatable)");
+    command->add_option("--format", texts.logFormat, "text (pages to print, the default) or csv")
         ->type_name("text|csv")
         ->check(kLogFormat);
-    logCommand->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+    command->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+    return command;
+}
 
-    std::string method = "Mail", contactDate;
-    std::vector<std::string> contactWords;
-    std::string note;
-    CLI::App* contactCommand = app.add_subcommand("contact", "record a contact with the one shop that holds a text");
-    AddDataOption(*contactCommand, inv.dataDir);
-    contactCommand->add_option("--method", method, "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Other")
+CLI::App* AddContactCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
+    CLI::App* command = app.add_subcommand("contact", "record a contact with the one shop that holds a text");
+    AddDataOption(*command, inv.dataDir);
+    command
+        ->add_option("--method", texts.contactMethod, "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Other")
         ->type_name("M")
         ->check(kMethod);
-    contactCommand->add_option("--date", contactDate, "the day of the contact (default: today)")
+    command->add_option("--date", texts.contactDate, "the day of the contact (default: today)")
         ->type_name("DATE")
         ->check(kDate);
-    contactCommand->add_option("--note", note, "a note of up to 40 characters")->type_name("NOTE");
-    contactCommand->add_flag("--no-wait", inv.contactOptions.noWait,
-                             "fail at once when another copy of vocatrek is writing");
-    contactCommand->add_option("XX", inv.contactOptions.state, "the code of the shop's state file")
+    command->add_option("--note", texts.contactNote, "a note of up to 40 characters")->type_name("NOTE");
+    command->add_flag("--no-wait", inv.contactOptions.noWait, "fail at once when another copy of vocatrek is writing");
+    command->add_option("XX", inv.contactOptions.state, "the code of the shop's state file")
         ->type_name("")
         ->check(kStateCode)
         ->required();
-    contactCommand->add_option("TEXT", contactWords, "the text, as find takes it; several words are one phrase")
+    command->add_option("TEXT", texts.contactWords, "the text, as find takes it; several words are one phrase")
         ->type_name("")
         ->required();
+    return command;
+}
 
-    CLI::App* checkCommand = app.add_subcommand("check", "look for damage in the data directory");
-    AddDataOption(*checkCommand, inv.dataDir);
+// check and where: -d alone.
+CLI::App* AddCommandOfNoOptions(CLI::App& app, const char* name, const char* description, Invocation& inv) {
+    CLI::App* command = app.add_subcommand(name, description);
+    AddDataOption(*command, inv.dataDir);
+    return command;
+}
 
-    CLI::App* whereCommand = app.add_subcommand("where", "print the data directory in use");
-    AddDataOption(*whereCommand, inv.dataDir);
-
-    std::string helpTopic;
-    CLI::App* helpCommand = app.add_subcommand("help", "the usage of vocatrek, or of one command");
-    helpCommand->add_option("COMMAND", helpTopic, "export, import, find, due, log, contact, check or where")
+CLI::App* AddHelpCommand(CLI::App& app, OptionTexts& texts) {
+    CLI::App* command = app.add_subcommand("help", "the usage of vocatrek, or of one command");
+    command->add_option("COMMAND", texts.helpTopic, "export, import, find, due, log, contact, check or where")
         ->type_name("");
+    return command;
+}
 
+std::optional<std::string> CompleteExport(Invocation& inv, const OptionTexts& texts) {
+    ExportOptions& options = inv.exportOptions;
+    options.format = texts.exportFormat == "vcard"  ? ExportFormat::Vcard
+                     : texts.exportFormat == "vdir" ? ExportFormat::Vdir
+                     : texts.exportFormat == "xlsx" ? ExportFormat::Xlsx
+                                                    : ExportFormat::Csv;
+    if (options.byteOrderMark && options.format != ExportFormat::Csv) return "--bom is for --format csv only";
+    const std::string& output = options.outputFile;
+    if (options.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
+        return "--format xlsx writes a file: give it with -o FILE.xlsx";
+    if (options.format == ExportFormat::Vdir && (output.empty() || output == "-"))
+        return "--format vdir writes a folder of cards: give it with -o DIR";
+    return std::nullopt;
+}
+
+std::optional<std::string> CompleteImport(Invocation& inv, const OptionTexts& texts) {
+    if (!texts.importState.empty()) inv.importOptions.state = texts.importState;
+    if (!texts.importFormat.empty())
+        inv.importOptions.format = texts.importFormat == "vcard" ? ImportFormat::Vcard : ImportFormat::Csv;
+    return std::nullopt;
+}
+
+std::optional<std::string> CompleteFind(Invocation& inv, const OptionTexts& texts) {
+    inv.findOptions.text = JoinedWords(texts.findWords);
+    if (inv.findOptions.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
+    return std::nullopt;
+}
+
+std::optional<std::string> CompleteLog(Invocation& inv, const OptionTexts& texts) {
+    LogOptions& options = inv.logOptions;
+    if (!texts.logFrom.empty()) options.from = ParseTypedDate(texts.logFrom);
+    if (!texts.logTo.empty()) options.to = ParseTypedDate(texts.logTo);
+    options.format = texts.logFormat == "csv" ? LogFormat::Csv : LogFormat::Text;
+    if (options.print && options.format == LogFormat::Csv)
+        return "--print prints the text pages; it takes no --format csv";
+    if (options.from && options.to && *options.to < *options.from)
+        return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
+    return std::nullopt;
+}
+
+std::optional<std::string> CompleteContact(Invocation& inv, const OptionTexts& texts) {
+    ContactOptions& contact = inv.contactOptions;
+    contact.method = MethodInAnyCase(texts.contactMethod).value_or(ContactMethod::Mail);
+    if (!texts.contactDate.empty()) contact.date = ParseTypedDate(texts.contactDate);
+    contact.text = JoinedWords(texts.contactWords);
+    if (contact.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
+    return NoteProblem(texts.contactNote, contact.note);
+}
+
+// due, check and where: their options are the invocation's as parsed.
+std::optional<std::string> NothingToComplete(Invocation&, const OptionTexts&) { return std::nullopt; }
+
+// The words parsed into app; a finished invocation when they asked for
+// help or the version, or were wrong (told on err, with the usage of the
+// command chosen).
+std::optional<Invocation> ParseOrFinish(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
+                                        std::ostream& err) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -325,78 +418,70 @@ Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out
         const auto chosen = app.get_subcommands();
         return WrongUsage(InOwnWords(e, app.remaining(true)), chosen.empty() ? "" : chosen.front()->get_name(), err);
     }
+    return std::nullopt;
+}
 
-    if (helpCommand->parsed()) {
-        if (helpTopic.empty()) {
-            // Through the formatter: App::help would show the help of the
-            // command chosen, which is help itself.
-            out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
+// `vocatrek help [COMMAND]`.
+Invocation Help(CLI::App& app, const std::string& topic, std::span<const Command> commands, std::ostream& out,
+                std::ostream& err) {
+    if (topic.empty()) {
+        // Through the formatter: App::help would show the help of the
+        // command chosen, which is help itself.
+        out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
+        return Finished(kDone);
+    }
+    for (const Command& command : commands) {
+        if (command.parser->get_name() == topic) {
+            out << command.parser->help("vocatrek");
             return Finished(kDone);
         }
-        for (CLI::App* command :
-             {exportCommand, importCommand, findCommand, dueCommand, logCommand, contactCommand, checkCommand,
-              whereCommand}) {
-            if (command->get_name() == helpTopic) {
-                out << command->help("vocatrek");
-                return Finished(kDone);
-            }
-        }
-        return WrongUsage(
-            "\"" + helpTopic + "\" is no command: export, import, find, due, log, contact, check or where", "help",
-            err);
     }
+    return WrongUsage("\"" + topic + "\" is no command: export, import, find, due, log, contact, check or where",
+                      "help", err);
+}
 
-    if (exportCommand->parsed()) {
-        inv.kind = Invocation::Kind::Export;
-        inv.exportOptions.format = format == "vcard"  ? ExportFormat::Vcard
-                                   : format == "vdir" ? ExportFormat::Vdir
-                                   : format == "xlsx" ? ExportFormat::Xlsx
-                                                      : ExportFormat::Csv;
-        if (inv.exportOptions.byteOrderMark && inv.exportOptions.format != ExportFormat::Csv)
-            return WrongUsage("--bom is for --format csv only", "export", err);
-        const std::string& output = inv.exportOptions.outputFile;
-        if (inv.exportOptions.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
-            return WrongUsage("--format xlsx writes a file: give it with -o FILE.xlsx", "export", err);
-        if (inv.exportOptions.format == ExportFormat::Vdir && (output.empty() || output == "-"))
-            return WrongUsage("--format vdir writes a folder of cards: give it with -o DIR", "export", err);
-    } else if (importCommand->parsed()) {
-        inv.kind = Invocation::Kind::Import;
-        if (!importState.empty()) inv.importOptions.state = importState;
-        if (!importFormat.empty())
-            inv.importOptions.format = importFormat == "vcard" ? ImportFormat::Vcard : ImportFormat::Csv;
-    } else if (findCommand->parsed()) {
-        inv.kind = Invocation::Kind::Find;
-        inv.findOptions.text = JoinedWords(findWords);
-        if (inv.findOptions.text.find_first_not_of(' ') == std::string::npos)
-            return WrongUsage("TEXT is empty", "find", err);
-    } else if (dueCommand->parsed()) {
-        inv.kind = Invocation::Kind::Due;
-    } else if (logCommand->parsed()) {
-        inv.kind = Invocation::Kind::Log;
-        if (!from.empty()) inv.logOptions.from = ParseTypedDate(from);
-        if (!to.empty()) inv.logOptions.to = ParseTypedDate(to);
-        inv.logOptions.format = logFormat == "csv" ? LogFormat::Csv : LogFormat::Text;
-        if (inv.logOptions.print && inv.logOptions.format == LogFormat::Csv)
-            return WrongUsage("--print prints the text pages; it takes no --format csv", "log", err);
-        if (inv.logOptions.from && inv.logOptions.to && *inv.logOptions.to < *inv.logOptions.from)
-            return WrongUsage("--from " + IsoDate(*inv.logOptions.from) + " is after --to " +
-                                  IsoDate(*inv.logOptions.to),
-                              "log", err);
-    } else if (contactCommand->parsed()) {
-        inv.kind = Invocation::Kind::Contact;
-        ContactOptions& contact = inv.contactOptions;
-        contact.method = MethodInAnyCase(method).value_or(ContactMethod::Mail);
-        if (!contactDate.empty()) contact.date = ParseTypedDate(contactDate);
-        contact.text = JoinedWords(contactWords);
-        if (contact.text.find_first_not_of(' ') == std::string::npos)
-            return WrongUsage("TEXT is empty", "contact", err);
-        if (const auto problem = NoteProblem(note, contact.note)) return WrongUsage(*problem, "contact", err);
-    } else if (checkCommand->parsed()) {
-        inv.kind = Invocation::Kind::Check;
-    } else if (whereCommand->parsed()) {
-        inv.kind = Invocation::Kind::Where;
+// The invocation of the command parsed (none: the interactive program),
+// or the wrong usage its options make.
+Invocation Completed(Invocation& inv, const OptionTexts& texts, std::span<const Command> commands,
+                     std::ostream& err) {
+    for (const Command& command : commands) {
+        if (!command.parser->parsed()) continue;
+        inv.kind = command.kind;
+        if (const auto problem = command.complete(inv, texts))
+            return WrongUsage(*problem, command.parser->get_name(), err);
+        break;
     }
     return inv;
+}
+
+}  // namespace
+
+Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // The parsers write into inv and texts, which outlive app.
+    Invocation inv;
+    OptionTexts texts;
+    CLI::App app{"Vocatrek: the directory of engineering and CAD job shops. With no command, the "
+                 "full-screen program runs in the data directory.",
+                 "vocatrek"};
+    SetUpProgram(app, inv.dataDir);
+    // In the order the help lists them (a braced list is evaluated in order).
+    const std::array<Command, 8> commands = {{
+        {AddExportCommand(app, inv, texts), Invocation::Kind::Export, CompleteExport},
+        {AddImportCommand(app, inv, texts), Invocation::Kind::Import, CompleteImport},
+        {AddFindCommand(app, inv, texts), Invocation::Kind::Find, CompleteFind},
+        {AddDueCommand(app, inv), Invocation::Kind::Due, NothingToComplete},
+        {AddLogCommand(app, inv, texts), Invocation::Kind::Log, CompleteLog},
+        {AddContactCommand(app, inv, texts), Invocation::Kind::Contact, CompleteContact},
+        {AddCommandOfNoOptions(app, "check", "look for damage in the data directory", inv), Invocation::Kind::Check,
+         NothingToComplete},
+        {AddCommandOfNoOptions(app, "where", "print the data directory in use", inv), Invocation::Kind::Where,
+         NothingToComplete},
+    }};
+    const CLI::App* helpCommand = AddHelpCommand(app, texts);
+
+    if (std::optional<Invocation> finished = ParseOrFinish(app, argc, argv, out, err)) return *finished;
+    if (helpCommand->parsed()) return Help(app, texts.helpTopic, commands, out, err);
+    return Completed(inv, texts, commands, err);
 }
 
 }  // namespace vocatrek::cli

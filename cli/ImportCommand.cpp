@@ -305,40 +305,37 @@ void Add(ImportTally& total, const ImportTally& file) {
     total.stopped = total.stopped || file.stopped;
 }
 
-}  // namespace
-
-int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
-              const PauseFor& pause) {
-    ImportInput input = InputOf(options);
-    const std::string& shown = input.shown;
-    if (input.files.empty()) {
-        Say(err, "nothing imported: " + shown + " holds no .vcf file");
-        return kFailed;
-    }
+ImportSettings SettingsOf(const ImportOptions& options) {
     ImportSettings settings;
     if (options.state) settings.stateOverride = FindStateByCode(*options.state);
     settings.encoding = options.encoding;
     settings.ignoreUnknown = options.ignoreUnknown;
+    return settings;
+}
 
-    // The rows are read as a stream; only the new records are gathered,
-    // each told apart from the earlier rows of its state as it comes.
-    Additions additions;
-    std::int64_t problems = 0;
-    const ImportSink sink{
-        .row =
-            [&](const ImportRow& row) {
-                // Once a row is wrong nothing is written: no more is kept.
-                if (problems == 0) additions.Take(row);
-            },
-        .problem =
-            [&](const ImportProblem& problem) {
-                ++problems;
-                Say(err, input.Where(problem.line, problem.column) + ": " + problem.message);
-            },
-        .leftOut =
-            [&](std::int64_t line, int column, const std::string& name) {
-                Say(err, input.Where(line, column) + ": column \"" + name + "\" left out");
-            }};
+// Where the rows of the input go: new records into additions, problems
+// and left-out columns told on err. problems counts the problems told.
+// The sink refers to all four, which must outlive it.
+ImportSink SinkInto(Additions& additions, std::int64_t& problems, const ImportInput& input, std::ostream& err) {
+    return {.row =
+                [&additions, &problems](const ImportRow& row) {
+                    // Once a row is wrong nothing is written: no more is kept.
+                    if (problems == 0) additions.Take(row);
+                },
+            .problem =
+                [&problems, &input, &err](const ImportProblem& problem) {
+                    ++problems;
+                    Say(err, input.Where(problem.line, problem.column) + ": " + problem.message);
+                },
+            .leftOut =
+                [&input, &err](std::int64_t line, int column, const std::string& name) {
+                    Say(err, input.Where(line, column) + ": column \"" + name + "\" left out");
+                }};
+}
+
+// Every file of the input through sink, each told where its lines are
+// counted from; the tally of a CSV file, or the sum of the card files'.
+ImportTally ReadInputFiles(ImportInput& input, const ImportSettings& settings, const ImportSink& sink) {
     ImportTally tally;
     std::int64_t firstLine = 1;
     for (ImportInput::File& file : input.files) {
@@ -359,24 +356,27 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
             firstLine = read.lines + 1;
         }
     }
-    if (tally.problems > 0) {
-        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
-        return kFailed;
-    }
+    return tally;
+}
 
-    // The duplicates of the shops in the files are decided against the
-    // state files as they are under the locks, and every new file is
-    // written before any is renamed into place: a second import of the
-    // same rows, at the same moment or after a stop, adds nothing twice.
-    // The commit asks once; the gathered records are handed over, not
-    // copied.
+// The state files the additions go to, in their order; each addition
+// told its place in the list.
+std::vector<std::string> StateFilesOf(Additions& additions) {
     std::vector<std::string> stateFiles;
     for (auto& [row, state] : additions.byState) {
         state.index = stateFiles.size();
         stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
     }
-    const DecideAdditions decide =
-        [&](const ReadStateRecords& read) -> std::optional<std::vector<std::vector<RecordBytes>>> {
+    return stateFiles;
+}
+
+// The decision the commit asks for once, on the state files as they are
+// then: the duplicates of their shops left out and told, nothing when a
+// file would be overfilled. The gathered records are handed over, not
+// copied.
+DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, std::ostream& err) {
+    return [&additions, &input, &err](const ReadStateRecords& read)
+               -> std::optional<std::vector<std::vector<RecordBytes>>> {
         for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
         TellDuplicates(additions, input, err);
         if (!CheckRoom(additions, input, err)) return std::nullopt;
@@ -387,33 +387,49 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         }
         return added;
     };
+}
+
+// --dry-run: the decision taken on the state files as they are, without
+// a lock; nothing is written.
+ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& stateFiles,
+                                  const DecideAdditions& decide) {
+    ImportResult result;
+    const bool fits = decide([&](std::size_t state, const std::function<void(const RecordBytes&)>& visit) {
+                          ReadStateRecordsUnlocked(io, stateFiles.at(state), visit);
+                      }).has_value();
+    result.outcome = fits ? ImportOutcome::Committed : ImportOutcome::Declined;
+    return result;
+}
+
+// The commit under the locks, or the dry run's decision; nothing when it
+// stopped between its renames or gave up waiting for another copy, which
+// is told on err.
+std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& options,
+                                         const std::vector<std::string>& stateFiles, const DecideAdditions& decide,
+                                         const std::string& shown, std::ostream& err, const PauseFor& pause) {
+    if (options.dryRun) return DecideWithoutWriting(io, stateFiles, decide);
+    WaitForOtherCopy waiter(options.noWait, err, pause);
     ImportResult committed;
-    if (options.dryRun) {
-        const bool fits = decide([&](std::size_t state, const std::function<void(const RecordBytes&)>& visit) {
-                              ReadStateRecordsUnlocked(io, stateFiles.at(state), visit);
-                          }).has_value();
-        committed.outcome = fits ? ImportOutcome::Committed : ImportOutcome::Declined;
-    } else {
-        WaitForOtherCopy waiter(options.noWait, err, pause);
-        try {
-            committed = CommitImport(io, stateFiles, decide, &waiter);
-        } catch (const ImportStopped& stopped) {
-            err << TerminalText(StoppedLine(stopped)) << "\n";
-            return kFailed;
-        }
-        if (committed.outcome == ImportOutcome::GaveUp) {
-            Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " +
-                         shown);
-            return kFailed;
-        }
+    try {
+        committed = CommitImport(io, stateFiles, decide, &waiter);
+    } catch (const ImportStopped& stopped) {
+        err << TerminalText(StoppedLine(stopped)) << "\n";
+        return std::nullopt;
     }
-    if (committed.outcome == ImportOutcome::Declined) {
-        Say(err, "nothing imported from " + shown);
-        return kFailed;
+    if (committed.outcome == ImportOutcome::GaveUp) {
+        Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
+        return std::nullopt;
     }
+    return committed;
+}
+
+void TellStrayBytes(const ImportResult& committed, const std::vector<std::string>& stateFiles, std::ostream& err) {
     for (std::size_t k = 0; k < committed.stray.size(); ++k)
         if (committed.stray[k].bytes > 0) Say(err, StrayBytesMessage(stateFiles[k], committed.stray[k]));
+}
 
+// "added 3 shops (IL 2, TX 1)", or "would add" for a dry run.
+std::string AddedPerState(const Additions& additions, bool dryRun) {
     std::string perState;
     std::int64_t added = 0;
     for (const auto& [row, state] : additions.byState) {
@@ -423,18 +439,65 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         added += static_cast<std::int64_t>(state.count);
     }
     if (!perState.empty()) perState += ")";
-    std::string summary = std::string(options.dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") +
-                          perState + ", " +
-                          Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") +
-                          " skipped";
-    if (tally.deletedRows > 0) summary += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
+    return std::string(dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") + perState;
+}
+
+// What the reading left out or mended, each part after ", "; "" when
+// nothing.
+std::string MendedParts(const ImportTally& tally) {
+    std::string parts;
+    if (tally.deletedRows > 0) parts += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
     if (tally.zipsGivenZeros > 0)
-        summary += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
-                   (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
+        parts += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
+                 (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
     if (tally.breaksMadeSpaces > 0)
-        summary += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
-                   (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
-    out << TerminalText(summary) << "\n";
+        parts += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
+                 (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
+    return parts;
+}
+
+// The last line of an import that went in (or would).
+std::string Summary(const Additions& additions, const ImportTally& tally, bool dryRun) {
+    return AddedPerState(additions, dryRun) + ", " +
+           Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") + " skipped" +
+           MendedParts(tally);
+}
+
+}  // namespace
+
+int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
+              const PauseFor& pause) {
+    ImportInput input = InputOf(options);
+    const std::string& shown = input.shown;
+    if (input.files.empty()) {
+        Say(err, "nothing imported: " + shown + " holds no .vcf file");
+        return kFailed;
+    }
+
+    // The rows are read as a stream; only the new records are gathered,
+    // each told apart from the earlier rows of its state as it comes.
+    Additions additions;
+    std::int64_t problems = 0;
+    const ImportTally tally = ReadInputFiles(input, SettingsOf(options), SinkInto(additions, problems, input, err));
+    if (tally.problems > 0) {
+        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
+        return kFailed;
+    }
+
+    // The duplicates of the shops in the files are decided against the
+    // state files as they are under the locks, and every new file is
+    // written before any is renamed into place: a second import of the
+    // same rows, at the same moment or after a stop, adds nothing twice.
+    const std::vector<std::string> stateFiles = StateFilesOf(additions);
+    const std::optional<ImportResult> committed =
+        CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, err), shown, err, pause);
+    if (!committed) return kFailed;
+    if (committed->outcome == ImportOutcome::Declined) {
+        Say(err, "nothing imported from " + shown);
+        return kFailed;
+    }
+    TellStrayBytes(*committed, stateFiles, err);
+    out << TerminalText(Summary(additions, tally, options.dryRun)) << "\n";
     return kDone;
 }
 

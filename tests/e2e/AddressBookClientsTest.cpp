@@ -18,9 +18,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -28,6 +26,7 @@
 
 #include "store/JobShopRecord.h"
 #include "support/Spawn.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -35,18 +34,11 @@ namespace vocatrek::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
 
 const std::string kVocatrek = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
 const std::string kMkdemo = std::string(VOCATREK_BIN_DIR) + "/mkdemo";
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::size_t CountLines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -118,7 +110,7 @@ public:
         return false;
     }
     int port() const { return port_; }
-    std::string log() const { return ReadAll(log_); }
+    std::string log() const { return ReadFile(log_); }
 
 private:
     fs::path log_;
@@ -137,7 +129,7 @@ protected:
         ASSERT_EQ(demo.exitCode, 0) << demo.err;
         // The shops the export lists: those not marked deleted.
         for (const auto& entry : fs::directory_iterator(dir / "data")) {
-            const std::string file = ReadAll(entry.path());
+            const std::string file = ReadFile(entry.path());
             for (std::size_t at = 0; at + kRecordBytes <= file.size(); at += kRecordBytes)
                 if (file[at + kRecordBytes - 1] != 'Y') ++shops;
         }
@@ -167,12 +159,12 @@ protected:
     // as the program would.
     void ChangeShop(const std::string& state, std::size_t offset, const std::string& bytes) {
         const fs::path file = dir / "data" / (state + ".DAT");
-        std::string data = ReadAll(file);
+        std::string data = ReadFile(file);
         std::size_t at = 0;
         while (at + kRecordBytes <= data.size() && data[at + kRecordBytes - 1] == 'Y') at += kRecordBytes;
         ASSERT_LE(at + kRecordBytes, data.size()) << state;
         data.replace(at + offset, bytes.size(), bytes);
-        WriteAll(file, data);
+        WriteFile(file, data);
     }
 
     fs::path dir;
@@ -184,14 +176,14 @@ std::map<std::string, std::string> CardsIn(const fs::path& collection) {
     std::map<std::string, std::string> cards;
     for (const auto& entry : fs::directory_iterator(collection))
         if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
-            cards[entry.path().filename().string()] = ReadAll(entry.path());
+            cards[entry.path().filename().string()] = ReadFile(entry.path());
     return cards;
 }
 
 TEST_F(AddressBookClients, KhardListsEveryCardOfTheDemoDirectory) {
     if (FindProgram("khard").empty()) GTEST_SKIP() << "khard is not installed: the cards are not shown to it";
     ExportCards();
-    WriteAll(dir / "khard.conf", "[addressbooks]\n[[vocatrek]]\npath = " + (dir / "cards").string() +
+    WriteFile(dir / "khard.conf", "[addressbooks]\n[[vocatrek]]\npath = " + (dir / "cards").string() +
                                      "\n[general]\ndebug = no\n[vcard]\nskip_unparsable = no\n");
     const SpawnResult list = Client({"khard", "-c", (dir / "khard.conf").string(), "list", "--parsable"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
@@ -216,14 +208,14 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
     // The address book on the server, as Radicale lays it out.
     const fs::path collection = dir / "server" / "collection-root" / "test" / "contacts";
     fs::create_directories(collection);
-    WriteAll(collection / ".Radicale.props", "{\"tag\": \"VADDRESSBOOK\"}");
+    WriteFile(collection / ".Radicale.props", "{\"tag\": \"VADDRESSBOOK\"}");
     RadicaleServer server(dir / "server", dir / "radicale.log");
     ASSERT_TRUE(server.WaitUntilItAnswers()) << server.log();
 
     EXPECT_EQ(ExportCards(), std::to_string(shops) + " cards in " + (dir / "cards").string() + ": " +
                                  std::to_string(shops) + " added, 0 rewritten, 0 unchanged, 0 removed\n");
     // The configuration of the README's "On your phone", on this server.
-    WriteAll(dir / "vdirsyncer.conf",
+    WriteFile(dir / "vdirsyncer.conf",
              "[general]\nstatus_path = \"" + (dir / "status").string() + "/\"\n\n"
              "[pair vocatrek]\na = \"vocatrek_local\"\nb = \"vocatrek_remote\"\ncollections = null\n"
              "conflict_resolution = \"a wins\"\n\n"
@@ -231,7 +223,7 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
              "fileext = \".vcf\"\n\n"
              "[storage vocatrek_remote]\ntype = \"carddav\"\nurl = \"http://127.0.0.1:" +
                  std::to_string(server.port()) + "/test/contacts/\"\nusername = \"test\"\npassword = \"test\"\n");
-    WriteAll(dir / "yes", "y\n");
+    WriteFile(dir / "yes", "y\n");
     const std::string config = (dir / "vdirsyncer.conf").string();
     const SpawnResult discover = Client({"vdirsyncer", "-c", config, "discover"}, (dir / "yes").string());
     ASSERT_EQ(discover.exitCode, 0) << discover.out << discover.err << server.log();

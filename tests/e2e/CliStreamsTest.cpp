@@ -9,11 +9,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "store/JobShopRecord.h"
 #include "support/Spawn.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -22,11 +21,11 @@ namespace fs = std::filesystem;
 
 const std::string kVocatrek = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
 
-std::string Bytes(const std::string& name, const std::string& city, const std::string& misc = "") {
-    const JobShopRecord r{{name, "12 MAIN ST", city, "IL", "62701", "D. KIRKEBY", "(217) 555-0100", "None", "  ",
-                           "  ", "  ", misc, "N"}};
-    const RecordBytes b = PackRecord(r);
-    return std::string(b.begin(), b.end());
+// The stored bytes of an Illinois shop never sent a résumé.
+std::string ShopBytes(const std::string& name, const std::string& city, const std::string& misc = "") {
+    return testing::Bytes(testing::Record({.name = name, .address = "12 MAIN ST", .city = city, .state = "IL",
+                                           .zip = "62701", .attention = "D. KIRKEBY", .phone = "(217) 555-0100",
+                                           .fax = "None", .misc = misc}));
 }
 
 constexpr const char* kStateCodes[] = {
@@ -60,18 +59,13 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Write("IL.DAT", Bytes("ACME CAD", "SPRINGFIELD") + Bytes("ZETA DRAFTING", "PEORIA"));
-        Write("WY.DAT", Bytes("CASPER CAD", "CASPER"));
+        Write("IL.DAT", ShopBytes("ACME CAD", "SPRINGFIELD") + ShopBytes("ZETA DRAFTING", "PEORIA"));
+        Write("WY.DAT", ShopBytes("CASPER CAD", "CASPER"));
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    void Write(const std::string& name, const std::string& bytes) const { testing::WriteFile(dir / name, bytes); }
+    std::string Read(const std::string& name) const { return testing::ReadFile(dir / name); }
     SpawnResult Vocatrek(std::vector<std::string> args, const std::string& input = "/dev/null",
                          const std::string& output = "") const {
         args.insert(args.begin(), {kVocatrek, "-d", dir.string()});
@@ -197,7 +191,7 @@ TEST_F(CliStreams, AnAllocationThatFailsIsOneLineAndStatusOne) {
 }
 
 TEST_F(CliStreams, NoFieldBreaksALineOrReachesTheTerminalAsAControlCode) {
-    Write("IL.DAT", Bytes("TAB\tAND\rCR", "LINE\nFEED", "\x1B]0;x\x07") + Bytes("PLAIN CAD", "PEORIA"));
+    Write("IL.DAT", ShopBytes("TAB\tAND\rCR", "LINE\nFEED", "\x1B]0;x\x07") + ShopBytes("PLAIN CAD", "PEORIA"));
     const SpawnResult found = Vocatrek({"find", "-d", dir.string(), "and"});
     EXPECT_EQ(found.exitCode, 0) << found.err;
     EXPECT_EQ(found.out, "IL\t1\tTAB\xE2\x97\x8B" "AND\xE2\x99\xAA" "CR\tLINE\xE2\x97\x99" "FEED\t(217) 555-0100\n");

@@ -8,30 +8,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "store/JobShopRecord.h"
 #include "support/Spawn.h"
+#include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bytes;
 
 const std::string kVocatrek = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
 const std::string kReadXlsx = std::string(VOCATREK_SOURCE_DIR) + "/tests/e2e/spreadsheet/read_xlsx.py";
 
-std::string Bytes(const JobShopRecord& shop) {
-    const RecordBytes b = PackRecord(shop);
-    return std::string(b.begin(), b.end());
-}
-
-JobShopRecord Shop(std::string name, std::string city, std::string zip, std::string misc, std::string sent) {
-    JobShopRecord r{{std::move(name), "12 MAIN ST", std::move(city), "MA", std::move(zip), "D. KIRKEBY",
-                     "(508) 555-0100", "None", sent.substr(0, 2), sent.substr(2, 2), sent.substr(4, 2),
-                     std::move(misc), "N"}};
-    return r;
+// A Massachusetts shop; sent is the date of the last résumé as MMDDYY.
+JobShopRecord Shop(const std::string& name, const std::string& city, const std::string& zip,
+                   const std::string& misc, const std::string& sent) {
+    return testing::Record({.name = name, .address = "12 MAIN ST", .city = city, .state = "MA", .zip = zip,
+                            .attention = "D. KIRKEBY", .phone = "(508) 555-0100", .fax = "None",
+                            .lastSent1 = sent.substr(0, 2), .lastSent2 = sent.substr(2, 2),
+                            .lastSent3 = sent.substr(4, 2), .misc = misc});
 }
 
 // What a spreadsheet is hardest on: zip codes with leading zeros, accents
@@ -51,7 +48,7 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
-        std::ofstream(dir / "data" / "MA.DAT", std::ios::binary) << Massachusetts();
+        testing::WriteFile(dir / "data" / "MA.DAT", Massachusetts());
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -127,8 +124,7 @@ TEST_F(SpreadsheetRoundTrip, AWorkbookSavedByLibreOfficeAndMadeCsvImportsAsNoNew
         EXPECT_EQ(again.exitCode, 0) << c.csv << ": " << again.err;
         EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped\n") << c.csv << ": " << again.err;
         // The text cells kept what looked like formulas, numbers and dates.
-        std::ifstream in(c.csv, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = testing::ReadFile(c.csv);
         for (const char* kept : {"=SUM(1;2)", "01607", "00501", "+1 555 0100", "03/18/24"})
             EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << c.csv << ":\n" << text;
     }

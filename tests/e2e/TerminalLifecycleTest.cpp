@@ -6,11 +6,10 @@
 #include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "support/Probe.h"
 #include "support/TerminalChecks.h"
+#include "tests/support/Files.h"
 
 namespace vocatrek::e2e {
 namespace {
@@ -164,9 +163,7 @@ TEST(TerminalLifecycle, PrinterSpoolsToLpt1Prn) {
     ASSERT_TRUE(probe.term().WaitForText("PRINTED 90 OK")) << probe.term().ScreenText();
     probe.term().Send(kProbePrint);
     ASSERT_TRUE(probe.WaitEvents(2));
-    std::ifstream in(probe.term().Directory() + "/LPT1.PRN", std::ios::binary);
-    const std::string printed((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(printed, "before\r\nPrinted \xC5 line\r\nPrinted \xC5 line\r\n");
+    EXPECT_EQ(testing::ReadFile(probe.term().Directory() + "/LPT1.PRN"), "before\r\nPrinted \xC5 line\r\nPrinted \xC5 line\r\n");
 }
 
 TEST(TerminalLifecycle, PauseEndsWhenAKeyArrivesAndLeavesIt) {

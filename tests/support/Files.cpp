@@ -5,14 +5,18 @@
 
 namespace vocatrek::testing {
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path) { return ReadFileIfPresent(path).value_or(""); }
+
+std::optional<std::string> ReadFileIfPresent(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+    return static_cast<bool>(out);
 }
 
 }  // namespace vocatrek::testing

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+
+#include "tests/support/Files.h"
 
 namespace vocatrek::boss {
 namespace {
@@ -97,11 +98,10 @@ TEST(BossPicture, ImageFileHasTheHeaderThenTheCells) {
 TEST(BossPicture, TheDeliveredPictureConverts) {
     const std::string here = __FILE__;
     const std::string path = here.substr(0, here.rfind("tests/unit/")) + "assets/boss-screen.txt";
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> source = testing::ReadFileIfPresent(path);
+    ASSERT_TRUE(source) << path;
     std::string error;
-    const auto cells = ParsePicture(source, error);
+    const auto cells = ParsePicture(*source, error);
     ASSERT_TRUE(cells) << error;
     // A picture of a program at work, not an empty screen.
     int written = 0;

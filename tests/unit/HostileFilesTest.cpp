@@ -21,6 +21,7 @@
 #include "store/RecordChanges.h"
 #include "store/StateFile.h"
 #include "tests/support/EnvironmentVars.h"
+#include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
 
@@ -28,23 +29,15 @@ namespace vocatrek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::RecordFile;
 using testing::Shop;
+using testing::WriteFile;
 
 constexpr const char* kState = "AL.DAT";
 
 const std::string kRecords = RecordFile({Shop("ZETA"), Shop("ACME"), Shop("BETA", "Y")});
 const std::string kCompacted = RecordFile({Shop("ACME"), Shop("ZETA")});
-
-std::string ReadPath(const fs::path& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, got);
-        std::fclose(f);
-    }
-    return bytes;
-}
 
 // A directory outside the data directory, where a link may point.
 struct Elsewhere {
@@ -76,7 +69,7 @@ TEST(HostileFiles, CompactionNeverFollowsBlocksOnOrWritesThroughWhatItDoesNotOwn
          }},
         {"the done work file a link to an empty file elsewhere",
          [](const Elsewhere& e) {
-             std::fclose(std::fopen((e.path / "empty").c_str(), "wb"));
+             WriteFile(e.path / "empty", "");
              fs::create_symlink(e.path / "empty", kDoneWorkFile);
          },
          "",
@@ -86,7 +79,7 @@ TEST(HostileFiles, CompactionNeverFollowsBlocksOnOrWritesThroughWhatItDoesNotOwn
          }},
         {"the sort work file a link to a file elsewhere",
          [](const Elsewhere& e) {
-             std::fclose(std::fopen((e.path / "target").c_str(), "wb"));
+             WriteFile(e.path / "target", "");
              fs::create_symlink(e.path / "target", kSortWorkFile);
          },
          "", [](const Elsewhere& e) { EXPECT_EQ(fs::file_size(e.path / "target"), 0u) << "records copied out"; }},
@@ -97,15 +90,13 @@ TEST(HostileFiles, CompactionNeverFollowsBlocksOnOrWritesThroughWhatItDoesNotOwn
         {"the state file a link to a file elsewhere",
          [](const Elsewhere& e) {
              fs::remove(kState);
-             std::FILE* f = std::fopen((e.path / "AL.DAT").c_str(), "wb");
-             std::fwrite(kRecords.data(), 1, kRecords.size(), f);
-             std::fclose(f);
+             WriteFile(e.path / "AL.DAT", kRecords);
              fs::create_symlink(e.path / "AL.DAT", kState);
          },
          "",
          [](const Elsewhere& e) {
              EXPECT_TRUE(fs::is_symlink(kState)) << "the link was replaced";
-             EXPECT_EQ(ReadPath(e.path / "AL.DAT"), kCompacted) << "the target kept the old records";
+             EXPECT_EQ(ReadFile(e.path / "AL.DAT"), kCompacted) << "the target kept the old records";
              EXPECT_FALSE(fs::exists(e.path / kDoneWorkFile));
          }},
         {"the state file a FIFO",
@@ -143,7 +134,7 @@ TEST(HostileFiles, CompactionNeverFollowsBlocksOnOrWritesThroughWhatItDoesNotOwn
         }
         EXPECT_EQ(message, c.failure);
         if (c.failure.empty()) {
-            EXPECT_EQ(ReadPath(kState), kCompacted);
+            EXPECT_EQ(ReadFile(kState), kCompacted);
             EXPECT_FALSE(fs::exists(fs::symlink_status(kSortWorkFile)));
             EXPECT_FALSE(fs::exists(fs::symlink_status(kDoneWorkFile)));
         }
@@ -168,7 +159,7 @@ TEST(HostileFiles, TheCompactedFileKeepsTheStateFilesModeAndOwner) {
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(st.st_uid, root ? 65534u : ::geteuid());
     EXPECT_EQ(st.st_gid, root ? 65534u : ::getegid());
-    EXPECT_EQ(ReadPath(kState), kCompacted);
+    EXPECT_EQ(ReadFile(kState), kCompacted);
 }
 
 // The record changes use the same opening: a state file that is no

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/Machine.h"
+#include "tests/support/Files.h"
 
 namespace vocatrek {
 namespace {
@@ -28,10 +28,7 @@ protected:
         fs::remove_all(dir);
     }
     std::string File() const { return (dir / "LPT1.PRN").string(); }
-    std::string Contents() const {
-        std::ifstream in(File(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Contents() const { return testing::ReadFile(File()); }
     static std::span<const std::uint8_t> Bytes(std::string_view s) {
         return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
     }

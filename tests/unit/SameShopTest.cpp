@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp437.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek {
 namespace {
 
 RecordBytes Shop(std::string_view name, std::string_view zip, std::string_view city = "AKRON") {
-    JobShopRecord r = BlankRecord();
-    r[Field::Name] = Utf8ToCp437(name);
-    r[Field::Zip] = std::string(zip);
-    r[Field::City] = std::string(city);
-    r[Field::Status] = "N";
-    return PackRecord(r);
+    return PackRecord(testing::Record({.name = Utf8ToCp437(name), .city = std::string(city), .zip = std::string(zip)}));
 }
 
 TEST(SameShopTest, NameAndZipCountAsFindReadsThemAndNothingElse) {

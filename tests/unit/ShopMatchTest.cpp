@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cp437.h"
+#include "tests/support/JobShopRecords.h"
 
 namespace vocatrek {
 namespace {
 
 RecordBytes Shop(std::string_view name, std::string_view city, std::string_view misc = "",
                  std::string_view status = "N") {
-    JobShopRecord r = BlankRecord();
-    r[Field::Name] = Utf8ToCp437(name);
-    r[Field::City] = Utf8ToCp437(city);
-    r[Field::Misc] = Utf8ToCp437(misc);
-    r[Field::Status] = std::string(status);
-    return PackRecord(r);
+    return PackRecord(testing::Record({.name = Utf8ToCp437(name), .city = Utf8ToCp437(city),
+                                       .misc = Utf8ToCp437(misc), .status = std::string(status)}));
 }
 
 TEST(ShopMatch, CaseAndAccentsFoldInBothTheTextAndTheRecord) {
@@ -57,12 +54,11 @@ TEST(ShopMatch, EveryFieldButStatusIsSearchedAndNoMatchSpansTwoFields) {
 // every length up to a field's.
 TEST(ShopMatch, ASearchThroughABlockFindsWhatTheRuleMatchesRecordByRecord) {
     std::vector<RecordBytes> block;
-    JobShopRecord edge = BlankRecord();
-    edge[Field::Name] = "ACME" + std::string(28, 'Q');  // fills the Name: "QA" only across into Address
-    edge[Field::Address] = "ASTREET";
-    edge[Field::Misc] = std::string(28, ' ') + "WXYZ";  // the last bytes before Status
-    edge[Field::Status] = "N";
-    block.push_back(PackRecord(edge));
+    block.push_back(PackRecord(testing::Record({
+        .name = "ACME" + std::string(28, 'Q'),  // fills the Name: "QA" only across into Address
+        .address = "ASTREET",
+        .misc = std::string(28, ' ') + "WXYZ",  // the last bytes before Status
+    })));
     block.push_back(Shop("MÜLLER ENGINEERING", "AKRON"));
     block.push_back(Shop("MULLER GONE", "AKRON", "", "Y"));
     block.push_back(Shop("ZZZ", "QQQ", "MULLER IN MISC"));

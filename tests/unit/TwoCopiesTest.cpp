@@ -23,6 +23,7 @@
 #include "platform/FatalError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/Files.h"
 #include "tests/support/HeadlessToolkit.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/SweepOperations.h"
@@ -77,13 +78,7 @@ int RunCopy(long rounds, const std::string& expected, int startPipe, int reportP
         ++report.compactions;
         // The state file is renamed into place whole, so it can be read at
         // any moment, even while the other copy compacts.
-        std::string now;
-        if (FILE* f = std::fopen(kState, "rb")) {
-            char buf[4096];
-            for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) now.append(buf, got);
-            std::fclose(f);
-        }
-        if (now != expected) ++report.wrongFiles;
+        if (testing::ReadFile(kState) != expected) ++report.wrongFiles;
     }
     return ::write(reportPipe, &report, sizeof report) == sizeof report ? 0 : 3;
 }

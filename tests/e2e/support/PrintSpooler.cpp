@@ -15,11 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/ChildProcess.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -29,20 +28,11 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
 
 constexpr auto kClientLimit = 20s;
 constexpr auto kStartLimit = 15s;
-
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int CountLines(const std::string& text) {
     int n = 0;
@@ -160,7 +150,7 @@ PrintSpooler::PrintSpooler() {
                               "AccessLog " + dir_ + "/log/access_log\n"
                               "PageLog " + dir_ + "/log/page_log\n"
                               "Printcap " + dir_ + "/printcap\n";
-    if (!WriteText(dir_ + "/cupsd.conf", conf) || !WriteText(dir_ + "/cups-files.conf", files)) {
+    if (!WriteFile(dir_ + "/cupsd.conf", conf) || !WriteFile(dir_ + "/cups-files.conf", files)) {
         problem_ = "cannot write the scheduler's configuration in " + dir_;
         return;
     }
@@ -190,11 +180,11 @@ PrintSpooler::PrintSpooler() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            problem_ = "cupsd ended at once: " + ReadText(out) + ReadText(dir_ + "/log/error_log");
+            problem_ = "cupsd ended at once: " + ReadFile(out) + ReadFile(dir_ + "/log/error_log");
             return;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            problem_ = "cupsd did not answer on " + socket_ + " within 15 s: " + ReadText(out);
+            problem_ = "cupsd did not answer on " + socket_ + " within 15 s: " + ReadFile(out);
             return;
         }
         std::this_thread::sleep_for(50ms);
@@ -256,7 +246,7 @@ bool PrintSpooler::AddInstance(const std::string& destination, const std::string
 
 std::vector<std::string> PrintSpooler::JobArguments(int index) {
     std::vector<std::string> values;
-    std::istringstream log(ReadText(dir_ + "/log/error_log"));
+    std::istringstream log(ReadFile(dir_ + "/log/error_log"));
     std::string line;
     const std::string marker = "] argv[" + std::to_string(index) + "]=\"";
     while (std::getline(log, line)) {

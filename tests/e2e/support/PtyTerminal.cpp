@@ -13,11 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/Cp437.h"
+#include "tests/support/Files.h"
 
 namespace vocatrek::e2e {
 
@@ -30,10 +29,7 @@ std::string MakeDirectory(const Launch& launch) {
     if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
     for (const auto& [name, bytes] : launch.files) {
         const std::string path = std::string(pattern) + "/" + name;
-        {
-            std::ofstream f(path, std::ios::binary);
-            f << bytes;
-        }
+        testing::WriteFile(path, bytes);
         if (launch.executables.contains(name) && ::chmod(path.c_str(), 0755) != 0)
             throw std::runtime_error("chmod failed: " + path);
     }
@@ -229,8 +225,7 @@ void PtyTerminal::Reap() {
 }
 
 bool PtyTerminal::Stopped() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text = testing::ReadFile("/proc/" + std::to_string(pid_) + "/stat");
     // "pid (name) S ...": the state follows the name's closing parenthesis.
     const auto close = text.rfind(')');
     return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
