@@ -136,12 +136,7 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
     std::vector<std::string> linked;
     std::vector<StateFilePlace> elsewhere;  // one a directory
     for (const StateRow& state : kStateTable) {
-        StateFilePlace place;
-        try {
-            place = PlaceOf(io, std::string(state.file));
-        } catch (const FatalError&) {
-            continue;  // named with the state files already
-        }
+        const StateFilePlace place = PlaceOf(io, std::string(state.file));
         if (place.directory == ".") continue;  // the data directory itself
         linked.push_back(place.stateFile);
         if (std::none_of(elsewhere.begin(), elsewhere.end(),

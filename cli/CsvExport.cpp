@@ -8,6 +8,7 @@
 #include "cli/CsvColumns.h"
 #include "cli/LastSent.h"
 #include "cli/Utf8Glyphs.h"
+#include "store/HistoryCsv.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -232,16 +233,10 @@ char* WriteMaskedRow(char* out, std::string_view code, const RecordBytes& record
 void AppendCsvField(std::string& out, std::string_view utf8) {
     bool quote = false;
     for (char c : utf8) quote |= kQuoteNeeded[static_cast<unsigned char>(c)];
-    if (!quote) {
+    if (quote)
+        AppendQuotedCsvField(out, utf8);
+    else
         out += utf8;
-        return;
-    }
-    out += '"';
-    for (char c : utf8) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
 }
 
 void AppendCsvHeader(std::string& out) {

@@ -2,17 +2,20 @@
 
 namespace vocatrek {
 
+void AppendQuotedCsvField(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 void AppendHistoryField(std::string& line, std::string_view utf8) {
-    if (utf8.find_first_of(",\"") == std::string_view::npos) {
+    if (utf8.find_first_of(",\"") == std::string_view::npos)
         line += utf8;
-        return;
-    }
-    line += '"';
-    for (char c : utf8) {
-        if (c == '"') line += '"';
-        line += c;
-    }
-    line += '"';
+    else
+        AppendQuotedCsvField(line, utf8);
 }
 
 std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem) {

@@ -15,6 +15,9 @@ namespace vocatrek {
 
 // Appends one field (UTF-8), quoted when it must be, without a separator.
 void AppendHistoryField(std::string& line, std::string_view utf8);
+// Appends text in quotes, each quote in it doubled: the quoted form of
+// RFC 4180, for the writers that have decided a field needs it.
+void AppendQuotedCsvField(std::string& out, std::string_view text);
 
 // The fields of one line (without its line end); none, with the problem
 // said in problem, when the quoting is broken: a quote inside an
