@@ -121,9 +121,7 @@ private:
 class AddressBookClients : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vocatrek-cards-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testing::FreshTestDirectory("cards");
         fs::create_directories(dir / "home");
         const SpawnResult demo = Spawn(Program({kMkdemo, (dir / "data").string()}));
         ASSERT_EQ(demo.exitCode, 0) << demo.err;

@@ -55,10 +55,7 @@ std::size_t CountLines(const std::string& text) {
 class CliStreams : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vocatrek-streams-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing::FreshTestDirectory("streams");
         Write("IL.DAT", ShopBytes("ACME CAD", "SPRINGFIELD") + ShopBytes("ZETA DRAFTING", "PEORIA"));
         Write("WY.DAT", ShopBytes("CASPER CAD", "CASPER"));
     }

@@ -44,9 +44,7 @@ std::string Massachusetts() {
 class SpreadsheetRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vocatrek-sheet-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testing::FreshTestDirectory("sheet");
         fs::create_directories(dir / "data");
         testing::WriteFile(dir / "data" / "MA.DAT", Massachusetts());
     }

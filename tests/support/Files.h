@@ -1,6 +1,7 @@
 #pragma once
 // Whole files in tests, unit and end-to-end alike.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,10 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path);
 // The file made to hold exactly these bytes; false when it could not be
 // made or written.
 bool WriteFile(const std::string& path, const std::string& bytes);
+
+// A directory of the running test's own under the system's temporary
+// directory, "vocatrek-<kind>-<pid>-<test name>", made empty (a test
+// that crashed may have left it). The test removes it when done.
+std::filesystem::path FreshTestDirectory(const std::string& kind);
 
 }  // namespace vocatrek::testing
