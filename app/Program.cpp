@@ -17,7 +17,7 @@
 #include "app/StartUp.h"
 #include "app/screens/StateSelection.h"
 #include "app/screens/Viewer.h"
-#include "tui/StatusMessage.h"
+#include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
 namespace {

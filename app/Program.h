@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/EntryPoint.h"
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 #include "platform/Machine.h"
 
 namespace vocatrek {

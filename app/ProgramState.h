@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/widgets/Popups.h"
-#include "store/FileIo.h"
-#include "store/JobShopRecord.h"
-#include "store/StateFile.h"
-#include "tui/Panels.h"
+#include "store/files/FileIo.h"
+#include "store/records/JobShopRecord.h"
+#include "store/records/StateFile.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

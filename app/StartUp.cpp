@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Cp437.h"
-#include "tui/ScreenWriting.h"
+#include "text/Cp437.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
 
 namespace vocatrek {

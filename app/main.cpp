@@ -5,10 +5,10 @@
 #include <string>
 
 #include "store/DataDirectory.h"
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 #include "app/Program.h"
-#include "platform/Cp437.h"
-#include "platform/RunOnTerminal.h"
+#include "text/Cp437.h"
+#include "platform/terminal/RunOnTerminal.h"
 
 int main() {
     using namespace vocatrek;

@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
-#include "store/StateFile.h"
-#include "store/StateTable.h"
+#include "store/records/StateFile.h"
+#include "store/records/StateTable.h"
 #include "tools/DemoRecords.h"
 
 extern char** environ;

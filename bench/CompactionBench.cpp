@@ -33,8 +33,8 @@
 #include <chrono>
 
 #include "app/widgets/Sorting.h"
-#include "store/CompactStateFile.h"
-#include "store/SortLineFile.h"
+#include "store/changes/CompactStateFile.h"
+#include "store/changes/SortLineFile.h"
 #include "platform/HeadlessMachine.h"
 #include "tools/DemoRecords.h"
 #include "tui/Toolkit.h"

@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-#include "store/CompactStateFile.h"
+#include "store/changes/CompactStateFile.h"
 #include "tools/DemoRecords.h"
 
 extern char** environ;

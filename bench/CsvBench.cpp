@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CsvExport.h"
-#include "cli/CsvImport.h"
-#include "store/StateFile.h"
+#include "cli/csv/CsvExport.h"
+#include "cli/csv/CsvImport.h"
+#include "store/records/StateFile.h"
 #include "tools/DemoRecords.h"
 
 namespace {

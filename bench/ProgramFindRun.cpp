@@ -16,7 +16,7 @@
 #include "app/ProgramState.h"
 #include "app/StartUp.h"
 #include "platform/HeadlessMachine.h"
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 #include "tui/Toolkit.h"
 
 int main(int argc, char** argv) {

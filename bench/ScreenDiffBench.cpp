@@ -4,7 +4,7 @@
 #if __has_include(<benchmark/benchmark.h>)
 #include <benchmark/benchmark.h>
 
-#include "platform/ScreenDiff.h"
+#include "platform/terminal/ScreenDiff.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/KeyCodes.h"
-#include "platform/TerminalMachine.h"
+#include "platform/terminal/TerminalMachine.h"
 
 namespace {
 

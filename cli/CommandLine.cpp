@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/FieldText.h"
-#include "cli/TerminalText.h"
-#include "cli/TextDecoding.h"
-#include "store/CalendarDate.h"
-#include "store/StateTable.h"
+#include "cli/text/FieldText.h"
+#include "text/TerminalText.h"
+#include "cli/input/TextDecoding.h"
+#include "store/history/CalendarDate.h"
+#include "store/records/StateTable.h"
 
 #ifndef VOCATREK_VERSION
 #error "the build defines VOCATREK_VERSION"

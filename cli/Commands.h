@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/LastSent.h"
-#include "cli/OrderedStateWork.h"
+#include "cli/text/LastSent.h"
+#include "cli/reading/OrderedStateWork.h"
 #include "cli/WaitForOtherCopy.h"
-#include "platform/PrinterPort.h"
-#include "store/ContactHistory.h"
-#include "store/FileIo.h"
+#include "platform/printer/PrinterPort.h"
+#include "store/history/ContactHistory.h"
+#include "store/files/FileIo.h"
 
 namespace vocatrek::cli {
 

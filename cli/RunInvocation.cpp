@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
-#include "cli/OutputBuffer.h"
-#include "cli/TerminalText.h"
+#include "cli/output/OutputBuffer.h"
+#include "text/TerminalText.h"
 #include "platform/FatalError.h"
 
 namespace vocatrek::cli {

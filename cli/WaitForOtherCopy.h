@@ -8,7 +8,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "store/DirectoryLock.h"
+#include "store/files/StateFileLock.h"
 
 namespace vocatrek::cli {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "fuzz/FuzzCheck.h"
-#include "store/ContactHistory.h"
+#include "store/history/ContactHistory.h"
 
 namespace {
 

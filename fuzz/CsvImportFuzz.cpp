@@ -16,11 +16,11 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/CsvExport.h"
-#include "cli/CsvImport.h"
+#include "cli/csv/CsvExport.h"
+#include "cli/csv/CsvImport.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ImportFuzzChecks.h"
-#include "store/StateTable.h"
+#include "store/records/StateTable.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/KeyCodes.h"
-#include "platform/KeyDecoder.h"
+#include "platform/terminal/KeyDecoder.h"
 
 namespace {
 

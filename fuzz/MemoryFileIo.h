@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 
 namespace vocatrek::fuzzing {
 

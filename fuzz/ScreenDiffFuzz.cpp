@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/Cp437.h"
-#include "platform/ScreenDiff.h"
+#include "text/Cp437.h"
+#include "platform/terminal/ScreenDiff.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/widgets/Sorting.h"
-#include "store/SortLineFile.h"
+#include "store/changes/SortLineFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"
 #include "platform/HeadlessMachine.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "app/widgets/Sorting.h"
-#include "store/CompactStateFile.h"
-#include "store/StateFile.h"
+#include "store/changes/CompactStateFile.h"
+#include "store/records/StateFile.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/MemoryFileIo.h"
 #include "platform/FatalError.h"

@@ -17,12 +17,12 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/ShopUid.h"
-#include "cli/VcardExport.h"
-#include "cli/VcardImport.h"
+#include "cli/vcard/ShopUuids.h"
+#include "cli/vcard/VcardExport.h"
+#include "cli/vcard/VcardImport.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ImportFuzzChecks.h"
-#include "store/StateTable.h"
+#include "store/records/StateTable.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/PrinterPort.h"  // EnvironmentLookup
-#include "store/FileIo.h"
+#include "platform/printer/PrinterPort.h"  // EnvironmentLookup
+#include "store/files/FileIo.h"
 
 namespace vocatrek {
 

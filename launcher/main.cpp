@@ -19,15 +19,15 @@
 
 #include "ListDate.h"
 #include "cli/CommandLine.h"
-#include "cli/OutputBuffer.h"
+#include "cli/output/OutputBuffer.h"
 #include "launcher/DataDirectory.h"
-#include "launcher/ProgramCheck.h"
-#include "launcher/ProgramStart.h"
-#include "launcher/Splash.h"
+#include "launcher/start/ProgramCheck.h"
+#include "launcher/start/ProgramStart.h"
+#include "launcher/splash/Splash.h"
 #include "platform/FatalError.h"
-#include "platform/RunOnTerminal.h"
+#include "platform/terminal/RunOnTerminal.h"
 #include "store/DataDirectory.h"
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 #include "tui/Toolkit.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/InputGate.h"
+#include "platform/terminal/InputGate.h"
 #include "platform/KeyCodes.h"
-#include "platform/KeyDecoder.h"
-#include "platform/TerminalLayout.h"
+#include "platform/terminal/KeyDecoder.h"
+#include "platform/terminal/TerminalLayout.h"
 
 namespace vocatrek {
 

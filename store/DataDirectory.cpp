@@ -1,6 +1,6 @@
 #include "store/DataDirectory.h"
 
-#include "store/StateTable.h"
+#include "store/records/StateTable.h"
 
 namespace vocatrek {
 

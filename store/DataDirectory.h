@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 
 namespace vocatrek {
 

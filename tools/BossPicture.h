@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Cp437.h"
+#include "text/Cp437.h"
 
 namespace vocatrek::boss {
 
@@ -57,8 +57,8 @@ inline std::optional<std::string> PictureRow(std::string_view utf8, int row, std
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const char32_t code = vocatrek::detail::DecodeUtf8(utf8.data(), utf8.size(), i);
-        const auto byte = UnicodeToCp437(code);
+        const std::optional<char32_t> code = vocatrek::DecodeUtf8Strict(utf8, i);
+        const auto byte = code ? UnicodeToCp437(*code) : std::nullopt;
         if (!byte) {
             error = "picture row " + std::to_string(row) + ": character not in code page 437";
             return std::nullopt;

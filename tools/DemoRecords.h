@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/JobShopRecord.h"
+#include "store/records/JobShopRecord.h"
 
 namespace vocatrek::demo {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "store/StateFile.h"
+#include "store/records/StateFile.h"
 #include "tools/DemoRecords.h"
 
 namespace {

@@ -6,11 +6,11 @@
 // throws.
 
 #include "platform/Machine.h"
-#include "tui/ButtonBar.h"
-#include "tui/Panels.h"
+#include "tui/controls/ButtonBar.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -7,13 +7,13 @@
 #include "app/widgets/MenuBox.h"
 #include "app/printing/PrintLayouts.h"
 #include "app/printing/PrintRuns.h"
-#include "store/StateFile.h"
-#include "platform/Cp437.h"
-#include "tui/Panels.h"
-#include "tui/PopupMenu.h"
+#include "store/records/StateFile.h"
+#include "text/Cp437.h"
+#include "tui/drawing/Panels.h"
+#include "tui/controls/PopupMenu.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -8,12 +8,12 @@
 #include "app/widgets/MenuBox.h"
 #include "app/printing/PrintLayouts.h"
 #include "app/screens/Viewer.h"
-#include "store/StateFile.h"
-#include "platform/Cp437.h"
-#include "tui/Panels.h"
-#include "tui/PopupMenu.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "store/records/StateFile.h"
+#include "text/Cp437.h"
+#include "tui/drawing/Panels.h"
+#include "tui/controls/PopupMenu.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

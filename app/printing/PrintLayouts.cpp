@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <span>
 
-#include "tui/ScreenCells.h"
-#include "tui/ScreenWriting.h"
+#include "tui/drawing/ScreenCells.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
+#include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "store/JobShopRecord.h"
-#include "platform/Cp437.h"
-#include "tui/WindowStack.h"
+#include "store/records/JobShopRecord.h"
+#include "text/Cp437.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

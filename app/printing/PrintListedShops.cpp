@@ -10,11 +10,11 @@
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordOnScreen.h"
-#include "platform/Cp437.h"
-#include "store/AlreadyListed.h"
-#include "store/StateTable.h"
+#include "text/Cp437.h"
+#include "store/search/AlreadyListed.h"
+#include "store/records/StateTable.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
+#include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
 

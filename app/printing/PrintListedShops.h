@@ -7,7 +7,7 @@
 #include <span>
 
 #include "app/ProgramState.h"
-#include "store/FindShops.h"
+#include "store/search/FindShops.h"
 
 namespace vocatrek {
 

@@ -4,7 +4,7 @@
 
 #include "ListDate.h"
 #include "app/printing/PrintLayouts.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "store/JobShopRecord.h"
+#include "store/records/JobShopRecord.h"
 
 namespace vocatrek {
 

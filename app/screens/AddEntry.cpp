@@ -6,13 +6,13 @@
 #include "app/widgets/EditLine.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
-#include "store/AlreadyListed.h"
-#include "store/RecordChanges.h"
-#include "store/StateTable.h"
-#include "store/StateFile.h"
+#include "store/search/AlreadyListed.h"
+#include "store/changes/RecordChanges.h"
+#include "store/records/StateTable.h"
+#include "store/records/StateFile.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

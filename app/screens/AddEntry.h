@@ -8,8 +8,8 @@
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
 #include "app/widgets/RecordForm.h"
-#include "store/FindShops.h"
-#include "store/RecordChanges.h"
+#include "store/search/FindShops.h"
+#include "store/changes/RecordChanges.h"
 
 namespace vocatrek {
 

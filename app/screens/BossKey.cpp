@@ -10,8 +10,8 @@
 #include "app/widgets/Popups.h"
 #include "platform/FatalError.h"
 #include "platform/KeyCodes.h"
-#include "store/FullIo.h"
-#include "tui/Panels.h"
+#include "store/files/FullIo.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Services.h"
 
 namespace vocatrek {

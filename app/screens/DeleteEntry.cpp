@@ -7,11 +7,11 @@
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
 #include "app/screens/Viewer.h"
-#include "store/RecordChanges.h"
-#include "store/StateFile.h"
+#include "store/changes/RecordChanges.h"
+#include "store/records/StateFile.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -8,12 +8,12 @@
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
 #include "app/screens/Viewer.h"
-#include "store/HistoryChanges.h"
-#include "store/RecordChanges.h"
-#include "store/StateFile.h"
+#include "store/history/HistoryChanges.h"
+#include "store/changes/RecordChanges.h"
+#include "store/records/StateFile.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

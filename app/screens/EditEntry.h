@@ -5,7 +5,7 @@
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
 #include "app/widgets/RecordForm.h"
-#include "store/RecordChanges.h"
+#include "store/changes/RecordChanges.h"
 
 namespace vocatrek {
 

@@ -9,9 +9,9 @@
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
-#include "store/FindShops.h"
-#include "store/StateTable.h"
-#include "tui/StatusMessage.h"
+#include "store/search/FindShops.h"
+#include "store/records/StateTable.h"
+#include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
 
 namespace vocatrek {

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/Cp437.h"
+#include "text/Cp437.h"
 
 namespace vocatrek {
 

@@ -6,8 +6,8 @@
 #include "app/screens/HelpTexts.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
-#include "platform/Cp437.h"
-#include "store/JobShopRecord.h"
+#include "text/Cp437.h"
+#include "store/records/JobShopRecord.h"
 
 namespace vocatrek {
 

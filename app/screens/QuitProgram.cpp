@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "store/StateFile.h"
-#include "tui/Panels.h"
+#include "store/records/StateFile.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Services.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -8,11 +8,11 @@
 #include "app/widgets/EditLine.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordOnScreen.h"
-#include "store/StateFile.h"
-#include "tui/ScreenWriting.h"
+#include "store/records/StateFile.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

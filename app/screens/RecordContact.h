@@ -13,8 +13,8 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
-#include "store/CalendarDate.h"
-#include "store/ContactHistory.h"
+#include "store/history/CalendarDate.h"
+#include "store/history/ContactHistory.h"
 
 namespace vocatrek {
 

@@ -3,7 +3,8 @@
 #include "app/screens/RecordContact.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
-#include "tui/StatusMessage.h"
+#include "text/Words.h"
+#include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
 
@@ -16,10 +17,6 @@ constexpr int kMethodWidth = 10;
 // What the window's list takes.
 constexpr std::size_t kMaxLines = 256;
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
 
 }  // namespace
 
@@ -49,7 +46,7 @@ void ShowShopHistory(ProgramState& ps) {
         return;
     }
     PanelSpec panel = kHistoryPanel;
-    const std::string title = WithoutTrailingBlanks(FieldBytes(ps.shownRecord, Field::Name));
+    const std::string title = std::string(TrimTrailingBlanks(FieldBytes(ps.shownRecord, Field::Name)));
     panel.title = title;
     const std::vector<std::string> lines = ContactLines(contacts);
     ShowScrollingText(ps, panel, PanelNumber::ShopHistory, lines);

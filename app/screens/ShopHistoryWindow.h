@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ProgramState.h"
-#include "store/ContactHistory.h"
+#include "store/history/ContactHistory.h"
 
 namespace vocatrek {
 

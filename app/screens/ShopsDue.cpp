@@ -7,7 +7,7 @@
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
-#include "tui/StatusMessage.h"
+#include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
 

@@ -12,7 +12,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
-#include "store/DueShops.h"
+#include "store/search/DueShops.h"
 
 namespace vocatrek {
 

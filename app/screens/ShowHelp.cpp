@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/widgets/Popups.h"
-#include "tui/Panels.h"
-#include "tui/ScrollText.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/Panels.h"
+#include "tui/controls/ScrollText.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

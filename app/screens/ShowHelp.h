@@ -8,7 +8,7 @@
 
 #include "app/screens/HelpTexts.h"
 #include "app/ProgramState.h"
-#include "tui/Panels.h"
+#include "tui/drawing/Panels.h"
 
 namespace vocatrek {
 

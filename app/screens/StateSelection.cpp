@@ -8,12 +8,12 @@
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
-#include "store/JobShopRecord.h"
-#include "tui/Panels.h"
-#include "tui/PopupMenu.h"
+#include "store/records/JobShopRecord.h"
+#include "tui/drawing/Panels.h"
+#include "tui/controls/PopupMenu.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 namespace {

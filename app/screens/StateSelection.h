@@ -7,7 +7,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
-#include "store/StateTable.h"
+#include "store/records/StateTable.h"
 
 namespace vocatrek {
 

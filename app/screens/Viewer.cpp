@@ -7,15 +7,15 @@
 #include "app/widgets/Popups.h"
 #include "app/screens/ShowHelp.h"
 #include "app/screens/ViewerKeys.h"
-#include "store/StateFile.h"
-#include "platform/Cp437.h"
+#include "store/records/StateFile.h"
+#include "text/Cp437.h"
 #include "platform/KeyCodes.h"
-#include "tui/StatusMessage.h"
-#include "tui/ButtonBar.h"
-#include "tui/Panels.h"
-#include "tui/ScreenWriting.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/controls/ButtonBar.h"
+#include "tui/drawing/Panels.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/widgets/FindPrompt.h"
 #include "platform/KeyCodes.h"
-#include "store/FindShops.h"
+#include "store/search/FindShops.h"
 
 namespace vocatrek {
 

@@ -4,9 +4,9 @@
 
 #include "app/widgets/RecordForm.h"
 #include "platform/KeyCodes.h"
-#include "store/FieldRules.h"
-#include "tui/Highlight.h"
-#include "tui/ScreenWriting.h"
+#include "store/records/FieldRules.h"
+#include "tui/drawing/Highlight.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
 
 namespace vocatrek {

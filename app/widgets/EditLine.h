@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/ProgramState.h"
-#include "store/FieldRules.h"
+#include "store/records/FieldRules.h"
 
 namespace vocatrek {
 

@@ -7,9 +7,9 @@
 
 #include "app/widgets/EditLine.h"
 #include "platform/KeyCodes.h"
-#include "tui/ScreenWriting.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
-#include "tui/StatusMessage.h"
+#include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
 

@@ -3,8 +3,8 @@
 #include "app/printing/PrintListedShops.h"
 #include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
-#include "store/StateTable.h"
-#include "tui/PopupMenu.h"
+#include "store/records/StateTable.h"
+#include "tui/controls/PopupMenu.h"
 #include "tui/Services.h"
 
 namespace vocatrek {

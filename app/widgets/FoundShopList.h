@@ -14,8 +14,8 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
-#include "store/FindShops.h"
-#include "tui/Panels.h"
+#include "store/search/FindShops.h"
+#include "tui/drawing/Panels.h"
 
 namespace vocatrek {
 

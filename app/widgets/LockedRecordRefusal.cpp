@@ -1,9 +1,9 @@
 #include "app/widgets/LockedRecordRefusal.h"
 
 #include "platform/KeyCodes.h"
-#include "tui/ScreenWriting.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -6,8 +6,8 @@
 #include "app/ProgramState.h"
 #include "app/screens/BossKey.h"
 #include "app/screens/ShowHelp.h"
-#include "tui/Panels.h"
-#include "tui/PopupMenu.h"
+#include "tui/drawing/Panels.h"
+#include "tui/controls/PopupMenu.h"
 
 namespace vocatrek {
 

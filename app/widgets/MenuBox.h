@@ -10,7 +10,7 @@
 
 #include "app/screens/HelpTexts.h"
 #include "app/widgets/Popups.h"
-#include "tui/Panels.h"
+#include "tui/drawing/Panels.h"
 
 namespace vocatrek {
 

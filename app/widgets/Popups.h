@@ -15,9 +15,9 @@
 #include <span>
 #include <tuple>
 
-#include "tui/Panels.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -1,10 +1,10 @@
 #include "app/widgets/RecordForm.h"
 
 #include "app/screens/Viewer.h"
-#include "tui/StatusMessage.h"
-#include "platform/Cp437.h"
-#include "tui/ScreenWriting.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "text/Cp437.h"
+#include "tui/drawing/ScreenWriting.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -9,10 +9,10 @@
 
 #include "app/EntryPoint.h"
 #include "app/widgets/Sorting.h"
-#include "store/JobShopRecord.h"
-#include "store/RecordChanges.h"
+#include "store/records/JobShopRecord.h"
+#include "store/changes/RecordChanges.h"
 #include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -3,8 +3,8 @@
 #include "app/ProgramState.h"
 #include "app/widgets/RecordForm.h"
 #include "app/widgets/Sorting.h"
-#include "tui/StatusMessage.h"
-#include "tui/WindowStack.h"
+#include "tui/controls/StatusMessage.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

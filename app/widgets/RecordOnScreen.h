@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-#include "store/CalendarDate.h"
-#include "store/ContactHistory.h"
-#include "store/RecordContacts.h"
+#include "store/history/CalendarDate.h"
+#include "store/history/ContactHistory.h"
+#include "store/history/RecordContacts.h"
 
 namespace vocatrek {
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/Cp437.h"
+#include "text/Cp437.h"
 #include "platform/FatalError.h"
 #include "platform/KeyCodes.h"
-#include "store/CompactStateFile.h"
-#include "store/SortLineFile.h"
-#include "tui/ScreenWriting.h"
-#include "tui/StatusMessage.h"
+#include "store/changes/CompactStateFile.h"
+#include "store/changes/SortLineFile.h"
+#include "tui/drawing/ScreenWriting.h"
+#include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "platform/FatalError.h"
-#include "store/DirectoryLock.h"
-#include "store/FileIo.h"
-#include "store/StrayBytes.h"
-#include "tui/StatusMessage.h"
+#include "store/files/StateFileLock.h"
+#include "store/files/FileIo.h"
+#include "store/files/StrayBytes.h"
+#include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Cp437.h"
+#include "text/Cp437.h"
 #include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"

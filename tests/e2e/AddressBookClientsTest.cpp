@@ -24,7 +24,7 @@
 #include <set>
 #include <thread>
 
-#include "store/JobShopRecord.h"
+#include "store/records/JobShopRecord.h"
 #include "support/Spawn.h"
 #include "tests/support/Files.h"
 

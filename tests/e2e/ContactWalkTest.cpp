@@ -11,7 +11,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "store/CalendarDate.h"
+#include "store/history/CalendarDate.h"
 #include "support/MainProgram.h"
 #include "support/ProgramSteps.h"
 #include "support/PtyTerminal.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "platform/Palette.h"
+#include "platform/terminal/Palette.h"
 #include "support/MainProgram.h"
 #include "support/PtyTerminal.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ListDate.h"
-#include "platform/TerminalHandover.h"
+#include "platform/terminal/TerminalHandover.h"
 #include "support/Probe.h"
 #include "support/PtyTerminal.h"
 #include "support/TerminalChecks.h"

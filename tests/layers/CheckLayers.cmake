@@ -7,17 +7,28 @@
 # it). The build enforces the same through each library's include root;
 # this check says it in one table and also covers files the build does
 # not compile on this machine.
-set(allowed_platform "")
-set(allowed_store    "platform/FatalError.h;platform/Cp437.h")
-set(allowed_tui      "platform")
-set(allowed_app      "tui;store;platform")
-set(allowed_cli      "store;platform")
-set(allowed_launcher "cli;tui;store;platform")
-set(allowed_tools    "store;platform")
-set(layers platform store tui app cli launcher tools)
+set(allowed_text     "")
+set(allowed_platform "text")
+set(allowed_store    "text;platform/FatalError.h")
+set(allowed_tui      "platform;text")
+set(allowed_app      "tui;store;platform;text")
+set(allowed_cli      "store;platform;text")
+set(allowed_launcher "cli;tui;store;platform;text")
+set(allowed_tools    "store;platform;text")
+set(layers text platform store tui app cli launcher tools)
+
+# The unit tests of a layer (tests/unit/<layer>/) see what their layer
+# sees, their layer itself, and the tests' support.
+foreach(layer ${layers})
+  set(allowed_tests/unit/${layer} "${layer};${allowed_${layer}};tests")
+endforeach()
+set(folders ${layers})
+foreach(layer ${layers})
+  list(APPEND folders tests/unit/${layer})
+endforeach()
 
 set(problems "")
-foreach(layer ${layers})
+foreach(layer ${folders})
   file(GLOB_RECURSE sources ${TREE}/${layer}/*.h ${TREE}/${layer}/*.cpp ${TREE}/${layer}/*.inc)
   foreach(source ${sources})
     file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")

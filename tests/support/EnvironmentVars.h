@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/PrinterPort.h"
+#include "platform/printer/PrinterPort.h"
 
 namespace vocatrek::testing {
 

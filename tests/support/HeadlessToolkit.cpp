@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/Panels.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Services.h"
 
 namespace vocatrek::testing {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/HeadlessMachine.h"
-#include "tui/Panels.h"
+#include "tui/drawing/Panels.h"
 #include "tui/Toolkit.h"
-#include "tui/WindowStack.h"
+#include "tui/drawing/WindowStack.h"
 
 namespace vocatrek::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "store/JobShopRecord.h"
+#include "store/records/JobShopRecord.h"
 
 namespace vocatrek::testing {
 

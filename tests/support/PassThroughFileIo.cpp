@@ -4,6 +4,15 @@
 
 namespace vocatrek::testing {
 
+const char* NameOf(IoCall call) {
+    static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
+                                  "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
+                                  "close", "rename", "unlink", "flock"};
+    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
+    return names[static_cast<int>(call)];
+}
+
+
 namespace {
 
 // -1 with errno set, as a failing system call leaves it.

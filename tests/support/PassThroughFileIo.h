@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "store/FileIo.h"
+#include "store/files/FileIo.h"
 
 namespace vocatrek::testing {
 
@@ -72,5 +72,8 @@ private:
     std::map<int, std::string> paths_;     // descriptor -> the file it was opened on
     std::map<void*, std::string> mapped_;  // mapping -> the file it shows
 };
+
+// "open", "write", "rename" ...: a call as the sweeps name it.
+const char* NameOf(IoCall call);
 
 }  // namespace vocatrek::testing

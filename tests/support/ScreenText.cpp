@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Cp437.h"
+#include "text/Cp437.h"
 
 namespace vocatrek::testing {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/StateFile.h"
+#include "store/records/StateFile.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/TempDirectory.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/widgets/Sorting.h"
-#include "store/CompactStateFile.h"
+#include "store/changes/CompactStateFile.h"
 #include "platform/KeyCodes.h"
 #include "tests/support/JobShopRecords.h"
 
@@ -35,14 +35,6 @@ const char* NameOf(SweepOperation op) {
         case SweepOperation::Compaction: return "compaction";
     }
     return "?";
-}
-
-const char* NameOf(IoCall call) {
-    static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
-                                  "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
-                                  "close", "rename", "unlink", "flock"};
-    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
-    return names[static_cast<int>(call)];
 }
 
 std::vector<JobShopRecord> SweepRecords() {

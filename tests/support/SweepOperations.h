@@ -65,6 +65,5 @@ std::string CompactedBytes(const std::string& stateFile);
 // The cut-off record at the end of the compaction's state file.
 extern const std::string kSweepStrayBytes;
 
-const char* NameOf(IoCall call);
 
 }  // namespace vocatrek::testing

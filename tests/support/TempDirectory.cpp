@@ -37,4 +37,12 @@ bool TempDirectory::Exists(const std::string& name) const {
     return std::filesystem::exists(path_ + "/" + name);
 }
 
+Elsewhere::Elsewhere()
+    : path(std::filesystem::temp_directory_path() / ("vocatrek-elsewhere-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directory(path);
+}
+
+Elsewhere::~Elsewhere() { std::filesystem::remove_all(path); }
+
 }  // namespace vocatrek::testing

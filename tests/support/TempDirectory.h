@@ -4,6 +4,7 @@
 // The data files of the program live in the current directory, so a test
 // that touches them runs inside one of these.
 
+#include <filesystem>
 #include <string>
 
 namespace vocatrek::testing {
@@ -24,6 +25,16 @@ public:
 private:
     std::string path_;
     std::string previous_;
+};
+
+// A directory outside the data directory, where a link may point: made
+// empty on construction, removed with its contents on destruction.
+struct Elsewhere {
+    std::filesystem::path path;
+    Elsewhere();
+    ~Elsewhere();
+    Elsewhere(const Elsewhere&) = delete;
+    Elsewhere& operator=(const Elsewhere&) = delete;
 };
 
 }  // namespace vocatrek::testing

@@ -17,9 +17,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Cp437.h"
-#include "platform/RunOnTerminal.h"
-#include "tui/ScreenWriting.h"
+#include "text/Cp437.h"
+#include "platform/terminal/RunOnTerminal.h"
+#include "tui/drawing/ScreenWriting.h"
 #include "tui/Toolkit.h"
 
 namespace {

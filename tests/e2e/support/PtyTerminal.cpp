@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/Cp437.h"
+#include "text/Cp437.h"
 #include "tests/support/Files.h"
 
 namespace vocatrek::e2e {

@@ -1,0 +1,117 @@
+#include <optional>
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "cli/csv/CsvColumns.h"
+#include "cli/csv/CsvExport.h"
+#include "cli/output/OutputBuffer.h"
+#include "cli/reading/OrderedStateWork.h"
+#include "cli/output/OutputFile.h"
+#include "cli/vcard/ShopUuids.h"
+#include "cli/reading/StateFiles.h"
+#include "text/TerminalText.h"
+#include "cli/vcard/VcardExport.h"
+#include "cli/vcard/VdirExport.h"
+#include "cli/xlsx/XlsxExport.h"
+#include "store/records/StateTable.h"
+
+namespace vocatrek::cli {
+
+namespace {
+
+bool ToStandardOutput(const ExportOptions& options) {
+    return options.outputFile.empty() || options.outputFile == "-";
+}
+
+// Every shop of the chosen states in state-list order, handed to row.
+template <typename Row>
+void EachShop(StateFileReader& reader, const ExportOptions& options, Row row) {
+    for (const int state : SelectedStates(options.states)) {
+        const StateRow& entry = kStateTable[static_cast<std::size_t>(state)];
+        reader.Walk(std::string(entry.file), [&](std::int32_t, std::span<const RecordBytes> records) {
+            for (const RecordBytes& record : records)
+                if (options.includeDeleted || !MarkedDeleted(record)) row(entry.code(), record);
+        });
+    }
+}
+
+void WriteText(StateFileReader& reader, const ExportOptions& options, const StateWorkShape& shape, OutputBuffer& out) {
+    if (options.format == ExportFormat::Csv) {
+        if (options.byteOrderMark) out.Append(kUtf8ByteOrderMark);
+        std::string header;
+        AppendCsvHeader(header);
+        out.Append(header);
+        // Rows by several threads, a block of records at a time, written
+        // in order.
+        const StateWork rows{
+            .bytesPerRecord = kMaxCsvRowBytes,
+            .format =
+                [&options](const StateBlock& block, char* at) {
+                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                    for (const RecordBytes& record : block.records)
+                        if (options.includeDeleted || !MarkedDeleted(record)) at = WriteCsvRow(at, code, record);
+                    return at;
+                },
+            .emit = [&out](const StateBlock&, std::string_view bytes) { out.Append(bytes); }};
+        const std::vector<int> states = SelectedStates(options.states);
+        WalkStatesInOrder(reader, states, rows, shape);
+    } else {
+        std::string card;
+        ShopUuids uuids;
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
+            card.clear();
+            AppendVcard(card, code, record, uuids.Next(code, record));
+            out.Append(card);
+        });
+    }
+    out.Flush();
+}
+
+// One card file a shop, state after state; a state's stale cards go only
+// when its file was read through (or is missing: its shops are gone).
+void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostream& out) {
+    VdirWriter vdir(options.outputFile);
+    std::string card;
+    ShopUuids uuids;
+    for (const int state : SelectedStates(options.states)) {
+        const std::string code(kStateTable[static_cast<std::size_t>(state)].code());
+        ExportOptions one = options;
+        one.states = {code};
+        const int passedOver = reader.passedOverCount();
+        EachShop(reader, one, [&](std::string_view, const RecordBytes& record) {
+            const std::string uuid = uuids.Next(code, record);
+            card.clear();
+            AppendVcard(card, code, record, uuid);
+            vdir.Write(uuid, card);
+        });
+        if (reader.passedOverCount() == passedOver) vdir.StateDone(code);
+    }
+    out << TerminalText(VdirSummary(vdir.Finish(), vdir.dir())) << "\n";
+}
+
+}  // namespace
+
+int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
+              const StateWorkShape& shape) {
+    StateFileReader reader(io, err);
+    if (options.format == ExportFormat::Vdir) {
+        WriteVdir(reader, options, out);
+    } else if (options.format == ExportFormat::Xlsx) {
+        OutputFile file(options.outputFile);
+        XlsxWriter sheet(file.workName(), file.name());
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
+        sheet.Close();
+        file.Commit();
+    } else if (ToStandardOutput(options)) {
+        OutputBuffer buffer(out);
+        WriteText(reader, options, shape, buffer);
+    } else {
+        OutputFile file(options.outputFile);
+        OutputBuffer buffer(file.fd(), file.name());
+        WriteText(reader, options, shape, buffer);
+        file.Commit();
+    }
+    return reader.passedOver() ? kFailed : kDone;
+}
+
+}  // namespace vocatrek::cli

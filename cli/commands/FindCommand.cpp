@@ -1,0 +1,74 @@
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "cli/text/FieldText.h"
+#include "cli/reading/OrderedStateWork.h"
+#include "cli/output/OutputBuffer.h"
+#include "cli/reading/StateFiles.h"
+#include "cli/text/TerminalLines.h"
+#include "text/TerminalText.h"
+#include "store/search/ShopMatch.h"
+#include "store/records/StateTable.h"
+
+namespace vocatrek::cli {
+
+namespace {
+
+// Code, number, name, city, phone: the glyphs of 68 field bytes and a
+// few more.
+constexpr std::size_t kMaxLineBytes = 256;
+
+}  // namespace
+
+int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err,
+            const StateWorkShape& shape) {
+    const Cp437Conversion text = Utf8ToCp437Strict(options.text);
+    if (text.problem != Cp437Problem::None) {
+        // No field can hold what the code page lacks.
+        err << "vocatrek: nothing found: the text holds " << DescribeProblem(text) << "\n";
+        return kFailed;
+    }
+    const ShopSearch search(text.bytes);
+    StateFileReader reader(io, err);
+    OutputBuffer lines(out);
+    bool found = false;
+    // The shops of each block found by several threads, their lines
+    // written in order.
+    const StateWork finding{
+        .bytesPerRecord = kMaxLineBytes,
+        .format =
+            [&search](const StateBlock& block, char* at) {
+                const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                const std::span<const RecordBytes> records = block.records;
+                for (std::size_t r = search.NextFound(records, 0); r < records.size();
+                     r = search.NextFound(records, r + 1)) {
+                    const RecordBytes& record = records[r];
+                    at = WriteText(at, code);
+                    *at++ = '\t';
+                    at = WriteNumber(at, block.first + static_cast<std::int64_t>(r));
+                    *at++ = '\t';
+                    at = WriteTerminalField(at, record, Field::Name);
+                    *at++ = '\t';
+                    at = WriteTerminalField(at, record, Field::City);
+                    *at++ = '\t';
+                    at = WriteTerminalField(at, record, Field::Phone);
+                    *at++ = '\n';
+                }
+                return at;
+            },
+        .emit =
+            [&](const StateBlock&, std::string_view bytes) {
+                found = found || !bytes.empty();
+                lines.Append(bytes);
+            }};
+    const std::vector<int> states = SelectedStates(options.states);
+    WalkStatesInOrder(reader, states, finding, shape);
+    lines.Flush();
+    if (!found) {
+        err << "vocatrek: no shop holds \"" << TerminalText(options.text) << "\"\n";
+        return kFailed;
+    }
+    return reader.passedOver() ? kFailed : kDone;
+}
+
+}  // namespace vocatrek::cli

@@ -1,0 +1,96 @@
+#include <cstdint>
+#include <ostream>
+#include <span>
+
+#include "cli/Commands.h"
+#include "cli/history/ContactLog.h"
+#include "text/TerminalText.h"
+#include "text/Cp437.h"
+#include "text/Words.h"
+
+namespace vocatrek::cli {
+
+namespace {
+
+// The days the log covers when none are given.
+constexpr long kDefaultDays = 7;
+
+// The two status bytes of a ready printer: not busy and selected, with or
+// without acknowledge.
+constexpr std::uint8_t kReady = 0x90;
+constexpr std::uint8_t kReadyWithAcknowledge = 0xD0;
+
+constexpr std::string_view kJobTitle = "Vocatrek work-search log";
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+
+// The pages to the printer: its bytes (code page 437, lines ended by CR
+// LF), checked for readiness once before.
+int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, const EnvironmentLookup& getenv,
+               std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<PrinterPort> printer = OpenPrinterPort(getenv);
+    const std::uint8_t status = printer->Status();
+    if (status != kReady && status != kReadyWithAcknowledge) {
+        err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": Printer NOT Ready !!!\n";
+        return kFailed;
+    }
+    std::string bytes;
+    for (const std::string& line : lines) bytes += std::string(TrimTrailingBlanks(line)) + "\r\n";
+    printer->JobTitle(kJobTitle);
+    const bool written = printer->Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const bool handedOn = printer->AtWait();
+    if (!written || !handedOn) {
+        err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": "
+            << (written ? "the print spooler did not take the job" : "the printer took only part of the log")
+            << "\n";
+        return kFailed;
+    }
+    out << "printed " << Plural(contacts, "contact", "contacts") << " ("
+        << Plural(lines.size() / kLogPageLines, "page", "pages") << ") to " << TerminalText(printer->Name()) << "\n";
+    return kDone;
+}
+
+}  // namespace
+
+int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, const EnvironmentLookup& getenv,
+           std::ostream& out, std::ostream& err) {
+    LogRange range;
+    range.to = options.to.value_or(today);
+    range.from = options.from.value_or(DateFromDays(DaysFromEpoch(range.to) - (kDefaultDays - 1)));
+    if (range.to < range.from) {
+        err << "vocatrek: the log would end before it begins: " << IsoDate(range.from) << " is after "
+            << IsoDate(range.to) << (options.to ? "" : " (today)") << "\n";
+        return kWrongUsage;
+    }
+    const ContactHistory history = ReadContactHistory(io);
+    if (!history.ours) {
+        err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
+        return kFailed;
+    }
+    if (!history.problems.empty())
+        err << "vocatrek: " << kHistoryFile << ": " << Plural(history.problems.size(), "line", "lines")
+            << " passed over that hold no contact (vocatrek check names them)\n";
+    const std::vector<Contact> contacts = ContactsInRange(history, range, options.states);
+    if (options.format == LogFormat::Csv) {
+        std::string csv = std::string(kHistoryHeader) + "\r\n";
+        for (const Contact& contact : contacts) csv += HistoryLine(contact);
+        out << csv;
+    }
+    if (contacts.empty()) {
+        err << "vocatrek: no contacts recorded from " << IsoDate(range.from) << " to " << IsoDate(range.to) << "\n";
+        return kFailed;
+    }
+    if (options.format == LogFormat::Csv) return kDone;
+
+    const std::vector<std::string> lines = LogPages(contacts, range);
+    if (options.print) return PrintPages(lines, contacts.size(), getenv, out, err);
+    std::string text;
+    for (const std::string& line : lines) text += TerminalText(Cp437ToUtf8(TrimTrailingBlanks(line))) + "\n";
+    out << text;
+    return kDone;
+}
+
+}  // namespace vocatrek::cli

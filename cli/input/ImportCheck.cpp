@@ -1,0 +1,187 @@
+#include "cli/input/ImportCheck.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cli/text/FieldText.h"
+#include "cli/text/LastSent.h"
+#include "store/records/FieldRules.h"
+#include "store/records/StateTable.h"
+
+namespace vocatrek::cli {
+
+namespace {
+
+constexpr std::size_t kZipWidth = 5;
+constexpr std::string_view kEncodingHint =
+    "; if the file is in another encoding, name it with --encoding (for example --encoding cp1252)";
+
+std::string WidthProblem(std::string_view name, std::size_t length, int width) {
+    return std::string(name) + " is " + std::to_string(length) + " characters long; it holds at most " +
+           std::to_string(width);
+}
+
+std::string NotADate(std::string_view name, const std::string& cp437) {
+    return std::string(name) + " \"" + Cp437TextToUtf8(cp437) + "\" is not a date MM/DD/YY";
+}
+
+// Each tab and each line break (CR LF, CR or LF) made one space; the
+// number made.
+std::int64_t BreaksToSpaces(std::string& text) {
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; })) return 0;
+    std::int64_t made = 0;
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < text.size(); ++in) {
+        const char c = text[in];
+        if (c == '\t' || c == '\r' || c == '\n') {
+            if (c == '\r' && in + 1 < text.size() && text[in + 1] == '\n') ++in;
+            text[out++] = ' ';
+            ++made;
+        } else {
+            text[out++] = c;
+        }
+    }
+    text.resize(out);
+    return made;
+}
+
+// A Zip a spreadsheet read as a number: one to four digits.
+bool ZipLostItsZeros(std::string_view zip) {
+    return !zip.empty() && zip.size() < kZipWidth &&
+           std::all_of(zip.begin(), zip.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Stores value (cut to the field's width, padded with blanks) in record.
+void Store(RecordBytes& record, Field field, std::string_view value) {
+    const FieldSpec& spec = Spec(field);
+    const std::size_t n = std::min(value.size(), static_cast<std::size_t>(spec.width));
+    std::copy_n(value.data(), n, record.begin() + spec.offset);
+    std::fill_n(record.begin() + spec.offset + static_cast<std::ptrdiff_t>(n), static_cast<std::size_t>(spec.width) - n, ' ');
+}
+
+// The date parts as stored: each part as given, trailing blanks removed,
+// padded to its two bytes.
+bool StoreLastSent(std::string_view name, const std::string& text, RecordBytes& record, std::string& problem) {
+    if (TrimTrailingBlanks(text).empty()) return true;
+    if (!ParseLastSent(text)) {
+        problem = NotADate(name, text);
+        return false;
+    }
+    const auto slash1 = text.find('/');
+    const auto slash2 = text.find('/', slash1 + 1);
+    const std::string_view parts[] = {std::string_view(text).substr(0, slash1),
+                                      std::string_view(text).substr(slash1 + 1, slash2 - slash1 - 1),
+                                      std::string_view(text).substr(slash2 + 1)};
+    const Field fields[] = {Field::LastSent1, Field::LastSent2, Field::LastSent3};
+    for (int k = 0; k < 3; ++k) {
+        const std::string_view part = TrimTrailingBlanks(parts[k]);
+        if (part.size() > 2) {
+            problem = NotADate(name, text);
+            return false;
+        }
+        Store(record, fields[k], part);
+    }
+    return true;
+}
+
+}  // namespace
+
+void ImportCheck::Take(ImportValues& values, std::int64_t line) {
+    bool ok = true;
+    auto problem = [&](CsvColumn column, std::string message) {
+        const auto index = static_cast<std::size_t>(column);
+        Problem(values.line[index] != 0 ? values.line[index] : line, values.column[index], std::move(message));
+        ok = false;
+    };
+
+    // Every value in code page 437 first: a character it lacks is told
+    // before anything else of the shop, in the order of the text.
+    std::vector<ImportProblem> unstorable;
+    for (std::size_t index = 0; index < kCsvColumns.size(); ++index) {
+        std::string& bytes = bytes_[index];
+        bytes.clear();
+        if (values.line[index] == 0) continue;
+        tally_.breaksMadeSpaces += BreaksToSpaces(values.text[index]);
+        Cp437Conversion converted;
+        converted.problem = Utf8ToCp437Into(values.text[index], bytes, converted.character, ControlGlyphs::Refused);
+        if (converted.problem == Cp437Problem::None) continue;
+        std::string message = std::string(wording_.names[index]) + " holds " + DescribeProblem(converted);
+        if (converted.problem == Cp437Problem::NotUtf8 && !toldEncoding_ && settings_.encoding.empty()) {
+            message += kEncodingHint;
+            toldEncoding_ = true;
+        }
+        unstorable.push_back({values.line[index], values.column[index], std::move(message)});
+    }
+    if (!unstorable.empty()) {
+        std::stable_sort(unstorable.begin(), unstorable.end(), [](const ImportProblem& a, const ImportProblem& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        for (ImportProblem& p : unstorable) Problem(p.line, p.column, std::move(p.message));
+        return;
+    }
+
+    RecordBytes record;
+    record.fill(' ');
+    std::string& value = value_;
+    for (const CsvColumnSpec& entry : kCsvColumns) {
+        if (!entry.field || entry.column == CsvColumn::Status) continue;
+        const auto index = static_cast<std::size_t>(entry.column);
+        value.assign(TrimTrailingBlanks(bytes_[index]));
+        if (entry.column == CsvColumn::Zip && ZipLostItsZeros(value)) {
+            value.insert(0, kZipWidth - value.size(), '0');
+            ++tally_.zipsGivenZeros;
+        }
+        const int width = Spec(*entry.field).width;
+        if (static_cast<int>(value.size()) > width) {
+            problem(entry.column, WidthProblem(wording_.names[index], value.size(), width));
+            continue;
+        }
+        if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
+        Store(record, *entry.field, value);
+    }
+    std::string dateProblem;
+    if (!StoreLastSent(wording_.names[static_cast<std::size_t>(CsvColumn::LastSent)],
+                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem))
+        problem(CsvColumn::LastSent, dateProblem);
+
+    std::string status(TrimTrailingBlanks(bytes_[static_cast<std::size_t>(CsvColumn::Status)]));
+    if (status.empty()) status = "N";
+    if (status.size() == 1) status[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(status[0])));
+    if (status != "N" && status != "D" && status != "Y")
+        problem(CsvColumn::Status, std::string(wording_.names[static_cast<std::size_t>(CsvColumn::Status)]) + " \"" +
+                                       Cp437TextToUtf8(status) + "\" is not N, D or Y");
+    Store(record, Field::Status, status);
+
+    std::optional<int> state = settings_.stateOverride;
+    if (!state) {
+        const std::string& list = bytes_[static_cast<std::size_t>(CsvColumn::List)];
+        const CsvColumn from = TrimTrailingBlanks(list).empty() ? CsvColumn::State : CsvColumn::List;
+        const std::string code(TrimTrailingBlanks(bytes_[static_cast<std::size_t>(from)]));
+        state = FindStateByCode(code);
+        if (!state)
+            problem(from, code.empty() ? std::string(wording_.noState)
+                                       : std::string(wording_.names[static_cast<std::size_t>(from)]) + " \"" +
+                                             Cp437TextToUtf8(code) + "\" is not the code of a state file");
+    }
+    if (!ok) return;
+    if (status == "Y") {
+        ++tally_.deletedRows;
+        return;
+    }
+    ++tally_.rows;
+    sink_.row({line, *state, record});
+}
+
+ImportPlan GatherImport(const std::function<ImportTally(const ImportSink&)>& read) {
+    ImportPlan plan;
+    const ImportSink sink{
+        .row = [&](const ImportRow& row) { plan.rows.push_back(row); },
+        .problem = [&](const ImportProblem& problem) { plan.problems.push_back(problem); },
+        .leftOut = [&](std::int64_t, int, const std::string& name) { plan.leftOut.push_back(name); },
+    };
+    plan.tally = read(sink);
+    plan.deletedRows = plan.tally.deletedRows;
+    return plan;
+}
+
+}  // namespace vocatrek::cli

@@ -1,0 +1,131 @@
+#pragma once
+// The checks every imported shop passes, whatever file it came in (a CSV
+// row, a vCard): its values made a record by the field editor's rules,
+// each problem with the line (and column) of the value it is about. A
+// Zip of one to four digits gets back the leading zeros a spreadsheet
+// took for a number's, and a tab or line break inside a value becomes one
+// space. The readers of the formats fill in the values; what they come
+// to goes to the caller a shop at a time.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/csv/CsvColumns.h"
+#include "store/records/JobShopRecord.h"
+
+namespace vocatrek::cli {
+
+// Where the input is wrong: line (from 1) and column (from 1; 0 for the
+// row as a whole, and in formats without columns) of the text.
+struct ImportProblem {
+    std::int64_t line = 0;
+    int column = 0;
+    std::string message;
+};
+
+struct ImportRow {
+    std::int64_t line = 0;  // where the shop starts
+    int state = 0;          // row of the state table its record goes to
+    RecordBytes record{};
+};
+
+struct ImportSettings {
+    // The state-table row every record goes to (--state); without it a
+    // shop's List, else its State names the file.
+    std::optional<int> stateOverride;
+    std::string encoding;        // iconv's name; empty: UTF-8 (a byte-order mark decides first)
+    bool ignoreUnknown = false;  // CSV: leave out columns of unknown names instead of refusing them
+};
+
+// What the whole input came to.
+struct ImportTally {
+    std::int64_t rows = 0;              // shops taken
+    std::int64_t deletedRows = 0;       // shops of Status Y: already deleted, not taken in
+    std::int64_t zipsGivenZeros = 0;    // Zips of one to four digits given their leading zeros
+    std::int64_t breaksMadeSpaces = 0;  // tabs and line breaks inside values, each made one space
+    std::int64_t problems = 0;
+    bool stopped = false;  // a problem ended the reading before the end
+    std::int64_t lines = 0;  // lines read (vCard: where the next file's lines are counted from)
+};
+
+// Where the shops, the problems and the notes go, as they are read.
+struct ImportSink {
+    std::function<void(const ImportRow&)> row;
+    std::function<void(const ImportProblem&)> problem;
+    // CSV columns left out by ignoreUnknown, each once: line and column of
+    // the header cell and its name.
+    std::function<void(std::int64_t line, int column, const std::string& name)> leftOut;
+};
+
+// One shop as read, before it is checked: the UTF-8 text given for each
+// column, and where (a line of 0: not given). A field the file says was
+// stored blank (a card Vocatrek wrote says so) stays blank instead of
+// taking the default of a blank field.
+struct ImportValues {
+    std::array<std::string, kCsvColumns.size()> text;
+    std::array<int, kCsvColumns.size()> column{};
+    std::array<std::int64_t, kCsvColumns.size()> line{};
+    std::array<bool, kCsvColumns.size()> storedBlank{};
+
+    void Clear() {
+        for (std::string& t : text) t.clear();
+        column.fill(0);
+        line.fill(0);
+        storedBlank.fill(false);
+    }
+    std::string& Set(CsvColumn c, std::int64_t at, int col = 0) {
+        const auto index = static_cast<std::size_t>(c);
+        line[index] = at;
+        column[index] = col;
+        return text[index];
+    }
+};
+
+// How a format names what the checks talk about.
+struct ImportWording {
+    std::array<std::string_view, kCsvColumns.size()> names;  // by column
+    std::string_view noState;  // a shop that names no state file
+};
+
+class ImportCheck {
+public:
+    ImportCheck(const ImportSettings& settings, const ImportWording& wording, const ImportSink& sink,
+                ImportTally& tally)
+        : settings_(settings), wording_(wording), sink_(sink), tally_(tally) {}
+
+    void Problem(std::int64_t line, int column, std::string message) {
+        ++tally_.problems;
+        sink_.problem({line, column, std::move(message)});
+    }
+    // The shop that starts at line: its record handed to the sink, or each
+    // of its problems. The texts of values are worked on in place.
+    void Take(ImportValues& values, std::int64_t line);
+
+private:
+    const ImportSettings& settings_;
+    const ImportWording& wording_;
+    const ImportSink& sink_;
+    ImportTally& tally_;
+    bool toldEncoding_ = false;
+    // Kept from shop to shop, so a shop allocates nothing once the first
+    // have given the strings their room.
+    std::array<std::string, kCsvColumns.size()> bytes_;
+    std::string value_;
+};
+
+// Everything a reader gives, gathered (tests, fuzzing).
+struct ImportPlan {
+    std::vector<ImportRow> rows;          // in input order
+    std::vector<ImportProblem> problems;  // in input order; none when every shop passed
+    std::vector<std::string> leftOut;
+    ImportTally tally;
+    std::int64_t deletedRows = 0;
+};
+ImportPlan GatherImport(const std::function<ImportTally(const ImportSink&)>& read);
+
+}  // namespace vocatrek::cli

@@ -1,0 +1,396 @@
+#include "cli/reading/DueList.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "cli/text/TerminalLines.h"
+#include "platform/FatalError.h"
+#include "store/records/StateTable.h"
+
+namespace vocatrek::cli {
+
+namespace {
+
+// Two-digit years are 1969 to 2068: every real date is one of these days.
+const long kFirstDay = DaysFromEpoch({.year = 1969, .month = 1, .day = 1});
+const long kLastDay = DaysFromEpoch({.year = 2068, .month = 12, .day = 31});
+// Day slots: 0 for "not a date", then one a day from kFirstDay.
+const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2;
+
+// Lines written to the temporary file at a time, and read back at a
+// time from each run: 48 kilobytes, less when the runs are many, so that
+// all of them together are read back through at most two megabytes.
+constexpr std::size_t kRunBufferBytes = 49152;
+constexpr std::size_t kReadBackBytes = std::size_t{2} << 20;
+
+// YYYY-MM-DD.
+constexpr std::size_t kDateBytes = 10;
+
+// Before a sorted block's lines: the bytes and the number of the lines
+// kept.
+struct SortedHead {
+    std::uint32_t keptBytes = 0;
+    std::uint32_t keptLines = 0;
+};
+
+// Before each line, sorted or kept: its day slot and its length, two
+// bytes each.
+struct LineHead {
+    std::uint16_t day = 0;
+    std::uint16_t bytes = 0;
+};
+constexpr std::size_t kHeadBytes = sizeof(LineHead);
+static_assert(kHeadBytes == 4 && kHeadBytes + DueList::kMaxLineBytes <= kRunBufferBytes);
+LineHead HeadAt(const char* at) {
+    LineHead head;
+    std::memcpy(&head, at, sizeof head);
+    return head;
+}
+
+const std::string kSpoolName = "a temporary file of the due list";
+
+std::string TemporaryDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+// A file of no name in the temporary directory: it goes when closed, on
+// every way out, crash included.
+int OpenSpool() {
+    const std::string dir = TemporaryDirectory();
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string pattern = dir + "/vocatrek-due-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw FatalError{"write", kSpoolName + " in " + dir, errno, {}};
+    ::unlink(name.data());
+    return fd;
+}
+
+}  // namespace
+
+DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
+                 std::size_t memoryShops)
+    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
+      memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
+      spilling_(spilling) {
+    // Every day's text, from 1969-01-01 on, a day after the other.
+    dates_.resize(kDaySlots);
+    CalendarDate date{.year = 1969, .month = 1, .day = 1};
+    for (std::size_t slot = 1; slot < kDaySlots; ++slot) {
+        char* at = dates_[slot].data();
+        at = WriteDigits(at, static_cast<unsigned>(date.year), 4);
+        *at++ = '-';
+        at = WriteDigits(at, static_cast<unsigned>(date.month), 2);
+        *at++ = '-';
+        WriteDigits(at, static_cast<unsigned>(date.day), 2);
+        ++date.day;
+        if (!IsRealDate(date)) date = {.year = date.year + date.month / 12, .month = date.month % 12 + 1, .day = 1};
+    }
+    for (Memory& memory : memories_) {
+        // Pages are the system's only once written.
+        memory.text.reset(new char[memoryBytes_]);
+    }
+}
+
+DueList::~DueList() {
+    for (Memory& memory : memories_) {
+        if (memory.spill.valid()) memory.spill.wait();
+        if (memory.spool >= 0) ::close(memory.spool);
+    }
+}
+
+void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
+    char sorted[kSortedBytesPerRecord];
+    TakeSorted(std::string_view(sorted, static_cast<std::size_t>(
+                                            SortBlock(state, number, std::span(&record, 1), sorted) - sorted)));
+}
+
+// A sorted block: the bytes and the number of the shops kept (4 bytes
+// each), those shops' lines each after its head, then the lines of the
+// shops never sent.
+// Those are written after room for every record's line and moved down
+// once the block is done.
+char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBytes> records, char* out) const {
+    const std::string_view code = kStateTable[static_cast<std::size_t>(state)].code();
+    char* const keptStart = out + sizeof(SortedHead);
+    std::uint32_t keptLines = 0;
+    char* kept = keptStart;
+    char* const neverStart = keptStart + records.size() * (kHeadBytes + kMaxLineBytes);
+    char* never = neverStart;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const RecordBytes& record = records[r];
+        const std::optional<FollowUp> due = rule_.Due(record);
+        if (!due) continue;
+        const bool neverSent = due->kind == FollowUp::Kind::NeverSent;
+        char* const line = neverSent ? never : kept + kHeadBytes;
+        char* at = WriteText(line, code);
+        *at++ = '\t';
+        at = WriteNumber(at, first + static_cast<std::int32_t>(r));
+        *at++ = '\t';
+        at = WriteTerminalField(at, record, Field::Name);
+        *at++ = '\t';
+        LineHead head;
+        switch (due->kind) {
+            case FollowUp::Kind::NeverSent:
+                never = WriteText(at, "\tnever\n");
+                continue;
+            case FollowUp::Kind::NotADate: {
+                head.day = 0;
+                char sent[kLastSentBytes];
+                at = WriteTerminalBytes(at, sent, LastSentBytes(record, sent));
+                at = WriteText(at, "\tnot a date\n");
+                break;
+            }
+            case FollowUp::Kind::Sent: {
+                head.day = static_cast<std::uint16_t>(due->day - kFirstDay + 1);
+                std::memcpy(at, dates_[head.day].data(), kDateBytes);
+                at += kDateBytes;
+                *at++ = '\t';
+                at = WriteNumber(at, rule_.DaysAgo(*due));
+                *at++ = '\n';
+                break;
+            }
+        }
+        head.bytes = static_cast<std::uint16_t>(at - line);
+        std::memcpy(kept, &head, sizeof head);
+        kept = at;
+        ++keptLines;
+    }
+    const SortedHead sorted{.keptBytes = static_cast<std::uint32_t>(kept - keptStart), .keptLines = keptLines};
+    std::memcpy(out, &sorted, sizeof sorted);
+    std::memmove(kept, neverStart, static_cast<std::size_t>(never - neverStart));
+    return kept + (never - neverStart);
+}
+
+void DueList::TakeSorted(std::string_view sorted) {
+    SortedHead head;
+    std::memcpy(&head, sorted.data(), sizeof head);
+    sorted.remove_prefix(sizeof head);
+    Keep(sorted.substr(0, head.keptBytes), head.keptLines);
+    out_.Append(sorted.substr(head.keptBytes));
+}
+
+void DueList::Keep(std::string_view kept, std::uint32_t lines) {
+    while (!kept.empty()) {
+        Memory& memory = memories_[filling_];
+        // As many lines as fit, copied at once: most often all of them.
+        std::size_t bytes = kept.size();
+        std::size_t taken = lines;
+        if (memory.lines + lines > memoryShops_ || memoryBytes_ - memory.used < bytes) {
+            bytes = taken = 0;
+            while (bytes < kept.size() && memory.lines + taken < memoryShops_) {
+                const std::size_t next = kHeadBytes + HeadAt(kept.data() + bytes).bytes;
+                if (memoryBytes_ - memory.used < bytes + next) break;
+                bytes += next;
+                ++taken;
+            }
+        }
+        std::memcpy(memory.text.get() + memory.used, kept.data(), bytes);
+        memory.used += bytes;
+        memory.lines += taken;
+        kept_ += taken;
+        kept.remove_prefix(bytes);
+        lines -= static_cast<std::uint32_t>(taken);
+        if (!kept.empty()) Spill();
+    }
+}
+
+namespace {
+
+void WriteSpool(int fd, const void* data, std::size_t n, off_t at) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, n, at);
+        if (written <= 0) {
+            if (written < 0 && errno == EINTR) continue;
+            throw FatalError{"write", kSpoolName, written < 0 ? errno : ENOSPC, {}};
+        }
+        bytes += written, at += written, n -= static_cast<std::size_t>(written);
+    }
+}
+
+void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
+    auto* bytes = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, bytes, n, at);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) continue;
+            throw FatalError{"read", kSpoolName, got < 0 ? errno : 0, "it was shortened"};
+        }
+        bytes += got, at += got, n -= static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace
+
+void DueList::Order(Memory& memory) {
+    if (memory.perDay.empty()) memory.perDay.assign(kDaySlots, 0);
+    const char* text = memory.text.get();
+    // The lines lie one after the other, each after its head.
+    auto eachLine = [&](auto visit) {
+        for (std::size_t at = 0; at < memory.used; at += kHeadBytes + HeadAt(text + at).bytes)
+            visit(static_cast<std::uint32_t>(at), HeadAt(text + at).day);
+    };
+    eachLine([&](std::uint32_t, std::uint16_t day) { ++memory.perDay[day]; });
+    // The counts become where each day's shops begin, and then, as the
+    // shops are placed, where the next one of that day goes.
+    std::uint32_t place = 0;
+    for (std::uint32_t& count : memory.perDay) {
+        const std::uint32_t shops = count;
+        count = place;
+        place += shops;
+    }
+    memory.order.resize(memory.lines);
+    eachLine([&](std::uint32_t at, std::uint16_t day) { memory.order[memory.perDay[day]++] = at; });
+    std::fill(memory.perDay.begin(), memory.perDay.end(), 0);
+}
+
+void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
+    Order(memory);
+    // The run in order, each line with its head, through a small buffer.
+    std::vector<char> buffer(kRunBufferBytes);
+    std::size_t filled = 0;
+    auto flush = [&] {
+        WriteSpool(memory.spool, buffer.data(), filled, static_cast<off_t>(at));
+        at += filled;
+        filled = 0;
+    };
+    for (const std::uint32_t line : memory.order) {
+        const std::size_t bytes = kHeadBytes + HeadAt(memory.text.get() + line).bytes;
+        if (buffer.size() - filled < bytes) flush();
+        std::memcpy(buffer.data() + filled, memory.text.get() + line, bytes);
+        filled += bytes;
+    }
+    flush();
+    memory.lines = 0;
+    memory.used = 0;
+}
+
+void DueList::Spill() {
+    Memory& full = memories_[filling_];
+    if (full.lines == 0) return;
+    if (full.spool < 0) full.spool = OpenSpool();
+    const std::uint64_t at = full.spooled;
+    full.spooled += full.used;
+    runs_.push_back({.spool = full.spool, .begin = at, .end = full.spooled});
+    // The next part takes the next lines once its own run is written.
+    filling_ = (filling_ + 1) % kMemoryParts;
+    WaitForSpill(memories_[filling_]);
+    if (spilling_ == Spilling::Beside) {
+        try {
+            full.spill = std::async(std::launch::async, [this, &full, at] { WriteRun(full, at); });
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had: the run is written here.
+        }
+    }
+    WriteRun(full, at);
+}
+
+void DueList::WaitForSpill(Memory& memory) {
+    if (memory.spill.valid()) memory.spill.get();
+}
+
+// One run of the temporary file read back in order, a block at a time.
+class DueList::Run {
+public:
+    // Pre: room holds a line and its head.
+    Run(const RunPlace& place, std::size_t room)
+        : spool_(place.spool), next_(place.begin), end_(place.end),
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin))) {}
+
+    // The day of the run's next line; none past its end.
+    std::optional<std::uint16_t> NextDay() {
+        if (!Holds(kHeadBytes)) return std::nullopt;
+        return HeadAt(block_.data() + at_).day;
+    }
+
+    // The next line of the run, if it is one of day; taken.
+    std::optional<std::string_view> TakeOn(std::uint16_t day) {
+        if (!Holds(kHeadBytes)) return std::nullopt;
+        const LineHead head = HeadAt(block_.data() + at_);
+        if (head.day != day) return std::nullopt;
+        // The run holds whole lines.
+        Holds(kHeadBytes + head.bytes);
+        const std::string_view line(block_.data() + at_ + kHeadBytes, head.bytes);
+        at_ += kHeadBytes + head.bytes;
+        return line;
+    }
+
+private:
+    // Whether the next n bytes of the run are in the block, the rest of
+    // the block moved to its start and the block filled up when they are
+    // not; false past the end of the run.
+    bool Holds(std::size_t n) {
+        if (filled_ - at_ >= n) return true;
+        if (next_ == end_) return false;
+        std::memmove(block_.data(), block_.data() + at_, filled_ - at_);
+        filled_ -= at_;
+        at_ = 0;
+        const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size() - filled_, end_ - next_));
+        ReadSpool(spool_, block_.data() + filled_, more, static_cast<off_t>(next_));
+        next_ += more;
+        filled_ += more;
+        return filled_ - at_ >= n;
+    }
+
+    int spool_;
+    std::uint64_t next_, end_;  // in bytes, of the file
+    std::vector<char> block_;
+    std::size_t at_ = 0, filled_ = 0;
+};
+
+void DueList::Finish() {
+    for (Memory& part : memories_) WaitForSpill(part);
+    if (kept_ == 0) return;
+    Memory& memory = memories_[filling_];
+    Order(memory);
+    // The other parts are written out and empty: their room goes back
+    // first (their temporary files stay open).
+    for (Memory& part : memories_) {
+        if (&part == &memory) continue;
+        part.text.reset();
+        part.order = {};
+        part.perDay = {};
+    }
+    std::vector<Run> runs;
+    runs.reserve(runs_.size());
+    const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runs_.size(), 1),
+                                        kHeadBytes + kMaxLineBytes, kRunBufferBytes);
+    for (const RunPlace& place : runs_) runs.emplace_back(place, room);
+    // A day at a time, the earliest any run or memory holds next: the runs
+    // in the order they were kept, then the shops still in memory, the
+    // last to come.
+    std::size_t placed = 0;
+    auto memoryDay = [&]() -> std::optional<std::uint16_t> {
+        if (placed == memory.order.size()) return std::nullopt;
+        return HeadAt(memory.text.get() + memory.order[placed]).day;
+    };
+    while (true) {
+        std::optional<std::uint16_t> day = memoryDay();
+        for (Run& run : runs)
+            if (const std::optional<std::uint16_t> next = run.NextDay(); next && (!day || *next < *day)) day = next;
+        if (!day) return;
+        for (Run& run : runs)
+            while (const std::optional<std::string_view> line = run.TakeOn(*day)) out_.Append(*line);
+        for (; placed < memory.order.size(); ++placed) {
+            const char* at = memory.text.get() + memory.order[placed];
+            const LineHead head = HeadAt(at);
+            if (head.day != *day) break;
+            out_.Append(std::string_view(at + kHeadBytes, head.bytes));
+        }
+    }
+}
+
+}  // namespace vocatrek::cli

@@ -1,0 +1,67 @@
+#pragma once
+// The file work that compaction and an import share: a state file's
+// records but those marked deleted, with any added ones, sorted by their
+// full 186 bytes into a new record file beside the real file, durable and
+// not yet in its place. Between the two lies the sort work file
+// "!!TEMP!!.SRT" in the data directory, one 188-byte line per record.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "store/files/StateFileLock.h"
+#include "store/files/FileIo.h"
+#include "store/records/JobShopRecord.h"
+#include "store/files/StrayBytes.h"
+
+namespace vocatrek {
+
+inline constexpr const char* kSortWorkFile = "!!TEMP!!.SRT";
+inline constexpr const char* kDoneWorkFile = "!!DONE!!.SRT";
+
+// The new file an import makes for one of its state files, beside the real
+// file: "!!DONE!!.CA" for "CA.DAT". An import of several states holds one
+// for each until every one is written, so they cannot share one name.
+std::string ImportWorkFile(const std::string& stateFile);
+
+// The work files made so far, removed again when the work fails.
+struct WorkFilesMade {
+    bool sortFile = false;
+    std::vector<std::string> doneFiles;  // made and not yet renamed into place
+};
+
+struct NewStateFile {
+    std::int16_t records = 0;  // in the new file
+    StrayBytesKept stray;      // the cut-off last record, kept aside
+};
+
+// Writes the sort work file from the state file of place (opened to be
+// changed, made empty when missing) and added; keeps a cut-off last
+// record in the .CUT file; sorts; writes doneFile in that order with the
+// state file's permission bits and, where the system lets this user, its
+// owner; makes it durable. The sort work file is left for the caller.
+// Survivors and added together above 32767 is FatalError("write"), before
+// anything but the sort work file was written. Every work file is made
+// exclusively, never through a link, and noted in made as soon as it
+// exists. Pre: the locks of place are held; no work file stands under
+// either name.
+NewStateFile WriteNewStateFile(FileIo& io, const StateFilePlace& place, std::span<const RecordBytes> added,
+                               const std::string& doneFile, WorkFilesMade& made);
+
+// Gives a new file, open on fd, the permission bits of the file it will
+// replace and, where the system lets this user, its owner.
+// FatalError("set the owner of"/"set the permissions of", name).
+void KeepOwnerAndMode(FileIo& io, int fd, const std::string& name, const FileStatus& replaced);
+
+// Removes what stands under a work file's name: a link goes, never its
+// target, and nothing is opened, so a FIFO cannot block. Nothing there is
+// no failure, and is found out before any deletion is tried, so a read-only
+// directory is told by the step that really fails.
+void RemoveLeftover(FileIo& io, const std::string& name);
+
+// After a failure: removes the work files in made, quietly (the failure
+// being reported is the first one), and forgets them.
+void RemoveWorkFilesQuietly(FileIo& io, WorkFilesMade& made);
+
+}  // namespace vocatrek

@@ -1,0 +1,41 @@
+#pragma once
+// A file descriptor of the data files that is closed on every way out.
+// Close() reports a failing close as FatalError; when the scope is left
+// by a FatalError already on its way, the descriptor is closed quietly.
+
+#include <string>
+#include <utility>
+
+#include "store/files/FileIo.h"
+
+namespace vocatrek {
+
+class OpenFile {
+public:
+    OpenFile(FileIo& io, std::string name) : io_(io), name_(std::move(name)) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+
+    // Opens name; FatalError("open") on failure, or FatalError("create")
+    // when flags ask for a new file (O_CREAT | O_EXCL). Pre: not open.
+    void Open(int flags, mode_t mode = 0644);
+    // Opens name when it is there: false, nothing open, when it is not
+    // (ENOENT); any other failure as Open. Pre: not open.
+    bool OpenIfPresent(int flags);
+    // Closes; FatalError("close") on failure. Closing a closed file does nothing.
+    void Close();
+    // FatalError("sync") on failure.
+    void Sync();
+
+    int fd() const { return fd_; }
+    const std::string& name() const { return name_; }
+    FileIo& io() { return io_; }
+
+private:
+    FileIo& io_;
+    std::string name_;
+    int fd_ = -1;
+};
+
+}  // namespace vocatrek

@@ -1,0 +1,45 @@
+#include "store/files/StrayBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/FatalError.h"
+#include "store/files/FullIo.h"
+#include "store/records/JobShopRecord.h"
+#include "store/files/OpenFile.h"
+
+namespace vocatrek {
+
+std::string CutFileOf(const std::string& stateFile) {
+    return stateFile.substr(0, stateFile.rfind('.')) + ".CUT";
+}
+
+std::string StrayBytesMessage(const std::string& stateFile, const StrayBytesKept& kept) {
+    return stateFile + ": " + std::to_string(kept.bytes) + " stray bytes kept in " + kept.cutFile;
+}
+
+StrayBytesKept KeepStrayBytes(FileIo& io, int stateFd, const std::string& stateFile, off_t size) {
+    const off_t whole = size - size % kRecordBytes;
+    if (whole == size) return {};
+    StrayBytesKept kept{size - whole, CutFileOf(stateFile)};
+    std::vector<char> piece(static_cast<std::size_t>(kept.bytes));
+    if (ReadFully(io, stateFd, stateFile, piece.data(), piece.size(), whole) != piece.size())
+        throw FatalError{"read", stateFile, 0, "the file was shortened while it was read"};
+
+    // Never through a link, and a FIFO under the name cannot block.
+    constexpr int kNeverFollowOrBlock = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    OpenFile cut(io, kept.cutFile);
+    if (!cut.OpenIfPresent(kNeverFollowOrBlock)) cut.Open(kNeverFollowOrBlock | O_CREAT | O_EXCL, 0644);
+    FileStatus status;
+    if (io.Status(cut.fd(), status) != 0) throw FatalError{"open", kept.cutFile, errno, {}};
+    if (!S_ISREG(status.mode)) throw FatalError{"open", kept.cutFile, 0, "it is not a regular file"};
+    WriteAll(io, cut.fd(), kept.cutFile, piece.data(), piece.size(), status.size);
+    cut.Sync();
+    cut.Close();
+    return kept;
+}
+
+}  // namespace vocatrek

@@ -1,0 +1,67 @@
+#pragma once
+// Recording that shops were contacted: one line per shop at the end of
+// the contact history and, when a résumé went out (Mail, Fax, E-mail),
+// each shop's Last Sent set to the date unless it already holds a later
+// one. All of it under one taking of the locks (the history's and every
+// state file's), with one re-sort per state file whose shops changed.
+//
+// A Last Sent is saved as an edit is: the shop is found again by the
+// bytes it was listed with, under the lock (RecordChanges.h), so another
+// copy that re-sorted or changed the file meanwhile loses nothing; its
+// Status stays as it is (a locked shop keeps its lock). A shop no longer
+// found as listed (changed or deleted in another window) still has its
+// contact recorded, with the fields it was listed with, but its Last Sent
+// is not set (vanished). Every line and record is on the disk before the
+// re-sorts start; a failing re-sort is reported in the result, not
+// thrown, as the changes it would have sorted are saved already.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FatalError.h"
+#include "store/history/CalendarDate.h"
+#include "store/history/ContactHistory.h"
+#include "store/files/StateFileLock.h"
+#include "store/files/FileIo.h"
+#include "store/records/JobShopRecord.h"
+#include "store/files/StrayBytes.h"
+
+namespace vocatrek {
+
+// A shop as a list showed it: where it was and the bytes it had.
+struct ContactedShop {
+    std::string stateFile;      // "CA.DAT"
+    std::int16_t shownAt = 0;   // its record number then, from 1
+    RecordBytes shown{};
+};
+
+enum class RecordingOutcome { Recorded, GaveUp };
+
+struct ContactsRecorded {
+    RecordingOutcome outcome = RecordingOutcome::Recorded;
+    int contacts = 0;     // lines appended
+    int lastSentSet = 0;  // shops whose Last Sent took the date
+    // Shops not found as listed (looked for only when a résumé went out):
+    // contact recorded, Last Sent not set.
+    int vanished = 0;
+    // Each shop's bytes afterwards, in the order given: as written when
+    // its Last Sent took the date, else as it was listed. What finds it
+    // again after the re-sort.
+    std::vector<RecordBytes> now;
+    std::vector<std::string> resorted;   // the state files re-sorted, in the order done
+    std::vector<StrayBytesKept> stray;   // what each re-sort kept of a cut-off last record
+    // Every change is saved; this re-sort failed, its work files removed,
+    // and the state files after it were not re-sorted.
+    std::optional<FatalError> resortFailed;
+};
+
+// waiter: asked while another copy holds a lock (GaveUp: nothing done);
+// none: wait blocked. A failure before the re-sorts is a FatalError.
+ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops, const CalendarDate& date,
+                                ContactMethod method, std::string_view note, LockWaiter* waiter = nullptr);
+
+}  // namespace vocatrek

@@ -1,0 +1,258 @@
+// S in the viewer: the form "Record a Contact", its three fields and the
+// method menu, the save menu, what is written (the history's line, Last
+// Sent for a résumé sent), the viewer on the same shop after the
+// re-sort; refusals and the wait for another copy. H in the viewer: the
+// shop's history newest first.
+
+#include "app/screens/RecordContact.h"
+
+#include <gtest/gtest.h>
+
+#include "app/screens/ShopHistoryWindow.h"
+#include "app/screens/Viewer.h"
+#include "app/widgets/Sorting.h"
+#include "text/Cp437.h"
+#include "platform/KeyCodes.h"
+#include "store/history/ContactHistory.h"
+#include "store/history/HistoryChanges.h"
+#include "tests/support/JobShopRecords.h"
+#include "tests/support/OtherCopy.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/ScreenText.h"
+
+namespace vocatrek {
+namespace {
+
+using testing::ProgramSession;
+using testing::Record;
+using testing::RowText;
+using testing::ScreenDump;
+
+JobShopRecord Sent(const std::string& name, const std::string& date) {
+    return Record({.name = name, .address = "1 MAIN ST", .city = "TOWN", .zip = "00001", .phone = "555-0100",
+                   .lastSent1 = date.substr(0, 2), .lastSent2 = date.substr(2, 2), .lastSent3 = date.substr(4, 2)});
+}
+
+// ZULU first: the file is not in order, so the re-sort after a save
+// moves the shop shown to record 3.
+struct ContactSession : ProgramSession {
+    ContactSession() {
+        ChooseState({Sent("ZULU", "      "), Sent("ALPHA", "060126"), Sent("LATER", "123126")}, 1);
+    }
+    const TextScreen& Screen() { return machine.Screen(); }
+    std::string Today() { return ShortDate(LocalDate(machine.Now())); }
+    std::optional<EntryPoint> RunViewer() { return RunScreensFrom(EntryPoint::OpenViewer); }
+    std::vector<Contact> History() { return ParseContactHistory(dir.Read(kHistoryFile)).contacts; }
+    std::string LastSentOf(const std::string& name) {
+        for (const JobShopRecord& r : ReadStateFile("AL.DAT"))
+            if (r[Field::Name] == FitToWidth(name, 32))
+                return r[Field::LastSent1] + "/" + r[Field::LastSent2] + "/" + r[Field::LastSent3];
+        return "missing";
+    }
+};
+
+TEST(RecordContact, SShowsTheFormWithTodayAndMailOverTheViewer) {
+    ContactSession s;
+    s.machine.Type("S");
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    const TextScreen& screen = s.Screen();
+    EXPECT_EQ(RowText(screen, 7, 22, 39), " Record a Contact ") << ScreenDump(screen);
+    EXPECT_EQ(RowText(screen, 9, 8, 18), "SHOP: ZULU ");
+    EXPECT_EQ(RowText(screen, 10, 14, 44), FitToWidth("TOWN", 22) + "    00001");
+    EXPECT_EQ(RowText(screen, 12, 8, 21), "DATE: " + s.Today());
+    EXPECT_EQ(RowText(screen, 13, 6, 17), "METHOD: Mail");
+    EXPECT_EQ(RowText(screen, 14, 8, 12), "NOTE:");
+    EXPECT_EQ(testing::AttrAt(screen, 12, 14), 0x0E) << "the date is being edited";
+    EXPECT_TRUE(screen.cursor.visible);
+}
+
+TEST(RecordContact, SavingAMailingWritesTheLineSetsLastSentAndTheViewerFollowsTheShop) {
+    ContactSession s;
+    s.machine.Type("S\r\rresume v3, CAD designer\r\r");
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    const std::vector<Contact> history = s.History();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].shop.name, "ZULU");
+    EXPECT_EQ(history[0].method, ContactMethod::Mail);
+    EXPECT_EQ(history[0].note, "resume v3, CAD designer");
+    EXPECT_EQ(ShortDate(history[0].date), s.Today());
+    EXPECT_EQ(s.LastSentOf("ZULU"), s.Today());
+    EXPECT_EQ(testing::NamesIn(s.dir.Read("AL.DAT")), (std::vector<std::string>{"ALPHA", "LATER", "ZULU"}));
+    // The same shop, now record 3, with its new date; row 25 says so.
+    EXPECT_EQ(s.ps.CurrentRecord, 3);
+    EXPECT_EQ(RowText(s.Screen(), 4, 17, 20), "ZULU") << ScreenDump(s.Screen());
+    EXPECT_EQ(RowText(s.Screen(), 12, 40, 47), s.Today());
+    EXPECT_EQ(RowText(s.Screen(), 25, 2, 32), "Contact recorded: Mail " + s.Today());
+    EXPECT_EQ(s.tk.windows.count, 3) << "the viewer's windows only";
+}
+
+TEST(RecordContact, TheMethodMenuChoosesByKeyOrClickAndOnlyAResumeSentSetsLastSent) {
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessMachine&)> choose;  // in the method menu
+        ContactMethod method;
+        std::string lastSent;  // of ALPHA ("" for today)
+    } cases[] = {
+        {"Phone by the arrows", [](HeadlessMachine& m) { m.Key(kKeyDown), m.Key(kKeyDown), m.Key(kKeyDown), m.Key(kKeyReturn); },
+         ContactMethod::Phone, "06/01/26"},
+        // The menu's inside starts at row 13, column 29: E-mail is its third row.
+        {"E-mail by a click", [](HeadlessMachine& m) { m.Click(14, 30); }, ContactMethod::Email, ""},
+        {"Interview by the wheel", [](HeadlessMachine& m) {
+             for (int i = 0; i < 5; ++i) m.Wheel(14, 30, 1);
+             m.Key(kKeyReturn);
+         }, ContactMethod::Interview, "06/01/26"},
+    };
+    for (const Case& c : cases) {
+        ContactSession s;
+        s.ps.CurrentRecord = 2;  // ALPHA
+        s.machine.Type("s\r");
+        c.choose(s.machine);
+        s.machine.Type("\r\r");
+        EXPECT_EQ(s.RunViewer(), std::nullopt) << c.what;
+        const std::vector<Contact> history = s.History();
+        ASSERT_EQ(history.size(), 1u) << c.what << "\n" << ScreenDump(s.Screen());
+        EXPECT_EQ(history[0].method, c.method) << c.what;
+        EXPECT_EQ(s.LastSentOf("ALPHA"), c.lastSent.empty() ? s.Today() : c.lastSent) << c.what;
+    }
+
+    // A later date held stays.
+    ContactSession later;
+    later.ps.CurrentRecord = 3;
+    later.machine.Type("S\r\r\r\r");
+    later.RunViewer();
+    EXPECT_EQ(later.LastSentOf("LATER"), "12/31/26");
+    EXPECT_EQ(later.History().size(), 1u);
+}
+
+TEST(RecordContact, UpEscAndCancelMoveBackOrLeaveAndNothingIsWritten) {
+    // Esc in the method menu goes back to the date, Up in the note to the
+    // method; Cancel (or Esc) in the save menu leaves without writing.
+    for (const char* keys : {"S\r\x1b\r\r\r\x1b", "S\r\r", "S\r\r\r\x1b"}) {
+        ContactSession s;
+        s.machine.Type(keys);
+        if (std::string_view(keys) == "S\r\r") {
+            s.machine.Key(kKeyUp);  // from the note back to the method menu...
+            s.machine.Key(kKeyEsc); // ...left: back to the date
+            s.machine.Type("\r\r\r");
+            s.machine.Key(kKeyDown);
+            s.machine.Key(kKeyReturn);  // Cancel
+        }
+        EXPECT_EQ(s.RunViewer(), std::nullopt) << keys;
+        EXPECT_FALSE(s.dir.Exists(kHistoryFile)) << keys;
+        EXPECT_EQ(s.LastSentOf("ZULU"), "  /  /  ") << keys;
+        EXPECT_EQ(s.tk.windows.count, 3) << keys << "\n" << ScreenDump(s.Screen());
+    }
+}
+
+TEST(RecordContact, ADateTheCalendarLacksIsToldAtSaveAndAskedAgainAndCancelStillLeaves) {
+    ContactSession s;
+    s.machine.Type("S13/45/26\r\r\r\r");  // the fields, then Save Contact
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    EXPECT_EQ(RowText(s.Screen(), 25, 6, 36), "Not a date (MM/DD/YY): 13/45/26") << ScreenDump(s.Screen());
+    EXPECT_EQ(RowText(s.Screen(), 12, 14, 21), "13/45/26") << ScreenDump(s.Screen());  // the date, to be mended
+    EXPECT_FALSE(s.dir.Exists(kHistoryFile));
+
+    ContactSession cancelled;
+    cancelled.machine.Type("S13/45/26\r\r\r");
+    cancelled.machine.Key(kKeyDown);
+    cancelled.machine.Key(kKeyReturn);  // Cancel, the date never mended
+    EXPECT_EQ(cancelled.RunViewer(), std::nullopt);
+    EXPECT_FALSE(cancelled.dir.Exists(kHistoryFile));
+    EXPECT_EQ(cancelled.tk.windows.count, 3) << ScreenDump(cancelled.Screen());
+}
+
+TEST(RecordContact, ReadOnlyDataAndAnEmptyStateAreRefused) {
+    ContactSession s;
+    s.ViewRecord({Sent("ZULU", "      ")}, 1);
+    s.ps.channel.readOnly = true;
+    EXPECT_EQ(s.Run([](ProgramState& ps) { return RecordContactFromViewer(ps); }), std::nullopt);
+    EXPECT_EQ(RowText(s.Screen(), 25, 6, 5 + static_cast<int>(kReadOnlyMessage.size())), std::string(kReadOnlyMessage));
+
+    ContactSession empty;
+    empty.ViewRecord({}, 1);
+    EXPECT_EQ(empty.Run([](ProgramState& ps) { return RecordContactFromViewer(ps); }), std::nullopt);
+    EXPECT_EQ(RowText(empty.Screen(), 25, 6, 35), "No shop here yet: Ins adds one");
+
+    // H says the same, not that this shop has no contacts yet.
+    ContactSession emptyHistory;
+    emptyHistory.ViewRecord({}, 1);
+    emptyHistory.Run([](ProgramState& ps) {
+        ShowShopHistory(ps);
+        return EntryPoint::ViewerCommand;
+    });
+    EXPECT_EQ(RowText(emptyHistory.Screen(), 25, 6, 35), "No shop here yet: Ins adds one");
+}
+
+TEST(RecordContact, AWaitForAnotherCopyIsShownAsASaveShowsItAndEscGivesUp) {
+    ContactSession s;
+    testing::OtherCopy other;
+    s.machine.Type("S\r\r\r\r");
+    s.machine.Key(kKeyEsc, 400);
+    std::vector<std::string> rows;
+    s.io.onCall = [&](const testing::IoEvent& e) {
+        if (e.call == testing::IoCall::Flock) rows.push_back(RowText(s.Screen(), 25));
+    };
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_NE(rows[6].find(kWaitingMessage), std::string::npos) << rows[6];
+    EXPECT_NE(RowText(s.Screen(), 25).find(kGaveUpSavingMessage), std::string::npos) << ScreenDump(s.Screen());
+    EXPECT_FALSE(s.dir.Exists(kHistoryFile));
+    EXPECT_EQ(RowText(s.Screen(), 4, 17, 20), "ZULU") << "the viewer again";
+}
+
+TEST(ShopHistory, HListsTheShopsContactsNewestFirstAndNoneIsSaid) {
+    ContactSession s;
+    const RecordBytes zulu = PackRecord(Sent("ZULU", "      "));
+    const RecordBytes alpha = PackRecord(Sent("ALPHA", "060126"));
+    const std::pair<CalendarDate, ContactMethod> contacts[] = {
+        {{2026, 11, 2}, ContactMethod::Mail}, {{2026, 12, 20}, ContactMethod::Phone}, {{2026, 12, 1}, ContactMethod::Interview}};
+    for (const auto& [date, method] : contacts)
+        AppendContact(s.io, ContactWith("AL", zulu, date, method, method == ContactMethod::Mail ? "résumé v3"_cp : std::string_view()));
+    AppendContact(s.io, ContactWith("AL", alpha, {2026, 12, 24}, ContactMethod::Fax, "not ZULU's"));
+    s.machine.Type("H");
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    const TextScreen& screen = s.Screen();
+    EXPECT_NE(RowText(screen, 4, 8, 72).find("┤ ZULU ├"), std::string::npos) << ScreenDump(screen);
+    EXPECT_EQ(RowText(screen, 5, 9, 40), FitToWidth("12/20/26  Phone", 32));
+    EXPECT_EQ(RowText(screen, 6, 9, 40), FitToWidth("12/01/26  Interview", 32));
+    EXPECT_EQ(RowText(screen, 7, 9, 40), "11/02/26  Mail      résumé v3   ");
+    EXPECT_EQ(RowText(screen, 8, 9, 40), std::string(32, ' '));
+    EXPECT_EQ(testing::AttrAt(screen, 5, 9), 30) << "the help text's colours";
+
+    // Esc, and a click on its top-left corner, leave it with the viewer as
+    // it was.
+    ContactSession first;
+    EXPECT_EQ(first.RunViewer(), std::nullopt);
+    for (bool click : {false, true}) {
+        ContactSession again;
+        for (const auto& [date, method] : contacts) AppendContact(again.io, ContactWith("AL", zulu, date, method, ""));
+        again.machine.Type("h");
+        if (click)
+            again.machine.Click(3, 7);
+        else
+            again.machine.Key(kKeyEsc);
+        EXPECT_EQ(again.RunViewer(), std::nullopt);
+        EXPECT_EQ(again.Screen().bytes, first.Screen().bytes) << click << "\n" << ScreenDump(again.Screen());
+    }
+
+    ContactSession none;
+    none.ps.CurrentRecord = 3;
+    none.machine.Type("H");
+    EXPECT_EQ(none.RunViewer(), std::nullopt);
+    EXPECT_EQ(RowText(none.Screen(), 25, 2, 63), std::string(kNoContactsMessage));
+}
+
+TEST(ShopHistory, AHistoryLongerThanTheWindowsListShowsTheNewestAndCountsTheRest) {
+    const RecordBytes shop = PackRecord(Sent("ZULU", "      "));
+    struct Case { std::size_t contacts; std::size_t lines; std::string last; } cases[] = {
+        {1, 2, ""}, {256, 256, "01/01/26  Mail      "}, {300, 256, "... and 45 older: vocatrek log"}};
+    for (const Case& c : cases) {
+        std::vector<Contact> contacts(c.contacts, ContactWith("AL", shop, {2026, 1, 1}, ContactMethod::Mail, ""));
+        const std::vector<std::string> lines = ContactLines(contacts);
+        EXPECT_EQ(lines.size(), c.lines) << c.contacts;
+        EXPECT_EQ(lines.back(), c.last) << c.contacts;
+    }
+}
+
+}  // namespace
+}  // namespace vocatrek

@@ -1,0 +1,16 @@
+#pragma once
+// Small rules of wording every layer shares: a fixed-width field's text
+// without the blanks that pad it.
+
+#include <string_view>
+
+namespace vocatrek {
+
+// The text without its trailing blanks (spaces only: a field is padded
+// with spaces, and any other byte is data).
+constexpr std::string_view TrimTrailingBlanks(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+}  // namespace vocatrek
