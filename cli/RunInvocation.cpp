@@ -11,6 +11,7 @@
 #include "cli/output/OutputBuffer.h"
 #include "text/TerminalText.h"
 #include "platform/FatalError.h"
+#include "store/history/HistoryJob.h"
 
 namespace vocatrek::cli {
 
@@ -26,6 +27,27 @@ std::string FromStartDirectory(const std::string& path) {
 }
 
 CalendarDate Today() { return LocalDate(std::time(nullptr)); }
+
+// A change of shops and history that a stopped copy left half done is
+// made whole before a command reads or writes either; false when the
+// wait for another copy was given up (--no-wait), which is told.
+bool FinishChangeLeftOver(const Invocation& inv, FileIo& io, std::ostream& err) {
+    switch (inv.kind) {
+        case Invocation::Kind::Finished:
+        case Invocation::Kind::Interactive:
+        case Invocation::Kind::Where: return true;
+        default: break;
+    }
+    const bool noWait = inv.kind == Invocation::Kind::Import ? inv.importOptions.noWait
+                        : inv.kind == Invocation::Kind::Contact ? inv.contactOptions.noWait
+                                                                : false;
+    WaitForOtherCopy waiter(noWait, err, SleepFor);
+    if (FinishUnfinishedChange(io, &waiter) == LockOutcome::Held) return true;
+    err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
+                        ": a change it left unfinished is not finished yet")
+        << "\n";
+    return false;
+}
 
 }  // namespace
 
@@ -43,6 +65,7 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
     }
     int status = inv.status;
     try {
+        if (!FinishChangeLeftOver(inv, io, err)) return kFailed;
         switch (inv.kind) {
             case Invocation::Kind::Export: status = RunExport(io, inv.exportOptions, out, err); break;
             case Invocation::Kind::Import: status = RunImport(io, inv.importOptions, out, err); break;

@@ -8,7 +8,7 @@
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
 #include "app/screens/Viewer.h"
-#include "store/history/HistoryChanges.h"
+#include "store/history/ShopEdit.h"
 #include "store/changes/RecordChanges.h"
 #include "store/records/StateFile.h"
 #include "tui/Services.h"
@@ -77,8 +77,10 @@ SaveResult SaveEditedRecord(ProgramState& ps) {
     const WindowGuard box = OpenSavingBox(ps.tk);
     ps.record[Field::Status] = 'N';
     ScreenLockWaiter waiter(ps.tk);
+    // The shop's new Name or Zip is its new key in the contact history:
+    // the record and its lines are saved together, or neither.
     const ChangeResult saved =
-        ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record, &waiter);
+        SaveShopEdit(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record, &waiter).change;
     if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
     return {saved.outcome, waiter.quitAsked()};
 }
@@ -95,14 +97,7 @@ EntryPoint EditEntry(ProgramState& ps) {
             break;
     }
     if (end.save.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(ps.tk, end.save);
-    const SortingEnd sorted = ResortAfterSave(ps.tk, ps.io, ps.StateFile);
-    // A new Name or Zip is the shop's new key in the contact history (the
-    // record in memory is the one saved). Given up waiting for another
-    // copy, the lines keep the old key; the edit is saved either way.
-    const std::string code = ps.StateFile.substr(0, 2);
-    ScreenLockWaiter waiter(ps.tk);
-    RewriteShopKey(ps.io, KeyOf(code, ps.shownRecord), KeyOf(code, PackRecord(ps.record)), &waiter);
-    return AfterSorting(sorted);
+    return AfterSorting(ResortAfterSave(ps.tk, ps.io, ps.StateFile));
 }
 
 }  // namespace vocatrek

@@ -180,11 +180,15 @@ EntryPoint RecordContactFromViewer(ProgramState& ps) {
     }
     OpenStateFile(ps.io, ps.channel, ps.StateFile, StateFileAccess::Browse);
     ps.RecordCount = CountRecords(ps.io, ps.channel);
-    if (recorded.way == RecordedOnScreen::Way::Recorded) {
+    if (recorded.way == RecordedOnScreen::Way::Recorded && recorded.result.vanished > 0) {
+        // Found by its bytes under the lock, the shop was not there: the
+        // viewer shows what the file holds now.
+        StatusMessage(tk, kContactChangedElsewhereMessage);
+    } else if (recorded.way == RecordedOnScreen::Way::Recorded) {
         const RecordBytes& now = recorded.result.now.front();
         if (const auto at = LocateRecordBytes(ps.io, ps.channel, ps.CurrentRecord, now)) ps.CurrentRecord = *at;
         std::string note = ContactRecordedNote(form->method, date);
-        if (recorded.result.vanished > 0) note += "; shop changed elsewhere: Last Sent kept";
+        if (recorded.result.alreadyRecorded > 0) note = "Recorded already: " + note.substr(note.find(": ") + 2);
         ShowStatusNote(tk, note);
     }
     if (ps.CurrentRecord > ps.RecordCount) ps.CurrentRecord = ps.RecordCount;

@@ -21,6 +21,10 @@ namespace vocatrek {
 // S and H on a state with no shops.
 inline constexpr std::string_view kNoShopMessage = "No shop here yet: Ins adds one";
 
+// S on a shop another window changed or deleted since it was shown.
+inline constexpr std::string_view kContactChangedElsewhereMessage =
+    "Shop changed in another window: nothing recorded";
+
 // "Contact recorded: Mail 12/25/26".
 std::string ContactRecordedNote(ContactMethod method, const CalendarDate& date);
 

@@ -30,80 +30,128 @@ std::string ShopLine(std::string_view code, const RecordBytes& shop) {
     return line;
 }
 
-}  // namespace
+// What the command is about: the state, its file, the text sought.
+struct ContactRequest {
+    const StateRow& state;
+    std::string stateFile;
+    Cp437Conversion wanted;
+    CalendarDate date;
+};
 
-int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& today, std::ostream& out,
-               std::ostream& err, const PauseFor& pause) {
-    const Cp437Conversion wanted = Utf8ToCp437Strict(options.text);
-    const int row = FindStateByCode(options.state).value_or(0);
-    const StateRow& state = kStateTable[static_cast<std::size_t>(row)];
-    const std::string stateFile(state.file);
-    const std::string text = TerminalText(options.text);
-    if (wanted.problem != Cp437Problem::None) {
-        err << "vocatrek: nothing recorded: the text holds " << DescribeProblem(wanted) << "\n";
-        return kFailed;
-    }
+// A date the record cannot hold, or a text the code page cannot: the
+// refusal to tell (none when the request is sound).
+std::optional<std::string> RefusalOf(const ContactRequest& request) {
+    if (request.wanted.problem != Cp437Problem::None)
+        return "the text holds " + DescribeProblem(request.wanted);
+    if (!LastSentCanHold(request.date))
+        return IsoDate(request.date) + " is no date a contact can have: its year must be 1969 to 2068, the years "
+               "Last Sent holds";
+    return std::nullopt;
+}
+
+// The shops of the state file holding the text, read without a lock:
+// each is found again by its bytes when it is recorded. None, told, when
+// the file was passed over.
+std::optional<std::vector<Candidate>> ShopsHolding(FileIo& io, const ContactRequest& request, std::ostream& err) {
     std::vector<Candidate> found;
     StateFileReader reader(io, err);
-    const StateFileWalk walk = reader.Walk(stateFile, [&](std::int32_t first, std::span<const RecordBytes> records) {
-        for (std::size_t r = 0; r < records.size(); ++r) {
-            const std::int64_t number = first + static_cast<std::int64_t>(r);
-            // Past the 32767th record no shop can be changed.
-            if (number <= kMaxRecords && ShopFound(records[r], wanted.bytes))
-                found.push_back({static_cast<std::int16_t>(number), records[r]});
-        }
-    });
+    const StateFileWalk walk =
+        reader.Walk(request.stateFile, [&](std::int32_t first, std::span<const RecordBytes> records) {
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                const std::int64_t number = first + static_cast<std::int64_t>(r);
+                // Past the 32767th record no shop can be changed.
+                if (number <= kMaxRecords && ShopFound(records[r], request.wanted.bytes))
+                    found.push_back({static_cast<std::int16_t>(number), records[r]});
+            }
+        });
     // The reader has said why in one line (a file read whole whose close
     // failed too): nothing is recorded on a file in doubt.
-    if (walk == StateFileWalk::PassedOver || reader.passedOver()) return kFailed;
+    if (walk == StateFileWalk::PassedOver || reader.passedOver()) return std::nullopt;
+    return found;
+}
+
+// The one shop, or the refusal told: none found, or several (listed on out).
+std::optional<Candidate> TheOneShop(const std::vector<Candidate>& found, const ContactRequest& request,
+                                    const std::string& text, std::ostream& out, std::ostream& err) {
+    const std::string code(request.state.code());
     if (found.empty()) {
-        err << "vocatrek: nothing recorded: no shop of " << state.code() << " holds \"" << text << "\"\n";
-        return kFailed;
+        err << "vocatrek: nothing recorded: no shop of " << code << " holds \"" << text << "\"\n";
+        return std::nullopt;
     }
     if (found.size() > 1) {
         std::string list;
         for (const Candidate& c : found)
-            list += std::string(state.code()) + '\t' + std::to_string(c.number) + '\t' + Shown(c.bytes, Field::Name) +
-                    '\t' + Shown(c.bytes, Field::City) + '\t' + Shown(c.bytes, Field::Phone) + '\n';
+            list += code + '\t' + std::to_string(c.number) + '\t' + Shown(c.bytes, Field::Name) + '\t' +
+                    Shown(c.bytes, Field::City) + '\t' + Shown(c.bytes, Field::Phone) + '\n';
         out << list;
-        err << "vocatrek: nothing recorded: " << found.size() << " shops of " << state.code() << " hold \"" << text
+        err << "vocatrek: nothing recorded: " << found.size() << " shops of " << code << " hold \"" << text
             << "\"; give a text only one of them holds\n";
-        return kFailed;
+        return std::nullopt;
     }
+    return found.front();
+}
 
-    const Candidate& shop = found.front();
-    const CalendarDate date = options.date.value_or(today);
-    const ContactedShop contacted{stateFile, shop.number, shop.bytes};
-    WaitForOtherCopy waiter(options.noWait, err, pause);
-    const ContactsRecorded recorded =
-        RecordContacts(io, {&contacted, 1}, date, options.method, options.note, &waiter);
-    if (recorded.outcome == RecordingOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                            ": nothing recorded")
-            << "\n";
-        return kFailed;
-    }
+// The line that says what was done, or the failure told on err: the
+// exit status.
+int SayWhatWasRecorded(const ContactsRecorded& recorded, const ContactOptions& options,
+                       const ContactRequest& request, const Candidate& shop, std::ostream& out, std::ostream& err) {
     for (const StrayBytesKept& stray : recorded.stray)
-        if (stray.bytes > 0) err << TerminalText("vocatrek: " + StrayBytesMessage(stateFile, stray)) << "\n";
-
+        if (stray.bytes > 0) err << TerminalText("vocatrek: " + StrayBytesMessage(request.stateFile, stray)) << "\n";
+    const std::string shopLine = ShopLine(request.state.code(), shop.bytes);
+    if (recorded.vanished > 0) {
+        // Found by its bytes under the lock, the shop was not there: the
+        // line would name it as it no longer is.
+        err << "vocatrek: nothing recorded: " << shopLine
+            << " was changed or deleted by another copy of vocatrek meanwhile; look at it again\n";
+        return kFailed;
+    }
     if (recorded.resortFailed) {
         // The one line of a failure, though the contact and its Last Sent
         // are on the disk: only the order of the state file is behind.
         err << TerminalText(recorded.resortFailed->Message()) << " (the contact is recorded and its Last Sent saved)\n";
         return kFailed;
     }
-    std::string line = "Contact recorded: " + std::string(MethodName(options.method)) + " " + ShortDate(date) +
-                       ", " + ShopLine(state.code(), shop.bytes);
+    const std::string what = std::string(MethodName(options.method)) + " " + ShortDate(request.date);
+    std::string line = (recorded.alreadyRecorded > 0 ? "Contact recorded already: " : "Contact recorded: ") + what +
+                       ", " + shopLine;
     if (SendsResume(options.method)) {
         if (recorded.lastSentSet > 0)
-            line += "; Last Sent set to " + ShortDate(date);
-        else if (recorded.vanished > 0)
-            line += "; Last Sent not set: the shop was changed in another window";
+            line += "; Last Sent set to " + ShortDate(request.date);
         else
             line += "; Last Sent stays " + LastSentText(shop.bytes);
     }
     out << line << "\n";
     return kDone;
+}
+
+}  // namespace
+
+int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& today, std::ostream& out,
+               std::ostream& err, const PauseFor& pause) {
+    const int row = FindStateByCode(options.state).value_or(0);
+    const ContactRequest request{kStateTable[static_cast<std::size_t>(row)],
+                                 std::string(kStateTable[static_cast<std::size_t>(row)].file),
+                                 Utf8ToCp437Strict(options.text), options.date.value_or(today)};
+    if (const auto refusal = RefusalOf(request)) {
+        err << "vocatrek: nothing recorded: " << *refusal << "\n";
+        return kFailed;
+    }
+    const std::optional<std::vector<Candidate>> found = ShopsHolding(io, request, err);
+    if (!found) return kFailed;
+    const std::optional<Candidate> shop = TheOneShop(*found, request, TerminalText(options.text), out, err);
+    if (!shop) return kFailed;
+
+    const ContactedShop contacted{request.stateFile, shop->number, shop->bytes};
+    WaitForOtherCopy waiter(options.noWait, err, pause);
+    const ContactsRecorded recorded =
+        RecordContacts(io, {&contacted, 1}, request.date, options.method, options.note, &waiter);
+    if (recorded.outcome == RecordingOutcome::GaveUp) {
+        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
+                            ": nothing recorded")
+            << "\n";
+        return kFailed;
+    }
+    return SayWhatWasRecorded(recorded, options, request, *shop, out, err);
 }
 
 }  // namespace vocatrek::cli

@@ -7,8 +7,8 @@ namespace vocatrek::testing {
 const char* NameOf(IoCall call) {
     static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
                                   "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
-                                  "close", "rename", "unlink", "flock"};
-    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
+                                  "close", "rename", "unlink", "flock", "ftruncate"};
+    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Truncate) + 1);
     return names[static_cast<int>(call)];
 }
 
@@ -100,6 +100,11 @@ int PassThroughFileIo::Unmap(void* address, std::size_t length) {
 int PassThroughFileIo::Fsync(int fd) {
     if (const auto error = Before({IoCall::Fsync, PathOf(fd), {}})) return Failed<int>(*error);
     return SyncsToDisk() ? inner_.Fsync(fd) : 0;
+}
+
+int PassThroughFileIo::Truncate(int fd, off_t length) {
+    if (const auto error = Before({IoCall::Truncate, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.Truncate(fd, length);
 }
 
 int PassThroughFileIo::Close(int fd) {
