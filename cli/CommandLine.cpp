@@ -43,7 +43,8 @@ constexpr std::array<Usage, 10> kUsages = {{
      "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
-    {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
+    {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv|xlsx] "
+            "[-o FILE] [--print]"},
     {"contact",
      "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
     {"check", "usage: vocatrek check [-d DIR]"},
@@ -168,8 +169,9 @@ std::string JoinedWords(const std::vector<std::string>& words) {
 
 const CLI::Validator kLogFormat(
     [](std::string& format) {
-        return format == "text" || format == "csv" ? std::string()
-                                                   : "\"" + format + "\" is no format of log: text or csv";
+        return format == "text" || format == "csv" || format == "xlsx"
+                   ? std::string()
+                   : "\"" + format + "\" is no format of log: text, csv or xlsx";
     },
     "", "format");
 
@@ -306,9 +308,11 @@ CLI::App* AddLogCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
         ->check(kDate);
     command->add_option("--to", texts.logTo, "the last day (default: today)")->type_name("DATE")->check(kDate);
     AddStatesOption(*command, inv.logOptions.states, "only the contacts of this state file (repeatable)");
-    command->add_option("--format", texts.logFormat, "text (pages to print, the default) or csv")
-        ->type_name("text|csv")
+    command->add_option("--format", texts.logFormat, "text (pages to print, the default), csv or xlsx (needs -o FILE)")
+        ->type_name("text|csv|xlsx")
         ->check(kLogFormat);
+    command->add_option("-o,--output", inv.logOptions.outputFile, "the spreadsheet file of --format xlsx")
+        ->type_name("FILE");
     command->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
     return command;
 }
@@ -381,9 +385,16 @@ std::optional<std::string> CompleteLog(Invocation& inv, const OptionTexts& texts
     LogOptions& options = inv.logOptions;
     if (!texts.logFrom.empty()) options.from = ParseTypedDate(texts.logFrom);
     if (!texts.logTo.empty()) options.to = ParseTypedDate(texts.logTo);
-    options.format = texts.logFormat == "csv" ? LogFormat::Csv : LogFormat::Text;
-    if (options.print && options.format == LogFormat::Csv)
-        return "--print prints the text pages; it takes no --format csv";
+    options.format = texts.logFormat == "csv"    ? LogFormat::Csv
+                     : texts.logFormat == "xlsx" ? LogFormat::Xlsx
+                                                 : LogFormat::Text;
+    if (options.print && options.format != LogFormat::Text)
+        return "--print prints the text pages; it takes no --format " + texts.logFormat;
+    const std::string& output = options.outputFile;
+    if (options.format == LogFormat::Xlsx && (output.empty() || output == "-"))
+        return "--format xlsx writes a file: give it with -o FILE.xlsx";
+    if (options.format != LogFormat::Xlsx && !output.empty())
+        return "-o FILE is the spreadsheet of --format xlsx";
     if (options.from && options.to && *options.to < *options.from)
         return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
     return std::nullopt;

@@ -58,13 +58,14 @@ struct DueOptions {
     std::vector<std::string> states;
 };
 
-enum class LogFormat { Text, Csv };
+enum class LogFormat { Text, Csv, Xlsx };
 
 struct LogOptions {
     std::optional<CalendarDate> from, to;  // none: the last 7 days, today the last
     std::vector<std::string> states;
     LogFormat format = LogFormat::Text;
     bool print = false;  // the text to the program's printer, not standard output
+    std::string outputFile = {};  // Xlsx: the spreadsheet written (never standard output)
 };
 
 struct ContactOptions {

@@ -55,6 +55,7 @@ int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, s
     Invocation inv = invocation;
     inv.importOptions.file = FromStartDirectory(inv.importOptions.file);
     inv.exportOptions.outputFile = FromStartDirectory(inv.exportOptions.outputFile);
+    inv.logOptions.outputFile = FromStartDirectory(inv.logOptions.outputFile);
     // The store works on names in the current directory (state files,
     // work files, the directory lock), so a command runs inside the data
     // directory; the files named on the command line were made absolute

@@ -4,6 +4,8 @@
 
 #include "cli/Commands.h"
 #include "cli/history/ContactLog.h"
+#include "cli/output/OutputFile.h"
+#include "cli/xlsx/XlsxExport.h"
 #include "text/TerminalText.h"
 #include "text/Cp437.h"
 #include "text/Words.h"
@@ -53,6 +55,37 @@ int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, cons
     return kDone;
 }
 
+// The contacts as a sheet "Contacts" of the history's columns, every
+// cell text.
+void WriteXlsx(const std::vector<Contact>& contacts, const std::string& path) {
+    std::vector<XlsxColumn> columns;
+    for (const std::string_view name : kHistoryColumns)
+        columns.push_back({name, name == "Date" ? 12.0 : name == "State" || name == "Zip" ? 8.0 : 22.0});
+    OutputFile file(path);
+    XlsxWriter sheet(file.workName(), file.name(), "Contacts", columns);
+    for (const Contact& contact : contacts) sheet.AddRow(HistoryFields(contact));
+    sheet.Close();
+    file.Commit();
+}
+
+// The history to log, or the one line of why there is none to read.
+std::optional<ContactHistory> HistoryToLog(FileIo& io, std::ostream& err) {
+    ContactHistory history = ReadContactHistory(io);
+    if (history.linkToNothing) {
+        err << "vocatrek: " << kHistoryFile << " is " << kHistoryLinkToNothing
+            << " (is the disk it is kept on there?)\n";
+        return std::nullopt;
+    }
+    if (!history.ours) {
+        err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
+        return std::nullopt;
+    }
+    if (!history.problems.empty())
+        err << "vocatrek: " << kHistoryFile << ": " << Plural(history.problems.size(), "line", "lines")
+            << " passed over that hold no contact (vocatrek check names them)\n";
+    return history;
+}
+
 }  // namespace
 
 int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, const EnvironmentLookup& getenv,
@@ -65,15 +98,9 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
             << IsoDate(range.to) << (options.to ? "" : " (today)") << "\n";
         return kWrongUsage;
     }
-    const ContactHistory history = ReadContactHistory(io);
-    if (!history.ours) {
-        err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
-        return kFailed;
-    }
-    if (!history.problems.empty())
-        err << "vocatrek: " << kHistoryFile << ": " << Plural(history.problems.size(), "line", "lines")
-            << " passed over that hold no contact (vocatrek check names them)\n";
-    const std::vector<Contact> contacts = ContactsInRange(history, range, options.states);
+    const std::optional<ContactHistory> history = HistoryToLog(io, err);
+    if (!history) return kFailed;
+    const std::vector<Contact> contacts = ContactsInRange(*history, range, options.states);
     if (options.format == LogFormat::Csv) {
         std::string csv = std::string(kHistoryHeader) + "\r\n";
         for (const Contact& contact : contacts) csv += HistoryLine(contact);
@@ -84,6 +111,10 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
         return kFailed;
     }
     if (options.format == LogFormat::Csv) return kDone;
+    if (options.format == LogFormat::Xlsx) {
+        WriteXlsx(contacts, options.outputFile);
+        return kDone;
+    }
 
     const std::vector<std::string> lines = LogPages(contacts, range);
     if (options.print) return PrintPages(lines, contacts.size(), getenv, out, err);

@@ -1,5 +1,7 @@
 #include "cli/history/HistoryCheck.h"
 
+#include "text/Cp437.h"
+
 namespace vocatrek::cli {
 
 HistoryShops::HistoryShops(const ContactHistory& history) {
@@ -17,25 +19,39 @@ void HistoryShops::See(std::string_view code, const RecordBytes& record) {
     if (named_.contains(key)) listed_.insert(std::move(key));
 }
 
-std::size_t HistoryShops::Unlisted(const ContactHistory& history) const {
-    std::size_t unlisted = 0;
-    for (const Contact& c : history.contacts)
-        if (!unreadable_.contains(c.shop.state) && !listed_.contains(Key(c.shop))) ++unlisted;
+std::map<std::string, NumberList> HistoryShops::Unlisted(const ContactHistory& history) const {
+    std::map<std::string, NumberList> unlisted;
+    for (const Contact& c : history.contacts) {
+        std::string key = Key(c.shop);
+        if (!unreadable_.contains(c.shop.state) && !listed_.contains(key)) unlisted[key].Add(c.line);
+    }
     return unlisted;
 }
 
 std::string CheckContactHistory(const ContactHistory& history, const HistoryShops& shops,
                                 const std::function<void(const std::string&)>& problem) {
+    const std::string file = kHistoryFile;
+    if (history.linkToNothing) {
+        problem(file + ": " + std::string(kHistoryLinkToNothing) + ": no contact can be read");
+        return {};
+    }
     if (!history.present) return {};
     if (!history.ours) {
-        problem(std::string(kHistoryFile) + ": not a contact history: its first line is not the header");
+        problem(file + ": not a contact history: its first line is not the header");
         return {};
     }
     for (const HistoryProblem& p : history.problems)
-        problem(std::string(kHistoryFile) + ": line " + std::to_string(p.line) + ": " + p.what);
+        problem(file + ": line " + std::to_string(p.line) + ": " + p.what);
+    std::size_t unlisted = 0;
+    for (const auto& [key, lines] : shops.Unlisted(history)) {
+        const std::size_t state = key.find('\n'), zip = key.rfind('\n');
+        const std::string name = Cp437ToUtf8(key.substr(state + 1, zip - state - 1));
+        problem(file + ": " + lines.Text("line", "lines") + ": no shop of " + key.substr(0, state) + " is " + name +
+                ", " + key.substr(zip + 1) + " (deleted, or renamed outside vocatrek)");
+        unlisted += static_cast<std::size_t>(lines.count());
+    }
     const std::size_t n = history.contacts.size();
-    const std::size_t unlisted = shops.Unlisted(history);
-    std::string line = std::string(kHistoryFile) + ": " + std::to_string(n) + (n == 1 ? " contact" : " contacts");
+    std::string line = file + ": " + std::to_string(n) + (n == 1 ? " contact" : " contacts");
     if (unlisted > 0) line += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
     return line + "\n";
 }

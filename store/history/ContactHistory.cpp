@@ -12,6 +12,7 @@
 #include "store/files/FullIo.h"
 #include "store/history/HistoryCsv.h"
 #include "store/files/OpenFile.h"
+#include "store/records/FieldRules.h"
 #include "store/records/StateTable.h"
 #include "text/Words.h"
 
@@ -25,13 +26,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The columns, in file order.
 enum Column { kDate, kState, kName, kZip, kMethod, kNote, kAddress, kCity, kAttention, kPhone, kFax, kColumns };
-constexpr std::array<std::string_view, kColumns> kColumnNames = {
-    "Date", "State", "Name", "Zip", "Method", "Note", "Address", "City", "Attention", "Phone", "Fax"};
+constexpr const std::array<std::string_view, kColumns>& kColumnNames = kHistoryColumns;
+static_assert(kHistoryColumns.size() == kColumns);
 
 
-std::string Trimmed(const RecordBytes& shop, Field field) {
-    return std::string(TrimTrailingBlanks(FieldBytes(shop, field)));
-}
+std::string Trimmed(const RecordBytes& shop, Field field) { return HistoryText(FieldBytes(shop, field)); }
 
 // The code page 437 bytes of a field of the file; the problem when there
 // are none.
@@ -107,6 +106,8 @@ std::optional<Contact> ParseLine(std::string_view line, std::string& problem) {
         // edited by hand may have some).
         *texts[c] = std::string(TrimTrailingBlanks(*bytes));
     }
+    // A spreadsheet that saved the file read "01607" as a number.
+    GiveZipItsZeros(contact.shop.zip);
     if (contact.note.size() > kNoteLength) {
         problem = "the note is longer than " + std::to_string(kNoteLength) + " characters";
         return std::nullopt;
@@ -136,6 +137,16 @@ void ForEachLineAfterHeader(std::string_view bytes, Visit visit) {
 }
 
 }  // namespace
+
+std::string HistoryText(std::string_view cp437) {
+    std::string text(cp437);
+    for (char& c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        c = static_cast<char>(UnicodeToCp437(Cp437ToUnicode(byte)).value_or(byte));
+    }
+    text.resize(TrimTrailingBlanks(text).size());
+    return text;
+}
 
 bool IsHistoryHeader(std::string_view line) {
     // A spreadsheet that saved the file may have put a byte-order mark first.
@@ -180,21 +191,20 @@ Contact ContactWith(std::string_view stateCode, const RecordBytes& shop, const C
     return contact;
 }
 
-std::string HistoryLine(const Contact& contact) {
-    std::string line = IsoDate(contact.date);
+std::vector<std::string> HistoryFields(const Contact& contact) {
     // Every byte as its glyph: a CR or LF in a field never breaks the line.
-    auto text = [&](std::string_view cp437) {
-        line += ',';
-        AppendHistoryField(line, Cp437ToUtf8(TrimTrailingBlanks(cp437)));
-    };
-    text(contact.shop.state);
-    text(contact.shop.name);
-    text(contact.shop.zip);
-    line += ',';
-    line += MethodName(contact.method);
-    for (const std::string* field :
-         {&contact.note, &contact.address, &contact.city, &contact.attention, &contact.phone, &contact.fax})
-        text(*field);
+    auto text = [](std::string_view cp437) { return Cp437ToUtf8(HistoryText(cp437)); };
+    return {IsoDate(contact.date), text(contact.shop.state), text(contact.shop.name), text(contact.shop.zip),
+            std::string(MethodName(contact.method)), text(contact.note), text(contact.address), text(contact.city),
+            text(contact.attention), text(contact.phone), text(contact.fax)};
+}
+
+std::string HistoryLine(const Contact& contact) {
+    std::string line;
+    for (const std::string& field : HistoryFields(contact)) {
+        if (!line.empty()) line += ',';
+        AppendHistoryField(line, field);
+    }
     line += "\r\n";
     return line;
 }
@@ -248,7 +258,12 @@ ContactHistory ParseContactHistory(std::string_view bytes) {
 ContactHistory ReadContactHistory(FileIo& io) {
     OpenFile file(io, kHistoryFile);
     // A FIFO is never waited on.
-    if (!file.OpenIfPresent(O_RDONLY | O_NONBLOCK | O_NOCTTY)) return {};
+    if (!file.OpenIfPresent(O_RDONLY | O_NONBLOCK | O_NOCTTY)) {
+        ContactHistory none;
+        FileStatus link;
+        none.linkToNothing = io.LinkStatus(kHistoryFile, link) == 0;
+        return none;
+    }
     FileStatus status;
     if (io.Status(file.fd(), status) != 0) throw FatalError{"read", kHistoryFile, errno, {}};
     if (!S_ISREG(status.mode)) throw FatalError{"read", kHistoryFile, 0, "it is not a regular file"};

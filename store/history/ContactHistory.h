@@ -35,6 +35,9 @@ namespace vocatrek {
 
 inline constexpr const char* kHistoryFile = "HISTORY.CSV";
 inline constexpr std::string_view kHistoryHeader = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax";
+// The header's columns, in file order.
+inline constexpr std::array<std::string_view, 11> kHistoryColumns = {
+    "Date", "State", "Name", "Zip", "Method", "Note", "Address", "City", "Attention", "Phone", "Fax"};
 inline constexpr std::size_t kNoteLength = 40;
 
 // How the shop was contacted; the order is the order they are offered in.
@@ -50,8 +53,15 @@ std::optional<ContactMethod> MethodNamed(std::string_view name);
 // A résumé went out (Mail, Fax, E-mail): the shop's Last Sent takes the date.
 bool SendsResume(ContactMethod method);
 
+// A record's text as the history holds it, in the file and in memory
+// alike: each byte as the file gives it back (a NUL, written as the blank
+// it is shown as, is that blank), without trailing blanks. The one rule
+// by which a shop's key is made and its lines are written.
+std::string HistoryText(std::string_view cp437);
+
 // What names a shop in the history: its state file's code and its Name
-// and Zip as stored, without trailing blanks (code page 437).
+// and Zip as the history holds them (HistoryText, code page 437); a Zip
+// of one to four digits read from the file is given its zeros back.
 struct ShopKey {
     std::string state, name, zip;
     bool operator==(const ShopKey&) const = default;
@@ -75,7 +85,10 @@ struct Contact {
 Contact ContactWith(std::string_view stateCode, const RecordBytes& shop, const CalendarDate& date,
                     ContactMethod method, std::string_view note);
 
-// The contact's line in the file: UTF-8, CR LF ended.
+// The contact's fields as the file holds them, one a column of
+// kHistoryColumns: UTF-8, each byte of a text as its glyph.
+std::vector<std::string> HistoryFields(const Contact& contact);
+// The contact's line in the file: those fields as CSV, CR LF ended.
 std::string HistoryLine(const Contact& contact);
 
 // A line passed over on reading, and why ("the date is not a date").
@@ -85,8 +98,15 @@ struct HistoryProblem {
     bool operator==(const HistoryProblem&) const = default;
 };
 
+// What the history's name is when it is a symbolic link to nothing (a
+// history kept on a stick that is not mounted).
+inline constexpr std::string_view kHistoryLinkToNothing = "a symbolic link to a file that does not exist";
+
 struct ContactHistory {
     bool present = false;  // the file exists
+    // The name is a symbolic link to nothing: no history can be read, and
+    // this is no empty one (present is false).
+    bool linkToNothing = false;
     // Its first line is the header (an empty file counts as ours). When
     // not, nothing else of it is read, and no change touches it.
     bool ours = true;
@@ -104,8 +124,9 @@ bool IsTornHistoryHeader(std::string_view bytes);
 // The history held in these bytes (the whole file).
 ContactHistory ParseContactHistory(std::string_view bytes);
 // HISTORY.CSV of the current directory, read whole; a missing file is an
-// empty history. A symbolic link is followed; anything but a regular file
-// there, and any failure, is a FatalError("read").
+// empty history, a link to nothing is said (linkToNothing). A symbolic
+// link is followed; anything but a regular file there, and any failure,
+// is a FatalError("read").
 ContactHistory ReadContactHistory(FileIo& io);
 
 // The shop's contacts, newest first (on one day, the one written last first).

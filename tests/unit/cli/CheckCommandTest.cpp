@@ -181,10 +181,11 @@ TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStat
 }
 
 // The contact history: its damaged lines are problems, each with its
-// line number; contacts of shops no longer listed are counted, not
-// faults; a file that is not ours, and the work file of a stopped
-// rewrite, are problems.
-TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerListedCounted) {
+// line number; so are contacts whose shop no state file lists, named by
+// their lines and the shop; a file that is not ours, a link to nothing,
+// a torn line kept aside and the work file of a stopped rewrite are
+// problems.
+TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed) {
     const std::string header = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n";
     const std::string listed = "2026-12-20,IL,A,62701,Mail,,,,,,\r\n";
     const std::string deleted = "2026-12-21,IL,C,62701,Fax,,,,,,\r\n";  // C is marked deleted
@@ -196,12 +197,17 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerLis
         int status;
         std::string out;
     };
-    const std::string counts = "1 state file, 3 records, ";
+    const std::string counts = "1 state file, 4 records, ";
     const Case cases[] = {
         {"sound", header + listed + listed, "HISTORY.CSV", kDone,
          "HISTORY.CSV: 2 contacts\n" + counts + "0 problems\n"},
-        {"shops no longer listed", header + listed + deleted + gone, "HISTORY.CSV", kDone,
-         "HISTORY.CSV: 3 contacts, 2 of them with shops no longer listed\n" + counts + "0 problems\n"},
+        {"shops no longer listed", header + listed + deleted + gone + deleted, "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: lines 3 and 5: no shop of IL is C, 62701 (deleted, or renamed outside vocatrek)\n"
+         "HISTORY.CSV: line 4: no shop of TX is LONE STAR, 73301 (deleted, or renamed outside vocatrek)\n"
+         "HISTORY.CSV: 4 contacts, 3 of them with shops no longer listed\n" + counts + "2 problems\n"},
+        // A spreadsheet saved the file and dropped the zeros of a Zip.
+        {"a Zip without its zeros", header + "2026-12-20,IL,E,1607,Mail,,,,,,\r\n", "HISTORY.CSV", kDone,
+         "HISTORY.CSV: 1 contact\n" + counts + "0 problems\n"},
         {"damaged and torn lines", header + listed + "2026-02-30,IL,A,62701,Mail,,,,,,\r\n" + listed +
                                        "2026-12-23,IL,A,62701,Letter,,,,,,\r\n" + "2026-12-24,IL,A,6",
          "HISTORY.CSV", kFailed,
@@ -211,6 +217,8 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerLis
          "HISTORY.CSV: 2 contacts\n" + counts + "3 problems\n"},
         {"not ours", "Name,Phone\r\n", "HISTORY.CSV", kFailed,
          "HISTORY.CSV: not a contact history: its first line is not the header\n" + counts + "1 problem\n"},
+        {"a torn line kept aside", "2026-12-24,IL,A,6", "HISTORY.CUT", kFailed,
+         "HISTORY.CUT: 17 bytes cut off the end of HISTORY.CSV, kept aside\n" + counts + "1 problem\n"},
         {"a stopped rewrite", "x", "HISTORY.NEW", kFailed,
          "HISTORY.NEW: a work file left over from a rewrite of the contact history that was stopped\n" + counts +
              "1 problem\n"},
@@ -218,13 +226,25 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempDirectory dir;
-        dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "D"), Shop("C", "Y")}));
+        JobShopRecord e = Shop("E");
+        e[Field::Zip] = "01607";
+        dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "D"), Shop("C", "Y"), e}));
         dir.Write(c.file, c.history);
         const Checked checked = Check();
         EXPECT_EQ(checked.status, c.status);
         EXPECT_EQ(checked.out, c.out);
         EXPECT_EQ(dir.Read(c.file), c.history);
     }
+}
+
+TEST(CheckCommandTest, AHistoryThatIsALinkToNothingIsAProblem) {
+    testing::TempDirectory dir;
+    dir.Write("IL.DAT", RecordFile({Shop("A")}));
+    ASSERT_EQ(::symlink("/nonexistent/stick/HISTORY.CSV", "HISTORY.CSV"), 0);
+    const Checked checked = Check();
+    EXPECT_EQ(checked.status, kFailed);
+    EXPECT_EQ(checked.out, "HISTORY.CSV: a symbolic link to a file that does not exist: no contact can be read\n"
+                           "1 state file, 1 record, 1 problem\n");
 }
 
 }  // namespace

@@ -152,6 +152,9 @@ TEST(CommandLineTest, LogAndContactTakeTheirDatesMethodsAndNotes) {
     EXPECT_EQ(log.inv.logOptions.states, (std::vector<std::string>{"ma", "CA"}));
     EXPECT_EQ(log.inv.logOptions.format, LogFormat::Csv);
     EXPECT_TRUE(Parse({"log", "--print"}).inv.logOptions.print);
+    const Parsed sheet = Parse({"log", "--format", "xlsx", "-o", "week.xlsx"});
+    EXPECT_EQ(sheet.inv.logOptions.format, LogFormat::Xlsx) << sheet.err;
+    EXPECT_EQ(sheet.inv.logOptions.outputFile, "week.xlsx");
 
     const Parsed contact = Parse({"contact", "ma", "blue", "heron", "--method", "e-MAIL", "--date", "2026-12-20",
                                   "--note", "résumé v3, CAD", "--no-wait"});
@@ -186,6 +189,9 @@ TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
          "usage: vocatrek log"},
         {{"log", "--format", "pdf"}, "pdf", "usage: vocatrek log"},
         {{"log", "--format", "csv", "--print"}, "--print", "usage: vocatrek log"},
+        {{"log", "--format", "xlsx"}, "-o FILE.xlsx", "usage: vocatrek log"},
+        {{"log", "--format", "xlsx", "-o", "-"}, "-o FILE.xlsx", "usage: vocatrek log"},
+        {{"log", "-o", "week.csv"}, "-o FILE is the spreadsheet", "usage: vocatrek log"},
         {{"log", "--state", "ZZ"}, "ZZ", "usage: vocatrek log"},
         {{"log", "extra"}, "extra", "usage: vocatrek log"},
         {{"contact"}, "XX", "usage: vocatrek contact"},

@@ -90,6 +90,39 @@ TEST_F(ContactCommandTest, ACallOrALaterDateLeavesLastSentAsItIs) {
     EXPECT_EQ(Contacts().size(), 2u);
 }
 
+TEST_F(ContactCommandTest, ADateLastSentCannotHoldIsRefused) {
+    struct Case {
+        CalendarDate date;
+        bool taken;
+    };
+    const Case cases[] = {{{2070, 6, 1}, false}, {{1968, 12, 31}, false}, {{1969, 1, 1}, true}, {{2026, 12, 1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(IsoDate(c.date));
+        ContactOptions options = For("IL", "urbana");
+        options.method = ContactMethod::Phone;
+        options.date = c.date;
+        const Ran ran = RunIt(options);
+        EXPECT_EQ(ran.status, c.taken ? kDone : kFailed) << ran.err;
+        if (!c.taken) {
+            EXPECT_EQ(ran.err, "vocatrek: nothing recorded: " + IsoDate(c.date) +
+                                   " is no date a contact can have: its year must be 1969 to 2068, the years Last "
+                                   "Sent holds\n");
+        }
+    }
+    EXPECT_EQ(Contacts().size(), 2u);
+}
+
+TEST_F(ContactCommandTest, TheSameContactAgainIsSaidAndRecordedOnce) {
+    ContactOptions call = For("IL", "urbana");
+    call.method = ContactMethod::Phone;
+    call.note = "asked for Pat";
+    EXPECT_EQ(RunIt(call).out, "Contact recorded: Phone 12/25/26, IL ACME DRAFTING, URBANA\n");
+    const Ran again = RunIt(call);
+    EXPECT_EQ(again.status, kDone);
+    EXPECT_EQ(again.out, "Contact recorded already: Phone 12/25/26, IL ACME DRAFTING, URBANA\n");
+    EXPECT_EQ(Contacts().size(), 1u);
+}
+
 TEST_F(ContactCommandTest, SeveralShopsAreListedAndNothingIsRecorded) {
     const Ran ran = RunIt(For("IL", "acme"));
     EXPECT_EQ(ran.status, kFailed);

@@ -133,6 +133,13 @@ TEST_F(LogCommandTest, NothingInTheRangeAndHistoriesThatCannotBeReadAreSaid) {
     std::filesystem::remove(dir.path() + "/" + kHistoryFile);
     EXPECT_EQ(Log({}).status, kFailed);
     EXPECT_FALSE(dir.Exists(kHistoryFile)) << "log made the file";
+
+    // Kept on a stick that is not there: no "no contacts recorded".
+    std::filesystem::create_symlink("/nonexistent/stick/HISTORY.CSV", dir.path() + "/" + kHistoryFile);
+    const Ran unmounted = Log({});
+    EXPECT_EQ(unmounted.status, kFailed);
+    EXPECT_EQ(unmounted.err, "vocatrek: HISTORY.CSV is a symbolic link to a file that does not exist (is the disk it "
+                             "is kept on there?)\n");
 }
 
 }  // namespace

@@ -160,6 +160,39 @@ TEST(ContactHistoryTest, AShopsHistoryIsItsKeysLinesNewestFirst) {
     EXPECT_TRUE(ShopHistory(history, {"IL", "NOBODY", "62701"}).empty());
 }
 
+// A spreadsheet that saved the file read New England's Zips as numbers;
+// the contacts still name their shops.
+TEST(ContactHistoryTest, AZipOfOneToFourDigitsIsReadWithItsZeros) {
+    struct Case {
+        const char* zip;
+        const char* read;
+    };
+    const Case cases[] = {{"1607", "01607"}, {"501", "00501"}, {"7", "00007"}, {"01607", "01607"},
+                          {"62701", "62701"}, {"K1A", "K1A"}, {"", ""}, {"12-4", "12-4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zip);
+        const ContactHistory read =
+            ParseContactHistory(kHeader + "2026-05-04,MA,ALDERWICK," + c.zip + ",Mail,,,BOSTON,,,\r\n");
+        ASSERT_EQ(read.contacts.size(), 1u);
+        EXPECT_EQ(read.contacts[0].shop.zip, c.read);
+    }
+}
+
+// A byte the file cannot give back as itself (a NUL, written as the
+// blank it shows as) is that blank in the shop's key too, so the line
+// written is the shop's line when read.
+TEST(ContactHistoryTest, AShopsKeyAndItsLineFollowOneRuleForEveryByte) {
+    for (const std::string& name : {std::string("ACME\0CAD", 8), std::string("ACME CAD\0", 9), std::string("\x01\xFF")}) {
+        JobShopRecord shop = testing::Shop("X");
+        shop[Field::Name] = name;
+        const Contact contact = ContactWith("IL", PackRecord(shop), {2026, 5, 4}, ContactMethod::Mail, "");
+        const ContactHistory read = ParseContactHistory(kHeader + HistoryLine(contact));
+        ASSERT_EQ(read.contacts.size(), 1u);
+        EXPECT_EQ(read.contacts[0].shop, KeyOf("IL", PackRecord(shop)));
+        EXPECT_EQ(ShopHistory(read, KeyOf("IL", PackRecord(shop))).size(), 1u);
+    }
+}
+
 TEST(ContactHistoryTest, BlanksAtTheEndOfAFieldArePaddingAsInARecord) {
     const ContactHistory read = ParseContactHistory(kHeader + "2026-05-04,IL,  ACME CAD   ,62701 ,Mail,a note  ,,,,,\r\n");
     ASSERT_EQ(read.contacts.size(), 1u);
