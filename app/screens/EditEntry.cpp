@@ -3,12 +3,16 @@
 #include <optional>
 
 #include "app/widgets/Sorting.h"
+#include "app/widgets/AlreadyListedQuestion.h"
 #include "app/widgets/EditLine.h"
 #include "app/widgets/LockedRecordRefusal.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
 #include "app/screens/Viewer.h"
 #include "store/history/ShopEdit.h"
+#include "store/records/StateTable.h"
+#include "store/search/AlreadyListed.h"
+#include "store/search/SameShop.h"
 #include "store/changes/RecordChanges.h"
 #include "store/records/StateFile.h"
 #include "tui/Services.h"
@@ -37,6 +41,20 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height =
                            .bossKeyItem = Boss, .help = HelpText::EditEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
+// Whether the edit is to be saved although it makes the shop the same
+// shop as another listed one of its state (its Name and Zip by the rule
+// of duplicates): true when it does not, or keeps its own, or "  Save
+// Anyway" is chosen; false for "  Back to the Form" or Esc. Two such
+// twins share one history.
+bool SaveDespiteListed(ProgramState& ps) {
+    const RecordBytes edited = PackRecord(ps.record);
+    if (SameShop(edited, ps.shownRecord)) return true;
+    const std::optional<int> state = FindStateByCode(ps.StateFile.substr(0, 2));
+    if (!state) return true;
+    const std::optional<FoundShop> listed = FindSameShopListed(ps.io, ps.channel, *state, edited, ps.CurrentRecord);
+    return !listed || AskSaveAnyway(ps, *listed);
+}
+
 // How the form was left: the edits dropped (the viewer reads the record
 // afresh), a save tried, or quit.
 struct EditEnd {
@@ -62,8 +80,15 @@ EditEnd EditOnForm(ProgramState& ps) {
 
     EditFields(ps);
 
-    const PopupGuard menu = OpenMenuBox(ps, kMenu);
-    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    std::optional<PopupGuard> menu;
+    menu.emplace(OpenMenuBox(ps, kMenu));
+    std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    while (item == KeepChanges && !SaveDespiteListed(ps)) {
+        menu.reset();
+        EditFields(ps);
+        menu.emplace(OpenMenuBox(ps, kMenu));
+        item = ChooseFromMenuBox(ps, kMenu);
+    }
     if (!item || *item == AbortChanges) return {.way = EditEnd::Way::Dropped};
     if (*item == KeepChanges) return {.way = EditEnd::Way::Saved, .save = SaveEditedRecord(ps)};
     CloseStateFile(ps.io, ps.channel);

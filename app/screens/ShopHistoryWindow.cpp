@@ -3,6 +3,7 @@
 #include "app/screens/RecordContact.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
+#include "store/history/ShopEdit.h"
 #include "text/Words.h"
 #include "tui/controls/StatusMessage.h"
 
@@ -34,13 +35,23 @@ std::vector<std::string> ContactLines(const std::vector<Contact>& contacts) {
     return lines;
 }
 
+std::string TwinsLine(int shops) {
+    return std::to_string(shops) + " shops have this Name and Zip: contacts shown together";
+}
+
 void ShowShopHistory(ProgramState& ps) {
     if (ps.RecordCount < 1) {
         StatusMessage(ps.tk, kNoShopMessage);
         return;
     }
     const ContactHistory history = ReadContactHistory(ps.io);
-    const std::vector<Contact> contacts = ShopHistory(history, KeyOf(ps.StateFile.substr(0, 2), ps.shownRecord));
+    if (history.linkToNothing) {
+        StatusMessage(ps.tk, kHistoryLinkToNothingMessage);
+        return;
+    }
+    const std::string code = ps.StateFile.substr(0, 2);
+    const ShopKey key = KeyOf(code, ps.shownRecord);
+    const std::vector<Contact> contacts = ShopHistory(history, key);
     if (contacts.empty()) {
         ShowStatusNote(ps.tk, kNoContactsMessage);
         return;
@@ -48,7 +59,9 @@ void ShowShopHistory(ProgramState& ps) {
     PanelSpec panel = kHistoryPanel;
     const std::string title = std::string(TrimTrailingBlanks(FieldBytes(ps.shownRecord, Field::Name)));
     panel.title = title;
-    const std::vector<std::string> lines = ContactLines(contacts);
+    std::vector<std::string> lines = ContactLines(contacts);
+    const int twins = ps.channel.IsOpen() ? ShopsHoldingKey(ps.io, ps.channel, code, key) : 0;
+    if (twins > 1) lines.insert(lines.begin(), TwinsLine(twins));
     ShowScrollingText(ps, panel, PanelNumber::ShopHistory, lines);
 }
 

@@ -14,6 +14,15 @@ namespace vocatrek {
 inline constexpr std::string_view kNoContactsMessage =
     "No contacts recorded for this shop yet: press S to record one.";
 
+// HISTORY.CSV a link to nothing (kept on a stick that is not there).
+inline constexpr std::string_view kHistoryLinkToNothingMessage =
+    "HISTORY.CSV is a link to a file that does not exist";
+
+// The first line when twins (shops of one Name and Zip in the state)
+// share the history: "2 shops have this Name and Zip: contacts shown
+// together".
+std::string TwinsLine(int shops);
+
 // A contact's line: the date as MM/DD/YY, two blanks, the method in 10,
 // the note.
 std::string ContactLine(const Contact& contact);
@@ -24,7 +33,8 @@ std::string ContactLine(const Contact& contact);
 std::vector<std::string> ContactLines(const std::vector<Contact>& contacts);
 
 // Pre: the viewer is on the screen (ViewerCommand). With no contact the
-// status row says so (kNoContactsMessage) until the next key.
+// status row says so (kNoContactsMessage) until the next key; with twins
+// the window's first line says their contacts are shown together.
 void ShowShopHistory(ProgramState& ps);
 
 }  // namespace vocatrek

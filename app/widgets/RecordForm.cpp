@@ -19,9 +19,6 @@ constexpr int kNumberAttr = 0x1E;
 
 constexpr int kRecordLineRow = 21;
 constexpr int kRecordLineCol = 30;
-constexpr int kCurrentCol = 38;
-constexpr int kCountCol = 46;
-constexpr std::string_view kRecordLine = " Record      of      ";
 
 struct Label {
     int row;
@@ -53,9 +50,10 @@ WindowGuard OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
 }
 
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
-    FastPrint(tk, kRecordLineRow, kRecordLineCol, kRecordLine, kTitleAttr);
-    FastPrint(tk, kRecordLineRow, kCurrentCol, RecordNumberText(current), kNumberAttr);
-    FastPrint(tk, kRecordLineRow, kCountCol, RecordNumberText(count), kNumberAttr);
+    WriteRecordLine(tk,
+                    {.row = kRecordLineRow, .col = kRecordLineCol, .shift = 1, .labelAttr = kTitleAttr,
+                     .numberAttr = kNumberAttr},
+                    current, count);
 }
 
 void WriteFormLabels(Toolkit& tk) {

@@ -20,17 +20,6 @@ struct PlannedEdit {
     int lines = 0;  // of the history, that take the new key
 };
 
-// Whether a listed shop of the open file other than record `at` holds key.
-bool AnotherShopHolds(FileIo& io, StateFileChannel& channel, std::string_view code, std::int16_t at,
-                      const ShopKey& key) {
-    bool found = false;
-    ForEachRecord(io, channel, [&](std::int16_t n, const RecordBytes& record) {
-        found = n != at && !MarkedDeleted(record) && KeyOf(code, record) == key;
-        return !found;
-    });
-    return found;
-}
-
 PlannedEdit PlanEdit(FileIo& io, const std::string& stateFile, std::int16_t shownAt, const RecordBytes& shown,
                      const JobShopRecord& record) {
     PlannedEdit plan;
@@ -41,7 +30,7 @@ PlannedEdit PlanEdit(FileIo& io, const std::string& stateFile, std::int16_t show
     plan.at = LocateRecordBytes(io, channel, shownAt, shown);
     const std::string code = stateFile.substr(0, 2);
     const ShopKey from = KeyOf(code, shown), to = KeyOf(code, plan.after);
-    if (plan.at && from != to && !AnotherShopHolds(io, channel, code, *plan.at, from)) {
+    if (plan.at && from != to && ShopsHoldingKey(io, channel, code, from, *plan.at) == 0) {
         const HeldHistory held = ReadHeldHistory(io);
         if (held.present && ParseContactHistory(held.bytes).ours)
             HistoryWithNewKeys(held.bytes, {{from, to}}, plan.lines);
@@ -86,6 +75,16 @@ void SaveWithLines(FileIo& io, StateFileLock& lock, const HistoryJob& job) {
 }
 
 }  // namespace
+
+int ShopsHoldingKey(FileIo& io, StateFileChannel& channel, std::string_view code, const ShopKey& key,
+                    std::int16_t except) {
+    int count = 0;
+    ForEachRecord(io, channel, [&](std::int16_t n, const RecordBytes& record) {
+        if (n != except && !MarkedDeleted(record) && KeyOf(code, record) == key) ++count;
+        return true;
+    });
+    return count;
+}
 
 ShopEditSaved SaveShopEdit(FileIo& io, const std::string& stateFile, std::int16_t shownAt, const RecordBytes& shown,
                            const JobShopRecord& record, LockWaiter* waiter) {

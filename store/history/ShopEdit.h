@@ -19,7 +19,9 @@
 #include "store/changes/RecordChanges.h"
 #include "store/files/FileIo.h"
 #include "store/files/StateFileLock.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/JobShopRecord.h"
+#include "store/records/StateFile.h"
 
 namespace vocatrek {
 
@@ -27,6 +29,12 @@ struct ShopEditSaved {
     ChangeResult change;  // Saved, Vanished or GaveUp; count unset
     int linesFollowed = 0;  // history lines given the new key
 };
+
+// How many listed shops of the open state file (code "IL") hold key,
+// record `except` not counted (0: every one). Two or more: twins, whose
+// contacts the history shows together.
+int ShopsHoldingKey(FileIo& io, StateFileChannel& channel, std::string_view code, const ShopKey& key,
+                    std::int16_t except = 0);
 
 // The shop shown as record shownAt, with the bytes shown, becomes record.
 ShopEditSaved SaveShopEdit(FileIo& io, const std::string& stateFile, std::int16_t shownAt, const RecordBytes& shown,

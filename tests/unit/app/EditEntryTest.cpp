@@ -184,6 +184,45 @@ TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewKeyInTheContactHistory) {
     }
 }
 
+// A rename onto another shop's Name and Zip asks as an add does: Back to
+// the Form edits it again, Save Anyway saves the twin.
+TEST_F(EditEntryScreen, ARenameOntoAnotherListedShopAsksFirst) {
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "Save Anyway" : "Back to the Form");
+        testing::ProgramSession t{testing::kAtDesktop};
+        t.ViewRecord({Shop("ALPHA CAD"), Shop("BETA CAD")}, 1);
+        t.machine.Key(kKeyCtrlEnd);
+        t.machine.Type("beta cad");
+        for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+        t.Keys({kKeyUp, kKeyUp, kKeyReturn});  // " Keep Changes"
+        t.machine.recordFrames = true;
+        if (anyway) t.machine.Key(kKeyUp, 1000);  // to "  Save Anyway"
+        t.machine.Key(kKeyReturn, 1000);
+        const std::optional<EntryPoint> end = t.Run(EditEntry);
+        bool asked = false;
+        for (const TextScreen& frame : t.machine.frames)
+            asked = asked || RowText(frame, 25).find("Already listed: AL BETA CAD, SPRINGFIELD") != std::string::npos;
+        EXPECT_TRUE(asked);
+        if (anyway) {
+            EXPECT_EQ(end, EntryPoint::OpenViewer);
+            EXPECT_EQ(NamesIn(t.StateFileBytes()), (std::vector<std::string>{"BETA CAD", "BETA CAD"}));
+        } else {
+            EXPECT_EQ(end, std::nullopt) << "the form again";
+            EXPECT_EQ(NamesIn(t.StateFileBytes()), (std::vector<std::string>{"ALPHA CAD", "BETA CAD"}));
+            EXPECT_EQ(RowText(t.machine.Screen(), 8, 19, 26), "BETA CAD") << "the fields as typed";
+        }
+    }
+    // An edit that keeps its own Name and Zip is not asked about.
+    testing::ProgramSession t{testing::kAtDesktop};
+    t.ViewRecord({Shop("ALPHA CAD"), Shop("BETA CAD")}, 2);
+    t.machine.Key(kKeyReturn);
+    t.machine.Key(kKeyCtrlEnd);
+    t.machine.Type("2 NEW ST");
+    for (int i = 1; i < 12; ++i) t.machine.Key(kKeyReturn);
+    t.Keys({kKeyUp, kKeyUp, kKeyReturn});
+    EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
+}
+
 TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {
     const struct {
         const char* what;

@@ -17,6 +17,7 @@
 #include "store/history/HistoryChanges.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/OtherCopy.h"
+#include "store/history/ShopEdit.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
@@ -240,6 +241,41 @@ TEST(ShopHistory, HListsTheShopsContactsNewestFirstAndNoneIsSaid) {
     none.machine.Type("H");
     EXPECT_EQ(none.RunViewer(), std::nullopt);
     EXPECT_EQ(RowText(none.Screen(), 25, 2, 63), std::string(kNoContactsMessage));
+}
+
+// S in a second copy on a shop the first has renamed since it was shown:
+// found by its bytes under the lock, it is not there, and nothing is
+// recorded under the name it no longer has.
+TEST(RecordContact, AShopRenamedInAnotherWindowIsSaidAndNothingIsRecorded) {
+    ContactSession s;
+    s.machine.Type("S\r\r\r");
+    // The other copy renames ZULU while this one fills the form.
+    s.machine.Key(kKeyReturn);  // "  Save Contact"
+    s.io.onCall = [&, done = false](const testing::IoEvent& e) mutable {
+        if (done || e.call != testing::IoCall::Flock) return;
+        done = true;
+        JobShopRecord renamed = Sent("ZULU WORKS", "      ");
+        PosixFileIo other;
+        ASSERT_EQ(SaveShopEdit(other, "AL.DAT", 1, PackRecord(Sent("ZULU", "      ")), renamed).change.outcome,
+                  ChangeOutcome::Saved);
+    };
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    EXPECT_TRUE(s.History().empty());
+    EXPECT_NE(RowText(s.Screen(), 25).find(kContactChangedElsewhereMessage), std::string::npos) << ScreenDump(s.Screen());
+    EXPECT_EQ(s.LastSentOf("ZULU WORKS"), "  /  /  ");
+}
+
+TEST(ShopHistory, TwinsOfOneNameAndZipAreSaidToShareTheirContacts) {
+    ProgramSession s{testing::kAtDesktop};
+    JobShopRecord twin = Sent("ZULU", "      ");
+    twin[Field::Address] = "99 OTHER ST";
+    s.ChooseState({Sent("ZULU", "      "), twin, Sent("ALPHA", "060126")}, 1);
+    AppendContact(s.io, ContactWith("AL", PackRecord(twin), {2026, 12, 1}, ContactMethod::Phone, "at 99 OTHER ST"));
+    s.machine.Type("H");
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    EXPECT_EQ(RowText(s.machine.Screen(), 5, 9, 63), FitToWidth(TwinsLine(2), 55)) << ScreenDump(s.machine.Screen());
+    EXPECT_EQ(TwinsLine(2), "2 shops have this Name and Zip: contacts shown together");
+    EXPECT_EQ(RowText(s.machine.Screen(), 6, 9, 40), FitToWidth("12/01/26  Phone     at 99 OTHER ST", 32));
 }
 
 TEST(ShopHistory, AHistoryLongerThanTheWindowsListShowsTheNewestAndCountsTheRest) {
