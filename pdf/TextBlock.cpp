@@ -26,8 +26,13 @@ TextSetter::TextSetter(cairo_t* context) : context_(context), layout_(pango_cair
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
+    PangoContext* pango = pango_layout_get_context(layout_);
+    pango_cairo_context_set_font_options(pango, options);
     cairo_font_options_destroy(options);
+    // Glyphs where the font puts them, not rounded to whole points: at
+    // the small sizes of a shrunk label, rounding makes the gaps between
+    // letters uneven enough to read as gaps between words.
+    pango_context_set_round_glyph_positions(pango, FALSE);
     pango_layout_context_changed(layout_);
 
     font_ = pango_font_description_new();

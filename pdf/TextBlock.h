@@ -29,8 +29,8 @@ struct BlockFit {
 enum class BlockPlacement { Top, Middle };
 
 // A pango layout for one cairo context, with the font options that make
-// measuring exact (no hinting of metrics, so a size's width is the
-// normal width scaled).
+// measuring exact (no hinting of metrics, glyph positions not rounded,
+// so a size's width is the normal width scaled).
 class TextSetter {
 public:
     explicit TextSetter(cairo_t* context);
