@@ -50,10 +50,9 @@ public:
         lineHeight_ = Points(logical.height);
     }
 
-    void Space() {
-        if (afterBreak_) return;
-        y_ += lineHeight_;
-    }
+    // A blank line. Space that runs past the foot of the page is not
+    // carried over: the next paragraph starts at the top of the next.
+    void Space() { y_ += lineHeight_; }
 
     void Paragraph(const std::string& text) {
         setter_.SetWrapped(text, kLetterFontSize, paper_.width - 2 * kLetterMargin);
@@ -89,14 +88,12 @@ private:
         pango_cairo_show_layout_line(document_.Context(), line.line);
         y_ += line.height;
         drawn_ = true;
-        afterBreak_ = false;
     }
 
     void NewPage() {
         document_.EndPage();
         y_ = kLetterMargin;
         drawn_ = false;
-        afterBreak_ = true;
     }
 
     PdfDocument& document_;
@@ -104,8 +101,7 @@ private:
     PageSize paper_;
     double y_;
     double lineHeight_ = 0;
-    bool drawn_ = false;       // a line is on this page
-    bool afterBreak_ = false;  // the page was begun by a break: no space at its top
+    bool drawn_ = false;  // a line is on this page
 };
 
 // The filled lines as paragraphs (runs of lines that are not blank, one

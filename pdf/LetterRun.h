@@ -27,7 +27,8 @@ inline constexpr double kLetterFontSize = 11;
 
 // Lines wrap by words at the margins (a word longer than a line breaks
 // between characters); each blank line of the template is a line of
-// space, except where a page break falls on it. A paragraph breaks
+// space, and space that reaches the foot of a page is not carried over
+// to the next. A paragraph breaks
 // across pages only where pdf/PageBreaks.h allows. Refuses, writing
 // nothing, when there is no shop and when DejaVu Sans is missing. The
 // outcome's pages are all the letters' pages.
