@@ -64,6 +64,9 @@ constexpr std::array kSheets = {
                .pitchDown = Inches(2),
                .textMargin = 9,
                .fontSize = 12},
+    // L7160 as its common template has it: a label of 181.4 pt (64 mm)
+    // where the maker gives 63.5 mm, and the corner about a point lower
+    // and to the right; the text margin takes up the difference.
     LabelSheet{.name = "L7160",
                .description = "Avery L7160 address labels, 63.5 x 38.1 mm, 21 a sheet (A4)",
                .paper = kA4,

@@ -29,8 +29,9 @@ struct PdfOutcome {
     std::string message;  // for the person when it failed: a sentence without a full stop
     int pages = 0;        // sheets of labels, envelopes, pages of letters
     int labels = 0;       // labels filled (label runs)
-    // Label runs: labels whose address had to be set smaller than the
-    // sheet's smallest size to fit (they are whole, but small).
+    // Labels (label runs) or envelopes whose text had to be set smaller
+    // than the run's minimum size to fit: whole, but small, and worth
+    // telling the person.
     int belowMinimum = 0;
 
     bool Succeeded() const { return failure == PdfFailure::None; }

@@ -159,13 +159,17 @@ TEST(WriteLabels, ALongNameIsShrunkAndStaysWhole) {
     }
 }
 
-TEST(WriteLabels, TheCharactersOfTheCodePageArePrinted) {
+TEST(WriteLabels, TheCharactersOfTheCodePageArePrintedAndStrayBytesShown) {
     const LabelSheet sheet = *FindLabelSheet("5161");
     const std::vector<MailingAddress> shops = {
-        {"ÉCOLE ╔═╗ αβγ", "Ñandú ±≤≥ ÷√∞", "1 RUE ÇÜ ½¼", "MONTRÉAL", "QC", "H2X", ""}};
+        {"ÉCOLE ╔═╗ αβγ", "Ñandú ±≤≥ ÷√∞", "1 RUE ÇÜ ½¼", "MONTRÉAL", "QC", "H2X", ""},
+        // Bytes that are not UTF-8 print as U+FFFD; the rest is whole.
+        {"R\xE9SUM\xE9 CAD", "", "1 MAIN ST", "CITY", "CA", "90001", ""}};
     const std::vector<PdfPage> pages = ReadPdfWords(Labels({.sheet = sheet, .start = 1}, shops));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(LinesWithin(pages[0], LabelRectangle(sheet, 1)), AddressBlock(shops[0]));
+    EXPECT_EQ(LinesWithin(pages[0], LabelRectangle(sheet, 2)),
+              (std::vector<std::string>{"R\uFFFDSUM\uFFFD CAD", "1 MAIN ST", "CITY, CA 90001"}));
 }
 
 TEST(WriteLabels, RefusalsWriteNothing) {
