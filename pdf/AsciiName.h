@@ -6,7 +6,9 @@
 
 namespace vocatrek {
 
-constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 constexpr bool SameAsciiName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -7,8 +7,10 @@
 
 namespace vocatrek {
 
-PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress> shops, const PdfSink& sink) {
-    if (shops.empty()) return {.failure = PdfFailure::NothingToPrint, .message = "there is no shop to print"};
+PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress> shops,
+                          const PdfSink& sink) {
+    if (shops.empty())
+        return {.failure = PdfFailure::NothingToPrint, .message = "there is no shop to print"};
     if (!FontFamilyInstalled(kFontFamily))
         return {.failure = PdfFailure::MissingFont, .message = std::string(kMissingFontMessage)};
 
@@ -22,10 +24,12 @@ PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress
         for (std::size_t i = 0; i < shops.size() && !document.Failed(); ++i) {
             const BlockFit sender = setter.FitAndDraw(
                 returnLines, envelope.returnAddress,
-                {.normal = envelope.returnFontSize, .minimum = kEnvelopeMinimumSize}, BlockPlacement::Top);
+                {.normal = envelope.returnFontSize, .minimum = kEnvelopeMinimumSize},
+                BlockPlacement::Top);
             const BlockFit delivery = setter.FitAndDraw(
                 AddressBlock(shops[i]), envelope.deliveryAddress,
-                {.normal = envelope.deliveryFontSize, .minimum = kEnvelopeMinimumSize}, BlockPlacement::Top);
+                {.normal = envelope.deliveryFontSize, .minimum = kEnvelopeMinimumSize},
+                BlockPlacement::Top);
             if (sender.belowMinimum || delivery.belowMinimum) ++belowMinimum;
             document.EndPage();
         }

@@ -30,6 +30,7 @@ inline constexpr double kEnvelopeMinimumSize = 7;
 // and when DejaVu Sans is missing. The outcome's pages are the
 // envelopes; belowMinimum counts the pages on which a block was set
 // below the minimum.
-PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress> shops, const PdfSink& sink);
+PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress> shops,
+                          const PdfSink& sink);
 
 }  // namespace vocatrek

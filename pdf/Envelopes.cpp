@@ -42,7 +42,9 @@ constexpr std::array kEnvelopes = {
 
 }  // namespace
 
-std::span<const Envelope> Envelopes() { return kEnvelopes; }
+std::span<const Envelope> Envelopes() {
+    return kEnvelopes;
+}
 
 std::optional<Envelope> FindEnvelope(std::string_view name) {
     if (name.starts_with('#')) name.remove_prefix(1);

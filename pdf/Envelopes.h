@@ -20,7 +20,7 @@ struct Envelope {
     std::string_view name;         // as the person types it: "10", "DL", "C5"
     std::string_view description;  // "US #10, 9 1/2 x 4 1/8 in"
     PageSize size;
-    Rectangle returnAddress;    // the text of each stays inside its box
+    Rectangle returnAddress;  // the text of each stays inside its box
     Rectangle deliveryAddress;
     double returnFontSize = 0;  // the sizes when the text fits; smaller when not
     double deliveryFontSize = 0;

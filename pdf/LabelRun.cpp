@@ -12,19 +12,23 @@ namespace {
 
 std::optional<PdfOutcome> Refusal(const LabelRun& run, std::span<const MailingAddress> shops) {
     const int labels = LabelsPerSheet(run.sheet);
-    if (shops.empty()) return PdfOutcome{.failure = PdfFailure::NothingToPrint, .message = "there is no shop to print"};
+    if (shops.empty())
+        return PdfOutcome{.failure = PdfFailure::NothingToPrint,
+                          .message = "there is no shop to print"};
     if (run.start < 1 || run.start > labels)
         return PdfOutcome{.failure = PdfFailure::BadStart,
-                          .message = "the start label must be 1 to " + std::to_string(labels) + " on a " +
-                                     std::string(run.sheet.name) + " sheet"};
+                          .message = "the start label must be 1 to " + std::to_string(labels) +
+                                     " on a " + std::string(run.sheet.name) + " sheet"};
     if (!FontFamilyInstalled(kFontFamily))
-        return PdfOutcome{.failure = PdfFailure::MissingFont, .message = std::string(kMissingFontMessage)};
+        return PdfOutcome{.failure = PdfFailure::MissingFont,
+                          .message = std::string(kMissingFontMessage)};
     return std::nullopt;
 }
 
 }  // namespace
 
-PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shops, const PdfSink& sink) {
+PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shops,
+                       const PdfSink& sink) {
     if (std::optional<PdfOutcome> refusal = Refusal(run, shops)) return *refusal;
 
     const LabelSheet& sheet = run.sheet;
@@ -35,9 +39,9 @@ PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shop
         int position = run.start;
         for (std::size_t i = 0; i < shops.size() && !document.Failed(); ++i) {
             const Rectangle box = LabelRectangle(sheet, position).Inset(sheet.textMargin);
-            const BlockFit fit = setter.FitAndDraw(AddressBlock(shops[i]), box,
-                                                   {.normal = sheet.fontSize, .minimum = kLabelMinimumSize},
-                                                   BlockPlacement::Middle);
+            const BlockFit fit = setter.FitAndDraw(
+                AddressBlock(shops[i]), box,
+                {.normal = sheet.fontSize, .minimum = kLabelMinimumSize}, BlockPlacement::Middle);
             if (fit.belowMinimum) ++belowMinimum;
             if (++position > LabelsPerSheet(sheet) || i + 1 == shops.size()) {
                 document.EndPage();

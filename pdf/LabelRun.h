@@ -29,6 +29,7 @@ inline constexpr double kLabelMinimumSize = 6;
 // middle of its label's height. Refuses, writing nothing, when there is
 // no shop, when the start is not a label of the sheet, and when DejaVu
 // Sans is missing. The outcome counts the labels and the sheets.
-PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shops, const PdfSink& sink);
+PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shops,
+                       const PdfSink& sink);
 
 }  // namespace vocatrek

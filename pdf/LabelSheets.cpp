@@ -97,7 +97,9 @@ constexpr std::array kSheets = {
 
 }  // namespace
 
-std::span<const LabelSheet> LabelSheets() { return kSheets; }
+std::span<const LabelSheet> LabelSheets() {
+    return kSheets;
+}
 
 std::optional<LabelSheet> FindLabelSheet(std::string_view name) {
     for (const LabelSheet& sheet : kSheets)

@@ -41,7 +41,9 @@ std::optional<LabelSheet> FindLabelSheet(std::string_view name);
 // "5160, 5161, 5162, 5163, L7160, L7163".
 std::string LabelSheetNames();
 
-constexpr int LabelsPerSheet(const LabelSheet& sheet) { return sheet.across * sheet.down; }
+constexpr int LabelsPerSheet(const LabelSheet& sheet) {
+    return sheet.across * sheet.down;
+}
 
 // Pre: 1 <= position <= LabelsPerSheet(sheet). The label's rectangle on
 // its page.

@@ -11,7 +11,9 @@ namespace vocatrek {
 
 namespace {
 
-constexpr double Points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+constexpr double Points(int pangoUnits) {
+    return static_cast<double>(pangoUnits) / PANGO_SCALE;
+}
 
 // A paragraph's lines as pango broke them, in points from the layout's
 // top.
@@ -61,7 +63,8 @@ public:
         while (next < lines.size() && !document_.Failed()) {
             const int remaining = static_cast<int>(lines.size() - next);
             const int keep = LinesOnThisPage(remaining, LinesThatFit(lines, next), Fresh());
-            for (std::size_t i = next; i < next + static_cast<std::size_t>(keep); ++i) Show(lines[i]);
+            for (std::size_t i = next; i < next + static_cast<std::size_t>(keep); ++i)
+                Show(lines[i]);
             next += static_cast<std::size_t>(keep);
             if (next < lines.size()) NewPage();
         }
@@ -84,7 +87,8 @@ private:
     }
 
     void Show(const SetLine& line) {
-        cairo_move_to(document_.Context(), kLetterMargin + line.left, y_ + line.baseline - line.top);
+        cairo_move_to(document_.Context(), kLetterMargin + line.left,
+                      y_ + line.baseline - line.top);
         pango_cairo_show_layout_line(document_.Context(), line.line);
         y_ += line.height;
         drawn_ = true;
@@ -126,8 +130,10 @@ void SetLetter(LetterPages& pages, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> shops, const PdfSink& sink) {
-    if (shops.empty()) return {.failure = PdfFailure::NothingToPrint, .message = "there is no shop to print"};
+PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> shops,
+                        const PdfSink& sink) {
+    if (shops.empty())
+        return {.failure = PdfFailure::NothingToPrint, .message = "there is no shop to print"};
     if (!FontFamilyInstalled(kFontFamily))
         return {.failure = PdfFailure::MissingFont, .message = std::string(kMissingFontMessage)};
 
@@ -136,7 +142,9 @@ PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> sh
         TextSetter setter(document.Context());
         for (std::size_t i = 0; i < shops.size() && !document.Failed(); ++i) {
             LetterPages pages(document, setter, run.paper);
-            SetLetter(pages, FillLetter(run.letter, {.shop = shops[i], .date = run.date, .position = run.position}));
+            SetLetter(pages,
+                      FillLetter(run.letter,
+                                 {.shop = shops[i], .date = run.date, .position = run.position}));
             pages.End();
         }
     }

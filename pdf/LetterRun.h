@@ -17,7 +17,7 @@ namespace vocatrek {
 
 struct LetterRun {
     const LetterTemplate& letter;
-    PageSize paper;  // pdf/PaperSize.h: the person's setting, or SystemPaper()
+    PageSize paper;                    // pdf/PaperSize.h: the person's setting, or SystemPaper()
     std::chrono::year_month_day date;  // {Date}: today, passed in
     std::string position;              // {Position}
 };
@@ -32,6 +32,7 @@ inline constexpr double kLetterFontSize = 11;
 // across pages only where pdf/PageBreaks.h allows. Refuses, writing
 // nothing, when there is no shop and when DejaVu Sans is missing. The
 // outcome's pages are all the letters' pages.
-PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> shops, const PdfSink& sink);
+PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> shops,
+                        const PdfSink& sink);
 
 }  // namespace vocatrek

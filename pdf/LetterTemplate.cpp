@@ -21,10 +21,13 @@ std::optional<LetterField> FieldNamed(std::string_view name) {
 
 // One line's pieces, or the problem on it.
 std::optional<TemplateProblem> ParseLine(std::string_view text, TemplateLine& line) {
-    if (!IsUtf8(text)) return TemplateProblem{.kind = TemplateProblemKind::NotUtf8, .line = line.number, .field = {}};
+    if (!IsUtf8(text))
+        return TemplateProblem{
+            .kind = TemplateProblemKind::NotUtf8, .line = line.number, .field = {}};
     std::string literal;
     const auto flush = [&] {
-        if (!literal.empty()) line.pieces.push_back({.text = std::move(literal), .field = std::nullopt});
+        if (!literal.empty())
+            line.pieces.push_back({.text = std::move(literal), .field = std::nullopt});
         literal.clear();
     };
     for (std::size_t i = 0; i < text.size();) {
@@ -33,7 +36,8 @@ std::optional<TemplateProblem> ParseLine(std::string_view text, TemplateLine& li
         if (c == '{' && !doubled) {
             const std::size_t close = text.find('}', i + 1);
             if (close == std::string_view::npos)
-                return TemplateProblem{.kind = TemplateProblemKind::UnclosedField, .line = line.number, .field = {}};
+                return TemplateProblem{
+                    .kind = TemplateProblemKind::UnclosedField, .line = line.number, .field = {}};
             const std::string_view name = text.substr(i + 1, close - i - 1);
             const std::optional<LetterField> field = FieldNamed(name);
             if (!field)
@@ -62,15 +66,24 @@ std::optional<TemplateProblem> ParseLine(std::string_view text, TemplateLine& li
 std::string FieldValue(LetterField field, const LetterValues& values) {
     const MailingAddress& shop = values.shop;
     switch (field) {
-        case LetterField::Name: return shop.name;
-        case LetterField::Attention: return shop.attention;
-        case LetterField::Address: return shop.address;
-        case LetterField::City: return shop.city;
-        case LetterField::State: return shop.state;
-        case LetterField::Zip: return shop.zip;
-        case LetterField::Phone: return shop.phone;
-        case LetterField::Date: return WrittenDate(values.date);
-        case LetterField::Position: return values.position;
+        case LetterField::Name:
+            return shop.name;
+        case LetterField::Attention:
+            return shop.attention;
+        case LetterField::Address:
+            return shop.address;
+        case LetterField::City:
+            return shop.city;
+        case LetterField::State:
+            return shop.state;
+        case LetterField::Zip:
+            return shop.zip;
+        case LetterField::Phone:
+            return shop.phone;
+        case LetterField::Date:
+            return WrittenDate(values.date);
+        case LetterField::Position:
+            return values.position;
     }
     return {};
 }
@@ -117,8 +130,10 @@ std::string DescribeTemplateProblem(std::string_view fileName, const TemplatePro
         }
         case TemplateProblemKind::UnclosedField:
             return where + ": a { without its } on the line; write {{ for a brace";
-        case TemplateProblemKind::NotUtf8: return where + ": the line is not UTF-8 text";
-        case TemplateProblemKind::Empty: return where + ": the letter has no text";
+        case TemplateProblemKind::NotUtf8:
+            return where + ": the line is not UTF-8 text";
+        case TemplateProblemKind::Empty:
+            return where + ": the letter has no text";
     }
     return where;
 }
@@ -126,8 +141,9 @@ std::string DescribeTemplateProblem(std::string_view fileName, const TemplatePro
 std::string WrittenDate(std::chrono::year_month_day date) {
     if (!date.ok()) return {};
     const unsigned month = static_cast<unsigned>(date.month());
-    return std::string(kMonthNames[month - 1]) + " " + std::to_string(static_cast<unsigned>(date.day())) +
-           ", " + std::to_string(static_cast<int>(date.year()));
+    return std::string(kMonthNames[month - 1]) + " " +
+           std::to_string(static_cast<unsigned>(date.day())) + ", " +
+           std::to_string(static_cast<int>(date.year()));
 }
 
 std::vector<std::string> FillLetter(const LetterTemplate& letter, const LetterValues& values) {

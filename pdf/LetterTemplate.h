@@ -43,7 +43,7 @@ struct TemplatePiece {
 };
 
 struct TemplateLine {
-    int number = 0;  // from 1, as an editor counts lines
+    int number = 0;                     // from 1, as an editor counts lines
     std::vector<TemplatePiece> pieces;  // none on a blank line
 };
 

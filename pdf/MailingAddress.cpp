@@ -6,7 +6,9 @@ namespace vocatrek {
 
 namespace {
 
-std::string Part(const std::string& field) { return std::string(TrimSpaces(DrawableText(field))); }
+std::string Part(const std::string& field) {
+    return std::string(TrimSpaces(DrawableText(field)));
+}
 
 }  // namespace
 

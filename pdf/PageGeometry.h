@@ -5,8 +5,12 @@
 
 namespace vocatrek {
 
-constexpr double Inches(double inches) { return inches * 72.0; }
-constexpr double Millimetres(double mm) { return mm * 72.0 / 25.4; }
+constexpr double Inches(double inches) {
+    return inches * 72.0;
+}
+constexpr double Millimetres(double mm) {
+    return mm * 72.0 / 25.4;
+}
 
 struct PageSize {
     double width = 0;

@@ -7,7 +7,8 @@
 namespace vocatrek {
 
 PdfDocument::PdfDocument(const PdfSink& sink, PageSize size, std::string_view title) : sink_(sink) {
-    surface_ = cairo_pdf_surface_create_for_stream(&PdfDocument::Write, this, size.width, size.height);
+    surface_ =
+        cairo_pdf_surface_create_for_stream(&PdfDocument::Write, this, size.width, size.height);
     // PDF 1.5 for the compressed object streams; every reader of the last
     // fifteen years takes it.
     cairo_pdf_surface_restrict_to_version(surface_, CAIRO_PDF_VERSION_1_5);
@@ -17,7 +18,9 @@ PdfDocument::PdfDocument(const PdfSink& sink, PageSize size, std::string_view ti
     context_ = cairo_create(surface_);
 }
 
-PdfDocument::~PdfDocument() { Release(); }
+PdfDocument::~PdfDocument() {
+    Release();
+}
 
 void PdfDocument::Release() {
     if (context_ != nullptr) cairo_destroy(context_);
@@ -65,7 +68,8 @@ PdfOutcome PdfDocument::Finish() {
         outcome.message = "the PDF could not be written out";
     } else if (status != CAIRO_STATUS_SUCCESS) {
         outcome.failure = PdfFailure::Cairo;
-        outcome.message = std::string("cairo could not make the PDF: ") + cairo_status_to_string(status);
+        outcome.message =
+            std::string("cairo could not make the PDF: ") + cairo_status_to_string(status);
     }
     return outcome;
 }

@@ -18,11 +18,14 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-constexpr double Points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+constexpr double Points(int pangoUnits) {
+    return static_cast<double>(pangoUnits) / PANGO_SCALE;
+}
 
 }  // namespace
 
-TextSetter::TextSetter(cairo_t* context) : context_(context), layout_(pango_cairo_create_layout(context)) {
+TextSetter::TextSetter(cairo_t* context)
+    : context_(context), layout_(pango_cairo_create_layout(context)) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -98,13 +101,14 @@ void TextSetter::Draw(const std::vector<std::string>& lines, double size, Rectan
     SetLines(lines, size);
     const Rectangle extents = Extents();
     double top = box.top;
-    if (placement == BlockPlacement::Middle) top += std::max(0.0, (box.height - extents.height) / 2);
+    if (placement == BlockPlacement::Middle)
+        top += std::max(0.0, (box.height - extents.height) / 2);
     cairo_move_to(context_, box.left - extents.left, top - extents.top);
     pango_cairo_show_layout(context_, layout_);
 }
 
-BlockFit TextSetter::FitAndDraw(const std::vector<std::string>& lines, Rectangle box, SizeLimits limits,
-                                BlockPlacement placement) {
+BlockFit TextSetter::FitAndDraw(const std::vector<std::string>& lines, Rectangle box,
+                                SizeLimits limits, BlockPlacement placement) {
     const BlockFit fit = Fit(lines, {box.width, box.height}, limits);
     Draw(lines, fit.size, box, placement);
     return fit;

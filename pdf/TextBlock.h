@@ -49,7 +49,8 @@ public:
     // Draws lines at size, left aligned in box: at its top or in its
     // middle. What is painted (every glyph's ink as well as the lines'
     // height) stays inside box when Fit gave size for it.
-    void Draw(const std::vector<std::string>& lines, double size, Rectangle box, BlockPlacement placement);
+    void Draw(const std::vector<std::string>& lines, double size, Rectangle box,
+              BlockPlacement placement);
 
     // Fits and draws in one.
     BlockFit FitAndDraw(const std::vector<std::string>& lines, Rectangle box, SizeLimits limits,

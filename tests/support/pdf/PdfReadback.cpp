@@ -22,8 +22,8 @@ constexpr std::chrono::seconds kToolLimit{30};
 std::string RunTool(const std::vector<std::string>& argv) {
     const ChildRun run = RunChild(argv, EnvironmentWith(environ, {}), "", kToolLimit);
     if (!run.Succeeded()) {
-        ADD_FAILURE() << argv[0] << " failed (started " << run.started << ", timed out " << run.timedOut
-                      << ", status " << run.exitStatus << ")";
+        ADD_FAILURE() << argv[0] << " failed (started " << run.started << ", timed out "
+                      << run.timedOut << ", status " << run.exitStatus << ")";
         return {};
     }
     return run.output;
@@ -32,7 +32,8 @@ std::string RunTool(const std::vector<std::string>& argv) {
 // pdftotext writes a word's text as XHTML.
 std::string Unescaped(std::string text) {
     static const std::pair<std::string_view, std::string_view> kEntities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+        {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+        {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, character] : kEntities) {
         for (std::size_t at = text.find(entity); at != std::string::npos;
              at = text.find(entity, at + character.size()))
@@ -52,7 +53,8 @@ PdfSink SinkInto(std::string& bytes) {
 
 PdfFile::PdfFile(std::string_view bytes) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vocatrek-pdf-XXXXXX.pdf";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vocatrek-pdf-XXXXXX.pdf";
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0) {
         ADD_FAILURE() << "cannot make " << pattern;
@@ -87,10 +89,14 @@ PdfInfo ReadPdfInfo(std::string_view pdf) {
     const std::regex size(R"(^Page\s+\d+ size:\s+([0-9.]+) x ([0-9.]+) pts)");
     std::smatch m;
     for (std::string line; std::getline(lines, line);) {
-        if (std::regex_search(line, m, pages)) info.pages = std::stoi(m[1]);
-        else if (std::regex_search(line, m, title)) info.title = m[1];
-        else if (std::regex_search(line, m, creator)) info.creator = m[1];
-        else if (std::regex_search(line, m, size)) info.pageSizes.push_back({std::stod(m[1]), std::stod(m[2])});
+        if (std::regex_search(line, m, pages))
+            info.pages = std::stoi(m[1]);
+        else if (std::regex_search(line, m, title))
+            info.title = m[1];
+        else if (std::regex_search(line, m, creator))
+            info.creator = m[1];
+        else if (std::regex_search(line, m, size))
+            info.pageSizes.push_back({std::stod(m[1]), std::stod(m[2])});
     }
     return info;
 }
@@ -149,18 +155,21 @@ std::vector<std::string> LinesWithin(const PdfPage& page, Rectangle area) {
     for (const PdfWord& w : page.words) {
         const double x = w.box.left + w.box.width / 2;
         const double y = w.box.top + w.box.height / 2;
-        if (x >= area.left && x <= area.Right() && y >= area.top && y <= area.Bottom()) words.push_back(w);
+        if (x >= area.left && x <= area.Right() && y >= area.top && y <= area.Bottom())
+            words.push_back(w);
     }
     std::stable_sort(words.begin(), words.end(),
                      [](const PdfWord& a, const PdfWord& b) { return a.box.top < b.box.top; });
     std::vector<std::vector<PdfWord>> rows;
     for (const PdfWord& w : words) {
-        if (rows.empty() || w.box.top - rows.back().front().box.top > w.box.height / 4) rows.emplace_back();
+        if (rows.empty() || w.box.top - rows.back().front().box.top > w.box.height / 4)
+            rows.emplace_back();
         rows.back().push_back(w);
     }
     std::vector<std::string> lines;
     for (std::vector<PdfWord>& row : rows) {
-        std::sort(row.begin(), row.end(), [](const PdfWord& a, const PdfWord& b) { return a.box.left < b.box.left; });
+        std::sort(row.begin(), row.end(),
+                  [](const PdfWord& a, const PdfWord& b) { return a.box.left < b.box.left; });
         std::string line;
         for (const PdfWord& w : row) line += (line.empty() ? "" : " ") + w.text;
         lines.push_back(line);

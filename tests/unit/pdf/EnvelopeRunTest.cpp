@@ -1,9 +1,8 @@
-#include "pdf/EnvelopeRun.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "pdf/EnvelopeRun.h"
 #include "tests/support/pdf/PdfReadback.h"
 
 namespace vocatrek {
@@ -47,17 +46,20 @@ TEST(WriteEnvelopes, OnePageAShopOfTheEnvelopesSizeWithBothBlocksInTheirPlaces) 
         ASSERT_EQ(pages.size(), 3u);
         for (std::size_t i = 0; i < pages.size(); ++i) {
             EXPECT_EQ(LinesWithin(pages[i], envelope.returnAddress), kSender) << i;
-            EXPECT_EQ(LinesWithin(pages[i], envelope.deliveryAddress), AddressBlock(kShops[i])) << i;
+            EXPECT_EQ(LinesWithin(pages[i], envelope.deliveryAddress), AddressBlock(kShops[i]))
+                << i;
             // Nothing anywhere else, and every word wholly in its box.
             for (const PdfWord& word : pages[i].words)
-                EXPECT_TRUE(Inside(word.box, envelope.returnAddress) || Inside(word.box, envelope.deliveryAddress))
+                EXPECT_TRUE(Inside(word.box, envelope.returnAddress) ||
+                            Inside(word.box, envelope.deliveryAddress))
                     << word.text;
         }
         // The delivery block begins at the top left of its box: the
         // middle of the envelope.
         const Rectangle to = envelope.deliveryAddress;
         const std::vector<PdfWord>& words = pages[0].words;
-        const auto first = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "ACME"; });
+        const auto first = std::find_if(words.begin(), words.end(),
+                                        [](const PdfWord& w) { return w.text == "ACME"; });
         ASSERT_NE(first, words.end());
         EXPECT_NEAR(first->box.left, to.left, 0.5);
         EXPECT_NEAR(first->box.top, to.top, 1.0);
@@ -71,22 +73,24 @@ TEST(WriteEnvelopes, LongLinesAreShrunkIntoTheirBoxesAndNoReturnAddressLeavesItE
     const Lines sender = {"Jane Q. Doe-Applicant, Certified Mechanical Drafter", "12 Oak St"};
     for (const Lines& back : {sender, Lines{}}) {
         std::string pdf;
-        const PdfOutcome outcome = WriteEnvelopes({.envelope = envelope, .returnAddress = back}, shops, SinkInto(pdf));
+        const PdfOutcome outcome =
+            WriteEnvelopes({.envelope = envelope, .returnAddress = back}, shops, SinkInto(pdf));
         ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
         const std::vector<PdfPage> pages = ReadPdfWords(pdf);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(LinesWithin(pages[0], envelope.returnAddress), back);
         EXPECT_EQ(LinesWithin(pages[0], envelope.deliveryAddress), AddressBlock(shops[0]));
         for (const PdfWord& word : pages[0].words)
-            EXPECT_TRUE(Inside(word.box, envelope.returnAddress) || Inside(word.box, envelope.deliveryAddress))
+            EXPECT_TRUE(Inside(word.box, envelope.returnAddress) ||
+                        Inside(word.box, envelope.deliveryAddress))
                 << word.text;
     }
 }
 
 TEST(WriteEnvelopes, NoShopWritesNothing) {
     std::string pdf;
-    const PdfOutcome outcome =
-        WriteEnvelopes({.envelope = *FindEnvelope("10"), .returnAddress = kSender}, {}, SinkInto(pdf));
+    const PdfOutcome outcome = WriteEnvelopes(
+        {.envelope = *FindEnvelope("10"), .returnAddress = kSender}, {}, SinkInto(pdf));
     EXPECT_EQ(outcome.failure, PdfFailure::NothingToPrint);
     EXPECT_TRUE(pdf.empty());
 }

@@ -1,8 +1,8 @@
-#include "pdf/Envelopes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "pdf/Envelopes.h"
 
 namespace vocatrek {
 namespace {
@@ -55,7 +55,8 @@ TEST(Envelopes, FoundByNameInAnyCaseAndNothingForAnUnknownOne) {
     EXPECT_EQ(FindEnvelope("#10")->name, "10");
     EXPECT_EQ(FindEnvelope("dl")->name, "DL");
     EXPECT_EQ(FindEnvelope("c5")->name, "C5");
-    for (const std::string_view unknown : {"", "#", "9", "C4", "##10", "DL "}) EXPECT_FALSE(FindEnvelope(unknown)) << unknown;
+    for (const std::string_view unknown : {"", "#", "9", "C4", "##10", "DL "})
+        EXPECT_FALSE(FindEnvelope(unknown)) << unknown;
     EXPECT_EQ(EnvelopeNames(), "10, DL, C5");
 }
 
@@ -66,7 +67,8 @@ TEST(ReturnAddressLines, TheSettingsLineBreaksAndBlankLinesDropped) {
         Lines expected;
     };
     const Case cases[] = {
-        {R"(Jane Doe\n12 Oak St\nSpringfield, IL 62701)", {"Jane Doe", "12 Oak St", "Springfield, IL 62701"}},
+        {R"(Jane Doe\n12 Oak St\nSpringfield, IL 62701)",
+         {"Jane Doe", "12 Oak St", "Springfield, IL 62701"}},
         {"Jane Doe\n12 Oak St\r\nSpringfield", {"Jane Doe", "12 Oak St", "Springfield"}},
         {R"(  Jane Doe  \n\n  \n12 Oak St\n)", {"Jane Doe", "12 Oak St"}},
         // A backslash that starts no line break stays.

@@ -1,10 +1,9 @@
-#include "pdf/LabelRun.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "pdf/LabelRun.h"
 #include "tests/support/pdf/PdfReadback.h"
 
 namespace vocatrek {
@@ -34,7 +33,8 @@ std::vector<MailingAddress> Shops(int count) {
     return shops;
 }
 
-std::string Labels(const LabelRun& run, const std::vector<MailingAddress>& shops, PdfOutcome* outcome = nullptr) {
+std::string Labels(const LabelRun& run, const std::vector<MailingAddress>& shops,
+                   PdfOutcome* outcome = nullptr) {
     std::string pdf;
     const PdfOutcome result = WriteLabels(run, shops, SinkInto(pdf));
     EXPECT_TRUE(result.Succeeded()) << result.message;
@@ -51,17 +51,21 @@ void ExpectEachShopInItsLabel(const LabelSheet& sheet, const std::vector<PdfPage
         for (const PdfWord& word : pages[p].words) {
             bool inOne = false;
             for (int position = 1; position <= LabelsPerSheet(sheet); ++position)
-                inOne = inOne || Inside(word.box, LabelRectangle(sheet, position).Inset(sheet.textMargin), 0.5);
-            EXPECT_TRUE(inOne) << "page " << p + 1 << ": " << word.text << " at " << word.box.left << ","
-                               << word.box.top;
+                inOne =
+                    inOne ||
+                    Inside(word.box, LabelRectangle(sheet, position).Inset(sheet.textMargin), 0.5);
+            EXPECT_TRUE(inOne) << "page " << p + 1 << ": " << word.text << " at " << word.box.left
+                               << "," << word.box.top;
         }
     }
     std::size_t shop = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         for (int position = p == 0 ? start : 1; position <= LabelsPerSheet(sheet); ++position) {
-            const std::vector<std::string> lines = LinesWithin(pages[p], LabelRectangle(sheet, position));
+            const std::vector<std::string> lines =
+                LinesWithin(pages[p], LabelRectangle(sheet, position));
             if (shop < shops.size())
-                EXPECT_EQ(lines, AddressBlock(shops[shop])) << "page " << p + 1 << " label " << position;
+                EXPECT_EQ(lines, AddressBlock(shops[shop]))
+                    << "page " << p + 1 << " label " << position;
             else
                 EXPECT_TRUE(lines.empty()) << "page " << p + 1 << " label " << position;
             ++shop;
@@ -77,7 +81,8 @@ TEST(WriteLabels, EverySheetPutsEachShopInsideItsLabel) {
         const int count = LabelsPerSheet(sheet) + LabelsPerSheet(sheet) / 2;
         const std::vector<MailingAddress> shops = Shops(count);
         PdfOutcome outcome;
-        const std::vector<PdfPage> pages = ReadPdfWords(Labels({.sheet = sheet, .start = 1}, shops, &outcome));
+        const std::vector<PdfPage> pages =
+            ReadPdfWords(Labels({.sheet = sheet, .start = 1}, shops, &outcome));
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_EQ(outcome.pages, 2);
         EXPECT_EQ(outcome.labels, count);
@@ -97,12 +102,15 @@ TEST(WriteLabels, TheStartLabelTakesTheFirstShopAndTheNextSheetStartsAtOne) {
         int shops;
         int sheets;
     };
-    const Case cases[] = {{1, 30, 1}, {2, 29, 1}, {2, 30, 2}, {30, 1, 1}, {30, 2, 2}, {17, 40, 2}, {5, 60, 3}};
+    const Case cases[] = {{1, 30, 1}, {2, 29, 1},  {2, 30, 2}, {30, 1, 1},
+                          {30, 2, 2}, {17, 40, 2}, {5, 60, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("start " + std::to_string(c.start) + ", " + std::to_string(c.shops) + " shops");
+        SCOPED_TRACE("start " + std::to_string(c.start) + ", " + std::to_string(c.shops) +
+                     " shops");
         const std::vector<MailingAddress> shops = Shops(c.shops);
         PdfOutcome outcome;
-        const std::vector<PdfPage> pages = ReadPdfWords(Labels({.sheet = sheet, .start = c.start}, shops, &outcome));
+        const std::vector<PdfPage> pages =
+            ReadPdfWords(Labels({.sheet = sheet, .start = c.start}, shops, &outcome));
         ASSERT_EQ(static_cast<int>(pages.size()), c.sheets);
         EXPECT_EQ(outcome.pages, c.sheets);
         ExpectEachShopInItsLabel(sheet, pages, shops, c.start);
@@ -119,10 +127,12 @@ TEST(WriteLabels, TheBlockReadsInPostalOrderFromTheTopDown) {
     const std::vector<PdfPage> pages = ReadPdfWords(Labels({.sheet = sheet, .start = 1}, shops));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(LinesWithin(pages[0], LabelRectangle(sheet, 1)),
-              (std::vector<std::string>{"ACME CAD", "ATTN: Engineering Mgr", "12 MAIN ST", "LOS ANGELES, CA 90001"}));
+              (std::vector<std::string>{"ACME CAD", "ATTN: Engineering Mgr", "12 MAIN ST",
+                                        "LOS ANGELES, CA 90001"}));
     // Left aligned at the text margin; the phone is not on a label.
     for (const PdfWord& word : pages[0].words) EXPECT_NE(word.text, "555-1212");
-    EXPECT_NEAR(pages[0].words.front().box.left, LabelRectangle(sheet, 1).left + sheet.textMargin, 0.5);
+    EXPECT_NEAR(pages[0].words.front().box.left, LabelRectangle(sheet, 1).left + sheet.textMargin,
+                0.5);
 }
 
 // A name too long for the label makes the whole block smaller, never
@@ -133,10 +143,12 @@ TEST(WriteLabels, ALongNameIsShrunkAndStaysWhole) {
         const LabelSheet sheet = *FindLabelSheet(name);
         SCOPED_TRACE(std::string(name));
         std::vector<MailingAddress> shops = Shops(3);
-        shops[1].name = "INTERNATIONAL AEROSPACE ENGINEERING DESIGN AND DRAFTING CONSULTANTS OF NORTH AMERICA";
+        shops[1].name =
+            "INTERNATIONAL AEROSPACE ENGINEERING DESIGN AND DRAFTING CONSULTANTS OF NORTH AMERICA";
         shops[1].attention = "Engineering Placement Manager and Recruiting Coordinator";
         PdfOutcome outcome;
-        const std::vector<PdfPage> pages = ReadPdfWords(Labels({.sheet = sheet, .start = 1}, shops, &outcome));
+        const std::vector<PdfPage> pages =
+            ReadPdfWords(Labels({.sheet = sheet, .start = 1}, shops, &outcome));
         ASSERT_EQ(pages.size(), 1u);
         ExpectEachShopInItsLabel(sheet, pages, shops, 1);
         EXPECT_EQ(outcome.belowMinimum, 1);
@@ -188,7 +200,8 @@ TEST(WriteLabels, RefusalsWriteNothing) {
     };
     for (const Case& c : cases) {
         std::string pdf;
-        const PdfOutcome outcome = WriteLabels({.sheet = sheet, .start = c.start}, Shops(c.shops), SinkInto(pdf));
+        const PdfOutcome outcome =
+            WriteLabels({.sheet = sheet, .start = c.start}, Shops(c.shops), SinkInto(pdf));
         EXPECT_EQ(outcome.failure, c.failure) << c.start;
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_TRUE(pdf.empty());
@@ -216,9 +229,10 @@ TEST(WriteLabels, ASinkThatFailsEndsTheRun) {
         // Once refused, the sink is not asked again.
         EXPECT_EQ(refusals, 1) << refuseAfter;
     }
-    EXPECT_THROW(WriteLabels({.sheet = sheet, .start = 1}, Shops(3),
-                             [](std::string_view) -> bool { throw std::runtime_error("disk gone"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        WriteLabels({.sheet = sheet, .start = 1}, Shops(3),
+                    [](std::string_view) -> bool { throw std::runtime_error("disk gone"); }),
+        std::runtime_error);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "pdf/LabelSheets.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "pdf/LabelSheets.h"
 
 namespace vocatrek {
 namespace {
@@ -90,7 +90,8 @@ TEST(LabelSheets, FoundByNameInAnyCaseAndNothingForAnUnknownOne) {
     EXPECT_EQ(FindLabelSheet("l7160")->name, "L7160");
     EXPECT_EQ(FindLabelSheet("L7163")->name, "L7163");
     EXPECT_EQ(FindLabelSheet("5162")->name, "5162");
-    for (const std::string_view unknown : {"", "516", "51600", "avery5160", " 5160", "L716O", "7160"})
+    for (const std::string_view unknown :
+         {"", "516", "51600", "avery5160", " 5160", "L716O", "7160"})
         EXPECT_FALSE(FindLabelSheet(unknown)) << unknown;
     EXPECT_EQ(LabelSheetNames(), "5160, 5161, 5162, 5163, L7160, L7163");
 }

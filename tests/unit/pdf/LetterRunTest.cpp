@@ -1,10 +1,9 @@
-#include "pdf/LetterRun.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "pdf/LetterRun.h"
 #include "tests/support/pdf/PdfReadback.h"
 
 namespace vocatrek {
@@ -37,8 +36,10 @@ constexpr std::string_view kLetter =
     "\n"
     "Dear Hiring Manager,\n"
     "\n"
-    "I am writing to apply for the {Position} position with {Name}. I have ten years of experience in "
-    "mechanical drafting, tooling design and checking, and I would welcome the chance to talk with you "
+    "I am writing to apply for the {Position} position with {Name}. I have ten years of experience "
+    "in "
+    "mechanical drafting, tooling design and checking, and I would welcome the chance to talk with "
+    "you "
     "at {Phone} or in person.\n"
     "\n"
     "Sincerely,\n"
@@ -51,17 +52,21 @@ std::string Letters(std::string_view text, PageSize paper, const std::vector<Mai
     const TemplateParse parse = ParseLetterTemplate(text);
     EXPECT_FALSE(parse.problem);
     std::string pdf;
-    const PdfOutcome result =
-        WriteLetters({.letter = parse.letter, .paper = paper, .date = kDay, .position = "CAD Designer"}, shops,
-                     SinkInto(pdf));
+    const PdfOutcome result = WriteLetters(
+        {.letter = parse.letter, .paper = paper, .date = kDay, .position = "CAD Designer"}, shops,
+        SinkInto(pdf));
     EXPECT_TRUE(result.Succeeded()) << result.message;
     if (outcome != nullptr) *outcome = result;
     return pdf;
 }
 
-Rectangle TextArea(PageSize paper) { return Rectangle{0, 0, paper.width, paper.height}.Inset(kLetterMargin); }
+Rectangle TextArea(PageSize paper) {
+    return Rectangle{0, 0, paper.width, paper.height}.Inset(kLetterMargin);
+}
 
-Rectangle WholePage(PageSize paper) { return {0, 0, paper.width, paper.height}; }
+Rectangle WholePage(PageSize paper) {
+    return {0, 0, paper.width, paper.height};
+}
 
 TEST(WriteLetters, EachShopsFieldsFilledOnAPageOfItsOwn) {
     for (const PageSize paper : {kUsLetter, kA4}) {
@@ -99,7 +104,9 @@ TEST(WriteLetters, EachShopsFieldsFilledOnAPageOfItsOwn) {
             }
             EXPECT_EQ(all.find('{'), std::string::npos) << all;
             EXPECT_EQ(all.find('}'), std::string::npos) << all;
-            EXPECT_NE(all.find("CAD Designer position with " + kShops[p].name + "."), std::string::npos) << all;
+            EXPECT_NE(all.find("CAD Designer position with " + kShops[p].name + "."),
+                      std::string::npos)
+                << all;
             EXPECT_NE(all.find(kShops[p].phone), std::string::npos) << all;
         }
     }
@@ -144,7 +151,8 @@ TEST(WriteLetters, AParagraphNeverLeavesALoneLineAcrossAPageBreak) {
     for (int p = 1; p <= kParagraphs; ++p) {
         const int words = 8 + (p * 37) % 70;
         wordsOf[p] = words;
-        for (int w = 1; w <= words; ++w) text += "p" + std::to_string(p) + "w" + std::to_string(w) + " ";
+        for (int w = 1; w <= words; ++w)
+            text += "p" + std::to_string(p) + "w" + std::to_string(w) + " ";
         text += "\n\n";
     }
     PdfOutcome outcome;
@@ -158,8 +166,8 @@ TEST(WriteLetters, AParagraphNeverLeavesALoneLineAcrossAPageBreak) {
 
     int splits = 0;
     for (std::size_t shop = 0; shop < 2; ++shop) {
-        std::map<int, std::string> seen;                    // paragraph: its words read back
-        std::map<int, std::vector<int>> linesOnPages;       // paragraph: lines on each page it is on
+        std::map<int, std::string> seen;               // paragraph: its words read back
+        std::map<int, std::vector<int>> linesOnPages;  // paragraph: lines on each page it is on
         for (std::size_t p = shop * perShop; p < (shop + 1) * perShop; ++p) {
             std::map<int, int> linesHere;
             for (const std::string& line : LinesWithin(pages[p], WholePage(kUsLetter))) {
@@ -168,8 +176,10 @@ TEST(WriteLetters, AParagraphNeverLeavesALoneLineAcrossAPageBreak) {
                 ++linesHere[paragraph];
                 seen[paragraph] += line + " ";
             }
-            for (const auto& [paragraph, count] : linesHere) linesOnPages[paragraph].push_back(count);
-            for (const PdfWord& word : pages[p].words) EXPECT_TRUE(Inside(word.box, TextArea(kUsLetter))) << word.text;
+            for (const auto& [paragraph, count] : linesHere)
+                linesOnPages[paragraph].push_back(count);
+            for (const PdfWord& word : pages[p].words)
+                EXPECT_TRUE(Inside(word.box, TextArea(kUsLetter))) << word.text;
             // A continued page starts at the top margin: no blank line there.
             if (p != shop * perShop) {
                 EXPECT_NEAR(pages[p].words.front().box.top, kLetterMargin, 1.0) << p;
@@ -193,8 +203,8 @@ TEST(WriteLetters, AParagraphNeverLeavesALoneLineAcrossAPageBreak) {
 TEST(WriteLetters, NoShopWritesNothing) {
     const TemplateParse parse = ParseLetterTemplate(kLetter);
     std::string pdf;
-    const PdfOutcome outcome =
-        WriteLetters({.letter = parse.letter, .paper = kA4, .date = kDay, .position = ""}, {}, SinkInto(pdf));
+    const PdfOutcome outcome = WriteLetters(
+        {.letter = parse.letter, .paper = kA4, .date = kDay, .position = ""}, {}, SinkInto(pdf));
     EXPECT_EQ(outcome.failure, PdfFailure::NothingToPrint);
     EXPECT_TRUE(pdf.empty());
 }

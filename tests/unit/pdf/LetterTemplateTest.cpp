@@ -1,8 +1,8 @@
-#include "pdf/LetterTemplate.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "pdf/LetterTemplate.h"
 
 namespace vocatrek {
 namespace {
@@ -10,19 +10,23 @@ namespace {
 using namespace std::chrono;
 using Lines = std::vector<std::string>;
 
-const MailingAddress kShop{"ACME CAD", "Engineering Mgr", "12 MAIN ST", "LOS ANGELES", "CA", "90001", "213-555-1212"};
+const MailingAddress kShop{"ACME CAD", "Engineering Mgr", "12 MAIN ST",  "LOS ANGELES",
+                           "CA",       "90001",           "213-555-1212"};
 constexpr year_month_day kDay{year{2027}, January, day{4}};
 
-Lines Filled(std::string_view text, const MailingAddress& shop = kShop, std::string position = "CAD Designer") {
+Lines Filled(std::string_view text, const MailingAddress& shop = kShop,
+             std::string position = "CAD Designer") {
     const TemplateParse parse = ParseLetterTemplate(text);
     EXPECT_FALSE(parse.problem) << text;
     return FillLetter(parse.letter, {.shop = shop, .date = kDay, .position = std::move(position)});
 }
 
 TEST(LetterTemplate, EveryFieldIsFilled) {
-    EXPECT_EQ(Filled("{Date}\n{Name}\n{Attention}\n{Address}\n{City}, {State} {Zip}\n{Phone}\n{Position}\n"),
-              (Lines{"January 4, 2027", "ACME CAD", "Engineering Mgr", "12 MAIN ST", "LOS ANGELES, CA 90001",
-                     "213-555-1212", "CAD Designer"}));
+    EXPECT_EQ(
+        Filled(
+            "{Date}\n{Name}\n{Attention}\n{Address}\n{City}, {State} {Zip}\n{Phone}\n{Position}\n"),
+        (Lines{"January 4, 2027", "ACME CAD", "Engineering Mgr", "12 MAIN ST",
+               "LOS ANGELES, CA 90001", "213-555-1212", "CAD Designer"}));
     // In any case, several on a line, beside text.
     EXPECT_EQ(Filled("Re: the {position} opening at {NAME} ({zip})"),
               (Lines{"Re: the CAD Designer opening at ACME CAD (90001)"}));
@@ -34,7 +38,8 @@ TEST(LetterTemplate, BracesDoubledAreBracesAndALoneClosingOneIsItself) {
 }
 
 TEST(LetterTemplate, LinesBlankLinesAndLineEnds) {
-    EXPECT_EQ(Filled("Dear Sir,\n\nFirst.\n\n\nSecond.\n"), (Lines{"Dear Sir,", "", "First.", "", "", "Second."}));
+    EXPECT_EQ(Filled("Dear Sir,\n\nFirst.\n\n\nSecond.\n"),
+              (Lines{"Dear Sir,", "", "First.", "", "", "Second."}));
     EXPECT_EQ(Filled("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(Filled("\xEF\xBB\xBF{Name}"), (Lines{"ACME CAD"}));
     EXPECT_EQ(Filled("a\n  \t \nb"), (Lines{"a", "", "b"}));
@@ -48,7 +53,8 @@ TEST(LetterTemplate, ALineOfEmptyFieldsDisappears) {
     MailingAddress shop = kShop;
     shop.attention = "   ";
     shop.phone = "";
-    EXPECT_EQ(Filled("{Name}\nATTN: {Attention}\n{Address}\nPhone: {Phone} / {Attention}\nDear {Attention}{Name},\nEnd",
+    EXPECT_EQ(Filled("{Name}\nATTN: {Attention}\n{Address}\nPhone: {Phone} / {Attention}\nDear "
+                     "{Attention}{Name},\nEnd",
                      shop, ""),
               (Lines{"ACME CAD", "12 MAIN ST", "Dear ACME CAD,", "End"}));
     EXPECT_EQ(Filled("for the {Position} position\nPosition:\n", kShop, ""), (Lines{"Position:"}));
@@ -69,14 +75,16 @@ TEST(LetterTemplate, ProblemsNameTheirLine) {
     };
     const Case cases[] = {
         {"Dear {Name},\n\n{Title}\n", TemplateProblemKind::UnknownField, 3,
-         "letter.txt:3: unknown field {Title}; the fields are {Name}, {Attention}, {Address}, {City}, {State}, "
+         "letter.txt:3: unknown field {Title}; the fields are {Name}, {Attention}, {Address}, "
+         "{City}, {State}, "
          "{Zip}, {Phone}, {Date}, {Position}"},
         {"{ Name }", TemplateProblemKind::UnknownField, 1, ""},
         {"a\n{}", TemplateProblemKind::UnknownField, 2, ""},
         {"a\r\nb\r\n{Name\r\n}", TemplateProblemKind::UnclosedField, 3,
          "letter.txt:3: a { without its } on the line; write {{ for a brace"},
         {"{{{Name", TemplateProblemKind::UnclosedField, 1, ""},
-        {"ok\nR\xE9sum\xE9\n", TemplateProblemKind::NotUtf8, 2, "letter.txt:2: the line is not UTF-8 text"},
+        {"ok\nR\xE9sum\xE9\n", TemplateProblemKind::NotUtf8, 2,
+         "letter.txt:2: the line is not UTF-8 text"},
         {"", TemplateProblemKind::Empty, 0, "letter.txt: the letter has no text"},
         {"\n  \n\t\n", TemplateProblemKind::Empty, 0, ""},
     };

@@ -1,6 +1,6 @@
-#include "pdf/MailingAddress.h"
-
 #include <gtest/gtest.h>
+
+#include "pdf/MailingAddress.h"
 
 namespace vocatrek {
 namespace {
@@ -23,7 +23,8 @@ TEST(AddressBlock, PostalOrderWithoutHoles) {
         // The last line without one of its parts keeps no stray comma.
         {{"ACME CAD", "", "12 MAIN ST", "LOS ANGELES", "", "90001", ""},
          {"ACME CAD", "12 MAIN ST", "LOS ANGELES 90001"}},
-        {{"ACME CAD", "", "12 MAIN ST", "", "CA", "90001", ""}, {"ACME CAD", "12 MAIN ST", "CA 90001"}},
+        {{"ACME CAD", "", "12 MAIN ST", "", "CA", "90001", ""},
+         {"ACME CAD", "12 MAIN ST", "CA 90001"}},
         {{"ACME CAD", "", "12 MAIN ST", "LOS ANGELES", "CA", "", ""},
          {"ACME CAD", "12 MAIN ST", "LOS ANGELES, CA"}},
         {{"ACME CAD", "", "", "", "", "", ""}, {"ACME CAD"}},

@@ -1,6 +1,6 @@
-#include "pdf/PageBreaks.h"
-
 #include <gtest/gtest.h>
+
+#include "pdf/PageBreaks.h"
 
 namespace vocatrek {
 namespace {
@@ -12,13 +12,22 @@ TEST(LinesOnThisPage, NeverALoneFirstLineAtTheFootNorALoneLastLineAtTheTop) {
         int expected;
     };
     const Case cases[] = {
-        {1, 1, false, 1},  {1, 0, false, 0},  {3, 5, false, 3},
+        {1, 1, false, 1},
+        {1, 0, false, 0},
+        {3, 5, false, 3},
         {2, 1, false, 0},  // the first line would stand alone
         {3, 2, false, 0},  // either line would stand alone
-        {4, 2, false, 2},  {5, 4, false, 3},  // the last line keeps one more company
-        {5, 3, false, 3},  {10, 1, false, 0}, {10, 9, false, 8},
+        {4, 2, false, 2},
+        {5, 4, false, 3},  // the last line keeps one more company
+        {5, 3, false, 3},
+        {10, 1, false, 0},
+        {10, 9, false, 8},
         // A page with nothing on it takes what fits, at least a line.
-        {50, 40, true, 40}, {41, 40, true, 39}, {3, 2, true, 2}, {2, 1, true, 1}, {5, 0, true, 1},
+        {50, 40, true, 40},
+        {41, 40, true, 39},
+        {3, 2, true, 2},
+        {2, 1, true, 1},
+        {5, 0, true, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinesOnThisPage(c.remaining, c.fit, c.fresh), c.expected)

@@ -1,5 +1,3 @@
-#include "pdf/PaperSize.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "pdf/PaperSize.h"
 
 namespace vocatrek {
 namespace {
@@ -17,12 +17,16 @@ class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedVariable() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
@@ -60,7 +64,8 @@ TEST(PaperNamed, KnownNamesInAnyCase) {
 // names, and the built-in default for a name it does not know or a file
 // it cannot read.
 TEST(SystemPaper, TheVariableThenTheFileThenTheDefault) {
-    const std::string file = ::testing::TempDir() + "vocatrek-papersize-" + std::to_string(::getpid());
+    const std::string file =
+        ::testing::TempDir() + "vocatrek-papersize-" + std::to_string(::getpid());
     std::ofstream(file) << "a4\n";
     const std::string missing = file + "-missing";
     const std::string defaultName = [] {

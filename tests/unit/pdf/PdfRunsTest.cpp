@@ -24,7 +24,8 @@ const std::vector<MailingAddress> kShops = {
 };
 
 const LetterTemplate& Letter() {
-    static const LetterTemplate letter = ParseLetterTemplate("{Name}\n\nDear {Attention}, ½ ÷ √ ∞ ░▒▓\n").letter;
+    static const LetterTemplate letter =
+        ParseLetterTemplate("{Name}\n\nDear {Attention}, ½ ÷ √ ∞ ░▒▓\n").letter;
     return letter;
 }
 
@@ -36,19 +37,23 @@ struct RunCase {
 std::vector<RunCase> Runs() {
     return {
         {"Vocatrek address labels 5160",
-         [](const PdfSink& sink) { return WriteLabels({.sheet = *FindLabelSheet("5160"), .start = 1}, kShops, sink); }},
+         [](const PdfSink& sink) {
+             return WriteLabels({.sheet = *FindLabelSheet("5160"), .start = 1}, kShops, sink);
+         }},
         {"Vocatrek envelopes C5",
          [](const PdfSink& sink) {
-             return WriteEnvelopes({.envelope = *FindEnvelope("C5"), .returnAddress = {"Jane Doe"}}, kShops, sink);
+             return WriteEnvelopes({.envelope = *FindEnvelope("C5"), .returnAddress = {"Jane Doe"}},
+                                   kShops, sink);
          }},
         {"Vocatrek cover letters",
          [](const PdfSink& sink) {
-             return WriteLetters({.letter = Letter(),
-                                  .paper = kA4,
-                                  .date = std::chrono::year_month_day{std::chrono::year{2027}, std::chrono::May,
-                                                                      std::chrono::day{1}},
-                                  .position = ""},
-                                 kShops, sink);
+             return WriteLetters(
+                 {.letter = Letter(),
+                  .paper = kA4,
+                  .date = std::chrono::year_month_day{std::chrono::year{2027}, std::chrono::May,
+                                                      std::chrono::day{1}},
+                  .position = ""},
+                 kShops, sink);
          }},
     };
 }

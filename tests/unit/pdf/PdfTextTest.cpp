@@ -1,8 +1,8 @@
-#include "pdf/PdfText.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "pdf/PdfText.h"
 
 namespace vocatrek {
 namespace {
@@ -19,10 +19,10 @@ TEST(DrawableText, ValidUtf8WithoutControlCharacters) {
         {"a\tb\nc\rd", "a b c d"},
         {"bell\x07", "bell "},
         {"del\x7F", "del "},
-        {"c1\xC2\x85", "c1 "},                      // U+0085, a C1 control
-        {"latin\xE9 1", "latin\xEF\xBF\xBD 1"},     // a Latin-1 é is not UTF-8
+        {"c1\xC2\x85", "c1 "},                             // U+0085, a C1 control
+        {"latin\xE9 1", "latin\xEF\xBF\xBD 1"},            // a Latin-1 é is not UTF-8
         {"cut \xE2\x95", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},  // a sequence cut short: each byte
-        {"nul\0inside"s, "nul\xEF\xBF\xBDinside"},  // never a cut line
+        {"nul\0inside"s, "nul\xEF\xBF\xBDinside"},         // never a cut line
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DrawableText(c.text), c.expected) << c.text;
