@@ -2,8 +2,9 @@
 
 #include <array>
 
-#include "pdf/AsciiName.h"
+#include "text/AsciiCase.h"
 #include "pdf/PdfText.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -49,7 +50,7 @@ std::span<const Envelope> Envelopes() {
 std::optional<Envelope> FindEnvelope(std::string_view name) {
     if (name.starts_with('#')) name.remove_prefix(1);
     for (const Envelope& envelope : kEnvelopes)
-        if (SameAsciiName(envelope.name, name)) return envelope;
+        if (SameLetters(envelope.name, name)) return envelope;
     return std::nullopt;
 }
 
@@ -67,7 +68,7 @@ std::vector<std::string> ReturnAddressLines(std::string_view setting) {
     std::string line;
     const auto end = [&] {
         const std::string drawable = DrawableText(line);
-        const std::string_view trimmed = TrimSpaces(drawable);
+        const std::string_view trimmed = TrimBlanks(drawable);
         if (!trimmed.empty()) lines.emplace_back(trimmed);
         line.clear();
     };

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "pdf/AsciiName.h"
+#include "text/AsciiCase.h"
 
 namespace vocatrek {
 
@@ -103,7 +103,7 @@ std::span<const LabelSheet> LabelSheets() {
 
 std::optional<LabelSheet> FindLabelSheet(std::string_view name) {
     for (const LabelSheet& sheet : kSheets)
-        if (SameAsciiName(sheet.name, name)) return sheet;
+        if (SameLetters(sheet.name, name)) return sheet;
     return std::nullopt;
 }
 

@@ -1,7 +1,9 @@
 #include "pdf/LetterTemplate.h"
 
-#include "pdf/AsciiName.h"
+#include "text/AsciiCase.h"
 #include "pdf/PdfText.h"
+#include "text/Utf8.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -15,7 +17,7 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 
 std::optional<LetterField> FieldNamed(std::string_view name) {
     for (std::size_t i = 0; i < kLetterFieldNames.size(); ++i)
-        if (SameAsciiName(kLetterFieldNames[i], name)) return static_cast<LetterField>(i);
+        if (SameLetters(kLetterFieldNames[i], name)) return static_cast<LetterField>(i);
     return std::nullopt;
 }
 
@@ -154,7 +156,7 @@ std::vector<std::string> FillLetter(const LetterTemplate& letter, const LetterVa
         bool anyFilled = false;
         for (const TemplatePiece& piece : line.pieces) {
             if (piece.field) {
-                const std::string value(TrimSpaces(DrawableText(FieldValue(*piece.field, values))));
+                const std::string value(TrimBlanks(DrawableText(FieldValue(*piece.field, values))));
                 anyField = true;
                 anyFilled = anyFilled || !value.empty();
                 text += value;

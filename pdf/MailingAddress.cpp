@@ -1,13 +1,14 @@
 #include "pdf/MailingAddress.h"
 
 #include "pdf/PdfText.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
 namespace {
 
 std::string Part(const std::string& field) {
-    return std::string(TrimSpaces(DrawableText(field)));
+    return std::string(TrimBlanks(DrawableText(field)));
 }
 
 }  // namespace

@@ -19,10 +19,4 @@ enum class Tabs { Spaces, Kept };
 // character (C0, DEL, C1) made a space, tabs as asked.
 std::string DrawableText(std::string_view text, Tabs tabs = Tabs::Spaces);
 
-// Whether text is valid UTF-8 throughout.
-bool IsUtf8(std::string_view text);
-
-// text without leading and trailing spaces.
-std::string_view TrimSpaces(std::string_view text);
-
 }  // namespace vocatrek

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "pdf/PdfText.h"
+#include "text/Utf8.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 namespace {
@@ -22,7 +24,7 @@ TEST(DrawableText, ValidUtf8WithoutControlCharacters) {
         {"c1\xC2\x85", "c1 "},                             // U+0085, a C1 control
         {"latin\xE9 1", "latin\xEF\xBF\xBD 1"},            // a Latin-1 é is not UTF-8
         {"cut \xE2\x95", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},  // a sequence cut short: each byte
-        {"nul\0inside"s, "nul\xEF\xBF\xBDinside"},         // never a cut line
+        {"nul\0inside"s, "nul inside"},                    // never a cut line
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DrawableText(c.text), c.expected) << c.text;
@@ -33,8 +35,8 @@ TEST(DrawableText, ValidUtf8WithoutControlCharacters) {
 TEST(DrawableText, Utf8AndTrimming) {
     EXPECT_TRUE(IsUtf8("Résumé"));
     EXPECT_FALSE(IsUtf8("R\xE9sum\xE9"));
-    EXPECT_EQ(TrimSpaces("  a b  "), "a b");
-    EXPECT_EQ(TrimSpaces("   "), "");
+    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_EQ(TrimBlanks("   "), "");
 }
 
 }  // namespace
