@@ -9,7 +9,7 @@
 #include <ostream>
 #include <unordered_set>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/input/ByteSource.h"
 #include "cli/Commands.h"
 #include "cli/csv/CsvImport.h"

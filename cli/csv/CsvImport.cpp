@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/csv/CsvColumns.h"
 #include "cli/csv/CsvReader.h"
 #include "cli/input/TextDecoding.h"

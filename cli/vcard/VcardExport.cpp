@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
 #include "cli/vcard/ShopUuids.h"

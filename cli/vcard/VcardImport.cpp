@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/input/TextDecoding.h"
 #include "cli/vcard/VcardExport.h"

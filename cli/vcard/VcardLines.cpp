@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 namespace vocatrek::cli {
 
