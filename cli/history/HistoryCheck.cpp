@@ -1,30 +1,32 @@
 #include "cli/history/HistoryCheck.h"
 
+#include <algorithm>
+
 #include "text/Cp437.h"
 
 namespace vocatrek::cli {
 
 HistoryShops::HistoryShops(const ContactHistory& history) {
     for (const Contact& c : history.contacts) {
+        if (c.shopId.empty()) continue;  // an activity that names no shop
         states_.insert(c.shop.state);
-        named_.insert(Key(c.shop));
+        named_.insert(c.shopId);
     }
 }
 
-std::string HistoryShops::Key(const ShopKey& key) { return key.state + '\n' + key.name + '\n' + key.zip; }
-
 void HistoryShops::See(std::string_view code, const RecordBytes& record) {
     if (MarkedDeleted(record)) return;
-    std::string key = Key(KeyOf(code, record));
-    if (named_.contains(key)) listed_.insert(std::move(key));
+    const int twin = ++seen_[std::string(code) + std::string(FieldBytes(record, Field::Name)) +
+                             std::string(FieldBytes(record, Field::Zip))];
+    std::string id = ShopIdOf(code, record, twin);
+    if (named_.contains(id)) listed_.insert(std::move(id));
 }
 
 std::map<std::string, NumberList> HistoryShops::Unlisted(const ContactHistory& history) const {
     std::map<std::string, NumberList> unlisted;
-    for (const Contact& c : history.contacts) {
-        std::string key = Key(c.shop);
-        if (!unreadable_.contains(c.shop.state) && !listed_.contains(key)) unlisted[key].Add(c.line);
-    }
+    for (const Contact& c : history.contacts)
+        if (!c.shopId.empty() && !unreadable_.contains(c.shop.state) && !listed_.contains(c.shopId))
+            unlisted[c.shopId].Add(c.line);
     return unlisted;
 }
 
@@ -43,11 +45,12 @@ std::string CheckContactHistory(const ContactHistory& history, const HistoryShop
     for (const HistoryProblem& p : history.problems)
         problem(file + ": line " + std::to_string(p.line) + ": " + p.what);
     std::size_t unlisted = 0;
-    for (const auto& [key, lines] : shops.Unlisted(history)) {
-        const std::size_t state = key.find('\n'), zip = key.rfind('\n');
-        const std::string name = Cp437ToUtf8(key.substr(state + 1, zip - state - 1));
-        problem(file + ": " + lines.Text("line", "lines") + ": no shop of " + key.substr(0, state) + " is " + name +
-                ", " + key.substr(zip + 1) + " (deleted, or renamed outside vocatrek)");
+    for (const auto& [id, lines] : shops.Unlisted(history)) {
+        // Named as its first line has it: the shop as it was that day.
+        const auto first = std::find_if(history.contacts.begin(), history.contacts.end(),
+                                        [&](const Contact& c) { return c.shopId == id; });
+        problem(file + ": " + lines.Text("line", "lines") + ": no shop of " + first->shop.state + " has the Id " + id +
+                " (" + Cp437ToUtf8(first->shop.name) + ", " + first->shop.zip + "; deleted, or changed outside vocatrek)");
         unlisted += static_cast<std::size_t>(lines.count());
     }
     const std::size_t n = history.contacts.size();

@@ -22,7 +22,9 @@
 
 namespace vocatrek::cli {
 
-// The shops the history names, and which of them the state files list.
+// The shops the history names by their Ids, and which of them the state
+// files list: a state's twins of one Name and Zip have the Ids of their
+// numbers 1 to how many there are, whatever their order.
 class HistoryShops {
 public:
     explicit HistoryShops(const ContactHistory& history);
@@ -33,14 +35,13 @@ public:
     void See(std::string_view code, const RecordBytes& record);
     // The state file could not be read: its contacts are not taken for unlisted.
     void Unreadable(std::string_view code) { unreadable_.insert(std::string(code)); }
-    // The lines of each shop that no file lists, by the shop's key.
+    // The lines of each shop that no file lists, by the shop's Id.
     std::map<std::string, NumberList> Unlisted(const ContactHistory& history) const;
-
-    static std::string Key(const ShopKey& key);
 
 private:
     std::set<std::string> states_, unreadable_;
     std::set<std::string> named_, listed_;
+    std::map<std::string, int> seen_;  // state code, Name and Zip bytes: the shops so far
 };
 
 // problem(text) for each problem; returns the line of counts ("" when

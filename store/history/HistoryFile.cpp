@@ -75,8 +75,7 @@ HeldHistory ReadHeldHistory(FileIo& io) {
     HeldHistory held;
     OpenFile file(io, kHistoryFile);
     if (!file.OpenIfPresent(O_RDONLY | kNeverBlock)) {
-        FileStatus link;
-        if (io.LinkStatus(kHistoryFile, link) == 0) throw FatalError{"read", kHistoryFile, 0, kDangling};
+        if (IsLinkToNothing(io)) throw FatalError{"read", kHistoryFile, 0, kDangling};
         return held;
     }
     held.present = true;
@@ -169,6 +168,21 @@ void ReplaceHistory(FileIo& io, StateFileLock& lock, std::size_t index, const Fi
         if (made) io.Unlink(work);
         throw;
     }
+}
+
+bool BringHistoryUpToDate(FileIo& io, StateFileLock& lock, std::size_t index) {
+    const HeldHistory held = ReadHeldHistory(io);
+    if (!held.present) return false;
+    const ContactHistory history = ParseContactHistory(held.bytes);
+    if (!history.ours || !history.earlierColumns) return false;
+    std::string bytes;
+    bytes.reserve(held.bytes.size() + held.bytes.size() / 2);
+    ForEachHistoryLine(held.bytes, [&](std::string_view line, const Contact* contact) {
+        if (bytes.empty()) bytes = HeaderLine();  // the header, line 1
+        else bytes += contact != nullptr ? HistoryLine(*contact) : std::string(line);
+    });
+    ReplaceHistory(io, lock, index, held.status, bytes);
+    return true;
 }
 
 }  // namespace vocatrek

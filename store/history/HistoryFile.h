@@ -84,4 +84,11 @@ void CutHistoryBack(FileIo& io, off_t size);
 void ReplaceHistory(FileIo& io, StateFileLock& lock, std::size_t index, const FileStatus& old,
                     std::string_view bytes);
 
+// A history in the earlier eleven columns rewritten in the new form, as
+// a replace (every line kept: a contact with its Shop filled in from its
+// key, any other line byte for byte); true when it was. Nothing for a
+// history in the new form, missing or not ours. Pre: its lock is held,
+// at index of the lock's places.
+bool BringHistoryUpToDate(FileIo& io, StateFileLock& lock, std::size_t index);
+
 }  // namespace vocatrek

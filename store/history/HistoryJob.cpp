@@ -83,15 +83,11 @@ std::optional<JobRecord> ParseRecordLine(const std::vector<std::string_view>& w)
     return JobRecord{std::string(w[1]), *at, *before, *after};
 }
 
-std::optional<KeyChange> ParseKeyLine(const std::vector<std::string_view>& w) {
-    if (w.size() != 7) return std::nullopt;
-    std::string texts[6];
-    for (int i = 0; i < 6; ++i) {
-        const auto text = FromHex(w[static_cast<std::size_t>(i) + 1]);
-        if (!text) return std::nullopt;
-        texts[i] = *text;
-    }
-    return KeyChange{{texts[0], texts[1], texts[2]}, {texts[3], texts[4], texts[5]}};
+std::optional<IdChange> ParseIdLine(const std::vector<std::string_view>& w) {
+    if (w.size() != 3) return std::nullopt;
+    const auto from = FromHex(w[1]), to = FromHex(w[2]);
+    if (!from || !to) return std::nullopt;
+    return IdChange{*from, *to};
 }
 
 // The record of a job at its place or wherever its bytes `from` are now,
@@ -147,9 +143,7 @@ std::string JobText(const HistoryJob& job) {
         text += "contacts " + std::to_string(job.historySize) + "\n";
     } else {
         text += "newkey " + std::to_string(job.device) + " " + std::to_string(job.inode) + "\n";
-        for (const KeyChange& k : job.keys)
-            text += "key " + Hex(k.from.state) + " " + Hex(k.from.name) + " " + Hex(k.from.zip) + " " +
-                    Hex(k.to.state) + " " + Hex(k.to.name) + " " + Hex(k.to.zip) + "\n";
+        for (const IdChange& k : job.ids) text += "id " + Hex(k.from) + " " + Hex(k.to) + "\n";
     }
     for (const JobRecord& r : job.records)
         text += "record " + r.stateFile + " " + std::to_string(r.at) + " " + Hex(View(r.before)) + " " +
@@ -188,10 +182,10 @@ std::optional<HistoryJob> ParseJobText(std::string_view text) {
             const auto record = ParseRecordLine(w);
             if (!record) return std::nullopt;
             job.records.push_back(*record);
-        } else if (w[0] == "key" && job.kind == HistoryJob::Kind::NewKey) {
-            const auto key = ParseKeyLine(w);
-            if (!key) return std::nullopt;
-            job.keys.push_back(*key);
+        } else if (w[0] == "id" && job.kind == HistoryJob::Kind::NewKey) {
+            const auto id = ParseIdLine(w);
+            if (!id) return std::nullopt;
+            job.ids.push_back(*id);
         } else {
             return std::nullopt;
         }
@@ -219,20 +213,21 @@ void StartJob(FileIo& io, StateFileLock& lock, const HistoryJob& job) {
 
 void EndJob(FileIo& io, StateFileLock& lock) { RemoveJob(io, lock); }
 
-std::string HistoryWithNewKeys(std::string_view bytes, const std::vector<KeyChange>& keys, int& lines) {
+std::string HistoryWithNewIds(std::string_view bytes, const std::vector<IdChange>& ids, int& lines) {
     std::string rewritten;
     rewritten.reserve(bytes.size());
     lines = 0;
     ForEachHistoryLine(bytes, [&](std::string_view line, const Contact* contact) {
-        const auto key = contact == nullptr ? keys.end()
-                                            : std::find_if(keys.begin(), keys.end(),
-                                                           [&](const KeyChange& k) { return k.from == contact->shop; });
-        if (key == keys.end()) {
+        const auto id = contact == nullptr || contact->shopId.empty()
+                            ? ids.end()
+                            : std::find_if(ids.begin(), ids.end(),
+                                           [&](const IdChange& k) { return k.from == contact->shopId; });
+        if (id == ids.end()) {
             rewritten += line;
             return;
         }
         Contact moved = *contact;
-        moved.shop = key->to;
+        moved.shopId = id->to;
         rewritten += HistoryLine(moved);
         ++lines;
     });
@@ -262,7 +257,7 @@ void CompleteNewKeyJob(FileIo& io, StateFileLock& lock, std::size_t historyIndex
     if (!held.present || held.status.device != job.device || held.status.inode != job.inode) return;
     if (!ParseContactHistory(held.bytes).ours) return;
     int lines = 0;
-    const std::string rewritten = HistoryWithNewKeys(held.bytes, job.keys, lines);
+    const std::string rewritten = HistoryWithNewIds(held.bytes, job.ids, lines);
     if (lines > 0) ReplaceHistory(io, lock, historyIndex, held.status, rewritten);
 }
 
@@ -279,9 +274,13 @@ LockOutcome TakeHistoryLocks(StateFileLock& lock, FileIo& io, const std::vector<
     for (;;) {
         if (lock.Take(names, waiter) == LockOutcome::GaveUp) return LockOutcome::GaveUp;
         const auto found = ReadJob(io);
-        if (!found) return LockOutcome::Held;
+        if (!found) {
+            BringHistoryUpToDate(io, lock, 0);
+            return LockOutcome::Held;
+        }
         if (!*found) {
             RemoveJob(io, lock);
+            BringHistoryUpToDate(io, lock, 0);
             return LockOutcome::Held;
         }
         const HistoryJob& job = **found;
@@ -297,6 +296,7 @@ LockOutcome TakeHistoryLocks(StateFileLock& lock, FileIo& io, const std::vector<
         else
             UndoContactsJob(io, job);
         RemoveJob(io, lock);
+        BringHistoryUpToDate(io, lock, 0);
         return LockOutcome::Held;
     }
 }

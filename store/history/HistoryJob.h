@@ -12,10 +12,11 @@
 //   each record is given back the bytes it held, so the user, told
 //   nothing, may record again and has each contact once.
 // - NewKey: done. The record is saved and the history's lines of the
-//   shop given its new key, as the user who kept the edit asked. The
-//   lines are rewritten only while the history is the file the job
-//   found (its device and inode): the rename of the rewritten file is
-//   the step that ends it, so the rewrite is never made twice.
+//   shop (and of its twins, when their Ids moved) given their new Ids,
+//   as the user who kept the edit asked. The lines are rewritten only
+//   while the history is the file the job found (its device and inode):
+//   the rename of the rewritten file is the step that ends it, so the
+//   rewrite is never made twice.
 // A job whose last line is missing was stopped while it was written,
 // before anything was changed, and is removed.
 //
@@ -48,10 +49,10 @@ struct JobRecord {
     bool operator==(const JobRecord&) const = default;
 };
 
-// The lines of a shop that take its new key.
-struct KeyChange {
-    ShopKey from, to;
-    bool operator==(const KeyChange&) const = default;
+// The lines of a shop that take its new Id.
+struct IdChange {
+    std::string from, to;
+    bool operator==(const IdChange&) const = default;
 };
 
 struct HistoryJob {
@@ -62,7 +63,7 @@ struct HistoryJob {
     // NewKey: the history file the rewrite replaces.
     dev_t device = 0;
     ino_t inode = 0;
-    std::vector<KeyChange> keys;
+    std::vector<IdChange> ids;  // all made at once: a line moves once
     std::vector<JobRecord> records;
     bool operator==(const HistoryJob&) const = default;
 };
@@ -78,9 +79,9 @@ void StartJob(FileIo& io, StateFileLock& lock, const HistoryJob& job);
 // The job file removed, durably: the change is whole.
 void EndJob(FileIo& io, StateFileLock& lock);
 
-// The history's lines holding a key of keys given its new key, every
-// other line byte for byte; lines counts those changed.
-std::string HistoryWithNewKeys(std::string_view bytes, const std::vector<KeyChange>& keys, int& lines);
+// The history's lines whose Shop is the from of one of ids given its to,
+// every other line byte for byte; lines counts those changed.
+std::string HistoryWithNewIds(std::string_view bytes, const std::vector<IdChange>& ids, int& lines);
 
 // Each record of the job given its new bytes (Save) or its old ones
 // (Restore): at its place, or wherever the bytes it is to lose are now;
@@ -91,7 +92,7 @@ void RestoreJobRecords(FileIo& io, const HistoryJob& job);
 bool HistoryIsJobFile(FileIo& io, const HistoryJob& job);
 
 // NewKey, forward: each record saved, then the lines given their new
-// keys (through HISTORY.NEW) while the history is the job's file.
+// Ids (through HISTORY.NEW) while the history is the job's file.
 // Contacts, back: each record given back its old bytes, the history cut
 // back. Both may be run again after a stop part-way. historyIndex: the
 // history's place in lock. Pre: the job's locks are held.
@@ -100,7 +101,8 @@ void UndoContactsJob(FileIo& io, const HistoryJob& job);
 
 // Takes the locks of the history and of stateFiles (the history first,
 // at place 0, the state files after it in their order, each once), then
-// finishes a job left over before returning Held; a job of state files
+// finishes a job left over and brings a history in the earlier columns
+// up to date (HistoryFile.h) before returning Held; a job of state files
 // not among them has their locks taken too, after the given ones.
 // GaveUp: the waiter gave up, nothing done. FatalError when the job
 // cannot be read or finished.
@@ -108,7 +110,8 @@ LockOutcome TakeHistoryLocks(StateFileLock& lock, FileIo& io, const std::vector<
                              LockWaiter* waiter = nullptr);
 
 // What a command and the program do first: a job left over is finished,
-// waiting for another copy (or asking waiter) only when there is one.
+// waiting for another copy (or asking waiter) only when there is one
+// (the history brought up to date with it).
 // GaveUp leaves it for later.
 LockOutcome FinishUnfinishedChange(FileIo& io, LockWaiter* waiter = nullptr);
 

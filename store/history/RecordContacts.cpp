@@ -7,6 +7,7 @@
 #include "store/changes/CompactStateFile.h"
 #include "store/history/HistoryFile.h"
 #include "store/history/HistoryJob.h"
+#include "store/history/ShopEdit.h"
 #include "store/records/StateFile.h"
 
 namespace vocatrek {
@@ -55,7 +56,7 @@ std::set<std::string> LinesOfTheDay(FileIo& io, const CalendarDate& date) {
 // Sent planned.
 PlannedRecording PlanRecording(FileIo& io, std::span<const ContactedShop> shops, const std::vector<std::string>& files,
                                const CalendarDate& date, ContactMethod method, std::string_view note,
-                               ContactsRecorded& result) {
+                               const ContactDetails& details, ContactsRecorded& result) {
     PlannedRecording plan;
     result.recorded.assign(shops.size(), false);
     const std::set<std::string> written = LinesOfTheDay(io, date);
@@ -66,6 +67,9 @@ PlannedRecording PlanRecording(FileIo& io, std::span<const ContactedShop> shops,
         OpenStateFile(io, channel, files[i]);
         ChannelGuard guard(io, channel);
         bool changed = false;
+        // Each found shop of the file, then their Ids in one pass.
+        std::vector<std::size_t> found;
+        std::vector<std::pair<std::int16_t, RecordBytes>> places;
         for (std::size_t k = 0; k < shops.size(); ++k) {
             const ContactedShop& shop = shops[k];
             if (shop.stateFile != files[i]) continue;
@@ -74,15 +78,23 @@ PlannedRecording PlanRecording(FileIo& io, std::span<const ContactedShop> shops,
                 ++result.vanished;
                 continue;
             }
+            found.push_back(k);
+            places.push_back({*at, shop.shown});
+        }
+        const std::string code = files[i].substr(0, 2);
+        const std::vector<std::string> ids = ShopIdsIn(io, channel, code, places);
+        for (std::size_t f = 0; f < found.size(); ++f) {
+            const std::size_t k = found[f];
+            const ContactedShop& shop = shops[k];
             result.recorded[k] = true;
-            Contact contact = ContactWith(shop.stateFile.substr(0, 2), shop.shown, date, method, note);
+            Contact contact = ContactWith(code, shop.shown, date, method, note, details, ids[f]);
             if (written.contains(HistoryLine(contact)))
                 ++result.alreadyRecorded;
             else
                 lines[k] = std::move(contact);
             if (!SendsResume(method)) continue;
             if (const auto after = WithLastSent(shop.shown, date)) {
-                plan.lastSent.push_back({shop.stateFile, *at, shop.shown, *after});
+                plan.lastSent.push_back({shop.stateFile, places[f].first, shop.shown, *after});
                 result.now[k] = *after;
                 changed = true;
             }
@@ -129,7 +141,8 @@ void SaveRecording(FileIo& io, StateFileLock& lock, const PlannedRecording& plan
 }  // namespace
 
 ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops, const CalendarDate& date,
-                                ContactMethod method, std::string_view note, LockWaiter* waiter) {
+                                ContactMethod method, std::string_view note, LockWaiter* waiter,
+                                const ContactDetails& details) {
     ContactsRecorded result;
     const std::vector<std::string> stateFiles = StateFilesOf(shops);
     StateFileLock lock(io);
@@ -138,7 +151,7 @@ ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops
         return result;
     }
     for (const ContactedShop& shop : shops) result.now.push_back(shop.shown);
-    const PlannedRecording plan = PlanRecording(io, shops, stateFiles, date, method, note, result);
+    const PlannedRecording plan = PlanRecording(io, shops, stateFiles, date, method, note, details, result);
     SaveRecording(io, lock, plan);
     result.contacts = static_cast<int>(plan.contacts.size());
     result.lastSentSet = static_cast<int>(plan.lastSent.size());

@@ -78,7 +78,10 @@ struct ContactsRecorded {
 
 // waiter: asked while another copy holds a lock (GaveUp: nothing done);
 // none: wait blocked. A failure before the re-sorts is a FatalError.
+// Each line holds the shop's Id as it is under the lock and the details
+// given (a Person left empty is each shop's Attention).
 ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops, const CalendarDate& date,
-                                ContactMethod method, std::string_view note, LockWaiter* waiter = nullptr);
+                                ContactMethod method, std::string_view note, LockWaiter* waiter = nullptr,
+                                const ContactDetails& details = {});
 
 }  // namespace vocatrek

@@ -142,10 +142,11 @@ TEST_F(EditEntryScreen, KeptEditsAreStoredWithStatusNAndResorted) {
     EXPECT_EQ(s.ps.CurrentRecord, 1);
 }
 
-// The contact history names a shop by its state, Name and Zip: an edit
-// of either gives the shop's lines the new key; any other edit leaves the
+// The contact history finds a shop by its Id, made from its state, Name
+// and Zip: an edit of either gives the shop's lines its new Id, their
+// name and the rest as they were on the day; any other edit leaves the
 // history as it is.
-TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewKeyInTheContactHistory) {
+TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewIdInTheContactHistory) {
     struct Case {
         const char* what;
         int field;  // of the form, from 0 (Name)
@@ -174,9 +175,15 @@ TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewKeyInTheContactHistory) {
         EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
         const ContactHistory read = ParseContactHistory(t.dir.Read(kHistoryFile));
         ASSERT_EQ(read.contacts.size(), 3u);
-        EXPECT_EQ(read.contacts[0].shop, c.after);
-        EXPECT_EQ(read.contacts[1].shop, beta.shop);
-        EXPECT_EQ(read.contacts[2].shop, c.after);
+        JobShopRecord now = Shop("ACME");
+        now[Field::Name] = c.after.name;
+        now[Field::Zip] = c.after.zip;
+        EXPECT_EQ(read.contacts[0].shopId, ShopIdOf("AL", PackRecord(now)));
+        EXPECT_EQ(read.contacts[0].shop, acme.shop) << "the name of the day";
+        Contact betaRead = beta;
+        betaRead.line = 3;
+        EXPECT_EQ(read.contacts[1], betaRead) << "another shop's line as it was";
+        EXPECT_EQ(read.contacts[2].shopId, ShopIdOf("AL", PackRecord(now)));
         if (c.after == acme.shop) {
             EXPECT_EQ(t.dir.Read(kHistoryFile), history);
             EXPECT_EQ(t.io.Count(testing::IoCall::Rename, kHistoryWorkFile), 0);

@@ -185,6 +185,12 @@ TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStat
 // their lines and the shop; a file that is not ours, a link to nothing,
 // a torn line kept aside and the work file of a stopped rewrite are
 // problems.
+// check's line of the lines whose shop no state file lists.
+std::string Gone(const ShopKey& key, const std::string& lines) {
+    return "HISTORY.CSV: " + lines + ": no shop of " + key.state + " has the Id " + ShopIdOfKey(key) + " (" + key.name +
+           ", " + key.zip + "; deleted, or changed outside vocatrek)\n";
+}
+
 TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed) {
     const std::string header = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n";
     const std::string listed = "2026-12-20,IL,A,62701,Mail,,,,,,\r\n";
@@ -202,9 +208,8 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed
         {"sound", header + listed + listed, "HISTORY.CSV", kDone,
          "HISTORY.CSV: 2 contacts\n" + counts + "0 problems\n"},
         {"shops no longer listed", header + listed + deleted + gone + deleted, "HISTORY.CSV", kFailed,
-         "HISTORY.CSV: lines 3 and 5: no shop of IL is C, 62701 (deleted, or renamed outside vocatrek)\n"
-         "HISTORY.CSV: line 4: no shop of TX is LONE STAR, 73301 (deleted, or renamed outside vocatrek)\n"
-         "HISTORY.CSV: 4 contacts, 3 of them with shops no longer listed\n" + counts + "2 problems\n"},
+         Gone({"IL", "C", "62701"}, "lines 3 and 5") + Gone({"TX", "LONE STAR", "73301"}, "line 4") +
+             "HISTORY.CSV: 4 contacts, 3 of them with shops no longer listed\n" + counts + "2 problems\n"},
         // A spreadsheet saved the file and dropped the zeros of a Zip.
         {"a Zip without its zeros", header + "2026-12-20,IL,E,1607,Mail,,,,,,\r\n", "HISTORY.CSV", kDone,
          "HISTORY.CSV: 1 contact\n" + counts + "0 problems\n"},
@@ -212,7 +217,8 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed
                                        "2026-12-23,IL,A,62701,Letter,,,,,,\r\n" + "2026-12-24,IL,A,6",
          "HISTORY.CSV", kFailed,
          "HISTORY.CSV: line 3: the date \"2026-02-30\" is not a date as YYYY-MM-DD\n"
-         "HISTORY.CSV: line 5: the method \"Letter\" is not Mail, Fax, E-mail, Phone, Visit, Interview or Other\n"
+         "HISTORY.CSV: line 5: the method \"Letter\" is not Mail, Fax, E-mail, Phone, Visit, Interview, Online, "
+         "Activity or Other\n"
          "HISTORY.CSV: line 6: cut off: the write of this line was stopped half-way\n"
          "HISTORY.CSV: 2 contacts\n" + counts + "3 problems\n"},
         {"not ours", "Name,Phone\r\n", "HISTORY.CSV", kFailed,

@@ -185,7 +185,9 @@ TEST(HistorySharing, AContactRecordedWhileAnotherCopyRenamesTheShopIsNeverLeftUn
         ASSERT_EQ(r.outcome, RecordingOutcome::Recorded);
         const ContactHistory read = ParseContactHistory(dir.Read(kHistoryFile));
         EXPECT_TRUE(read.problems.empty());
-        for (const Contact& c : read.contacts) EXPECT_EQ(c.shop.name, "ACME TWO") << "a line left under the old name";
+        // The lines keep the name of the day; their Shop is the renamed shop's Id.
+        for (const Contact& c : read.contacts)
+            EXPECT_EQ(c.shopId, ShopIdOf("IL", PackRecord(renamed))) << "a line left under the old Id";
         if (r.vanished == 1) {
             ++foundGone;
             EXPECT_EQ(read.contacts.size(), 1u) << "found gone: nothing recorded";

@@ -39,6 +39,13 @@ Contact ContactOf(const JobShopRecord& shop, const CalendarDate& date) {
     return ContactWith("IL", PackRecord(shop), date, ContactMethod::Mail, "");
 }
 
+// The contact's line as a shop's new Id takes it: the name and the rest
+// as they were on the day.
+Contact Moved(Contact contact, const JobShopRecord& now, int twin = 1) {
+    contact.shopId = ShopIdOf("IL", PackRecord(now), twin);
+    return contact;
+}
+
 JobShopRecord Renamed(JobShopRecord shop, const std::string& name) {
     shop[Field::Name] = name;
     return shop;
@@ -63,8 +70,7 @@ protected:
 TEST_F(ShopEditTest, ANewNameOrZipMovesTheShopsLinesAndKeepsEveryOtherByte) {
     const JobShopRecord acme = Shop("ACME"), beta = Shop("BETA");
     dir.Write("IL.DAT", RecordFile({acme, beta}));
-    Contact otherState = ContactOf(acme, {2026, 5, 6});
-    otherState.shop.state = "TX";
+    const Contact otherState = ContactWith("TX", PackRecord(acme), {2026, 5, 6}, ContactMethod::Mail, "");
     const std::string before = kHeader + HistoryLine(ContactOf(acme, {2026, 5, 4})) + "a damaged line\r\n" +
                                HistoryLine(ContactOf(beta, {2026, 5, 5})) + HistoryLine(otherState) +
                                HistoryLine(ContactOf(acme, {2026, 5, 6})) + "2026-05-07,IL,AC";
@@ -76,9 +82,10 @@ TEST_F(ShopEditTest, ANewNameOrZipMovesTheShopsLinesAndKeepsEveryOtherByte) {
     EXPECT_EQ(saved.change.outcome, ChangeOutcome::Saved);
     EXPECT_EQ(saved.linesFollowed, 2);
     EXPECT_EQ(dir.Read("IL.DAT"), RecordFile({renamed, beta}));
-    const std::string expected = kHeader + HistoryLine(ContactOf(renamed, {2026, 5, 4})) + "a damaged line\r\n" +
-                                 HistoryLine(ContactOf(beta, {2026, 5, 5})) + HistoryLine(otherState) +
-                                 HistoryLine(ContactOf(renamed, {2026, 5, 6})) + "2026-05-07,IL,AC";
+    const std::string expected = kHeader + HistoryLine(Moved(ContactOf(acme, {2026, 5, 4}), renamed)) +
+                                 "a damaged line\r\n" + HistoryLine(ContactOf(beta, {2026, 5, 5})) +
+                                 HistoryLine(otherState) + HistoryLine(Moved(ContactOf(acme, {2026, 5, 6}), renamed)) +
+                                 "2026-05-07,IL,AC";
     EXPECT_EQ(History(), expected);
     struct stat st;
     ASSERT_EQ(::stat(kHistoryFile, &st), 0);
@@ -103,9 +110,8 @@ TEST_F(ShopEditTest, AnEditThatLeavesTheHistoryAloneIsAPlainReplace) {
          Renamed(acme, "ACME TWO")},
         {"no history", {acme}, "", Renamed(acme, "ACME TWO")},
         {"a history that is not ours", {acme}, "List,Name\r\nIL,ACME\r\n", Renamed(acme, "ACME TWO")},
-        // Twins share one key: which of them a line was for is not known,
-        // so the lines stay with the twin that keeps the key.
-        {"a twin keeps the old key", {acme, twin}, lines, Renamed(acme, "ACME TWO")},
+        // The twin comes after it by its bytes: its number stays.
+        {"a twin's edit that keeps the order", {acme, twin}, lines, newAddress},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,6 +132,32 @@ TEST_F(ShopEditTest, AnEditThatLeavesTheHistoryAloneIsAPlainReplace) {
         EXPECT_EQ(renames, 0);
         EXPECT_EQ(jobs, 1) << "only looked for";
     }
+}
+
+// Twins of one Name and Zip are told apart by their Ids: the first by its
+// bytes takes the plain one, the second its number. A rename of one
+// moves only its own lines; the twin left takes the plain Id, and its
+// lines with it.
+TEST_F(ShopEditTest, ARenameOfATwinMovesOnlyItsOwnLines) {
+    const JobShopRecord first = Shop("ACME", "N", "12 MAIN ST"), second = Shop("ACME", "N", "99 OTHER ST");
+    dir.Write("IL.DAT", RecordFile({first, second}));
+    const Contact forFirst = ContactWith("IL", PackRecord(first), {2026, 5, 4}, ContactMethod::Mail, "first's");
+    const Contact forSecond = ContactWith("IL", PackRecord(second), {2026, 5, 5}, ContactMethod::Phone, "second's", {},
+                                          ShopIdOf("IL", PackRecord(second), 2));
+    ASSERT_NE(forFirst.shopId, forSecond.shopId);
+    dir.Write(kHistoryFile, kHeader + HistoryLine(forFirst) + HistoryLine(forSecond));
+    const JobShopRecord renamed = Renamed(first, "ACME TWO");
+    EXPECT_EQ(SaveShopEdit(io, "IL.DAT", 1, Shown(1), renamed).linesFollowed, 2);
+    EXPECT_EQ(History(), kHeader + HistoryLine(Moved(forFirst, renamed)) + HistoryLine(Moved(forSecond, second)));
+
+    // An edit that puts the second before the first by its bytes swaps
+    // their numbers, and their lines go with them.
+    dir.Write("IL.DAT", RecordFile({first, second}));
+    dir.Write(kHistoryFile, kHeader + HistoryLine(forFirst) + HistoryLine(forSecond));
+    JobShopRecord moved = second;
+    moved[Field::Address] = "01 FIRST ST";
+    EXPECT_EQ(SaveShopEdit(io, "IL.DAT", 2, Shown(2), moved).linesFollowed, 2);
+    EXPECT_EQ(History(), kHeader + HistoryLine(Moved(forFirst, first, 2)) + HistoryLine(Moved(forSecond, moved)));
 }
 
 TEST_F(ShopEditTest, AShopChangedElsewhereOrAWaitGivenUpChangesNeither) {
@@ -158,7 +190,7 @@ TEST_F(ShopEditTest, AHistoryLinkedElsewhereIsRewrittenThereAndStaysALink) {
     const JobShopRecord renamed = Renamed(acme, "ACME RENAMED");
     EXPECT_EQ(SaveShopEdit(io, "IL.DAT", 1, Shown(1), renamed).linesFollowed, 1);
     EXPECT_TRUE(fs::is_symlink(fs::path(dir.path()) / kHistoryFile));
-    EXPECT_EQ(History(), kHeader + HistoryLine(ContactOf(renamed, {2026, 5, 4})));
+    EXPECT_EQ(History(), kHeader + HistoryLine(Moved(ContactOf(acme, {2026, 5, 4}), renamed)));
     EXPECT_FALSE(fs::exists(elsewhere.path / kHistoryWorkFile));
 }
 
@@ -169,8 +201,9 @@ struct RenameSweep {
     std::string stateBefore = RecordFile({acme, beta}), stateAfter = RecordFile({renamed, beta});
     std::string historyBefore = kHeader + HistoryLine(ContactOf(acme, {2026, 5, 4})) +
                                 HistoryLine(ContactOf(beta, {2026, 5, 5})) + HistoryLine(ContactOf(acme, {2026, 5, 6}));
-    std::string historyAfter = kHeader + HistoryLine(ContactOf(renamed, {2026, 5, 4})) +
-                               HistoryLine(ContactOf(beta, {2026, 5, 5})) + HistoryLine(ContactOf(renamed, {2026, 5, 6}));
+    std::string historyAfter = kHeader + HistoryLine(Moved(ContactOf(acme, {2026, 5, 4}), renamed)) +
+                               HistoryLine(ContactOf(beta, {2026, 5, 5})) +
+                               HistoryLine(Moved(ContactOf(acme, {2026, 5, 6}), renamed));
 
     void Prepare(const testing::TempDirectory& dir) const {
         for (const char* leftover : {kHistoryWorkFile, kHistoryJobFile}) fs::remove(leftover);
@@ -264,7 +297,7 @@ TEST(HistoryJobText, AJobReadsBackAsWrittenAndACutOffOneIsNone) {
     job.kind = HistoryJob::Kind::NewKey;
     job.device = 2049;
     job.inode = 1234567;
-    job.keys = {{{"IL", "ACME \x01 ,\"", "62701"}, {"IL", "", "0"}}};
+    job.ids = {{"urn:uuid:886313e1-3b8a-5372-9b90-0c9aee199e5d", std::string("x \x01 ,\"\0", 6)}, {"", "y"}};
     RecordBytes before{}, after{};
     before.fill('\0');
     after.fill('\xFF');
