@@ -44,9 +44,10 @@ constexpr std::array<Usage, 10> kUsages = {{
     {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
     {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
     {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv|xlsx] "
-            "[-o FILE] [--print]"},
+            "[-o FILE] [--print] [--weeks [--minimum N]]"},
     {"contact",
-     "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
+     "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--position P] [--result R] "
+     "[--reference REF] [--person NAME] [--next DATE] [--no-wait] XX TEXT... | --method activity ... | --undo"},
     {"check", "usage: vocatrek check [-d DIR]"},
     {"where", "usage: vocatrek where [-d DIR]"},
     {"help", "usage: vocatrek help [COMMAND]"},
@@ -125,39 +126,53 @@ const CLI::Validator kDate(
     },
     "", "date");
 
+bool SameInAnyCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 // A method by its name, in any case ("e-mail" is E-mail).
 std::optional<ContactMethod> MethodInAnyCase(std::string_view name) {
-    for (const ContactMethod method : kContactMethods) {
-        const std::string_view known = MethodName(method);
-        if (known.size() == name.size() &&
-            std::equal(known.begin(), known.end(), name.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); }))
-            return method;
-    }
+    for (const ContactMethod method : kContactMethods)
+        if (SameInAnyCase(MethodName(method), name)) return method;
+    return std::nullopt;
+}
+
+// A result by its name, in any case ("no opening" is No opening).
+std::optional<ContactResult> ResultInAnyCase(std::string_view name) {
+    for (const ContactResult result : kContactResults)
+        if (SameInAnyCase(ResultName(result), name)) return result;
     return std::nullopt;
 }
 
 const CLI::Validator kMethod(
     [](std::string& method) {
-        return MethodInAnyCase(method)
-                   ? std::string()
-                   : "\"" + method + "\" is not a method: Mail, Fax, E-mail, Phone, Visit, Interview or Other";
+        return MethodInAnyCase(method) ? std::string() : "\"" + method + "\" is not a method: " + MethodList();
     },
     "", "method");
 
-// The note as stored, or what is wrong with it.
-std::optional<std::string> NoteProblem(const std::string& utf8, std::string& note) {
+const CLI::Validator kResult(
+    [](std::string& result) {
+        return ResultInAnyCase(result) ? std::string() : "\"" + result + "\" is not a result: " + ResultList();
+    },
+    "", "result");
+
+// The text of option (a note, a position ...) as stored, at most length
+// characters of one line; or what is wrong with it.
+std::optional<std::string> TextProblem(std::string_view option, const std::string& utf8, std::size_t length,
+                                       std::string& text) {
     const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
-    if (converted.problem != Cp437Problem::None) return "--note holds " + DescribeProblem(converted);
+    if (converted.problem != Cp437Problem::None) return std::string(option) + " holds " + DescribeProblem(converted);
     for (const char c : converted.bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return std::string("--note is one line of text, without control characters");
+        if (byte < 0x20 || byte == 0x7F)
+            return std::string(option) + " is one line of text, without control characters";
     }
-    if (converted.bytes.size() > kNoteLength)
-        return "--note holds " + std::to_string(converted.bytes.size()) + " characters; a note holds at most " +
-               std::to_string(kNoteLength);
-    note = converted.bytes;
+    if (converted.bytes.size() > length)
+        return std::string(option) + " holds " + std::to_string(converted.bytes.size()) + " characters; it holds at most " +
+               std::to_string(length);
+    text = converted.bytes;
     return std::nullopt;
 }
 
@@ -207,7 +222,7 @@ struct OptionTexts {
     std::string logFrom, logTo, logFormat = "text";
     std::string contactMethod = "Mail", contactDate;
     std::vector<std::string> contactWords;
-    std::string contactNote;
+    std::string contactNote, contactPosition, contactResult, contactReference, contactPerson, contactNext;
     std::string helpTopic;
 };
 
@@ -314,6 +329,12 @@ CLI::App* AddLogCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
     command->add_option("-o,--output", inv.logOptions.outputFile, "the spreadsheet file of --format xlsx")
         ->type_name("FILE");
     command->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+    command->add_flag("--weeks", inv.logOptions.weeks,
+                      "one line per claim week instead (by default the last 12): its employer contacts, days, "
+                      "activities");
+    command->add_option("--minimum", inv.logOptions.minimum, "employer contacts a week (default: the setting minimum)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 99));
     return command;
 }
 
@@ -321,21 +342,31 @@ CLI::App* AddContactCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) 
     CLI::App* command = app.add_subcommand("contact", "record a contact with the one shop that holds a text");
     AddDataOption(*command, inv.dataDir);
     command
-        ->add_option("--method", texts.contactMethod, "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Other")
+        ->add_option("--method", texts.contactMethod,
+                     "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Online, Activity, Other")
         ->type_name("M")
         ->check(kMethod);
     command->add_option("--date", texts.contactDate, "the day of the contact (default: today)")
         ->type_name("DATE")
         ->check(kDate);
     command->add_option("--note", texts.contactNote, "a note of up to 40 characters")->type_name("NOTE");
+    command->add_option("--position", texts.contactPosition, "the job or kind of work applied for (up to 40)")
+        ->type_name("P");
+    command->add_option("--result", texts.contactResult, "what came of it: " + ResultList())
+        ->type_name("R")
+        ->check(kResult);
+    command->add_option("--reference", texts.contactReference, "a job number, posting address or e-mail (up to 80)")
+        ->type_name("REF");
+    command->add_option("--person", texts.contactPerson, "who was contacted, with title (default: the shop's Attention)")
+        ->type_name("NAME");
+    command->add_option("--next", texts.contactNext, "the date of the next step agreed")->type_name("DATE")->check(kDate);
+    command->add_flag("--undo", inv.contactOptions.undo, "remove the newest contact recorded, and print it");
     command->add_flag("--no-wait", inv.contactOptions.noWait, "fail at once when another copy of vocatrek is writing");
-    command->add_option("XX", inv.contactOptions.state, "the code of the shop's state file")
+    command->add_option("XX", inv.contactOptions.state, "the code of the shop's state file (none for an activity)")
         ->type_name("")
-        ->check(kStateCode)
-        ->required();
+        ->check(kStateCode);
     command->add_option("TEXT", texts.contactWords, "the text, as find takes it; several words are one phrase")
-        ->type_name("")
-        ->required();
+        ->type_name("");
     return command;
 }
 
@@ -390,6 +421,9 @@ std::optional<std::string> CompleteLog(Invocation& inv, const OptionTexts& texts
                                                  : LogFormat::Text;
     if (options.print && options.format != LogFormat::Text)
         return "--print prints the text pages; it takes no --format " + texts.logFormat;
+    if (options.weeks && (options.print || options.format != LogFormat::Text))
+        return "--weeks writes its lines to standard output: it takes no --print or --format";
+    if (options.minimum && !options.weeks) return "--minimum counts the weeks of --weeks";
     const std::string& output = options.outputFile;
     if (options.format == LogFormat::Xlsx && (output.empty() || output == "-"))
         return "--format xlsx writes a file: give it with -o FILE.xlsx";
@@ -404,9 +438,23 @@ std::optional<std::string> CompleteContact(Invocation& inv, const OptionTexts& t
     ContactOptions& contact = inv.contactOptions;
     contact.method = MethodInAnyCase(texts.contactMethod).value_or(ContactMethod::Mail);
     if (!texts.contactDate.empty()) contact.date = ParseTypedDate(texts.contactDate);
+    if (!texts.contactNext.empty()) contact.details.next = ParseTypedDate(texts.contactNext);
+    contact.details.result = ResultInAnyCase(texts.contactResult).value_or(ContactResult::None);
     contact.text = JoinedWords(texts.contactWords);
-    if (contact.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
-    return NoteProblem(texts.contactNote, contact.note);
+    if (contact.undo)
+        return contact.state.empty() ? std::nullopt
+                                     : std::optional<std::string>("--undo takes back the newest contact: it takes no XX TEXT");
+    // An activity may name no shop; any other contact names one.
+    if (contact.state.empty() && contact.method != ContactMethod::Activity) return "XX and TEXT name the shop";
+    if (!contact.state.empty() && contact.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
+    const std::tuple<const char*, const std::string&, std::size_t, std::string&> given[] = {
+        {"--note", texts.contactNote, kNoteLength, contact.note},
+        {"--position", texts.contactPosition, kPositionLength, contact.details.position},
+        {"--reference", texts.contactReference, kReferenceLength, contact.details.reference},
+        {"--person", texts.contactPerson, kPersonLength, contact.details.person}};
+    for (const auto& [option, utf8, length, text] : given)
+        if (auto problem = TextProblem(option, utf8, length, text)) return problem;
+    return std::nullopt;
 }
 
 // due, check and where: their options are the invocation's as parsed.

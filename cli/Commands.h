@@ -66,15 +66,19 @@ struct LogOptions {
     LogFormat format = LogFormat::Text;
     bool print = false;  // the text to the program's printer, not standard output
     std::string outputFile = {};  // Xlsx: the spreadsheet written (never standard output)
+    bool weeks = false;  // one line per claim week instead
+    std::optional<int> minimum = {};  // employer contacts a week; none: the claim's setting
 };
 
 struct ContactOptions {
-    std::string state;  // the code of the state file
+    std::string state;  // the code of the state file; empty: an activity that names no shop
     std::string text;   // UTF-8: the one shop whose fields hold it
     ContactMethod method = ContactMethod::Mail;
     std::optional<CalendarDate> date;  // none: today
     std::string note;   // code page 437, at most kNoteLength characters
     bool noWait = false;
+    ContactDetails details = {};  // code page 437 texts; an empty Person is the shop's Attention
+    bool undo = false;  // take back the newest contact instead
 };
 
 // shape: how the commands that read every state file share out the work

@@ -38,6 +38,7 @@ enum class PanelNumber : std::int16_t {
     Help = 20,
     ShopHistory = 20,  // over the viewer
     MoreKeys = 20,     // over the viewer or the state list
+    WorkSearch = 20,   // over the viewer or the state list
     BossKey = 20,  // with a save area of its own: the whole screen
 };
 

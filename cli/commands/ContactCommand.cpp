@@ -5,7 +5,10 @@
 #include "cli/text/FieldText.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
+#include "store/history/HistoryChanges.h"
+#include "store/history/HistoryCorrections.h"
 #include "store/history/RecordContacts.h"
+#include "text/Cp437.h"
 #include "store/search/ShopMatch.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
@@ -38,15 +41,65 @@ struct ContactRequest {
     CalendarDate date;
 };
 
-// A date the record cannot hold, or a text the code page cannot: the
-// refusal to tell (none when the request is sound).
-std::optional<std::string> RefusalOf(const ContactRequest& request) {
+// A date the record cannot hold or that has not come yet, or a text the
+// code page cannot: the refusal to tell (none when the request is sound).
+std::optional<std::string> RefusalOf(const ContactRequest& request, const CalendarDate& today) {
     if (request.wanted.problem != Cp437Problem::None)
         return "the text holds " + DescribeProblem(request.wanted);
     if (!LastSentCanHold(request.date))
         return IsoDate(request.date) + " is no date a contact can have: its year must be 1969 to 2068, the years "
                "Last Sent holds";
+    if (today < request.date)
+        return ShortDate(request.date) + " is after today: a contact is recorded once it is made";
     return std::nullopt;
+}
+
+// "Activity 12/25/26: job fair, Hynes Center" and the like: a contact
+// as the command tells it.
+std::string Described(const Contact& contact) {
+    std::string text = std::string(MethodName(contact.method)) + " " + ShortDate(contact.date);
+    if (!contact.shop.name.empty())
+        text += ", " + contact.shop.state + " " + TerminalText(Cp437ToUtf8(contact.shop.name)) +
+                (contact.city.empty() ? "" : ", " + TerminalText(Cp437ToUtf8(contact.city)));
+    if (!contact.note.empty()) text += ": " + TerminalText(Cp437ToUtf8(contact.note));
+    return text;
+}
+
+// --undo: the newest contact line taken back and printed.
+int TakeBack(FileIo& io, const ContactOptions& options, std::ostream& out, std::ostream& err, const PauseFor& pause) {
+    WaitForOtherCopy waiter(options.noWait, err, pause);
+    const TakenBack taken = TakeBackNewestContact(io, &waiter);
+    switch (taken.outcome) {
+        case CorrectionOutcome::Done:
+            out << "Contact removed: " << Described(*taken.contact) << "\n";
+            return kDone;
+        case CorrectionOutcome::GaveUp:
+            err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
+                                ": nothing removed")
+                << "\n";
+            return kFailed;
+        case CorrectionOutcome::NotOurs:
+            err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
+            return kFailed;
+        default:
+            err << "vocatrek: no contact recorded: nothing to take back\n";
+            return kFailed;
+    }
+}
+
+// An activity that names no shop, appended on its own.
+int RecordActivity(FileIo& io, const ContactOptions& options, const CalendarDate& date, std::ostream& out,
+                   std::ostream& err, const PauseFor& pause) {
+    WaitForOtherCopy waiter(options.noWait, err, pause);
+    const Contact activity = ActivityContact(date, options.note, options.details);
+    if (AppendContact(io, activity, &waiter) == HistoryOutcome::GaveUp) {
+        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
+                            ": nothing recorded")
+            << "\n";
+        return kFailed;
+    }
+    out << "Contact recorded: " << Described(activity) << "\n";
+    return kDone;
 }
 
 // The shops of the state file holding the text, read without a lock:
@@ -128,14 +181,16 @@ int SayWhatWasRecorded(const ContactsRecorded& recorded, const ContactOptions& o
 
 int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& today, std::ostream& out,
                std::ostream& err, const PauseFor& pause) {
+    if (options.undo) return TakeBack(io, options, out, err, pause);
     const int row = FindStateByCode(options.state).value_or(0);
     const ContactRequest request{kStateTable[static_cast<std::size_t>(row)],
                                  std::string(kStateTable[static_cast<std::size_t>(row)].file),
                                  Utf8ToCp437Strict(options.text), options.date.value_or(today)};
-    if (const auto refusal = RefusalOf(request)) {
+    if (const auto refusal = RefusalOf(request, today)) {
         err << "vocatrek: nothing recorded: " << *refusal << "\n";
         return kFailed;
     }
+    if (options.state.empty()) return RecordActivity(io, options, request.date, out, err, pause);
     const std::optional<std::vector<Candidate>> found = ShopsHolding(io, request, err);
     if (!found) return kFailed;
     const std::optional<Candidate> shop = TheOneShop(*found, request, TerminalText(options.text), out, err);
@@ -144,7 +199,7 @@ int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& to
     const ContactedShop contacted{request.stateFile, shop->number, shop->bytes};
     WaitForOtherCopy waiter(options.noWait, err, pause);
     const ContactsRecorded recorded =
-        RecordContacts(io, {&contacted, 1}, request.date, options.method, options.note, &waiter);
+        RecordContacts(io, {&contacted, 1}, request.date, options.method, options.note, &waiter, options.details);
     if (recorded.outcome == RecordingOutcome::GaveUp) {
         err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
                             ": nothing recorded")

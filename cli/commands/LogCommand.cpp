@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/history/ContactLog.h"
+#include "store/history/ClaimSettingsStandIn.h"
 #include "cli/output/OutputFile.h"
 #include "cli/xlsx/XlsxExport.h"
 #include "text/TerminalText.h"
@@ -14,8 +15,9 @@ namespace vocatrek::cli {
 
 namespace {
 
-// The days the log covers when none are given.
+// The days the log covers when none are given, and the claim weeks.
 constexpr long kDefaultDays = 7;
+constexpr long kDefaultWeeks = 12;
 
 // The two status bytes of a ready printer: not busy and selected, with or
 // without acknowledge.
@@ -86,13 +88,27 @@ std::optional<ContactHistory> HistoryToLog(FileIo& io, std::ostream& err) {
     return history;
 }
 
+// The claim weeks that hold the range, one line each.
+int PrintWeeks(const ContactHistory& history, const LogOptions& options, const LogRange& range,
+               const ClaimSettings& claim, std::ostream& out) {
+    const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
+    std::string text;
+    for (const ClaimWeek& week :
+         ClaimWeeks(history, WeekEnding(range.from, claim.weekEnds), WeekEnding(range.to, claim.weekEnds), claim.weekEnds))
+        text += TerminalText(WeekLine(week, claim.weekEnds, minimum)) + "\n";
+    out << text;
+    return kDone;
+}
+
 }  // namespace
 
 int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, const EnvironmentLookup& getenv,
            std::ostream& out, std::ostream& err) {
     LogRange range;
     range.to = options.to.value_or(today);
-    range.from = options.from.value_or(DateFromDays(DaysFromEpoch(range.to) - (kDefaultDays - 1)));
+    // The weeks go back twelve claim weeks by default, the log a week.
+    const long days = options.weeks ? kDefaultWeeks * 7 : kDefaultDays;
+    range.from = options.from.value_or(DateFromDays(DaysFromEpoch(range.to) - (days - 1)));
     if (range.to < range.from) {
         err << "vocatrek: the log would end before it begins: " << IsoDate(range.from) << " is after "
             << IsoDate(range.to) << (options.to ? "" : " (today)") << "\n";
@@ -100,6 +116,10 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     }
     const std::optional<ContactHistory> history = HistoryToLog(io, err);
     if (!history) return kFailed;
+    // STAND-IN: the claim's settings through ClaimSettingsStandIn.h until
+    // the settings file lands.
+    const ClaimSettings claim = ReadClaimSettings(io, getenv);
+    if (options.weeks) return PrintWeeks(*history, options, range, claim, out);
     const std::vector<Contact> contacts = ContactsInRange(*history, range, options.states);
     if (options.format == LogFormat::Csv) {
         std::string csv = std::string(kHistoryHeader) + "\r\n";
@@ -116,7 +136,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
         return kDone;
     }
 
-    const std::vector<std::string> lines = LogPages(contacts, range);
+    const std::vector<std::string> lines = LogPages(contacts, range, claim);
     if (options.print) return PrintPages(lines, contacts.size(), getenv, out, err);
     std::string text;
     for (const std::string& line : lines) text += TerminalText(Cp437ToUtf8(TrimTrailingBlanks(line))) + "\n";

@@ -156,6 +156,17 @@ TEST(CommandLineTest, LogAndContactTakeTheirDatesMethodsAndNotes) {
     EXPECT_EQ(sheet.inv.logOptions.format, LogFormat::Xlsx) << sheet.err;
     EXPECT_EQ(sheet.inv.logOptions.outputFile, "week.xlsx");
 
+    const Parsed office = Parse({"contact", "ma", "heron", "--method", "online", "--result", "interview SET", "--position",
+                                 "drafter", "--reference", "job 17", "--person", "Pat Lee", "--next", "12/30/26"});
+    EXPECT_EQ(office.inv.kind, Kind::Contact) << office.err;
+    EXPECT_EQ(office.inv.contactOptions.method, ContactMethod::Online);
+    EXPECT_EQ(office.inv.contactOptions.details,
+              (ContactDetails{"drafter", ContactResult::InterviewSet, "job 17", "Pat Lee", CalendarDate{2026, 12, 30}}));
+    EXPECT_TRUE(Parse({"contact", "--undo"}).inv.contactOptions.undo);
+    const Parsed activity = Parse({"contact", "--method", "activity", "--note", "job fair"});
+    EXPECT_EQ(activity.inv.kind, Kind::Contact) << activity.err;
+    EXPECT_EQ(activity.inv.contactOptions.state, "");
+
     const Parsed contact = Parse({"contact", "ma", "blue", "heron", "--method", "e-MAIL", "--date", "2026-12-20",
                                   "--note", "résumé v3, CAD", "--no-wait"});
     EXPECT_EQ(contact.inv.kind, Kind::Contact) << contact.err;
@@ -203,6 +214,11 @@ TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
         {{"contact", "IL", "acme", "--note", longNote.c_str()}, "41 characters", "usage: vocatrek contact"},
         {{"contact", "IL", "acme", "--note", "two\nlines"}, "one line", "usage: vocatrek contact"},
         {{"contact", "IL", "acme", "--note", "\xE2\x82\xAC 5"}, "U+20AC", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--result", "got it"}, "is not a result: Applied, No opening", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--next", "soon"}, "is not a date", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--position", longNote.c_str()}, "--position holds 41", "usage: vocatrek contact"},
+        {{"contact", "--note", "a fair"}, "XX and TEXT name the shop", "usage: vocatrek contact"},
+        {{"contact", "--undo", "IL", "acme"}, "--undo", "usage: vocatrek contact"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

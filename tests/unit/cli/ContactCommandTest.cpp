@@ -123,6 +123,53 @@ TEST_F(ContactCommandTest, TheSameContactAgainIsSaidAndRecordedOnce) {
     EXPECT_EQ(Contacts().size(), 1u);
 }
 
+TEST_F(ContactCommandTest, WhatTheOfficeAsksIsRecordedAndADateAfterTodayRefused) {
+    ContactOptions options = For("IL", "urbana");
+    options.method = ContactMethod::Online;
+    options.details = {.position = "CAD drafter", .result = ContactResult::Applied,
+                       .reference = "posting 4711", .person = "", .next = CalendarDate{2027, 1, 4}};
+    EXPECT_EQ(RunIt(options).out, "Contact recorded: Online 12/25/26, IL ACME DRAFTING, URBANA\n");
+    const std::vector<Contact> recorded = Contacts();
+    ASSERT_EQ(recorded.size(), 1u);
+    const Contact& c = recorded[0];
+    EXPECT_EQ(c.position, "CAD drafter");
+    EXPECT_EQ(c.result, ContactResult::Applied);
+    EXPECT_EQ(c.reference, "posting 4711");
+    EXPECT_EQ(c.person, c.attention) << "the shop's Attention when none is given";
+    EXPECT_EQ(c.next, (CalendarDate{2027, 1, 4}));
+    EXPECT_EQ(c.shopId, ShopIdOf("IL", PackRecord(SentOn("ACME DRAFTING", "URBANA", "      "))));
+
+    ContactOptions tomorrow = For("IL", "urbana");
+    tomorrow.date = CalendarDate{2026, 12, 26};
+    const Ran refused = RunIt(tomorrow);
+    EXPECT_EQ(refused.status, kFailed);
+    EXPECT_EQ(refused.err, "vocatrek: nothing recorded: 12/26/26 is after today: a contact is recorded once it is made\n");
+    EXPECT_EQ(Contacts().size(), 1u);
+}
+
+TEST_F(ContactCommandTest, AnActivityNamesNoShopAndUndoTakesBackTheNewestContact) {
+    ContactOptions fair;
+    fair.method = ContactMethod::Activity;
+    fair.note = "job fair, Hynes Center";
+    EXPECT_EQ(RunIt(fair).out, "Contact recorded: Activity 12/25/26: job fair, Hynes Center\n");
+    ContactOptions call = For("IL", "urbana");
+    call.method = ContactMethod::Phone;
+    RunIt(call);
+    ASSERT_EQ(Contacts().size(), 2u);
+    EXPECT_EQ(Contacts()[0].shopId, "");
+
+    ContactOptions undo;
+    undo.undo = true;
+    const Ran first = RunIt(undo);
+    EXPECT_EQ(first.status, kDone);
+    EXPECT_EQ(first.out, "Contact removed: Phone 12/25/26, IL ACME DRAFTING, URBANA\n");
+    EXPECT_EQ(RunIt(undo).out, "Contact removed: Activity 12/25/26: job fair, Hynes Center\n");
+    const Ran none = RunIt(undo);
+    EXPECT_EQ(none.status, kFailed);
+    EXPECT_EQ(none.err, "vocatrek: no contact recorded: nothing to take back\n");
+    EXPECT_TRUE(Contacts().empty());
+}
+
 TEST_F(ContactCommandTest, SeveralShopsAreListedAndNothingIsRecorded) {
     const Ran ran = RunIt(For("IL", "acme"));
     EXPECT_EQ(ran.status, kFailed);
