@@ -246,7 +246,7 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
 
 // Each duplicate told in input order; a row the same as an earlier row
 // that is itself in the file is told as the file's.
-void TellDuplicates(Additions& additions, const ImportInput& input, HeldLines& err) {
+void TellDuplicates(Additions& additions, const ImportInput& input, HeldLines& told) {
     std::unordered_set<std::int64_t> inFile;
     for (const Duplicate& d : additions.duplicates)
         if (d.sameAs == 0) inFile.insert(d.line);
@@ -255,14 +255,14 @@ void TellDuplicates(Additions& additions, const ImportInput& input, HeldLines& e
     for (const Duplicate& d : additions.duplicates) {
         const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
         const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
-        Say(err, input.Where(d.line) + ": skipped, the same Name and Zip as " +
+        Say(told, input.Where(d.line) + ": skipped, the same Name and Zip as " +
                      (ofFile ? "a shop in " + file : input.Other(d.sameAs, d.line)));
     }
 }
 
 // False when a state file would hold more than it may, told once for
 // each such file at the row that would overfill it.
-bool CheckRoom(const Additions& additions, const ImportInput& input, HeldLines& err) {
+bool CheckRoom(const Additions& additions, const ImportInput& input, HeldLines& told) {
     bool room = true;
     for (const auto& [row, state] : additions.byState) {
         std::int64_t line = state.overfilledAt;
@@ -270,7 +270,7 @@ bool CheckRoom(const Additions& additions, const ImportInput& input, HeldLines& 
         if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
         if (line == 0) continue;
         room = false;
-        Say(err, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
+        Say(told, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
                      " would hold more than " + std::to_string(kMaxRecords) + " shops");
     }
     return room;
@@ -381,12 +381,12 @@ std::vector<std::string> StateFilesOf(Additions& additions) {
 // then: the duplicates of their shops left out and told, nothing when a
 // file would be overfilled. The gathered records are handed over, not
 // copied.
-DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, HeldLines& err) {
-    return [&additions, &input, &err](const ReadStateRecords& read)
+DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, HeldLines& told) {
+    return [&additions, &input, &told](const ReadStateRecords& read)
                -> std::optional<std::vector<std::vector<RecordBytes>>> {
         for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
-        TellDuplicates(additions, input, err);
-        if (!CheckRoom(additions, input, err)) return std::nullopt;
+        TellDuplicates(additions, input, told);
+        if (!CheckRoom(additions, input, told)) return std::nullopt;
         std::vector<std::vector<RecordBytes>> added;
         for (auto& [row, state] : additions.byState) {
             state.count = state.added.size();
