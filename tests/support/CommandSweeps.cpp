@@ -12,6 +12,7 @@
 #include "cli/Commands.h"
 #include "platform/FatalError.h"
 #include "text/TerminalText.h"
+#include "tests/support/FaultyFileIo.h"
 #include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
 
@@ -241,6 +242,18 @@ std::string CommandScratch::WrongNextRun(const CommandRun& clean, const std::map
         wrong += "the next run left other files; ";
     }
     return wrong;
+}
+
+CommandProbe ProbeCommand(CommandScratch& scratch) {
+    PosixFileIo posix;
+    FaultyFileIo counting(posix);
+    counting.skipSync = true;
+    scratch.Prepare();
+    CommandProbe probe;
+    probe.clean = scratch.Run(counting);
+    probe.made = scratch.Outputs();
+    probe.log = counting.log();
+    return probe;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

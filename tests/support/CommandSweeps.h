@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/files/FileIo.h"
+#include "tests/support/PassThroughFileIo.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::testing {
@@ -84,6 +85,16 @@ private:
     bool hadTmpdir_ = false;
     std::map<std::string, std::string> before_;
 };
+
+// A clean run of the command through the seam, every call logged: what
+// it said, the outputs it left, and its calls.
+struct CommandProbe {
+    CommandRun clean;
+    std::map<std::string, std::string> made;
+    std::vector<IoEvent> log;
+    long calls() const { return static_cast<long>(log.size()); }
+};
+CommandProbe ProbeCommand(CommandScratch& scratch);
 
 // Whether bytes are a whole zip file (a spreadsheet): they end in the
 // end-of-central-directory record.

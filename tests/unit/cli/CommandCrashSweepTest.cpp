@@ -37,12 +37,11 @@ class CommandCrashSweep : public ::testing::TestWithParam<SweepCommand> {};
 
 TEST_P(CommandCrashSweep, StoppingDeadAtAnyCallLeavesTheOldOutputOrTheNewAndTheNextRunClearsUp) {
     CommandScratch s(GetParam());
-    PosixFileIo posix;
-    testing::FaultyFileIo probe(posix);
-    probe.skipSync = true;
-    const CommandRun clean = s.Run(probe);
+    const testing::CommandProbe probe = testing::ProbeCommand(s);
+    const CommandRun& clean = probe.clean;
     ASSERT_EQ(clean.status, kDone) << clean.err;
-    const std::map<std::string, std::string> made = s.Outputs();
+    const std::map<std::string, std::string>& made = probe.made;
+    PosixFileIo posix;
 
     long stops = 0, failures = 0, leftBehind = 0;
     for (long k = 1;; ++k) {
@@ -62,7 +61,7 @@ TEST_P(CommandCrashSweep, StoppingDeadAtAnyCallLeavesTheOldOutputOrTheNewAndTheN
         }
         ASSERT_EQ(status, kStopped) << "child at call " << k;
         ++stops;
-        const testing::IoEvent& at = probe.log()[static_cast<std::size_t>(k - 1)];
+        const testing::IoEvent& at = probe.log[static_cast<std::size_t>(k - 1)];
         for (const auto& [name, bytes] : s.Outputs()) leftBehind += CommandScratch::IsWorkFile(name) ? 1 : 0;
         const std::string wrong = s.WrongOutputs(made, CommandScratch::Ending::Stopped) + s.WrongNextRun(clean, made);
         if (wrong.empty()) continue;

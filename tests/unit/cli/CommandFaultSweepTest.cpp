@@ -95,16 +95,17 @@ class CommandFaultSweep : public ::testing::TestWithParam<SweepCommand> {};
 
 TEST_P(CommandFaultSweep, EveryFailingCallIsOneLineAndLeavesTheOldOutputOrTheNew) {
     CommandScratch s(GetParam());
-    PosixFileIo posix;
-    testing::FaultyFileIo probe(posix);
-    probe.skipSync = true;
-    const CommandRun clean = s.Run(probe);
+    const testing::CommandProbe probe = testing::ProbeCommand(s);
+    const CommandRun& clean = probe.clean;
     ASSERT_EQ(clean.status, kDone) << clean.err;
     ASSERT_EQ(clean.err, "");
-    const Files made = s.Outputs();
+    const Files& made = probe.made;
+    PosixFileIo posix;
     if (GetParam() == SweepCommand::Due) {
         // The lines went through the temporary files, which are gone.
-        ASSERT_GE(probe.Count(testing::IoCall::OpenUnnamed), 4);
+        ASSERT_GE(std::count_if(probe.log.begin(), probe.log.end(),
+                                [](const testing::IoEvent& e) { return e.call == testing::IoCall::OpenUnnamed; }),
+                  4);
         ASSERT_TRUE(made.empty());
     } else {
         ASSERT_NE(made, s.before());
@@ -120,7 +121,7 @@ TEST_P(CommandFaultSweep, EveryFailingCallIsOneLineAndLeavesTheOldOutputOrTheNew
             const CommandRun ran = s.Run(io);
             if (io.calls() < k) continue;
             ++injected;
-            const testing::IoEvent& at = probe.log()[static_cast<std::size_t>(k - 1)];
+            const testing::IoEvent& at = probe.log[static_cast<std::size_t>(k - 1)];
             // A file of no name closed once read back loses nothing when
             // the close fails: the run is the clean one.
             const bool unseen = at.call == testing::IoCall::Close && at.path.rfind("(unnamed", 0) == 0;

@@ -30,6 +30,7 @@
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/OtherCopy.h"
 #include "tests/support/PassThroughFileIo.h"
 #include "tests/support/TempDirectory.h"
 
@@ -234,16 +235,6 @@ void ExportedThenChanged(const testing::TempDirectory& data) {
     data.Write("IL.DAT", RecordFile(ShopsNow()));
 }
 
-// The folder's lock as another export holds it.
-struct OtherExport {
-    int fd = ::open("cards", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    OtherExport() { EXPECT_EQ(::flock(fd, LOCK_EX), 0); }
-    ~OtherExport() { ::close(fd); }
-    OtherExport(const OtherExport&) = delete;
-    OtherExport& operator=(const OtherExport&) = delete;
-    void Done() const { ::flock(fd, LOCK_UN); }
-};
-
 // A folder whose lock locks nothing: exports as they were before the
 // folder had one.
 class FolderLockIgnored : public testing::PassThroughFileIo {
@@ -327,7 +318,8 @@ TEST(VdirExportTest, AnExportWaitsForTheFolderAndSaysSoAfterASecondOrWithNoWaitF
     testing::TempDirectory data;
     ExportedThenChanged(data);
     const std::map<std::string, ino_t> before = Inodes("cards");
-    OtherExport other;
+    // Another export holds the folder.
+    const testing::OtherCopy other("cards");
     PosixFileIo posix;
     const Exported refused = ExportVdirThrough(posix, "cards", true);
     EXPECT_EQ(refused.status, kFailed);
