@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
+#include <string_view>
 
 extern char** environ;
 
@@ -95,7 +96,13 @@ bool NextChange(pid_t pid, Clock::time_point deadline, int& status) {
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+    // LeakSanitizer cannot look at a process under ptrace: in a sanitizer
+    // build the leak check is left to the runs that are not traced.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string noLeakCheck = "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) envp.push_back(*e);
+    envp.push_back(noLeakCheck.data());
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     ::execve(args[0], args.data(), envp.data());

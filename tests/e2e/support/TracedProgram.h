@@ -10,7 +10,9 @@
 //
 // The program's threads beside the first are not traced (they touch no
 // file: the commands' workers only turn records into text). Every wait
-// is bounded: past the limit the program is killed.
+// is bounded: past the limit the program is killed. LeakSanitizer cannot
+// run under ptrace, so a traced program of a sanitizer build runs
+// without its leak check (ASAN_OPTIONS=...:detect_leaks=0).
 
 #include <chrono>
 #include <functional>
