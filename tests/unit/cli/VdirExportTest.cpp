@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -291,10 +292,11 @@ TwoExports ExportTwiceAtOnce(long k, bool folderLocks) {
 TEST(VdirExportTest, ASecondExportAtAnyCallOfTheFirstIsRefusedWhileItHoldsTheFolderAndNoCardIsLost) {
     std::set<std::string> expected = CardNames(ShopsNow());
     expected.insert("notes.txt");
-    long refused = 0;
+    long refused = 0, points = 0;
     for (long k = 1;; ++k) {
         const TwoExports run = ExportTwiceAtOnce(k, true);
         if (run.calls < k) break;
+        ++points;
         EXPECT_EQ(run.cards, expected) << "the second export at call " << k;
         EXPECT_TRUE(run.refusedInOneLine) << "call " << k;
         EXPECT_FALSE(run.touchedWhileRefused) << "call " << k;
@@ -305,12 +307,16 @@ TEST(VdirExportTest, ASecondExportAtAnyCallOfTheFirstIsRefusedWhileItHoldsTheFol
 
     // Without the folder's lock, the first removes the renamed shop's new
     // card, or writes its old one back.
-    long lost = 0;
+    long lost = 0, unlockedPoints = 0;
     for (long k = 1;; ++k) {
         const TwoExports run = ExportTwiceAtOnce(k, false);
         if (run.calls < k) break;
+        ++unlockedPoints;
         lost += run.cards != expected ? 1 : 0;
     }
+    std::cout << "[ figures  ] a second export at each of " << points << " calls: refused at " << refused
+              << ", no card lost; without the folder's lock a card lost or stale at " << lost << " of "
+              << unlockedPoints << "\n";
     EXPECT_GT(lost, 0) << "the control did not lose a card";
 }
 
@@ -378,6 +384,8 @@ TEST(VdirExportTest, ALinkPutUnderACardsNameAtAnyCallIsNeverWrittenThrough) {
         EXPECT_EQ(run.status, kDone) << "links at call " << k << ": " << run.err;
         EXPECT_EQ(testing::ReadFile(target), "not a card") << "links at call " << k;
     }
+    std::cout << "[ figures  ] links put under " << names.size() << " card names at each of " << placed
+              << " calls of an export\n";
     EXPECT_GT(placed, 20);
 }
 
