@@ -68,9 +68,18 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
 }
 
 // One card file a shop, state after state; a state's stale cards go only
-// when its file was read through (or is missing: its shops are gone).
-void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostream& out) {
-    VdirWriter vdir(options.outputFile);
+// when its file was read through (or is missing: its shops are gone). The
+// folder is the export's alone from before the first state file is read.
+enum class VdirExported { Written, CardPassedOver, FolderBusy };
+VdirExported WriteVdir(FileIo& io, StateFileReader& reader, const ExportOptions& options, std::ostream& out,
+                       std::ostream& err, const PauseFor& pause) {
+    VdirWriter vdir(io, options.outputFile, err);
+    WaitForOtherCopy waiter(options.noWait, err, pause);
+    if (vdir.Begin(waiter) == LockOutcome::GaveUp) {
+        err << TerminalText("vocatrek: another copy of vocatrek is working in " + vdir.dir() + ": nothing exported")
+            << "\n";
+        return VdirExported::FolderBusy;
+    }
     std::string card;
     ShopUuids uuids;
     for (const int state : SelectedStates(options.states)) {
@@ -87,17 +96,21 @@ void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostre
         if (reader.passedOverCount() == passedOver) vdir.StateDone(code);
     }
     out << TerminalText(VdirSummary(vdir.Finish(), vdir.dir())) << "\n";
+    return vdir.passedOver() ? VdirExported::CardPassedOver : VdirExported::Written;
 }
 
 }  // namespace
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
-              const StateWorkShape& shape) {
+              const StateWorkShape& shape, const PauseFor& pause) {
     StateFileReader reader(io, err);
+    bool cardPassedOver = false;
     if (options.format == ExportFormat::Vdir) {
-        WriteVdir(reader, options, out);
+        const VdirExported vdir = WriteVdir(io, reader, options, out, err, pause);
+        if (vdir == VdirExported::FolderBusy) return kFailed;
+        cardPassedOver = vdir == VdirExported::CardPassedOver;
     } else if (options.format == ExportFormat::Xlsx) {
-        OutputFile file(options.outputFile);
+        OutputFile file(io, options.outputFile);
         XlsxWriter sheet(file.workName(), file.name());
         EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
         sheet.Close();
@@ -106,12 +119,12 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
         OutputBuffer buffer(out);
         WriteText(reader, options, shape, buffer);
     } else {
-        OutputFile file(options.outputFile);
-        OutputBuffer buffer(file.fd(), file.name());
+        OutputFile file(io, options.outputFile);
+        OutputBuffer buffer(io, file.fd(), file.name());
         WriteText(reader, options, shape, buffer);
         file.Commit();
     }
-    return reader.passedOver() ? kFailed : kDone;
+    return reader.passedOver() || cardPassedOver ? kFailed : kDone;
 }
 
 }  // namespace vocatrek::cli

@@ -14,6 +14,7 @@
 #include "cli/Commands.h"
 #include "cli/csv/CsvImport.h"
 #include "cli/output/Folder.h"
+#include "cli/output/HeldLines.h"
 #include "text/TerminalText.h"
 #include "cli/vcard/VcardImport.h"
 #include "cli/WaitForOtherCopy.h"
@@ -61,25 +62,33 @@ struct ImportInput {
     }
 };
 
-bool IsDirectory(const std::string& path) {
-    struct stat status {};
-    return path != "-" && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+// Whether the input is a folder. A name that cannot be looked at for what
+// it is (missing, not searchable, below a file) is taken for a file,
+// whose opening then says why; FatalError("read", shown) when the look
+// fails otherwise.
+bool IsDirectory(FileIo& io, const std::string& path, const std::string& shown) {
+    FileStatus status;
+    if (path == "-") return false;
+    if (io.PathStatus(path, status) == 0) return S_ISDIR(status.mode);
+    if (errno == ENOENT || errno == EACCES || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG)
+        return false;
+    throw FatalError{"read", shown, errno, {}};
 }
 
 // The .vcf files of a folder, by name; FatalError("read") when it cannot
 // be listed.
-std::vector<std::string> CardFilesIn(const std::string& dir) {
+std::vector<std::string> CardFilesIn(FileIo& io, const std::string& dir) {
     std::vector<std::string> names;
-    for (std::string& name : NamesInFolder(dir))
+    for (std::string& name : NamesInFolder(io, dir))
         if (name.front() != '.' && EndsWithLetters(name, ".vcf")) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-ImportInput InputOf(const ImportOptions& options) {
+ImportInput InputOf(FileIo& io, const ImportOptions& options) {
     ImportInput input;
     input.shown = options.file == "-" ? "standard input" : options.file;
-    const bool folder = IsDirectory(options.file);
+    const bool folder = IsDirectory(io, options.file, input.shown);
     input.format = options.format.value_or(folder || EndsWithLetters(options.file, ".vcf") ||
                                                    EndsWithLetters(options.file, ".vcard")
                                                ? ImportFormat::Vcard
@@ -88,7 +97,7 @@ ImportInput InputOf(const ImportOptions& options) {
     if (input.folder) {
         std::string dir = options.file;
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        for (const std::string& name : CardFilesIn(dir)) input.files.push_back({dir + "/" + name, dir + "/" + name});
+        for (const std::string& name : CardFilesIn(io, dir)) input.files.push_back({dir + "/" + name, dir + "/" + name});
     } else {
         input.files.push_back({options.file, input.shown});
     }
@@ -101,6 +110,8 @@ std::string Plural(std::int64_t n, const char* one, const char* many) {
 
 // One line on err, shown as the program shows text.
 void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
+// The same, held back while a lock is held.
+void Say(HeldLines& held, const std::string& text) { held.Add(TerminalText("vocatrek: " + text)); }
 
 // The rows added so far by the hash of their SameShopKey, in one flat
 // table of 8 bytes a row: 32 bits of the hash above (never 0, so 0 is an
@@ -233,9 +244,9 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
     state.byKey.Clear();
 }
 
-// Each duplicate told on err in input order; a row the same as an earlier
-// row that is itself in the file is told as the file's.
-void TellDuplicates(Additions& additions, const ImportInput& input, std::ostream& err) {
+// Each duplicate told in input order; a row the same as an earlier row
+// that is itself in the file is told as the file's.
+void TellDuplicates(Additions& additions, const ImportInput& input, HeldLines& told) {
     std::unordered_set<std::int64_t> inFile;
     for (const Duplicate& d : additions.duplicates)
         if (d.sameAs == 0) inFile.insert(d.line);
@@ -244,14 +255,14 @@ void TellDuplicates(Additions& additions, const ImportInput& input, std::ostream
     for (const Duplicate& d : additions.duplicates) {
         const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
         const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
-        Say(err, input.Where(d.line) + ": skipped, the same Name and Zip as " +
+        Say(told, input.Where(d.line) + ": skipped, the same Name and Zip as " +
                      (ofFile ? "a shop in " + file : input.Other(d.sameAs, d.line)));
     }
 }
 
 // False when a state file would hold more than it may, told once for
 // each such file at the row that would overfill it.
-bool CheckRoom(const Additions& additions, const ImportInput& input, std::ostream& err) {
+bool CheckRoom(const Additions& additions, const ImportInput& input, HeldLines& told) {
     bool room = true;
     for (const auto& [row, state] : additions.byState) {
         std::int64_t line = state.overfilledAt;
@@ -259,7 +270,7 @@ bool CheckRoom(const Additions& additions, const ImportInput& input, std::ostrea
         if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
         if (line == 0) continue;
         room = false;
-        Say(err, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
+        Say(told, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
                      " would hold more than " + std::to_string(kMaxRecords) + " shops");
     }
     return room;
@@ -284,16 +295,16 @@ std::string StoppedLine(const ImportStopped& stopped) {
 
 // The file named on the command line, or standard input for "-"; a file
 // of a folder is opened without waiting on a FIFO, and must be a file.
-int OpenImportFile(const ImportInput::File& file, bool ofFolder) {
-    if (file.path == "-") return STDIN_FILENO;
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (ofFolder ? O_NONBLOCK : 0));
+// Closed on every way out but standard input.
+void OpenImportFile(OpenFile& opened, const ImportInput::File& file, bool ofFolder) {
+    if (file.path == "-") return;
+    FileIo& io = opened.io();
+    const int fd = io.Open(file.path, O_RDONLY | O_NOCTTY | (ofFolder ? O_NONBLOCK : 0), 0);
     if (fd < 0) throw FatalError{"read", file.shown, errno, {}};
-    struct stat status {};
-    if (ofFolder && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
+    opened.Adopt(fd);
+    FileStatus status;
+    if (ofFolder && (io.Status(fd, status) != 0 || !S_ISREG(status.mode)))
         throw FatalError{"read", file.shown, 0, "not a regular file"};
-    }
-    return fd;
 }
 
 void Add(ImportTally& total, const ImportTally& file) {
@@ -335,18 +346,13 @@ ImportSink SinkInto(Additions& additions, std::int64_t& problems, const ImportIn
 
 // Every file of the input through sink, each told where its lines are
 // counted from; the tally of a CSV file, or the sum of the card files'.
-ImportTally ReadInputFiles(ImportInput& input, const ImportSettings& settings, const ImportSink& sink) {
+ImportTally ReadInputFiles(FileIo& io, ImportInput& input, const ImportSettings& settings, const ImportSink& sink) {
     ImportTally tally;
     std::int64_t firstLine = 1;
     for (ImportInput::File& file : input.files) {
-        const int fd = OpenImportFile(file, input.folder);
-        struct Closer {
-            int fd;
-            ~Closer() {
-                if (fd != STDIN_FILENO) ::close(fd);
-            }
-        } closer{fd};
-        DescriptorSource source(fd, file.shown);
+        OpenFile opened(io, file.shown);
+        OpenImportFile(opened, file, input.folder);
+        DescriptorSource source(io, opened.IsOpen() ? opened.fd() : STDIN_FILENO, file.shown);
         file.firstLine = firstLine;
         if (input.format == ImportFormat::Csv) {
             tally = ReadImport(source, settings, sink);
@@ -355,6 +361,7 @@ ImportTally ReadInputFiles(ImportInput& input, const ImportSettings& settings, c
             Add(tally, read);
             firstLine = read.lines + 1;
         }
+        opened.Close();
     }
     return tally;
 }
@@ -374,12 +381,12 @@ std::vector<std::string> StateFilesOf(Additions& additions) {
 // then: the duplicates of their shops left out and told, nothing when a
 // file would be overfilled. The gathered records are handed over, not
 // copied.
-DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, std::ostream& err) {
-    return [&additions, &input, &err](const ReadStateRecords& read)
+DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, HeldLines& told) {
+    return [&additions, &input, &told](const ReadStateRecords& read)
                -> std::optional<std::vector<std::vector<RecordBytes>>> {
         for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
-        TellDuplicates(additions, input, err);
-        if (!CheckRoom(additions, input, err)) return std::nullopt;
+        TellDuplicates(additions, input, told);
+        if (!CheckRoom(additions, input, told)) return std::nullopt;
         std::vector<std::vector<RecordBytes>> added;
         for (auto& [row, state] : additions.byState) {
             state.count = state.added.size();
@@ -403,19 +410,26 @@ ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& st
 
 // The commit under the locks, or the dry run's decision; nothing when it
 // stopped between its renames or gave up waiting for another copy, which
-// is told on err.
+// is told on err. What the decision told (held while the locks were held)
+// is told first, once they are let go, on every way out.
 std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& options,
                                          const std::vector<std::string>& stateFiles, const DecideAdditions& decide,
-                                         const std::string& shown, std::ostream& err, const PauseFor& pause) {
-    if (options.dryRun) return DecideWithoutWriting(io, stateFiles, decide);
+                                         HeldLines& told, const std::string& shown, std::ostream& err,
+                                         const PauseFor& pause) {
     WaitForOtherCopy waiter(options.noWait, err, pause);
     ImportResult committed;
     try {
-        committed = CommitImport(io, stateFiles, decide, &waiter);
+        committed = options.dryRun ? DecideWithoutWriting(io, stateFiles, decide)
+                                   : CommitImport(io, stateFiles, decide, &waiter);
     } catch (const ImportStopped& stopped) {
+        told.TellOn(err);
         err << TerminalText(StoppedLine(stopped)) << "\n";
         return std::nullopt;
+    } catch (const FatalError&) {
+        told.TellOn(err);
+        throw;
     }
+    told.TellOn(err);
     if (committed.outcome == ImportOutcome::GaveUp) {
         Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
         return std::nullopt;
@@ -467,7 +481,7 @@ std::string Summary(const Additions& additions, const ImportTally& tally, bool d
 
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
               const PauseFor& pause) {
-    ImportInput input = InputOf(options);
+    ImportInput input = InputOf(io, options);
     const std::string& shown = input.shown;
     if (input.files.empty()) {
         Say(err, "nothing imported: " + shown + " holds no .vcf file");
@@ -478,7 +492,8 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     // each told apart from the earlier rows of its state as it comes.
     Additions additions;
     std::int64_t problems = 0;
-    const ImportTally tally = ReadInputFiles(input, SettingsOf(options), SinkInto(additions, problems, input, err));
+    const ImportTally tally =
+        ReadInputFiles(io, input, SettingsOf(options), SinkInto(additions, problems, input, err));
     if (tally.problems > 0) {
         Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
         return kFailed;
@@ -489,8 +504,9 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     // written before any is renamed into place: a second import of the
     // same rows, at the same moment or after a stop, adds nothing twice.
     const std::vector<std::string> stateFiles = StateFilesOf(additions);
+    HeldLines told(io);
     const std::optional<ImportResult> committed =
-        CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, err), shown, err, pause);
+        CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, told), told, shown, err, pause);
     if (!committed) return kFailed;
     if (committed->outcome == ImportOutcome::Declined) {
         Say(err, "nothing imported from " + shown);
