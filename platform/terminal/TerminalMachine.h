@@ -125,6 +125,7 @@ private:
     TextScreen screen_;
     KeyDecoder decoder_;
     ScreenDiff diff_;
+    CellCharset charset_;             // the set cells are written in, and its line drawing
     TerminalLayout layout_;
     std::unique_ptr<PrinterPort> printer_;
     std::function<void()> printRefused_;
