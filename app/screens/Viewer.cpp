@@ -198,6 +198,9 @@ EntryPoint ShowRecord(ProgramState& ps) {
     FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);
     FastPrint(tk, 16, 26, RecordNumberText(ps.CurrentRecord), kYellowAttr);
     FastPrint(tk, 16, 34, RecordNumberText(ps.RecordCount), kYellowAttr);
+    // A shop shown is where the user is: on its name, first of the fields.
+    static_assert(kViewerFields[0].field == Field::Name);
+    tk.Screen().focus = {kViewerFields[0].row - 1, kViewerFields[0].col - 1};
     return EntryPoint::ViewerCommand;
 }
 

@@ -185,6 +185,35 @@ TEST_F(StateListMenu, TheWheelMovesAsUpAndDownWhereverTheMouseIs) {
     }
 }
 
+// Screen readers follow the terminal's cursor: the focus is on the first
+// cell of the highlighted item after every move, by key, wheel or press.
+TEST_F(StateListMenu, TheFocusIsOnTheHighlightedItem) {
+    struct Case {
+        const char* name;
+        int start;
+        std::vector<KeyCode> keys;
+        int item;
+    };
+    const Case cases[] = {
+        {"the start item", 21, {}, 21},
+        {"Down", 21, {kKeyDown}, 22},
+        {"Right into the next column", 3, {kKeyRight}, 16},
+        {"End", 3, {kKeyEnd}, 51},
+        {"Home after moves", 40, {kKeyUp, kKeyLeft, kKeyHome}, 0},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
+        for (KeyCode k : c.keys) fresh.machine.Key(k);
+        EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunMenu(fresh.tk, 2, c.start, kWidth, 52, 23, labels); }));
+        EXPECT_EQ(fresh.machine.Screen().focus, (ScreenFocus{ItemRow(c.item), ItemCol(c.item)})) << c.name;
+    }
+    // A press on an item takes the highlight, and the focus, there.
+    h.machine.MousePress(ItemRow(30), ItemCol(30) + 4);
+    Show(0);
+    EXPECT_EQ(Screen().focus, (ScreenFocus{ItemRow(30), ItemCol(30)}));
+}
+
 TEST_F(StateListMenu, ANotchOverAnItemIsNoClick) {
     h.machine.Wheel(ItemRow(30), ItemCol(30), 1);
     Show(21);
@@ -494,6 +523,15 @@ TEST_F(WideMenu, ScrollsOneColumnAtATimeAndBackOnHome) {
         fresh.machine.Key(kKeyReturn);
         EXPECT_EQ(RunMenu(fresh.tk, 3, 0, 10, 20, 30, labels).choice, c.choice) << c.name;
     }
+}
+
+TEST_F(WideMenu, TheFocusFollowsTheHighlightIntoAScrolledColumn) {
+    h.machine.Key(kKeyEnd);
+    EXPECT_TRUE(h.RunsOutOfInput([&] { RunMenu(h.tk, 3, 0, 10, 20, 30, labels); }));
+    // Item 19 of columns of three, the columns from item 12 shown: the
+    // third shown column, its second row.
+    EXPECT_EQ(TopLeftItem(), "Item 12");
+    EXPECT_EQ(Screen().focus, (ScreenFocus{g.innerTop() + 1, g.innerLeft() + 2 * 10}));
 }
 
 TEST_F(WideMenu, OnlyVisibleColumnsAreDrawn) {
