@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "support/MainProgram.h"
@@ -69,7 +71,13 @@ struct Looks {
     std::string name;          // row 4, columns 17..34
     std::string resume;        // row 11, columns 39..49
     std::string recordCorner;  // row 2, columns 5..6
+    bool operator==(const Looks&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Looks& l) {
+    return out << "[" << l.stateListTop << "] [" << l.scrollBar << "] [" << l.desktop << "] [" << l.name << "] ["
+               << l.resume << "] [" << l.recordCorner << "]";
+}
 
 Looks WalkToTheViewer(PtyTerminal& term) {
     Looks looks;
@@ -85,6 +93,10 @@ Looks WalkToTheViewer(PtyTerminal& term) {
     return looks;
 }
 
+// The looks of a terminal with the line-drawing set, and without it.
+const Looks kDrawnInLines{"┌───────────────", "└<▒▒▒▒▒▒", "┼┼┼┼", "MULLER & SOHNE CAD", "Sent Resume", "┌─"};
+const Looks kAscii{"+---------------", "+<::::::", "++++", "MULLER & SOHNE CAD", "Sent Resume", "+="};
+
 class NarrowTerminal : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -99,73 +111,51 @@ protected:
 };
 std::unique_ptr<testing::Elsewhere> NarrowTerminal::locales_;
 
-TEST_F(NarrowTerminal, UnderTheCLocaleOnlyAsciiArrivesAndFramesAreLines) {
-    Launch launch = ShopsLaunch();
-    launch.env["LC_ALL"] = "C";  // over LANG=C.UTF-8, as the C library takes it
-    launch.coding = TerminalCoding::Ascii;
-    PtyTerminal term(launch);
-    const Looks looks = WalkToTheViewer(term);
-    EXPECT_EQ(looks.stateListTop, "┌───────────────") << term.ScreenText();
-    EXPECT_EQ(looks.scrollBar, "└<▒▒▒▒▒▒") << "the track a checkerboard";
-    EXPECT_EQ(looks.desktop, "┼┼┼┼");
-    EXPECT_EQ(looks.name, "MULLER & SOHNE CAD");
-    EXPECT_EQ(looks.resume, "Sent Resume");
-    EXPECT_EQ(looks.recordCorner, "┌─") << "a double frame drawn with single lines";
-    QuitFromViewer(term);
-    const HighBytes high = HighBytesIn(term.Output());
-    EXPECT_EQ(high.count, 0) << "bytes above 0x7F under LANG=C";
-    ExpectLineDrawingLeft(term.Output(), "\x1b(0", "\x1b(B");
-}
+TEST_F(NarrowTerminal, EachTerminalGetsOnlyTheBytesOfItsSet) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;  // over the launch's
+        TerminalCoding coding;
+        Looks looks;
+        bool latin1Bytes;  // bytes above 0x7F, all of them Latin-1; else none at all
+        std::string enter, leave;  // the line-drawing set's; empty: never entered
+    };
+    Looks latin1 = kDrawnInLines;
+    latin1.name = "MÜLLER & SÖHNE CAD";
+    latin1.resume = "Sent Resumè";
+    const Case cases[] = {
+        // LC_ALL wins over LANG=C.UTF-8, as the C library takes it.
+        {"LC_ALL=C", {{"LC_ALL", "C"}}, TerminalCoding::Ascii, kDrawnInLines, false, "\x1b(0", "\x1b(B"},
+        {"a Latin-1 locale", {{"LANG", kLatin1Locale}, {"LOCPATH", locales_->path.string()}},
+         TerminalCoding::Latin1, latin1, true, "\x1b(0", "\x1b(B"},
+        // The console shifts out to its set, made G1 as the terminal is taken.
+        {"the Linux console under LC_ALL=C", {{"TERM", "linux"}, {"COLORTERM", ""}, {"LC_ALL", "C"}},
+         TerminalCoding::Ascii, kDrawnInLines, false, "\x0e", "\x0f"},
+        {"VOCATREK_ASCII on a UTF-8 terminal", {{"VOCATREK_ASCII", "1"}}, TerminalCoding::Utf8, kAscii, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch launch = ShopsLaunch();
+        for (const auto& [name, value] : c.env) launch.env[name] = value;
+        launch.coding = c.coding;
+        PtyTerminal term(launch);
+        EXPECT_EQ(WalkToTheViewer(term), c.looks) << term.ScreenText();
+        QuitFromViewer(term);
 
-TEST_F(NarrowTerminal, UnderALatin1LocaleOnlyLatin1Arrives) {
-    Launch launch = ShopsLaunch();
-    launch.env["LANG"] = kLatin1Locale;
-    launch.env["LOCPATH"] = locales_->path.string();
-    launch.coding = TerminalCoding::Latin1;
-    PtyTerminal term(launch);
-    const Looks looks = WalkToTheViewer(term);
-    EXPECT_EQ(looks.stateListTop, "┌───────────────") << term.ScreenText();
-    EXPECT_EQ(looks.name, "MÜLLER & SÖHNE CAD");
-    EXPECT_EQ(looks.resume, "Sent Resumè");
-    EXPECT_EQ(looks.recordCorner, "┌─");
-    QuitFromViewer(term);
-    const HighBytes high = HighBytesIn(term.Output());
-    EXPECT_GT(high.count, 0) << "the accents as Latin-1 bytes";
-    EXPECT_EQ(high.notLatin1, 0) << "bytes of no character of Latin-1";
-    EXPECT_EQ(term.Output().find("\xC3"), std::string::npos) << "no UTF-8 lead byte of a Latin-1 letter";
-    ExpectLineDrawingLeft(term.Output(), "\x1b(0", "\x1b(B");
-}
-
-// The Linux console reaches its line-drawing set by a shift out, once
-// the set is made G1 as the terminal is taken.
-TEST_F(NarrowTerminal, TheLinuxConsoleShiftsOutToItsLines) {
-    Launch launch = ShopsLaunch();
-    launch.env = {{"TERM", "linux"}, {"LC_ALL", "C"}};
-    launch.coding = TerminalCoding::Ascii;
-    PtyTerminal term(launch);
-    const Looks looks = WalkToTheViewer(term);
-    EXPECT_EQ(looks.stateListTop, "┌───────────────") << term.ScreenText();
-    EXPECT_EQ(looks.name, "MULLER & SOHNE CAD");
-    QuitFromViewer(term);
-    EXPECT_NE(term.Output().find("\x1b)0"), std::string::npos) << "the set made G1";
-    EXPECT_EQ(HighBytesIn(term.Output()).count, 0);
-    ExpectLineDrawingLeft(term.Output(), "\x0e", "\x0f");
-}
-
-TEST_F(NarrowTerminal, AsciiForcedOnAUtf8TerminalIsAsciiFramesAndAll) {
-    Launch launch = ShopsLaunch();
-    launch.env["VOCATREK_ASCII"] = "1";
-    PtyTerminal term(launch);
-    const Looks looks = WalkToTheViewer(term);
-    EXPECT_EQ(looks.stateListTop, "+---------------") << term.ScreenText();
-    EXPECT_EQ(looks.scrollBar, "+<::::::");
-    EXPECT_EQ(looks.desktop, "++++");
-    EXPECT_EQ(looks.name, "MULLER & SOHNE CAD");
-    EXPECT_EQ(looks.resume, "Sent Resume");
-    EXPECT_EQ(looks.recordCorner, "+=") << "the double frame's edge";
-    QuitFromViewer(term);
-    EXPECT_EQ(HighBytesIn(term.Output()).count, 0);
-    EXPECT_EQ(term.Output().find("\x1b(0"), std::string::npos) << "not even the line-drawing set";
+        const std::string& out = term.Output();
+        const HighBytes high = HighBytesIn(out);
+        EXPECT_EQ(high.count > 0, c.latin1Bytes) << high.count << " bytes above 0x7F";
+        EXPECT_EQ(high.notLatin1, 0) << "bytes of no character of Latin-1";
+        EXPECT_EQ(out.find("\xC3"), std::string::npos) << "no UTF-8 lead byte of a Latin-1 letter";
+        if (c.enter.empty()) {
+            EXPECT_EQ(out.find("\x1b(0"), std::string::npos) << "not even the line-drawing set";
+        } else {
+            ExpectLineDrawingLeft(out, c.enter, c.leave);
+        }
+        if (c.enter == "\x0e") {
+            EXPECT_NE(out.find("\x1b)0"), std::string::npos) << "the set made G1";
+        }
+    }
 }
 
 }  // namespace

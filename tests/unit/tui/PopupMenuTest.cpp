@@ -154,6 +154,8 @@ TEST_F(StateListMenu, KeysMoveTheSelectionWithoutWrapping) {
         EXPECT_EQ(r.choice, c.choice) << c.name;
         EXPECT_EQ(r.accepted, 1) << c.name;
         EXPECT_FALSE(r.refused) << c.name;
+        // Where the user is, for screen readers: the item's first cell.
+        EXPECT_EQ(fresh.machine.Screen().focus, (ScreenFocus{ItemRow(c.choice), ItemCol(c.choice)})) << c.name;
     }
 }
 
@@ -185,30 +187,10 @@ TEST_F(StateListMenu, TheWheelMovesAsUpAndDownWhereverTheMouseIs) {
     }
 }
 
-// Screen readers follow the terminal's cursor: the focus is on the first
-// cell of the highlighted item after every move, by key, wheel or press.
-TEST_F(StateListMenu, TheFocusIsOnTheHighlightedItem) {
-    struct Case {
-        const char* name;
-        int start;
-        std::vector<KeyCode> keys;
-        int item;
-    };
-    const Case cases[] = {
-        {"the start item", 21, {}, 21},
-        {"Down", 21, {kKeyDown}, 22},
-        {"Right into the next column", 3, {kKeyRight}, 16},
-        {"End", 3, {kKeyEnd}, 51},
-        {"Home after moves", 40, {kKeyUp, kKeyLeft, kKeyHome}, 0},
-    };
-    for (const Case& c : cases) {
-        HeadlessToolkit fresh;
-        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(2, 5, 6, 75, 20, 1, 31, 23));
-        for (KeyCode k : c.keys) fresh.machine.Key(k);
-        EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunMenu(fresh.tk, 2, c.start, kWidth, 52, 23, labels); }));
-        EXPECT_EQ(fresh.machine.Screen().focus, (ScreenFocus{ItemRow(c.item), ItemCol(c.item)})) << c.name;
-    }
-    // A press on an item takes the highlight, and the focus, there.
+// Screen readers follow the terminal's cursor: a press on an item takes
+// the highlight, and the focus, to its first cell (the keys' moves are
+// checked with the selection above).
+TEST_F(StateListMenu, APressTakesTheFocusToTheItem) {
     h.machine.MousePress(ItemRow(30), ItemCol(30) + 4);
     Show(0);
     EXPECT_EQ(Screen().focus, (ScreenFocus{ItemRow(30), ItemCol(30)}));
