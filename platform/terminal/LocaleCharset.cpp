@@ -29,9 +29,11 @@ std::string_view CharacterLocaleName(const std::function<const char*(const char*
 
 TerminalCharset LocaleCharset(const std::function<const char*(const char*)>& env) {
     const std::string name(CharacterLocaleName(env));
-    if (const locale_t locale = ::newlocale(LC_CTYPE_MASK, name.c_str(), locale_t{})) {
-        const TerminalCharset set = CharsetOfCodeset(::nl_langinfo_l(CODESET, locale));
-        ::freelocale(locale);
+    const char* current = ::setlocale(LC_CTYPE, nullptr);
+    const std::string before = current != nullptr ? current : "C";
+    if (::setlocale(LC_CTYPE, name.c_str()) != nullptr) {
+        const TerminalCharset set = CharsetOfCodeset(::nl_langinfo(CODESET));
+        ::setlocale(LC_CTYPE, before.c_str());
         return set;
     }
     // "de_DE.UTF-8@euro": the codeset lies between the dot and the modifier.

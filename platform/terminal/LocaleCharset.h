@@ -20,10 +20,14 @@ TerminalCharset CharsetOfCodeset(std::string_view codeset);
 // is. `env` returns a variable's value, or null when it is unset.
 std::string_view CharacterLocaleName(const std::function<const char*(const char*)>& env);
 
-// The set of that locale as the C library knows it (newlocale and
-// nl_langinfo_l, which leave the process's own locale, and so every
-// byte test of the program, in the C locale); when the library has no
-// such locale (one never generated), the codeset its name carries.
+// The set of that locale as the C library knows it: the character
+// locale is set to it (setlocale), its codeset read (nl_langinfo) and
+// the one before put back at once, so the program's byte tests stay
+// those of the C locale. (newlocale would touch nothing, but keeps the
+// LOCPATH it was given for ever, which the leak checks of the tests'
+// builds report.) When the library has no such locale (one never
+// generated), the codeset its name carries.
+// Pre: no other thread is running (the locale is the process's).
 TerminalCharset LocaleCharset(const std::function<const char*(const char*)>& env);
 
 }  // namespace vocatrek

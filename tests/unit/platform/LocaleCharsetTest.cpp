@@ -1,6 +1,7 @@
 #include "platform/terminal/LocaleCharset.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <map>
 #include <string>
@@ -65,6 +66,7 @@ TEST(LocaleCharset, TheLocalesCharacterSet) {
     for (const Case& c : cases) {
         const std::string name(CharacterLocaleName(EnvironmentFrom(c.env)));
         EXPECT_EQ(LocaleCharset(EnvironmentFrom(c.env)), c.set) << name;
+        EXPECT_STREQ(::setlocale(LC_CTYPE, nullptr), "C") << name << ": the process's locale is put back";
     }
 }
 
