@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
-  libcli11-dev libxlsxwriter-dev libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core poppler-utils \
+ensure_packages g++ cmake make pkg-config libncurses-dev locales libgtest-dev libbenchmark-dev libvterm-dev cups \
+  cups-client libcli11-dev libxlsxwriter-dev libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core poppler-utils \
   librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian
 jobs=$(nproc)
 

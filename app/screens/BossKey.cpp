@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/widgets/Popups.h"
@@ -68,6 +69,8 @@ void BossKey(ProgramState& ps) {
     screen.cursor.row = 0;
     screen.cursor.col = 0;
     screen.cursor.visible = false;
+    // Nothing of the program is current behind the picture.
+    const ScreenFocus focus = std::exchange(screen.focus, ScreenFocus{});
 
     {
         const PanelGuard panel(tk, kBossNumber, kBossPanel, saveArea);
@@ -84,6 +87,7 @@ void BossKey(ProgramState& ps) {
             }
         }
     }
+    screen.focus = focus;
     ShowMouse(tk);
 }
 

@@ -41,6 +41,7 @@ EntryPoint QuitProgram(ProgramState& ps) {
     }
     screen.cursor.row = 0;
     screen.cursor.col = 0;
+    screen.focus = {};
     return EntryPoint::End;
 }
 

@@ -193,6 +193,9 @@ EntryPoint ShowRecord(ProgramState& ps) {
     if (ps.CurrentRecord == 0) ps.CurrentRecord = 1;
     ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
     ps.shownRecord = PackRecord(ps.record);
+    // A shop shown is where the user is: on its name, first of the fields.
+    static_assert(kViewerFields[0].field == Field::Name);
+    tk.Screen().focus = {kViewerFields[0].row - 1, kViewerFields[0].col - 1};
     for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.record[f.field], f.attr);
     for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
     FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);

@@ -26,6 +26,7 @@ void ShowLockedRecordRefusal(Toolkit& tk, const RefusalLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         FastPrint(tk, kFirstLineRow + static_cast<int>(i), kLineCol, lines[i], kLineAttr);
     FastPrint(tk, 16, 29, " Hit RETURN to Continue ", kPromptAttr);
+    tk.Screen().focus = {kFirstLineRow - 1, kLineCol - 1};  // the apology; the window puts the focus back
     while (ReadKey(tk) != KeyAsRead(kKeyReturn)) {
     }
 }

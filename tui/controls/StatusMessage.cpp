@@ -55,10 +55,12 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
     ClearStatusNote(tk);
     TextScreen& screen = tk.Screen();
     const TextCursor savedCursor = screen.cursor;
+    const ScreenFocus savedFocus = screen.focus;
     screen.cursor.visible = false;
     const StatusRow savedRow = SaveRow(screen);
 
     DrawStatusRow(screen, kTextCol, text.substr(0, std::min(text.size(), kMaxText)));
+    screen.focus = {kStatusRow, kTextCol};
     Print(screen, kPromptCol, kPrompt, StatusAttr(screen) + kBlink);
     tk.machine.Bell();
 
@@ -66,6 +68,7 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
 
     PutRow(screen, savedRow);
     screen.cursor = savedCursor;
+    screen.focus = savedFocus;
     return CharacterOf(key);
 }
 
@@ -80,15 +83,18 @@ void StatusRowNotice::Draw(int col, std::string_view text) {
     if (!shown_) {
         ClearStatusNote(tk_);
         under_ = SaveRow(screen);
+        focusUnder_ = screen.focus;
         shown_ = true;
     }
     DrawStatusRow(screen, col, text);
+    screen.focus = {kStatusRow, col};
 }
 
 void StatusRowNotice::Close() {
     if (!shown_) return;
     shown_ = false;
     PutRow(tk_.Screen(), under_);
+    tk_.Screen().focus = focusUnder_;
 }
 
 void ShowStatusNote(Toolkit& tk, std::string_view text) {

@@ -152,6 +152,7 @@ bool PushEntry(Toolkit& tk, const WindowPlace& p) {
     }
     stack.usedBytes += entryBytes;
     ++stack.count;
+    stack.focusUnder.push_back(screen.focus);
     return true;
 }
 
@@ -213,6 +214,10 @@ void CloseWindow(Toolkit& tk) {
     std::fill(entry, entry + length, std::uint8_t{0});
     stack.usedBytes = start;
     --stack.count;
+    if (!stack.focusUnder.empty()) {
+        screen.focus = stack.focusUnder.back();
+        stack.focusUnder.pop_back();
+    }
 }
 
 }  // namespace vocatrek
