@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make libcli11-dev libxlsxwriter-dev
+ensure_packages g++ cmake make pkg-config uuid-dev libcli11-dev libxlsxwriter-dev
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
+ensure_packages g++ cmake make pkg-config uuid-dev libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
   libcli11-dev libxlsxwriter-dev librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian
 jobs=$(nproc)
 

@@ -5,7 +5,7 @@
 #include "cli/text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 
 namespace vocatrek::cli {
 
@@ -67,7 +67,8 @@ void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes
     AppendFoldedLine(out, "BEGIN:VCARD");
     AppendFoldedLine(out, "VERSION:3.0");
     // The short lines of fixed form need no folding.
-    out += "UID:urn:uuid:";
+    out += "UID:";
+    out += kUuidUrnPrefix;
     out += uuidText;
     out += "\r\n";
     AppendFoldedLine(out, "FN:" + name);

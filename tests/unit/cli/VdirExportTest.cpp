@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "cli/Commands.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "platform/FatalError.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -43,7 +43,7 @@ Exported ExportVdir(const std::string& dir, std::vector<std::string> states = {}
 }
 
 std::string UuidOf(const std::string& code, const JobShopRecord& shop) {
-    return ShopUuids().Next(code, PackRecord(shop));
+    return ShopIds().Assign(code, PackRecord(shop));
 }
 
 // Each file of the folder, by name, with its inode.

@@ -1,36 +1,25 @@
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
+
+#include <uuid/uuid.h>
 
 #include <algorithm>
 
-#include "cli/vcard/Sha1.h"
-
-namespace vocatrek::cli {
+namespace vocatrek {
 
 Uuid NameBasedUuid(const Uuid& space, std::string_view name) {
-    Sha1 sha;
-    sha.Update(std::string_view(reinterpret_cast<const char*>(space.data()), space.size()));
-    sha.Update(name);
-    const Sha1Digest digest = sha.Finish();
     Uuid uuid;
-    std::copy_n(digest.begin(), uuid.size(), uuid.begin());
-    uuid[6] = static_cast<std::uint8_t>((uuid[6] & 0x0F) | 0x50);  // version 5
-    uuid[8] = static_cast<std::uint8_t>((uuid[8] & 0x3F) | 0x80);  // the variant of RFC 4122
+    // libuuid sets the version and variant bits itself.
+    ::uuid_generate_sha1(uuid.data(), space.data(), name.data(), name.size());
     return uuid;
 }
 
 std::string UuidText(const Uuid& uuid) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(36);
-    for (std::size_t k = 0; k < uuid.size(); ++k) {
-        if (k == 4 || k == 6 || k == 8 || k == 10) text += '-';
-        text += kHex[uuid[k] >> 4];
-        text += kHex[uuid[k] & 0x0F];
-    }
-    return text;
+    char text[37];  // 36 characters and the NUL libuuid ends them with
+    ::uuid_unparse_lower(uuid.data(), text);
+    return std::string(text, 36);
 }
 
-bool ShopUuids::Seen(std::uint64_t head) {
+bool ShopIds::Seen(std::uint64_t head) {
     head |= 1;  // never 0, the empty slot
     if (2 * (count_ + 1) > heads_.size()) {
         const std::vector<std::uint64_t> old = std::move(heads_);
@@ -50,7 +39,7 @@ bool ShopUuids::Seen(std::uint64_t head) {
     }
 }
 
-std::string ShopUuids::Next(std::string_view stateCode, const RecordBytes& record) {
+std::string ShopIds::Assign(std::string_view stateCode, const RecordBytes& record) {
     if (stateCode != state_) {
         state_ = stateCode;
         heads_.clear();
@@ -78,4 +67,4 @@ std::string ShopUuids::Next(std::string_view stateCode, const RecordBytes& recor
     return UuidText(uuid);
 }
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek
