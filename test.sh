@@ -17,7 +17,7 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 # Benchmarks: each runs once, briefly, so a broken one fails here; their
 # figures are read from a longer run by hand.
-for bench in CompactionBench CsvBench KeyDecoderBench ScreenDiffBench; do
+for bench in CompactionBench CsvBench HashTableBench KeyDecoderBench ScreenDiffBench; do
   build/test/bin/$bench --benchmark_min_time=0.01 >/dev/null
 done
 build/test/bin/TerminalBench 1 20 >/dev/null

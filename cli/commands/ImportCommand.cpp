@@ -19,6 +19,7 @@
 #include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
 #include "store/changes/ImportCommit.h"
+#include "store/search/RowsByHash.h"
 #include "store/search/SameShop.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
@@ -102,51 +103,6 @@ std::string Plural(std::int64_t n, const char* one, const char* many) {
 // One line on err, shown as the program shows text.
 void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
 
-// The rows added so far by the hash of their SameShopKey, in one flat
-// table of 8 bytes a row: 32 bits of the hash above (never 0, so 0 is an
-// empty slot; they also say where the row stands), the row's index from
-// 1 below. A row is told apart from the others of its hash by its key.
-class KeyIndex {
-public:
-    void Insert(std::uint64_t hash, std::uint32_t index) {
-        if (2 * (count_ + 1) > slots_.size()) Grow();
-        Place(Tag(hash) << 32 | (std::uint64_t{index} + 1));
-        ++count_;
-    }
-    // visit(index) for each row of this hash, until it returns true;
-    // whether one did.
-    template <typename Visit>
-    bool Find(std::uint64_t hash, Visit visit) const {
-        if (slots_.empty()) return false;
-        const std::uint64_t tag = Tag(hash);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-            const std::uint64_t slot = slots_[at];
-            if (slot == 0) return false;
-            if ((slot >> 32) == tag && visit(static_cast<std::uint32_t>(slot) - 1)) return true;
-        }
-    }
-    void Clear() { slots_ = {}, count_ = 0; }
-
-private:
-    static std::uint64_t Tag(std::uint64_t hash) { return (hash >> 32) | 1; }
-    void Place(std::uint64_t slot) {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = (slot >> 32) & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
-    void Grow() {
-        const std::vector<std::uint64_t> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
-        for (const std::uint64_t slot : old)
-            if (slot != 0) Place(slot);
-    }
-
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-};
-
 std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
 
 // The shops to add to one state file: the new rows in input order, none
@@ -154,7 +110,7 @@ std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(
 struct StateImport {
     std::vector<RecordBytes> added;
     std::vector<std::int64_t> lines;  // the line of each
-    KeyIndex byKey;
+    RowsByHash byKey;                 // added, by the hash of their SameShopKey
     std::size_t index = 0;       // in the list of state files the import works on
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
     std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none

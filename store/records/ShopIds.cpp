@@ -20,30 +20,17 @@ std::string UuidText(const Uuid& uuid) {
 }
 
 bool ShopIds::Seen(std::uint64_t head) {
-    head |= 1;  // never 0, the empty slot
-    if (2 * (count_ + 1) > heads_.size()) {
-        const std::vector<std::uint64_t> old = std::move(heads_);
-        heads_.assign(std::max<std::size_t>(1024, 2 * old.size()), 0);
-        count_ = 0;
-        for (const std::uint64_t h : old)
-            if (h != 0) Seen(h);
-    }
-    const std::size_t mask = heads_.size() - 1;
-    for (std::size_t at = head & mask;; at = (at + 1) & mask) {
-        if (heads_[at] == head) return true;
-        if (heads_[at] == 0) {
-            heads_[at] = head;
-            ++count_;
-            return false;
-        }
-    }
+    if (byHead_.Find(head, [&](std::uint32_t row) { return heads_[row] == head; })) return true;
+    byHead_.Insert(head, static_cast<std::uint32_t>(heads_.size()));
+    heads_.push_back(head);
+    return false;
 }
 
 std::string ShopIds::Assign(std::string_view stateCode, const RecordBytes& record) {
     if (stateCode != state_) {
         state_ = stateCode;
         heads_.clear();
-        count_ = 0;
+        byHead_.Clear();
         again_.clear();
     }
     // Fixed widths: the code, Name and Zip cannot run into each other.
@@ -54,12 +41,12 @@ std::string ShopIds::Assign(std::string_view stateCode, const RecordBytes& recor
     std::copy_n(zip.data(), zip.size(), bytes + 2 + name.size());
     const std::string_view key(bytes, 2 + name.size() + zip.size());
     Uuid uuid = NameBasedUuid(kShopNamespace, key);
-    // The last 64 bits: the version and variant bits lie above them, so
-    // the low bits the table is indexed by are all the hash's.
+    // The last 64 bits, 62 of them the hash's (the variant takes the top
+    // two).
     std::uint64_t head = 0;
     for (std::size_t k = 8; k < 16; ++k) head = head << 8 | uuid[k];
     // A UUID with the 64 bits of one handed out is, but for a chance of one
-    // in 2^64, the same Name and Zip again: it is told apart by its count.
+    // in 2^62, the same Name and Zip again: it is told apart by its count.
     if (Seen(head)) {
         const int count = ++again_[std::string(key)] + 1;
         uuid = NameBasedUuid(kShopNamespace, std::string(key) + "#" + std::to_string(count));

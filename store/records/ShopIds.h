@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/records/JobShopRecord.h"
+#include "store/search/RowsByHash.h"
 
 namespace vocatrek {
 
@@ -51,11 +52,11 @@ private:
     bool Seen(std::uint64_t head);
 
     std::string state_;
-    // Within the state: 64 bits of each UUID handed out (one flat table,
-    // 0 an empty slot), and for the Name and Zip that came again, how many
+    // Within the state: 64 bits of each UUID handed out, found by
+    // themselves, and for the Name and Zip that came again, how many
     // times.
     std::vector<std::uint64_t> heads_;
-    std::size_t count_ = 0;
+    RowsByHash byHead_;
     std::unordered_map<std::string, int> again_;
 };
 
