@@ -9,15 +9,14 @@
 #include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
 #include "tui/drawing/WindowStack.h"
+#include "platform/Machine.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-constexpr int kReadyNotBusySelected = 0x90;
-constexpr int kReadyWithAcknowledge = 0xD0;
 
 // The progress window and its texts; colour 79 is bright white on red.
 constexpr int kProgressAttr = 79;
@@ -54,10 +53,7 @@ void WriteNumber(Toolkit& tk, int row, int col, std::int16_t number) {
 
 }  // namespace
 
-bool PrinterReady(Toolkit& tk) {
-    const int status = PrinterStatus(tk, 1);
-    return status == kReadyNotBusySelected || status == kReadyWithAcknowledge;
-}
+bool PrinterReady(Toolkit& tk) { return PrinterIsReady(PrinterStatus(tk, 1)); }
 
 std::string PrintedField(const JobShopRecord& record, Field field) {
     std::string text = FitToWidth(record[field], Spec(field).width);
@@ -137,7 +133,7 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout) {
 bool FinishPrintJob(Toolkit& tk) { return tk.machine.FinishPrintJob(); }
 
 void SayPrinted(Toolkit& tk, int shops) {
-    std::string text = "Printed " + std::to_string(shops) + (shops == 1 ? " shop" : " shops") + " to ";
+    std::string text = "Printed " + Counted(shops, "shop") + " to ";
     text += Utf8ToCp437(tk.machine.PrinterName());
     ShowStatusNote(tk, text);
 }

@@ -8,6 +8,7 @@
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
 #include "tui/controls/StatusMessage.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -27,7 +28,7 @@ constexpr int kMostDays = 9999;
 constexpr std::string_view kNotDays = "Days: a whole number from 0 to 9999";
 
 std::string NoneDueMessage(int days) {
-    return "No shop due: every one was sent within " + std::to_string(days) + (days == 1 ? " day" : " days");
+    return "No shop due: every one was sent within " + Counted(days, "day");
 }
 
 // The list as the files are now; none when no shop is due. A state file
@@ -84,7 +85,7 @@ std::string DueShopLabel(const DueShop& shop, const FollowUpRule& rule) {
 }
 
 std::string DueListTitle(const DueShops& due) {
-    const std::string all = std::to_string(due.total) + (due.total == 1 ? " shop due" : " shops due");
+    const std::string all = Counted(due.total, "shop") + " due";
     if (due.shops.size() < due.total) return "first " + std::to_string(due.shops.size()) + " of " + all;
     return all;
 }

@@ -23,6 +23,7 @@
 #include "store/search/SameShop.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -94,10 +95,6 @@ ImportInput InputOf(const ImportOptions& options) {
         input.files.push_back({options.file, input.shown});
     }
     return input;
-}
-
-std::string Plural(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // One line on err, shown as the program shows text.
@@ -233,7 +230,7 @@ std::string Listed(const std::vector<std::string>& files) {
 // which state files hold the import and which do not.
 std::string StoppedLine(const ImportStopped& stopped) {
     std::string line = stopped.Message() + "; " + Listed(stopped.changed) +
-                       (stopped.changed.size() == 1 ? " was" : " were") + " imported";
+                       std::string(ByCount(stopped.changed.size(), " was", " were")) + " imported";
     if (!stopped.unchanged.empty()) line += ", " + Listed(stopped.unchanged) + " not";
     return line;
 }
@@ -395,27 +392,27 @@ std::string AddedPerState(const Additions& additions, bool dryRun) {
         added += static_cast<std::int64_t>(state.count);
     }
     if (!perState.empty()) perState += ")";
-    return std::string(dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") + perState;
+    return std::string(dryRun ? "would add " : "added ") + Counted(added, "shop") + perState;
 }
 
 // What the reading left out or mended, each part after ", "; "" when
 // nothing.
 std::string MendedParts(const ImportTally& tally) {
     std::string parts;
-    if (tally.deletedRows > 0) parts += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
+    if (tally.deletedRows > 0) parts += ", " + Counted(tally.deletedRows, "row") + " marked deleted skipped";
     if (tally.zipsGivenZeros > 0)
-        parts += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
-                 (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
+        parts += ", " + Counted(tally.zipsGivenZeros, "zip code") + " given back " +
+                 std::string(ByCount(tally.zipsGivenZeros, "its", "their")) + " leading zeros";
     if (tally.breaksMadeSpaces > 0)
-        parts += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
-                 (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
+        parts += ", " + Counted(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
+                 std::string(ByCount(tally.breaksMadeSpaces, "a space", "spaces"));
     return parts;
 }
 
 // The last line of an import that went in (or would).
 std::string Summary(const Additions& additions, const ImportTally& tally, bool dryRun) {
     return AddedPerState(additions, dryRun) + ", " +
-           Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") + " skipped" +
+           Counted(additions.duplicates.size(), "duplicate") + " skipped" +
            MendedParts(tally);
 }
 
@@ -436,7 +433,7 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     std::int64_t problems = 0;
     const ImportTally tally = ReadInputFiles(input, SettingsOf(options), SinkInto(additions, problems, input, err));
     if (tally.problems > 0) {
-        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
+        Say(err, "nothing imported: " + Counted(tally.problems, "problem") + " in " + shown);
         return kFailed;
     }
 

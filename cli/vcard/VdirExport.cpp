@@ -13,6 +13,7 @@
 #include "cli/output/OutputFile.h"
 #include "cli/vcard/VcardImport.h"
 #include "platform/FatalError.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -109,7 +110,7 @@ VdirTally VdirWriter::Finish() {
 }
 
 std::string VdirSummary(const VdirTally& tally, const std::string& shownDir) {
-    return std::to_string(tally.cards) + (tally.cards == 1 ? " card in " : " cards in ") + shownDir + ": " +
+    return Counted(tally.cards, "card") + " in " + shownDir + ": " +
            std::to_string(tally.added) + " added, " + std::to_string(tally.rewritten) + " rewritten, " +
            std::to_string(tally.unchanged) + " unchanged, " + std::to_string(tally.removed) + " removed";
 }
