@@ -114,7 +114,7 @@ struct StateImport {
     std::size_t count = 0;       // of added, once it is handed to the commit
 
     // The index of a row already added that is the same shop, if any.
-    std::optional<std::uint32_t> Same(const std::string& key, std::uint64_t hash) const {
+    std::optional<std::uint32_t> FindSame(const std::string& key, std::uint64_t hash) const {
         std::optional<std::uint32_t> same;
         byKey.Find(hash, [&](std::uint32_t row) {
             if (SameShopKey(added[row]) != key) return false;
@@ -145,7 +145,7 @@ struct Additions {
         StateImport& state = byState[row.state];
         const std::string key = SameShopKey(row.record);
         const std::uint64_t hash = KeyHash(key);
-        if (const auto same = state.Same(key, hash)) {
+        if (const auto same = state.FindSame(key, hash)) {
             duplicates.push_back({row.line, row.state, state.lines[*same]});
             return;
         }
@@ -169,7 +169,7 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
         if (MarkedDeleted(record)) return;
         ++state.survivors;
         const std::string key = SameShopKey(record);
-        if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
+        if (const auto same = state.FindSame(key, KeyHash(key))) inFile[*same] = true;
     });
     std::size_t kept = 0;
     for (std::size_t k = 0; k < state.added.size(); ++k) {

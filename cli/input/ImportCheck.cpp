@@ -86,11 +86,11 @@ bool StoreLastSent(std::string_view name, const std::string& text, RecordBytes& 
 
 }  // namespace
 
-void ImportCheck::Take(ImportValues& values, std::int64_t line) {
+void ImportCheck::CheckShop(ImportValues& values, std::int64_t line) {
     bool ok = true;
     auto problem = [&](CsvColumn column, std::string message) {
         const auto index = static_cast<std::size_t>(column);
-        Problem(values.line[index] != 0 ? values.line[index] : line, values.column[index], std::move(message));
+        ReportProblem(values.line[index] != 0 ? values.line[index] : line, values.column[index], std::move(message));
         ok = false;
     };
 
@@ -116,7 +116,7 @@ void ImportCheck::Take(ImportValues& values, std::int64_t line) {
         std::stable_sort(unstorable.begin(), unstorable.end(), [](const ImportProblem& a, const ImportProblem& b) {
             return a.line != b.line ? a.line < b.line : a.column < b.column;
         });
-        for (ImportProblem& p : unstorable) Problem(p.line, p.column, std::move(p.message));
+        for (ImportProblem& p : unstorable) ReportProblem(p.line, p.column, std::move(p.message));
         return;
     }
 

@@ -98,13 +98,14 @@ public:
                 ImportTally& tally)
         : settings_(settings), wording_(wording), sink_(sink), tally_(tally) {}
 
-    void Problem(std::int64_t line, int column, std::string message) {
+    // A problem told and counted.
+    void ReportProblem(std::int64_t line, int column, std::string message) {
         ++tally_.problems;
         sink_.problem({line, column, std::move(message)});
     }
     // The shop that starts at line: its record handed to the sink, or each
     // of its problems. The texts of values are worked on in place.
-    void Take(ImportValues& values, std::int64_t line);
+    void CheckShop(ImportValues& values, std::int64_t line);
 
 private:
     const ImportSettings& settings_;

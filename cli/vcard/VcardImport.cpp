@@ -122,7 +122,7 @@ std::string_view AfterLabel(std::string_view line, std::string_view label) {
 }
 
 // A property's value as read: decoded, still escaped, and its line.
-struct Taken {
+struct CardValue {
     std::string text;
     std::int64_t line = 0;
     bool given() const { return line != 0; }
@@ -131,7 +131,7 @@ struct Taken {
 struct Card {
     std::int64_t line = 0;  // of BEGIN:VCARD; 0: no card open
     bool bad = false;       // a problem was told: the card is not taken
-    Taken org, fn, workAddress, address, workPhone, phone, workFax, fax, state, status, note, blank;
+    CardValue org, fn, workAddress, address, workPhone, phone, workFax, fax, state, status, note, blank;
 };
 
 class CardReading {
@@ -144,11 +144,11 @@ public:
     void Run();
 
 private:
-    void Property(const ContentLine& line);
-    void Finish();
+    void ReadProperty(const ContentLine& line);
+    void TakeCard();
     std::optional<std::string> Decode(const ContentLine& line);
-    void Problem(std::int64_t line, std::string message) {
-        check_.Problem(line, 0, std::move(message));
+    void RefuseCard(std::int64_t line, std::string message) {
+        check_.ReportProblem(line, 0, std::move(message));
         card_.bad = true;
     }
 
@@ -169,16 +169,17 @@ void CardReading::Run() {
     while (true) {
         const VcardLines::Next next = lines_.Read(line, Wanted);
         if (next == VcardLines::Next::Error) {
-            check_.Problem(lines_.error().line, 0, lines_.error().message);
+            check_.ReportProblem(lines_.error().line, 0, lines_.error().message);
             tally_.stopped = true;
             break;
         }
         if (next == VcardLines::Next::End) {
-            if (card_.line != 0) check_.Problem(card_.line, 0, "the card begun here has no END:VCARD");
-            else if (!anyCard_ && tally_.problems == 0) check_.Problem(firstLine_, 0, "no vCard here (no BEGIN:VCARD)");
+            if (card_.line != 0) check_.ReportProblem(card_.line, 0, "the card begun here has no END:VCARD");
+            else if (!anyCard_ && tally_.problems == 0)
+                check_.ReportProblem(firstLine_, 0, "no vCard here (no BEGIN:VCARD)");
             break;
         }
-        Property(line);
+        ReadProperty(line);
     }
     tally_.lines = lines_.line();
 }
@@ -191,7 +192,7 @@ std::optional<std::string> CardReading::Decode(const ContentLine& line) {
     if (quotedPrintable) {
         bytes = DecodeQuotedPrintable(line.value);
     } else if (encoding != nullptr && (SameLetters(*encoding, "B") || SameLetters(*encoding, "BASE64"))) {
-        Problem(line.line, line.name + " is in base64, which is read only for pictures and sounds");
+        RefuseCard(line.line, line.name + " is in base64, which is read only for pictures and sounds");
         return std::nullopt;
     } else {
         bytes = line.value;
@@ -206,20 +207,20 @@ std::optional<std::string> CardReading::Decode(const ContentLine& line) {
     else if (quotedPrintable && !text_.passesBytes() && !settings_.encoding.empty()) from = settings_.encoding;
     if (from.empty()) return bytes;
     if (!KnownEncoding(from)) {
-        Problem(line.line, "CHARSET \"" + from + "\" of " + line.name + " is no encoding this system knows");
+        RefuseCard(line.line, "CHARSET \"" + from + "\" of " + line.name + " is no encoding this system knows");
         return std::nullopt;
     }
     std::optional<std::string> text = TextToUtf8(bytes, from);
-    if (!text) Problem(line.line, line.name + " is not text of " + from);
+    if (!text) RefuseCard(line.line, line.name + " is not text of " + from);
     return text;
 }
 
-void CardReading::Property(const ContentLine& line) {
+void CardReading::ReadProperty(const ContentLine& line) {
     if (!line.property) {
         if (card_.line != 0) {
-            Problem(line.line, "not a property of the card (no \":\")");
+            RefuseCard(line.line, "not a property of the card (no \":\")");
         } else if (!toldOutside_) {
-            check_.Problem(line.line, 0, "text outside a card (no BEGIN:VCARD before it)");
+            check_.ReportProblem(line.line, 0, "text outside a card (no BEGIN:VCARD before it)");
             toldOutside_ = true;
         }
         return;
@@ -228,13 +229,13 @@ void CardReading::Property(const ContentLine& line) {
     if (line.name == "BEGIN") {
         if (!isCardMark) {
             // What follows, to its END, is told no more.
-            check_.Problem(line.line, 0, "BEGIN:" + line.value + " is no vCard");
+            check_.ReportProblem(line.line, 0, "BEGIN:" + line.value + " is no vCard");
             card_ = Card{};
             toldOutside_ = true;
             return;
         }
         if (card_.line != 0)
-            check_.Problem(card_.line, 0, "the card begun here has no END:VCARD before the next card");
+            check_.ReportProblem(card_.line, 0, "the card begun here has no END:VCARD before the next card");
         card_ = Card{};
         card_.line = line.line;
         anyCard_ = true;
@@ -243,22 +244,22 @@ void CardReading::Property(const ContentLine& line) {
     }
     if (card_.line == 0) {
         if (!toldOutside_) {
-            check_.Problem(line.line, 0,
-                           line.name == "END" ? "END:VCARD without its BEGIN:VCARD"
-                                              : "text outside a card (no BEGIN:VCARD before it)");
+            check_.ReportProblem(line.line, 0,
+                                 line.name == "END" ? "END:VCARD without its BEGIN:VCARD"
+                                                    : "text outside a card (no BEGIN:VCARD before it)");
             toldOutside_ = true;
         }
         return;
     }
     if (line.name == "END") {
-        if (isCardMark) Finish();
-        else Problem(line.line, "END:" + line.value + " inside a card");
+        if (isCardMark) TakeCard();
+        else RefuseCard(line.line, "END:" + line.value + " inside a card");
         return;
     }
     if (!line.kept) return;
     std::optional<std::string> value = Decode(line);
     if (!value) return;
-    auto take = [&](Taken& taken) {
+    auto take = [&](CardValue& taken) {
         if (taken.given()) return;
         taken.text = std::move(*value);
         taken.line = line.line;
@@ -280,7 +281,7 @@ void CardReading::Property(const ContentLine& line) {
         if (!card_.note.given()) {
             take(card_.note);
         } else if (card_.note.text.size() + value->size() >= VcardLines::kMaxValueBytes) {
-            Problem(line.line, "the card's notes are longer than " + std::to_string(VcardLines::kMaxValueBytes) +
+            RefuseCard(line.line, "the card's notes are longer than " + std::to_string(VcardLines::kMaxValueBytes) +
                                    " bytes");
         } else {
             card_.note.text += "\\n" + *value;
@@ -294,7 +295,7 @@ void CardReading::Property(const ContentLine& line) {
     }
 }
 
-void CardReading::Finish() {
+void CardReading::TakeCard() {
     const Card card = std::move(card_);
     card_ = Card{};
     if (card.bad) return;
@@ -309,7 +310,7 @@ void CardReading::Finish() {
     if (Blank(name) && card.fn.given()) set(CsvColumn::Name, Unescape(card.fn.text), card.fn.line);
     else set(CsvColumn::Name, std::move(name), card.org.line);
 
-    const Taken& address = card.workAddress.given() ? card.workAddress : card.address;
+    const CardValue& address = card.workAddress.given() ? card.workAddress : card.address;
     if (address.given()) {
         const std::vector<std::string> parts = Components(address.text);
         const std::string street = ComponentOf(parts, 2);
@@ -318,8 +319,8 @@ void CardReading::Finish() {
         set(CsvColumn::State, ComponentOf(parts, 4), address.line);
         set(CsvColumn::Zip, ComponentOf(parts, 5), address.line);
     }
-    auto number = [&](CsvColumn column, const Taken& work, const Taken& any) {
-        const Taken& taken = work.given() ? work : any;
+    auto number = [&](CsvColumn column, const CardValue& work, const CardValue& any) {
+        const CardValue& taken = work.given() ? work : any;
         if (!taken.given()) return;
         std::string text = Unescape(taken.text);
         if (StartsWithLetters(text, "tel:")) text.erase(0, 4);
@@ -361,7 +362,7 @@ void CardReading::Finish() {
         }
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     }
-    check_.Take(values, card.line);
+    check_.CheckShop(values, card.line);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::string UuidText(const Uuid& uuid) {
     return std::string(text, 36);
 }
 
-bool ShopIds::Seen(std::uint64_t head) {
+bool ShopIds::MarkSeen(std::uint64_t head) {
     if (byHead_.Find(head, [&](std::uint32_t row) { return heads_[row] == head; })) return true;
     byHead_.Insert(head, static_cast<std::uint32_t>(heads_.size()));
     heads_.push_back(head);
@@ -47,7 +47,7 @@ std::string ShopIds::Assign(std::string_view stateCode, const RecordBytes& recor
     for (std::size_t k = 8; k < 16; ++k) head = head << 8 | uuid[k];
     // A UUID with the 64 bits of one handed out is, but for a chance of one
     // in 2^62, the same Name and Zip again: it is told apart by its count.
-    if (Seen(head)) {
+    if (MarkSeen(head)) {
         const int count = ++again_[std::string(key)] + 1;
         uuid = NameBasedUuid(kShopNamespace, std::string(key) + "#" + std::to_string(count));
     }

@@ -49,7 +49,7 @@ public:
 private:
     // Whether the state's UUIDs so far hold one that has these 64 bits;
     // adds them.
-    bool Seen(std::uint64_t head);
+    bool MarkSeen(std::uint64_t head);
 
     std::string state_;
     // Within the state: 64 bits of each UUID handed out, found by
