@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "app/widgets/ScreenColours.h"
 #include "tui/drawing/ScreenCells.h"
 #include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
@@ -18,11 +19,9 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The progress window and its texts; colour 79 is bright white on red.
-constexpr int kProgressAttr = 79;
-// Rows 9..15, columns 28..53.
+// The progress window and its texts: rows 9..15, columns 28..53.
 constexpr WindowSpec kProgressWindow{.top = 9, .left = 28, .bottom = 15, .right = 53,
-                                     .attr = kProgressAttr, .border = 2,
+                                     .attr = kNoticeBoxAttr, .border = 2,
                                      .shadow = WindowShadow::Right};
 constexpr int kPrintingRow = 12, kPrintingCol = 36;
 constexpr int kCounterRow = 14, kCounterLabelCol = 32, kCurrentCol = 38, kTotalCol = 45;
@@ -44,7 +43,7 @@ void WriteNumber(Toolkit& tk, int row, int col, std::int16_t number) {
     TextScreen& screen = tk.Screen();
     int r = row - 1, c = col - 1;
     for (char ch : text) {
-        PutCell(screen, r, c, static_cast<std::uint8_t>(ch), kProgressAttr);
+        PutCell(screen, r, c, static_cast<std::uint8_t>(ch), kNoticeBoxAttr);
         if (++c == TextScreen::kCols) c = 0, ++r;
     }
     screen.cursor.row = std::min(r + 1, TextScreen::kRows - 1);
@@ -147,9 +146,9 @@ void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
 WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {
     HideMouse(tk);
     WindowGuard window(tk, kProgressWindow);
-    FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kProgressAttr);
+    FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kNoticeBoxAttr);
     if (recordCount) {
-        FastPrint(tk, kCounterRow, kCounterLabelCol, kRecordOf, kProgressAttr);
+        FastPrint(tk, kCounterRow, kCounterLabelCol, kRecordOf, kNoticeBoxAttr);
         WriteNumber(tk, kCounterRow, kTotalCol, *recordCount);
     }
     return window;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
@@ -22,7 +23,7 @@ namespace {
 // colours; an inside of 64 x 16, one line a shop. The title is set when
 // it is opened.
 constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
-                               .attr = 0x1F};
+                               .attr = kListFrameAttr};
 static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
 
 std::string ListTitle(const FoundShops& found) {

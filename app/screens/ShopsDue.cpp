@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/FindInAllStates.h"
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/FoundShopList.h"
@@ -16,10 +17,9 @@ namespace {
 
 // Rows 4..21, columns 4..77, over the state list in the colours of the
 // find's list: an inside of 72 x 16, one line a shop.
-constexpr PanelSpec kDuePanel{.top = 4, .left = 4, .bottom = 21, .right = 77, .frame = 1, .attr = 0x1F};
+constexpr PanelSpec kDuePanel{.top = 4, .left = 4, .bottom = 21, .right = 77, .frame = 1,
+                              .attr = kListFrameAttr};
 static_assert(FitsSaveArea(kDuePanel, PanelNumber::DueShops));
-constexpr int kTextAttr = 0x17;
-constexpr int kOverdueAttr = 0x1C;  // light red on blue; bright on a monochrome screen
 constexpr char kOverdueMark = '!';
 
 constexpr std::string_view kQuestion = "Due after how many days: ";
@@ -41,7 +41,7 @@ std::optional<ShopListPage> DuePage(ProgramState& ps, const FollowUpRule& rule) 
     for (const DueShop& shop : due.shops) {
         page.shops.push_back(shop.shop);
         page.labels.push_back(DueShopLabel(shop, rule));
-        page.attrs.push_back(rule.LongOverdue(shop.due) ? kOverdueAttr : kTextAttr);
+        page.attrs.push_back(rule.LongOverdue(shop.due) ? kOverdueAttr : kListTextAttr);
     }
     return page;
 }
