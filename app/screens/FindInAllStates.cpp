@@ -14,6 +14,7 @@
 #include "store/records/StateTable.h"
 #include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -28,8 +29,7 @@ static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
 
 std::string ListTitle(const FoundShops& found) {
     if (found.more) return "first " + std::to_string(kMaxFoundShops) + " matches";
-    if (found.shops.size() == 1) return "1 match";
-    return std::to_string(found.shops.size()) + " matches";
+    return Counted(found.shops.size(), "match", "matches");
 }
 
 constexpr std::string_view kPassedOver = "Could not search ";
