@@ -99,102 +99,97 @@ const std::vector<std::vector<std::uint64_t>>& Heads() {
 
 std::int64_t RowsOfAllStates() { return std::int64_t{kStates} * kMaxRecords; }
 
-void ImportRowsFlatTable(benchmark::State& state) {
-    const auto& keys = Keys();
-    std::size_t taken = 0, peak = 0;
+// What one state's run came to: the rows taken (or the Ids seen again)
+// and the most memory its table held.
+struct StateRun {
+    std::size_t counted = 0;
+    std::size_t bytes = 0;
+};
+
+// Every state's inputs through runState at each iteration; the rows, the
+// memory a row at the largest and the last iteration's count reported.
+template <typename Inputs, typename RunState>
+void RunStates(benchmark::State& state, const Inputs& states, const char* countName, RunState runState) {
+    std::size_t counted = 0, peak = 0;
     for (auto _ : state) {
-        taken = 0;
-        for (const std::vector<std::string>& stateKeys : keys) {
-            RowsByHash byKey;
-            std::vector<std::uint32_t> rows;  // the rows taken, as the import keeps them
-            for (std::uint32_t k = 0; k < stateKeys.size(); ++k) {
-                const std::string& key = stateKeys[k];
-                const std::uint64_t hash = std::hash<std::string>{}(key);
-                if (byKey.Find(hash, [&](std::uint32_t row) { return stateKeys[rows[row]] == key; })) continue;
-                byKey.Insert(hash, static_cast<std::uint32_t>(rows.size()));
-                rows.push_back(k);
-            }
-            taken += rows.size();
-            peak = std::max(peak, byKey.MemoryBytes());
+        counted = 0;
+        for (const auto& one : states) {
+            const StateRun run = runState(one);
+            counted += run.counted;
+            peak = std::max(peak, run.bytes);
         }
-        benchmark::DoNotOptimize(taken);
+        benchmark::DoNotOptimize(counted);
     }
     state.SetItemsProcessed(state.iterations() * RowsOfAllStates());
     state.counters["bytes/row"] = static_cast<double>(peak) / kMaxRecords;
-    state.counters["taken"] = static_cast<double>(taken);
+    state.counters[countName] = static_cast<double>(counted);
+}
+
+void ImportRowsFlatTable(benchmark::State& state) {
+    RunStates(state, Keys(), "taken", [](const std::vector<std::string>& keys) {
+        RowsByHash byKey;
+        std::vector<std::uint32_t> rows;  // the rows taken, as the import keeps them
+        for (std::uint32_t k = 0; k < keys.size(); ++k) {
+            const std::string& key = keys[k];
+            const std::uint64_t hash = std::hash<std::string>{}(key);
+            if (byKey.Find(hash, [&](std::uint32_t row) { return keys[rows[row]] == key; })) continue;
+            byKey.Insert(hash, static_cast<std::uint32_t>(rows.size()));
+            rows.push_back(k);
+        }
+        return StateRun{.counted = rows.size(), .bytes = byKey.MemoryBytes()};
+    });
 }
 BENCHMARK(ImportRowsFlatTable)->Unit(benchmark::kMillisecond);
 
+// The nodes and buckets; a key past 15 bytes holds a heap copy besides,
+// not counted here.
 template <bool kReserve>
 void ImportRowsUnorderedMap(benchmark::State& state) {
-    const auto& keys = Keys();
-    std::size_t taken = 0, live = 0, peak = 0;
-    using Map = std::unordered_map<std::string, std::uint32_t, std::hash<std::string>, std::equal_to<>,
-                                   CountingAllocator<std::pair<const std::string, std::uint32_t>>>;
-    for (auto _ : state) {
-        taken = 0;
-        for (const std::vector<std::string>& stateKeys : keys) {
-            Map byKey(0, std::hash<std::string>{}, std::equal_to<>{},
-                      CountingAllocator<std::pair<const std::string, std::uint32_t>>(&live, &peak));
-            if (kReserve) byKey.reserve(stateKeys.size());
-            std::uint32_t rows = 0;
-            for (const std::string& key : stateKeys)
-                if (byKey.try_emplace(key, rows).second) ++rows;
-            taken += rows;
-        }
-        benchmark::DoNotOptimize(taken);
-    }
-    state.SetItemsProcessed(state.iterations() * RowsOfAllStates());
-    // The nodes and buckets; a key past 15 bytes holds a heap copy
-    // besides, not counted here.
-    state.counters["bytes/row"] = static_cast<double>(peak) / kMaxRecords;
-    state.counters["taken"] = static_cast<double>(taken);
+    using Allocator = CountingAllocator<std::pair<const std::string, std::uint32_t>>;
+    using Map = std::unordered_map<std::string, std::uint32_t, std::hash<std::string>, std::equal_to<>, Allocator>;
+    std::size_t live = 0, peak = 0;
+    RunStates(state, Keys(), "taken", [&](const std::vector<std::string>& keys) {
+        Map byKey(0, std::hash<std::string>{}, std::equal_to<>{}, Allocator(&live, &peak));
+        if (kReserve) byKey.reserve(keys.size());
+        std::uint32_t rows = 0;
+        for (const std::string& key : keys)
+            if (byKey.try_emplace(key, rows).second) ++rows;
+        return StateRun{.counted = rows, .bytes = peak};
+    });
 }
 BENCHMARK(ImportRowsUnorderedMap<false>)->Name("ImportRowsUnorderedMap")->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportRowsUnorderedMap<true>)->Name("ImportRowsUnorderedMapReserved")->Unit(benchmark::kMillisecond);
 
+// The slots and the 64 bits kept of each row.
 void IdHeadsFlatTable(benchmark::State& state) {
-    const auto& heads = Heads();
-    std::size_t seen = 0, peak = 0;
-    for (auto _ : state) {
-        seen = 0;
-        for (const std::vector<std::uint64_t>& stateHeads : heads) {
-            RowsByHash table;
-            std::vector<std::uint64_t> given;
-            for (const std::uint64_t head : stateHeads) {
-                if (table.Find(head, [&](std::uint32_t row) { return given[row] == head; })) {
-                    ++seen;
-                    continue;
-                }
-                table.Insert(head, static_cast<std::uint32_t>(given.size()));
-                given.push_back(head);
+    RunStates(state, Heads(), "seenAgain", [](const std::vector<std::uint64_t>& heads) {
+        RowsByHash table;
+        std::vector<std::uint64_t> given;
+        std::size_t seen = 0;
+        for (const std::uint64_t head : heads) {
+            if (table.Find(head, [&](std::uint32_t row) { return given[row] == head; })) {
+                ++seen;
+                continue;
             }
-            // The slots and the 64 bits kept of each row.
-            peak = std::max(peak, table.MemoryBytes() + given.capacity() * sizeof(std::uint64_t));
+            table.Insert(head, static_cast<std::uint32_t>(given.size()));
+            given.push_back(head);
         }
-        benchmark::DoNotOptimize(seen);
-    }
-    state.SetItemsProcessed(state.iterations() * RowsOfAllStates());
-    state.counters["bytes/row"] = static_cast<double>(peak) / kMaxRecords;
+        return StateRun{.counted = seen, .bytes = table.MemoryBytes() + given.capacity() * sizeof(std::uint64_t)};
+    });
 }
 BENCHMARK(IdHeadsFlatTable)->Unit(benchmark::kMillisecond);
 
 void IdHeadsUnorderedSet(benchmark::State& state) {
-    const auto& heads = Heads();
-    std::size_t seen = 0, live = 0, peak = 0;
-    using Set = std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<>,
-                                   CountingAllocator<std::uint64_t>>;
-    for (auto _ : state) {
-        seen = 0;
-        for (const std::vector<std::uint64_t>& stateHeads : heads) {
-            Set table(0, std::hash<std::uint64_t>{}, std::equal_to<>{}, CountingAllocator<std::uint64_t>(&live, &peak));
-            for (const std::uint64_t head : stateHeads)
-                if (!table.insert(head).second) ++seen;
-        }
-        benchmark::DoNotOptimize(seen);
-    }
-    state.SetItemsProcessed(state.iterations() * RowsOfAllStates());
-    state.counters["bytes/row"] = static_cast<double>(peak) / kMaxRecords;
+    using Allocator = CountingAllocator<std::uint64_t>;
+    using Set = std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<>, Allocator>;
+    std::size_t live = 0, peak = 0;
+    RunStates(state, Heads(), "seenAgain", [&](const std::vector<std::uint64_t>& heads) {
+        Set table(0, std::hash<std::uint64_t>{}, std::equal_to<>{}, Allocator(&live, &peak));
+        std::size_t seen = 0;
+        for (const std::uint64_t head : heads)
+            if (!table.insert(head).second) ++seen;
+        return StateRun{.counted = seen, .bytes = peak};
+    });
 }
 BENCHMARK(IdHeadsUnorderedSet)->Unit(benchmark::kMillisecond);
 

@@ -8,9 +8,10 @@
 // One flat table with linear probing, at most half full, of 8 bytes a
 // slot: 32 bits of the hash above (never 0, so 0 is an empty slot; they
 // also say where the slot stands), the row's index from 1 below. For 52
-// states of 32,767 rows it takes 36 to 39 % of the time of
-// std::unordered_map and std::unordered_set in the same use, and a third
-// of the map's memory (bench/HashTableBench.cpp).
+// states of 32,767 rows it takes two fifths of the time of
+// std::unordered_map (half that of one reserved in advance) and of
+// std::unordered_set in the same use, and a third of the map's memory
+// (bench/HashTableBench.cpp).
 
 #include <algorithm>
 #include <cstddef>
