@@ -7,7 +7,7 @@
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputFile.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
 #include "cli/vcard/VcardExport.h"
@@ -57,10 +57,10 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
         std::string card;
-        ShopUuids uuids;
+        ShopIds uuids;
         EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
             card.clear();
-            AppendVcard(card, code, record, uuids.Next(code, record));
+            AppendVcard(card, code, record, uuids.Assign(code, record));
             out.Append(card);
         });
     }
@@ -81,14 +81,14 @@ VdirExported WriteVdir(FileIo& io, StateFileReader& reader, const ExportOptions&
         return VdirExported::FolderBusy;
     }
     std::string card;
-    ShopUuids uuids;
+    ShopIds uuids;
     for (const int state : SelectedStates(options.states)) {
         const std::string code(kStateTable[static_cast<std::size_t>(state)].code());
         ExportOptions one = options;
         one.states = {code};
         const int passedOver = reader.passedOverCount();
         EachShop(reader, one, [&](std::string_view, const RecordBytes& record) {
-            const std::string uuid = uuids.Next(code, record);
+            const std::string uuid = uuids.Assign(code, record);
             card.clear();
             AppendVcard(card, code, record, uuid);
             vdir.Write(uuid, card);

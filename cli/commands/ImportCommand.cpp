@@ -20,9 +20,11 @@
 #include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
 #include "store/changes/ImportCommit.h"
+#include "store/search/RowsByHash.h"
 #include "store/search/SameShop.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -104,59 +106,10 @@ ImportInput InputOf(FileIo& io, const ImportOptions& options) {
     return input;
 }
 
-std::string Plural(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // One line on err, shown as the program shows text.
 void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
 // The same, held back while a lock is held.
 void Say(HeldLines& held, const std::string& text) { held.Add(TerminalText("vocatrek: " + text)); }
-
-// The rows added so far by the hash of their SameShopKey, in one flat
-// table of 8 bytes a row: 32 bits of the hash above (never 0, so 0 is an
-// empty slot; they also say where the row stands), the row's index from
-// 1 below. A row is told apart from the others of its hash by its key.
-class KeyIndex {
-public:
-    void Insert(std::uint64_t hash, std::uint32_t index) {
-        if (2 * (count_ + 1) > slots_.size()) Grow();
-        Place(Tag(hash) << 32 | (std::uint64_t{index} + 1));
-        ++count_;
-    }
-    // visit(index) for each row of this hash, until it returns true;
-    // whether one did.
-    template <typename Visit>
-    bool Find(std::uint64_t hash, Visit visit) const {
-        if (slots_.empty()) return false;
-        const std::uint64_t tag = Tag(hash);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-            const std::uint64_t slot = slots_[at];
-            if (slot == 0) return false;
-            if ((slot >> 32) == tag && visit(static_cast<std::uint32_t>(slot) - 1)) return true;
-        }
-    }
-    void Clear() { slots_ = {}, count_ = 0; }
-
-private:
-    static std::uint64_t Tag(std::uint64_t hash) { return (hash >> 32) | 1; }
-    void Place(std::uint64_t slot) {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = (slot >> 32) & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
-    void Grow() {
-        const std::vector<std::uint64_t> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
-        for (const std::uint64_t slot : old)
-            if (slot != 0) Place(slot);
-    }
-
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-};
 
 std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
 
@@ -165,14 +118,14 @@ std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(
 struct StateImport {
     std::vector<RecordBytes> added;
     std::vector<std::int64_t> lines;  // the line of each
-    KeyIndex byKey;
+    RowsByHash byKey;                 // added, by the hash of their SameShopKey
     std::size_t index = 0;       // in the list of state files the import works on
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
     std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
     std::size_t count = 0;       // of added, once it is handed to the commit
 
     // The index of a row already added that is the same shop, if any.
-    std::optional<std::uint32_t> Same(const std::string& key, std::uint64_t hash) const {
+    std::optional<std::uint32_t> FindSame(const std::string& key, std::uint64_t hash) const {
         std::optional<std::uint32_t> same;
         byKey.Find(hash, [&](std::uint32_t row) {
             if (SameShopKey(added[row]) != key) return false;
@@ -203,7 +156,7 @@ struct Additions {
         StateImport& state = byState[row.state];
         const std::string key = SameShopKey(row.record);
         const std::uint64_t hash = KeyHash(key);
-        if (const auto same = state.Same(key, hash)) {
+        if (const auto same = state.FindSame(key, hash)) {
             duplicates.push_back({row.line, row.state, state.lines[*same]});
             return;
         }
@@ -227,7 +180,7 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
         if (MarkedDeleted(record)) return;
         ++state.survivors;
         const std::string key = SameShopKey(record);
-        if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
+        if (const auto same = state.FindSame(key, KeyHash(key))) inFile[*same] = true;
     });
     std::size_t kept = 0;
     for (std::size_t k = 0; k < state.added.size(); ++k) {
@@ -288,7 +241,7 @@ std::string Listed(const std::vector<std::string>& files) {
 // which state files hold the import and which do not.
 std::string StoppedLine(const ImportStopped& stopped) {
     std::string line = stopped.Message() + "; " + Listed(stopped.changed) +
-                       (stopped.changed.size() == 1 ? " was" : " were") + " imported";
+                       std::string(ByCount(stopped.changed.size(), " was", " were")) + " imported";
     if (!stopped.unchanged.empty()) line += ", " + Listed(stopped.unchanged) + " not";
     return line;
 }
@@ -453,27 +406,27 @@ std::string AddedPerState(const Additions& additions, bool dryRun) {
         added += static_cast<std::int64_t>(state.count);
     }
     if (!perState.empty()) perState += ")";
-    return std::string(dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") + perState;
+    return std::string(dryRun ? "would add " : "added ") + Counted(added, "shop") + perState;
 }
 
 // What the reading left out or mended, each part after ", "; "" when
 // nothing.
 std::string MendedParts(const ImportTally& tally) {
     std::string parts;
-    if (tally.deletedRows > 0) parts += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
+    if (tally.deletedRows > 0) parts += ", " + Counted(tally.deletedRows, "row") + " marked deleted skipped";
     if (tally.zipsGivenZeros > 0)
-        parts += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
-                 (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
+        parts += ", " + Counted(tally.zipsGivenZeros, "zip code") + " given back " +
+                 std::string(ByCount(tally.zipsGivenZeros, "its", "their")) + " leading zeros";
     if (tally.breaksMadeSpaces > 0)
-        parts += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
-                 (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
+        parts += ", " + Counted(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
+                 std::string(ByCount(tally.breaksMadeSpaces, "a space", "spaces"));
     return parts;
 }
 
 // The last line of an import that went in (or would).
 std::string Summary(const Additions& additions, const ImportTally& tally, bool dryRun) {
     return AddedPerState(additions, dryRun) + ", " +
-           Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") + " skipped" +
+           Counted(additions.duplicates.size(), "duplicate") + " skipped" +
            MendedParts(tally);
 }
 
@@ -495,7 +448,7 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     const ImportTally tally =
         ReadInputFiles(io, input, SettingsOf(options), SinkInto(additions, problems, input, err));
     if (tally.problems > 0) {
-        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
+        Say(err, "nothing imported: " + Counted(tally.problems, "problem") + " in " + shown);
         return kFailed;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 #include "text/TerminalText.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -133,7 +134,7 @@ VdirTally VdirWriter::Finish() {
 }
 
 std::string VdirSummary(const VdirTally& tally, const std::string& shownDir) {
-    return std::to_string(tally.cards) + (tally.cards == 1 ? " card in " : " cards in ") + shownDir + ": " +
+    return Counted(tally.cards, "card") + " in " + shownDir + ": " +
            std::to_string(tally.added) + " added, " + std::to_string(tally.rewritten) + " rewritten, " +
            std::to_string(tally.unchanged) + " unchanged, " + std::to_string(tally.removed) + " removed";
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tui/drawing/Colours.h"
 #include "text/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/drawing/ControlCells.h"
@@ -19,7 +20,7 @@ constexpr int kBoxHeight = ButtonSpec::kHeight;
 // The mouse's look of a held button: the normal colours exchanged, never
 // blinking (31 = 1Fh gives 71h).
 constexpr int PressedAttr(int normalAttr) {
-    return SwappedAttr(normalAttr) & 0x7F;
+    return SwappedAttr(normalAttr) & ~kBlink;
 }
 
 void DrawBox(TextScreen& screen, const Button& b, std::string_view label) {

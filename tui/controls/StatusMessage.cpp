@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/drawing/Colours.h"
 #include "text/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/drawing/ScreenCells.h"
@@ -17,9 +18,8 @@ constexpr std::size_t kMaxText = 50;
 constexpr int kPromptCol = 64;                      // 0-based: column 65
 constexpr int kNoteCol = 1;                         // 0-based: column 2
 constexpr std::size_t kMaxNote = TextScreen::kCols - 2;
-constexpr int kColourAttr = 94;                     // yellow on magenta
-constexpr int kMonochromeAttr = 112;
-constexpr int kBlink = 128;
+constexpr int kColourAttr = kYellowOnMagenta;
+constexpr int kMonochromeAttr = kBlackOnLightGrey;
 constexpr std::string_view kPrompt = "Press a key"_cp;
 
 using StatusRow = std::array<std::uint8_t, 2 * TextScreen::kCols>;

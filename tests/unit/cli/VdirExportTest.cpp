@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 #include "cli/Commands.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/Files.h"
@@ -65,7 +65,7 @@ Exported ExportVdir(const std::string& dir, std::vector<std::string> states = {}
 }
 
 std::string UuidOf(const std::string& code, const JobShopRecord& shop) {
-    return ShopUuids().Next(code, PackRecord(shop));
+    return ShopIds().Assign(code, PackRecord(shop));
 }
 
 // Each file of the folder, by name, with its inode.
