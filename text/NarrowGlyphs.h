@@ -89,9 +89,9 @@ constexpr char NearestAscii(char32_t code) {
         case U'☺': case U'☻': case U'○': case U'◙': return 'o';
         case U'◘': case U'■': return '#';
         case U'\u00A0': return ' ';
-        // Frames: the lines as themselves, every corner and crossing "+".
-        case U'─': return '-';
-        case U'═': return '=';
+        // Frames as "+", "-" and "|": single and double lines alike, every
+        // corner and crossing "+".
+        case U'─': case U'═': return '-';
         case U'│': case U'║': return '|';
         case U'┌': case U'┐': case U'└': case U'┘': case U'├': case U'┤': case U'┬': case U'┴': case U'┼':
         case U'╒': case U'╓': case U'╔': case U'╕': case U'╖': case U'╗': case U'╘': case U'╙': case U'╚':

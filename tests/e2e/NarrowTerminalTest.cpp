@@ -95,7 +95,7 @@ Looks WalkToTheViewer(PtyTerminal& term) {
 
 // The looks of a terminal with the line-drawing set, and without it.
 const Looks kDrawnInLines{"┌───────────────", "└<▒▒▒▒▒▒", "┼┼┼┼", "MULLER & SOHNE CAD", "Sent Resume", "┌─"};
-const Looks kAscii{"+---------------", "+<::::::", "++++", "MULLER & SOHNE CAD", "Sent Resume", "+="};
+const Looks kAscii{"+---------------", "+<::::::", "++++", "MULLER & SOHNE CAD", "Sent Resume", "+-"};
 
 class NarrowTerminal : public ::testing::Test {
 protected:

@@ -484,8 +484,8 @@ TEST(ScreenDiffCharsets, FramesAndShadesInTheLineDrawingSetAndAsAscii) {
     const Case cases[] = {
         {TerminalCharset::Latin1, XtermLines(), "┌──┐ ┌─┬─┐ │▒#. Müller è ß ½"},
         {TerminalCharset::Latin1, ConsoleLines(), "┌──┐ ┌─┬─┐ │▒█. Müller è ß ½"},
-        {TerminalCharset::Latin9, {}, "+==+ +-+-+ |:#. Müller è ß ?"},
-        {TerminalCharset::Ascii, {}, "+==+ +-+-+ |:#. Muller e s ?"},
+        {TerminalCharset::Latin9, {}, "+--+ +-+-+ |:#. Müller è ß ?"},
+        {TerminalCharset::Ascii, {}, "+--+ +-+-+ |:#. Muller e s ?"},
     };
     for (const Case& c : cases) {
         ScreenDiff diff(ColourDepth::Ansi16);
