@@ -7,9 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make pkg-config uuid-dev libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
-  libcli11-dev libxlsxwriter-dev libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core poppler-utils \
-  librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian
+ensure_packages g++ cmake make pkg-config uuid-dev libncurses-dev locales libgtest-dev libbenchmark-dev libvterm-dev \
+  cups cups-client libcli11-dev libxlsxwriter-dev libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core \
+  poppler-utils librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian
 jobs=$(nproc)
 
 # Each part's output stays on the terminal; its figures are taken from a
@@ -34,7 +34,7 @@ run_bench() {
     exit 1
   fi
 }
-for bench in CompactionBench CsvBench KeyDecoderBench ScreenDiffBench; do
+for bench in CompactionBench CsvBench HashTableBench KeyDecoderBench ScreenDiffBench; do
   run_bench build/test/bin/$bench --benchmark_min_time=0.01
 done
 run_bench build/test/bin/TerminalBench 1 20

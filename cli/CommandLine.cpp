@@ -37,7 +37,7 @@ constexpr std::array<Usage, 10> kUsages = {{
      "help; --help)"},
     {"export",
      "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] "
-     "[-o FILE|DIR]"},
+     "[--no-wait] [-o FILE|DIR]"},
     {"import",
      "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
      "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
@@ -261,6 +261,8 @@ CLI::App* AddExportCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
     AddStatesOption(*command, inv.exportOptions.states, "only this state file (repeatable)");
     command->add_flag("--include-deleted", inv.exportOptions.includeDeleted, "also the shops marked deleted");
     command->add_flag("--bom", inv.exportOptions.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
+    command->add_flag("--no-wait", inv.exportOptions.noWait,
+                      "fail at once when another export of vocatrek is writing the folder of --format vdir");
     command->add_option("-o,--output", inv.exportOptions.outputFile,
                         "write to FILE (replaced only when complete), not standard output (-); "
                         "the folder of --format vdir")

@@ -8,12 +8,14 @@
 // and contact write data files; they wait while another copy writes
 // (unless told not to), the others never wait.
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/text/LastSent.h"
+#include "cli/reading/DueList.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/WaitForOtherCopy.h"
 #include "platform/printer/PrinterPort.h"
@@ -35,6 +37,7 @@ struct ExportOptions {
     bool includeDeleted = false;
     bool byteOrderMark = false;
     std::string outputFile;           // empty or "-": standard output (never for Xlsx; for Vdir the folder)
+    bool noWait = false;  // another export writing the folder of Vdir: fail at once instead of waiting
 };
 
 struct ImportOptions {
@@ -82,17 +85,20 @@ struct ContactOptions {
 };
 
 // shape: how the commands that read every state file share out the work
-// among threads (tests compare every shape with one thread's).
+// among threads (tests compare every shape with one thread's). pause: how
+// the wait for another export of the same folder passes its time.
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
-              const StateWorkShape& shape = {});
+              const StateWorkShape& shape = {}, const PauseFor& pause = SleepFor);
 // pause: how the wait for another copy passes its time (tests pass their own).
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
               const PauseFor& pause = SleepFor);
 int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err,
             const StateWorkShape& shape = {});
-// today: the local date the days are counted to.
+// today: the local date the days are counted to. memoryShops: the shops
+// kept in each part of memory before the temporary files take them
+// (DueList.h; tests make it small).
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,
-           std::ostream& err, const StateWorkShape& shape = {});
+           std::ostream& err, const StateWorkShape& shape = {}, std::size_t memoryShops = DueList::kMemoryShops);
 int RunCheck(FileIo& io, std::ostream& out, std::ostream& err);
 // today: the local date the default range ends on. getenv: where the
 // printer of --print is found (PrinterPort.h).

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/RecordContact.h"
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/Popups.h"
@@ -19,9 +20,10 @@ namespace vocatrek {
 namespace {
 
 // Rows 4..21, columns 8..72: an inside of 63 x 16 for lines of up to 60.
-constexpr PanelSpec kHistoryPanel{.top = 4, .left = 8, .bottom = 21, .right = 72, .frame = 1, .attr = 31};
+constexpr PanelSpec kHistoryPanel{.top = 4, .left = 8, .bottom = 21, .right = 72, .frame = 1,
+                                  .attr = kListFrameAttr};
 static_assert(FitsSaveArea(kHistoryPanel, PanelNumber::ShopHistory));
-constexpr int kTextAttr = 30;  // yellow on blue, as the help texts
+constexpr int kTextAttr = kHelpTextAttr;  // as the help texts
 constexpr int kMethodWidth = 10;
 // What the window's list takes.
 constexpr std::size_t kMaxLines = 255;

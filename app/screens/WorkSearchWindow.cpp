@@ -6,6 +6,7 @@
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
+#include "app/widgets/ScreenColours.h"
 #include "store/history/ClaimSettingsStandIn.h"
 #include "text/Cp437.h"
 #include "tui/controls/StatusMessage.h"
@@ -15,8 +16,8 @@ namespace vocatrek {
 namespace {
 
 // Rows 2..24, columns 5..76: the 21 lines of the window inside.
-constexpr PanelSpec kWorkSearchPanel{.top = 2, .left = 5, .bottom = 24, .right = 76, .frame = 1, .attr = 31,
-                                     .title = "Work Search"};
+constexpr PanelSpec kWorkSearchPanel{.top = 2, .left = 5, .bottom = 24, .right = 76, .frame = 1,
+                                     .attr = kListFrameAttr, .title = "Work Search"};
 static_assert(FitsSaveArea(kWorkSearchPanel, PanelNumber::WorkSearch));
 constexpr std::size_t kWeeksShown = 12;
 constexpr std::size_t kContactsShown = 4;

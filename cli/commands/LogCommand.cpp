@@ -7,6 +7,7 @@
 #include "store/history/ClaimSettingsStandIn.h"
 #include "cli/output/OutputFile.h"
 #include "cli/xlsx/XlsxExport.h"
+#include "platform/Machine.h"
 #include "text/TerminalText.h"
 #include "text/Cp437.h"
 #include "text/Words.h"
@@ -19,16 +20,7 @@ namespace {
 constexpr long kDefaultDays = 7;
 constexpr long kDefaultWeeks = 12;
 
-// The two status bytes of a ready printer: not busy and selected, with or
-// without acknowledge.
-constexpr std::uint8_t kReady = 0x90;
-constexpr std::uint8_t kReadyWithAcknowledge = 0xD0;
-
 constexpr std::string_view kJobTitle = "Vocatrek work-search log";
-
-std::string Plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 
 // The pages to the printer: its bytes (code page 437, lines ended by CR
@@ -36,8 +28,7 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, const EnvironmentLookup& getenv,
                std::ostream& out, std::ostream& err) {
     const std::unique_ptr<PrinterPort> printer = OpenPrinterPort(getenv);
-    const std::uint8_t status = printer->Status();
-    if (status != kReady && status != kReadyWithAcknowledge) {
+    if (!PrinterIsReady(printer->Status())) {
         err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": Printer NOT Ready !!!\n";
         return kFailed;
     }
@@ -52,18 +43,18 @@ int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, cons
             << "\n";
         return kFailed;
     }
-    out << "printed " << Plural(contacts, "contact", "contacts") << " ("
-        << Plural(lines.size() / kLogPageLines, "page", "pages") << ") to " << TerminalText(printer->Name()) << "\n";
+    out << "printed " << Counted(contacts, "contact") << " ("
+        << Counted(lines.size() / kLogPageLines, "page") << ") to " << TerminalText(printer->Name()) << "\n";
     return kDone;
 }
 
 // The contacts as a sheet "Contacts" of the history's columns, every
 // cell text.
-void WriteXlsx(const std::vector<Contact>& contacts, const std::string& path) {
+void WriteXlsx(FileIo& io, const std::vector<Contact>& contacts, const std::string& path) {
     std::vector<XlsxColumn> columns;
     for (const std::string_view name : kHistoryColumns)
         columns.push_back({name, name == "Date" ? 12.0 : name == "State" || name == "Zip" ? 8.0 : 22.0});
-    OutputFile file(path);
+    OutputFile file(io, path);
     XlsxWriter sheet(file.workName(), file.name(), "Contacts", columns);
     for (const Contact& contact : contacts) sheet.AddRow(HistoryFields(contact));
     sheet.Close();
@@ -83,7 +74,7 @@ std::optional<ContactHistory> HistoryToLog(FileIo& io, std::ostream& err) {
         return std::nullopt;
     }
     if (!history.problems.empty())
-        err << "vocatrek: " << kHistoryFile << ": " << Plural(history.problems.size(), "line", "lines")
+        err << "vocatrek: " << kHistoryFile << ": " << Counted(history.problems.size(), "line")
             << " passed over that hold no contact (vocatrek check names them)\n";
     return history;
 }
@@ -132,7 +123,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     }
     if (options.format == LogFormat::Csv) return kDone;
     if (options.format == LogFormat::Xlsx) {
-        WriteXlsx(contacts, options.outputFile);
+        WriteXlsx(io, contacts, options.outputFile);
         return kDone;
     }
 

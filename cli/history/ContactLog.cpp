@@ -6,6 +6,7 @@
 
 #include "store/records/FieldRules.h"
 #include "text/Cp437.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -147,7 +148,7 @@ std::vector<std::string> LogPages(const std::vector<Contact>& contacts, const Lo
         used += block.size();
         pages.back().blocks.push_back(std::move(block));
     }
-    const std::string count = std::to_string(contacts.size()) + (contacts.size() == 1 ? " contact" : " contacts");
+    const std::string count = Counted(contacts.size(), "contact");
     std::vector<std::string> lines;
     for (std::size_t page = 0; page < pages.size(); ++page) {
         for (std::string& line : PageTop(range, claim, pages[page].week)) lines.push_back(std::move(line));

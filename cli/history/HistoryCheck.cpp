@@ -1,4 +1,5 @@
 #include "cli/history/HistoryCheck.h"
+#include "text/Words.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ std::string CheckContactHistory(const ContactHistory& history, const HistoryShop
         unlisted += static_cast<std::size_t>(lines.count());
     }
     const std::size_t n = history.contacts.size();
-    std::string line = file + ": " + std::to_string(n) + (n == 1 ? " contact" : " contacts");
+    std::string line = file + ": " + Counted(n, "contact");
     if (unlisted > 0) line += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
     return line + "\n";
 }

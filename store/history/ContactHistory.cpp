@@ -11,7 +11,7 @@
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 #include "store/history/HistoryCsv.h"
-#include "store/history/ShopIdStandIn.h"
+#include "store/records/ShopIds.h"
 #include "store/files/OpenFile.h"
 #include "store/records/FieldRules.h"
 #include "store/records/StateTable.h"
@@ -45,6 +45,9 @@ std::string ListOf(const Names& names, std::size_t from) {
         list += (k == from ? "" : k + 1 == names.size() ? " or " : ", ") + std::string(names[k]);
     return list;
 }
+
+// The Id of the shop the bytes name, as its cards' UID holds it (ShopIds.h).
+std::string ShopUrnOf(std::string_view keyBytes) { return UuidUrn(UuidText(NameBasedUuid(kShopNamespace, keyBytes))); }
 
 // The key's bytes as a shop's Id names them: the code, then Name and Zip
 // at their widths.

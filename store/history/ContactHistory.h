@@ -114,7 +114,7 @@ struct ShopKey {
 ShopKey KeyOf(std::string_view stateCode, const RecordBytes& shop);
 
 // The Id of the shop of this key that is no twin (the first of its Name
-// and Zip in its state): "urn:uuid:…" (ShopIdStandIn.h).
+// and Zip in its state): "urn:uuid:…" (store/records/ShopIds.h).
 std::string ShopIdOfKey(const ShopKey& key);
 // The Id of twin number `twin` (from 1) of the key: the second and later
 // of one Name and Zip tell themselves apart by their number.
