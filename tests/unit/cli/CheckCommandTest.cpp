@@ -223,6 +223,19 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed
          "HISTORY.CSV: 2 contacts\n" + counts + "3 problems\n"},
         {"not ours", "Name,Phone\r\n", "HISTORY.CSV", kFailed,
          "HISTORY.CSV: not a contact history: its first line is not the header\n" + counts + "1 problem\n"},
+        // The new columns: a result not in the list, a next step that is no
+        // date, a Shop that no shop has.
+        {"the office's columns",
+         std::string(kHistoryHeader) + "\r\n" + "2026-12-20,IL,A,62701,Mail,,,,,,,,Got it,,,," + ShopIdOfKey({"IL", "A", "62701"}) +
+             "\r\n" + "2026-12-20,IL,A,62701,Mail,,,,,,,,,,,soon," + ShopIdOfKey({"IL", "A", "62701"}) + "\r\n" +
+             "2026-12-20,IL,A,62701,Mail,,,,,,,,Applied,,,2026-12-30,urn:uuid:00000000-0000-5000-8000-000000000000\r\n",
+         "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: line 2: the result \"Got it\" is not Applied, No opening, Interview set, Interviewed, Offer, "
+         "Hired, Not hired, No answer or Other\n"
+         "HISTORY.CSV: line 3: the next step \"soon\" is not a date as YYYY-MM-DD\n"
+         "HISTORY.CSV: line 4: no shop of IL has the Id urn:uuid:00000000-0000-5000-8000-000000000000 (A, 62701; "
+         "deleted, or changed outside vocatrek)\n"
+         "HISTORY.CSV: 1 contact, 1 of them with shops no longer listed\n" + counts + "3 problems\n"},
         {"a torn line kept aside", "2026-12-24,IL,A,6", "HISTORY.CUT", kFailed,
          "HISTORY.CUT: 17 bytes cut off the end of HISTORY.CSV, kept aside\n" + counts + "1 problem\n"},
         {"a stopped rewrite", "x", "HISTORY.NEW", kFailed,
