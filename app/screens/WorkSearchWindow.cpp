@@ -15,9 +15,10 @@ namespace vocatrek {
 
 namespace {
 
-// Rows 2..24, columns 5..76: the 21 lines of the window inside.
-constexpr PanelSpec kWorkSearchPanel{.top = 2, .left = 5, .bottom = 24, .right = 76, .frame = 1,
+// Rows 2..24, columns 2..79: 21 lines of 76 inside.
+constexpr PanelSpec kWorkSearchPanel{.top = 2, .left = 2, .bottom = 24, .right = 79, .frame = 1,
                                      .attr = kListFrameAttr, .title = "Work Search"};
+constexpr std::size_t kLineWidth = 76;
 static_assert(FitsSaveArea(kWorkSearchPanel, PanelNumber::WorkSearch));
 constexpr std::size_t kWeeksShown = 12;
 constexpr std::size_t kContactsShown = 4;
@@ -65,14 +66,25 @@ std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Cl
     const CalendarDate firstEnd = DateFromDays(DaysFromEpoch(thisEnd) - 7 * static_cast<long>(kWeeksShown - 1));
     const std::vector<ClaimWeek> weeks = ClaimWeeks(history, firstEnd, thisEnd, claim.weekEnds);
     const ClaimWeek& week = weeks.back();
-    std::vector<std::string> lines = {Summary(week, claim), "This week:"};
+    std::vector<std::string> lines;
+    // A summary too long for its line goes on after its colon.
+    const std::string summary = Summary(week, claim);
+    const std::size_t colon = summary.find(": ");
+    if (summary.size() <= kLineWidth || colon == std::string::npos) {
+        lines.push_back(summary);
+    } else {
+        lines.push_back(summary.substr(0, colon + 1));
+        lines.push_back("  " + summary.substr(colon + 2));
+    }
+    const std::size_t top = lines.size();
+    lines.push_back("This week:");
     std::size_t shown = 0;
     for (const Contact& c : week.contacts)
         if (shown++ < kContactsShown) lines.push_back(ContactRow(c));
     if (week.contacts.empty()) lines.push_back("  none yet");
     if (week.contacts.size() > kContactsShown)
         lines.push_back("  ... and " + std::to_string(week.contacts.size() - kContactsShown) + " more: vocatrek log");
-    while (lines.size() < 2 + kContactsShown + 1) lines.emplace_back();
+    while (lines.size() < top + 1 + kContactsShown + (top == 1 ? 1 : 0)) lines.emplace_back();
     lines.push_back("The last " + std::to_string(kWeeksShown) + " weeks, employer contacts:");
     int longest = 0;
     for (const ClaimWeek& w : weeks) longest = std::max(longest, w.employerContacts);

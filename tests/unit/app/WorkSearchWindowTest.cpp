@@ -57,8 +57,11 @@ TEST(WorkSearchLines, ThisWeekAgainstTheMinimumItsContactsAndTwelveWeeksOfBars) 
         std::optional<int> minimum;
         std::vector<Contact> contacts;
         std::string summary;
+        DayOfWeek weekEnds = DayOfWeek::Saturday;
     };
     const Case cases[] = {
+        {"a line too long for the window", 12, {At({2027, 1, 7}, "A"), At({2027, 1, 8}, "B")},
+         "2 of 12 employer contacts this week, on 2 days:", DayOfWeek::Wednesday},
         {"met on one day", 2, {At({2027, 1, 6}, "A"), At({2027, 1, 6}, "B", ContactMethod::Online)},
          "2 of 2 employer contacts this week, on 1 day: the minimum is met"},
         {"no minimum", std::nullopt, {At({2027, 1, 6}, "A")},
@@ -69,7 +72,13 @@ TEST(WorkSearchLines, ThisWeekAgainstTheMinimumItsContactsAndTwelveWeeksOfBars) 
         SCOPED_TRACE(c.what);
         ClaimSettings settings;
         settings.minimum = c.minimum;
-        EXPECT_EQ(WorkSearchLines(HistoryOf(c.contacts), settings, kToday)[0], c.summary);
+        settings.weekEnds = c.weekEnds;
+        const std::vector<std::string> shown = WorkSearchLines(HistoryOf(c.contacts), settings, kToday);
+        EXPECT_EQ(shown[0], c.summary);
+        EXPECT_LE(shown.size(), 21u) << "the window's 21 lines at most";
+        if (shown[0].back() == ':') {
+            EXPECT_EQ(shown[1], "  10 more by Wednesday 01/13/27");
+        }
     }
 }
 
@@ -115,7 +124,8 @@ TEST(WorkSearchWindow, WOpensItOnTheStateListAndInTheViewerAndEscLeavesIt) {
         EXPECT_EQ(s.RunScreensFrom(from), std::nullopt);
         const TextScreen& screen = s.machine.Screen();
         EXPECT_NE(RowText(screen, 2).find("Work Search"), std::string::npos) << ScreenDump(screen);
-        EXPECT_NE(RowText(screen, 3).find("1 of 3 employer contacts this week, on 1 day: 2 more by"), std::string::npos)
+        EXPECT_NE(RowText(screen, 3).find("1 of 3 employer contacts this week, on 1 day: 2 more by Saturday "),
+                  std::string::npos)
             << ScreenDump(screen);
         EXPECT_NE(RowText(screen, 5).find("Phone     ZULU"), std::string::npos) << ScreenDump(screen);
 

@@ -298,6 +298,27 @@ struct BulkSweep {
     // "" when every listed shop has exactly lines line(s) of the day and
     // its Last Sent set (lines 1), or none has and nothing changed (0).
     static std::string Wrong(const testing::TempDirectory& dir, int lines);
+
+    // The shops as the list shows them: record n of each file as it is now.
+    std::vector<ContactedShop> Shops(const testing::TempDirectory& dir) const {
+        std::vector<ContactedShop> shops;
+        for (const auto& [file, n] : listed) {
+            const std::string bytes = dir.Read(file);
+            ContactedShop shop{file, n, {}};
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>((n - 1) * kRecordBytes), kRecordBytes,
+                        shop.shown.begin());
+            shops.push_back(shop);
+        }
+        return shops;
+    }
+    // The calls of a run without a fault, from a fresh start.
+    std::vector<testing::IoEvent> Probe(const testing::TempDirectory& dir, FileIo& disk) const {
+        Prepare(dir);
+        FaultyFileIo probe(disk);
+        RecordContacts(probe, Shops(dir), kToday, ContactMethod::Mail, "labels");
+        EXPECT_EQ(Wrong(dir, 1), "") << "the run without a fault";
+        return probe.log();
+    }
 };
 
 std::string BulkSweep::Wrong(const testing::TempDirectory& dir, int lines) {
@@ -319,26 +340,14 @@ std::string BulkSweep::Wrong(const testing::TempDirectory& dir, int lines) {
 
 TEST_F(RecordContactsTest, StoppedDeadAtAnyCallAndDoneAgainEveryShopHasOneLineAndItsLastSent) {
     const BulkSweep sweep;
-    auto shops = [&] {
-        std::vector<ContactedShop> listed;
-        for (const auto& [file, n] : sweep.listed) listed.push_back(Listed(file, n));
-        return listed;
-    };
-    std::vector<testing::IoEvent> log;
-    {
-        sweep.Prepare(dir);
-        FaultyFileIo probe(posix);
-        RecordContacts(probe, shops(), kToday, ContactMethod::Mail, "labels");
-        ASSERT_EQ(BulkSweep::Wrong(dir, 1), "");
-        log = probe.log();
-    }
+    const std::vector<testing::IoEvent> log = sweep.Probe(dir, posix);
     int none = 0, all = 0;
     for (long k = 1; k <= static_cast<long>(log.size()); ++k) {
         if (log[static_cast<std::size_t>(k - 1)].call == IoCall::Close) continue;
         SCOPED_TRACE("stopped before call " + std::to_string(k) + " (" + testing::NameOf(log[static_cast<std::size_t>(k - 1)].call) +
                      " " + log[static_cast<std::size_t>(k - 1)].path + ")");
         sweep.Prepare(dir);
-        const std::vector<ContactedShop> listed = shops();
+        const std::vector<ContactedShop> listed = sweep.Shops(dir);
         FaultyFileIo stopping(posix);
         stopping.skipSync = true;
         stopping.CrashAt(k);
@@ -366,18 +375,7 @@ TEST_F(RecordContactsTest, StoppedDeadAtAnyCallAndDoneAgainEveryShopHasOneLineAn
 
 TEST_F(RecordContactsTest, EveryCallFailingInTurnRecordsAllOrNothing) {
     const BulkSweep sweep;
-    auto shops = [&] {
-        std::vector<ContactedShop> listed;
-        for (const auto& [file, n] : sweep.listed) listed.push_back(Listed(file, n));
-        return listed;
-    };
-    std::vector<testing::IoEvent> log;
-    {
-        sweep.Prepare(dir);
-        FaultyFileIo probe(posix);
-        RecordContacts(probe, shops(), kToday, ContactMethod::Mail, "labels");
-        log = probe.log();
-    }
+    const std::vector<testing::IoEvent> log = sweep.Probe(dir, posix);
     const long calls = static_cast<long>(log.size());
     int failed = 0;
     for (long k = 1; k <= calls; ++k) {
@@ -385,7 +383,7 @@ TEST_F(RecordContactsTest, EveryCallFailingInTurnRecordsAllOrNothing) {
             SCOPED_TRACE("call " + std::to_string(k) + " (" + testing::NameOf(log[static_cast<std::size_t>(k - 1)].call) +
                          " " + log[static_cast<std::size_t>(k - 1)].path + ") failing with " + std::to_string(error));
             sweep.Prepare(dir);
-            const std::vector<ContactedShop> listed = shops();
+            const std::vector<ContactedShop> listed = sweep.Shops(dir);
             FaultyFileIo failing(posix);
             failing.skipSync = true;
             failing.FailAt(k, error);
