@@ -10,6 +10,9 @@ cd "$(dirname "$0")"
 ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
   libcli11-dev libxlsxwriter-dev librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian
 jobs=$(nproc)
+# Commit messages checked as they are written (tools/commit-msg), in a
+# checkout that has no hook of its own.
+tools/install-commit-msg.sh
 
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
