@@ -1,14 +1,20 @@
+#include "cli/commands/ContactCommand.h"
+
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <span>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/text/FieldText.h"
+#include "cli/text/LastSent.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
 #include "store/history/RecordContacts.h"
 #include "store/search/ShopMatch.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
+#include "text/WordList.h"
 
 namespace vocatrek::cli {
 
@@ -105,5 +111,92 @@ int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& to
     out << line << "\n";
     return kDone;
 }
+
+// The command line of contact.
+
+namespace {
+
+// A method by its name, in any case ("e-mail" is E-mail).
+std::optional<ContactMethod> MethodInAnyCase(std::string_view name) {
+    for (const ContactMethod method : kContactMethods) {
+        const std::string_view known = MethodName(method);
+        if (known.size() == name.size() &&
+            std::equal(known.begin(), known.end(), name.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                   std::tolower(static_cast<unsigned char>(b)); }))
+            return method;
+    }
+    return std::nullopt;
+}
+
+ValueRule Method() {
+    std::vector<std::string> names;
+    for (const ContactMethod method : kContactMethods) names.emplace_back(MethodName(method));
+    return {.typeName = "M",
+            .problem = [listed = ListedWords(names)](const std::string& option,
+                                                     const std::string& method) -> std::optional<std::string> {
+                if (MethodInAnyCase(method)) return std::nullopt;
+                return option + ": \"" + method + "\" is not a method: " + listed;
+            },
+            .completion = {.kind = Completion::Kind::Words, .words = std::move(names)}};
+}
+
+// The note as stored, or what is wrong with it.
+std::optional<std::string> NoteProblem(const std::string& utf8, std::string& note) {
+    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
+    if (converted.problem != Cp437Problem::None) return "--note holds " + DescribeProblem(converted);
+    for (const char c : converted.bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return std::string("--note is one line of text, without control characters");
+    }
+    if (converted.bytes.size() > kNoteLength)
+        return "--note holds " + std::to_string(converted.bytes.size()) + " characters; a note holds at most " +
+               std::to_string(kNoteLength);
+    note = converted.bytes;
+    return std::nullopt;
+}
+
+struct ContactLine final : ParsedOptions<ContactOptions> {
+    std::string method = "Mail", date, note;
+    std::vector<std::string> words;
+
+    std::optional<std::string> Complete() override {
+        options.method = MethodInAnyCase(method).value_or(ContactMethod::Mail);
+        if (!date.empty()) options.date = ParseTypedDate(date);
+        options.text = JoinedWords(words);
+        if (options.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
+        return NoteProblem(note, options.note);
+    }
+
+    int Run(const CommandContext& context) const override {
+        return RunContact(context.io, options, context.today, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddContactOptions(CommandOptions& command) {
+    auto line = std::make_unique<ContactLine>();
+    CLI::App& parser = command.parser();
+    command.Keeping(
+        parser.add_option("--method", line->method, "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Other"),
+        Method());
+    command.Keeping(parser.add_option("--date", line->date, "the day of the contact (default: today)"), Date());
+    command.Keeping(parser.add_option("--note", line->note, "a note of up to 40 characters"), AnyText("NOTE"));
+    parser.add_flag("--no-wait", line->options.noWait, "fail at once when another copy of vocatrek is writing");
+    command.Keeping(parser.add_option("XX", line->options.state, "the code of the shop's state file"), StateCode())
+        ->required();
+    command
+        .Keeping(parser.add_option("TEXT", line->words, "the text, as find takes it; several words are one phrase"),
+                 AnyText(""))
+        ->required();
+    return line;
+}
+
+}  // namespace
+
+const Command kContactCommand{
+    .name = "contact",
+    .summary = "record a contact with the one shop that holds a text",
+    .addOptions = AddContactOptions,
+};
 
 }  // namespace vocatrek::cli

@@ -1,8 +1,10 @@
+#include "cli/commands/LogCommand.h"
+
 #include <cstdint>
 #include <ostream>
 #include <span>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/history/ContactLog.h"
 #include "text/TerminalText.h"
 #include "text/Cp437.h"
@@ -92,5 +94,48 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     out << text;
     return kDone;
 }
+
+// The command line of log.
+
+namespace {
+
+struct LogLine final : ParsedOptions<LogOptions> {
+    std::string from, to, format = "text";
+
+    std::optional<std::string> Complete() override {
+        if (!from.empty()) options.from = ParseTypedDate(from);
+        if (!to.empty()) options.to = ParseTypedDate(to);
+        options.format = format == "csv" ? LogFormat::Csv : LogFormat::Text;
+        if (options.print && options.format == LogFormat::Csv)
+            return "--print prints the text pages; it takes no --format csv";
+        if (options.from && options.to && *options.to < *options.from)
+            return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
+        return std::nullopt;
+    }
+
+    int Run(const CommandContext& context) const override {
+        return RunLog(context.io, options, context.today, context.getenv, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddLogOptions(CommandOptions& command) {
+    auto line = std::make_unique<LogLine>();
+    CLI::App& parser = command.parser();
+    command.Keeping(parser.add_option("--from", line->from, "the first day (default: 6 days before --to)"), Date());
+    command.Keeping(parser.add_option("--to", line->to, "the last day (default: today)"), Date());
+    command.States(line->options.states, "only the contacts of this state file (repeatable)");
+    command.Keeping(parser.add_option("--format", line->format, "text (pages to print, the default) or csv"),
+                    OneOf("format of log", {"text", "csv"}));
+    parser.add_flag("--print", line->options.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+    return line;
+}
+
+}  // namespace
+
+const Command kLogCommand{
+    .name = "log",
+    .summary = "the work-search log: the contacts of a range of days",
+    .addOptions = AddLogOptions,
+};
 
 }  // namespace vocatrek::cli

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/CheckCommand.h"
 #include "platform/FatalError.h"
 #include "store/changes/CompactStateFile.h"
 #include "tests/support/JobShopRecords.h"

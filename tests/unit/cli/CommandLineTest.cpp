@@ -4,6 +4,13 @@
 
 #include <sstream>
 
+#include "cli/commands/ContactCommand.h"
+#include "cli/commands/DueCommand.h"
+#include "cli/commands/ExportCommand.h"
+#include "cli/commands/FindCommand.h"
+#include "cli/commands/ImportCommand.h"
+#include "cli/commands/LogCommand.h"
+
 namespace vocatrek::cli {
 namespace {
 
@@ -21,30 +28,44 @@ Parsed Parse(std::vector<const char*> args) {
     return p;
 }
 
-using Kind = Invocation::Kind;
+// The form parsed: "finished", "interactive", or the command's name.
+std::string Form(const Invocation& inv) {
+    switch (inv.kind) {
+        case Invocation::Kind::Finished: return "finished";
+        case Invocation::Kind::Interactive: return "interactive";
+        case Invocation::Kind::Command: return std::string(inv.command->name);
+    }
+    return {};
+}
+
+const ExportOptions& Export(const Parsed& p) { return OptionsOf<ExportOptions>(p.inv); }
+const ImportOptions& Import(const Parsed& p) { return OptionsOf<ImportOptions>(p.inv); }
+const DueOptions& Due(const Parsed& p) { return OptionsOf<DueOptions>(p.inv); }
+const LogOptions& Log(const Parsed& p) { return OptionsOf<LogOptions>(p.inv); }
+const ContactOptions& Contact(const Parsed& p) { return OptionsOf<ContactOptions>(p.inv); }
 
 TEST(CommandLineTest, EachFormIsRecognisedWithItsDataDirectoryBeforeOrAfterTheCommand) {
     struct Case {
         std::vector<const char*> args;
-        Kind kind;
+        std::string form;
         std::string dataDir;
     };
     const Case cases[] = {
-        {{}, Kind::Interactive, ""},
-        {{"-d", "jobs"}, Kind::Interactive, "jobs"},
-        {{"--data", "jobs"}, Kind::Interactive, "jobs"},
-        {{"export"}, Kind::Export, ""},
-        {{"export", "-d", "jobs"}, Kind::Export, "jobs"},
-        {{"-d", "jobs", "import", "x.csv"}, Kind::Import, "jobs"},
-        {{"find", "--data=jobs", "acme"}, Kind::Find, "jobs"},
-        {{"due", "--days", "30"}, Kind::Due, ""},
-        {{"check", "-d", "jobs"}, Kind::Check, "jobs"},
-        {{"where"}, Kind::Where, ""},
-        {{"where", "-d", "jobs"}, Kind::Where, "jobs"},
+        {{}, "interactive", ""},
+        {{"-d", "jobs"}, "interactive", "jobs"},
+        {{"--data", "jobs"}, "interactive", "jobs"},
+        {{"export"}, "export", ""},
+        {{"export", "-d", "jobs"}, "export", "jobs"},
+        {{"-d", "jobs", "import", "x.csv"}, "import", "jobs"},
+        {{"find", "--data=jobs", "acme"}, "find", "jobs"},
+        {{"due", "--days", "30"}, "due", ""},
+        {{"check", "-d", "jobs"}, "check", "jobs"},
+        {{"where"}, "where", ""},
+        {{"where", "-d", "jobs"}, "where", "jobs"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
-        EXPECT_EQ(p.inv.kind, c.kind) << (c.args.empty() ? "" : c.args.front()) << ": " << p.err;
+        EXPECT_EQ(Form(p.inv), c.form) << (c.args.empty() ? "" : c.args.front()) << ": " << p.err;
         EXPECT_EQ(p.inv.dataDir, c.dataDir);
         EXPECT_EQ(p.err, "");
     }
@@ -53,39 +74,39 @@ TEST(CommandLineTest, EachFormIsRecognisedWithItsDataDirectoryBeforeOrAfterTheCo
 TEST(CommandLineTest, OptionsReachTheirCommand) {
     const Parsed exp = Parse({"export", "--format", "vcard", "--state", "ca", "--state", "NY", "--include-deleted",
                               "-o", "out.vcf"});
-    EXPECT_EQ(exp.inv.exportOptions.format, ExportFormat::Vcard);
-    EXPECT_EQ(exp.inv.exportOptions.states, (std::vector<std::string>{"ca", "NY"}));
-    EXPECT_TRUE(exp.inv.exportOptions.includeDeleted);
-    EXPECT_EQ(exp.inv.exportOptions.outputFile, "out.vcf");
-    EXPECT_FALSE(exp.inv.exportOptions.byteOrderMark);
+    EXPECT_EQ(Export(exp).format, ExportFormat::Vcard);
+    EXPECT_EQ(Export(exp).states, (std::vector<std::string>{"ca", "NY"}));
+    EXPECT_TRUE(Export(exp).includeDeleted);
+    EXPECT_EQ(Export(exp).outputFile, "out.vcf");
+    EXPECT_FALSE(Export(exp).byteOrderMark);
 
     const Parsed imp = Parse({"import", "--state", "tx", "--dry-run", "shops.csv"});
-    EXPECT_EQ(imp.inv.importOptions.state, "tx");
-    EXPECT_TRUE(imp.inv.importOptions.dryRun);
-    EXPECT_EQ(imp.inv.importOptions.file, "shops.csv");
-    EXPECT_FALSE(imp.inv.importOptions.noWait);
-    EXPECT_TRUE(Parse({"import", "--no-wait", "shops.csv"}).inv.importOptions.noWait);
+    EXPECT_EQ(Import(imp).state, "tx");
+    EXPECT_TRUE(Import(imp).dryRun);
+    EXPECT_EQ(Import(imp).file, "shops.csv");
+    EXPECT_FALSE(Import(imp).noWait);
+    EXPECT_TRUE(Import(Parse({"import", "--no-wait", "shops.csv"})).noWait);
 
     const Parsed vdir = Parse({"export", "--format", "vdir", "--state", "IL", "-o", "contacts"});
-    EXPECT_EQ(vdir.inv.exportOptions.format, ExportFormat::Vdir);
-    EXPECT_EQ(vdir.inv.exportOptions.outputFile, "contacts");
-    EXPECT_EQ(Parse({"import", "--format", "vcard", "cards"}).inv.importOptions.format, ImportFormat::Vcard);
-    EXPECT_EQ(Parse({"import", "--format", "csv", "x.vcf"}).inv.importOptions.format, ImportFormat::Csv);
-    EXPECT_EQ(imp.inv.importOptions.format, std::nullopt);
+    EXPECT_EQ(Export(vdir).format, ExportFormat::Vdir);
+    EXPECT_EQ(Export(vdir).outputFile, "contacts");
+    EXPECT_EQ(Import(Parse({"import", "--format", "vcard", "cards"})).format, ImportFormat::Vcard);
+    EXPECT_EQ(Import(Parse({"import", "--format", "csv", "x.vcf"})).format, ImportFormat::Csv);
+    EXPECT_EQ(Import(imp).format, std::nullopt);
 
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
-    EXPECT_EQ(due.inv.dueOptions.days, 0);
-    EXPECT_EQ(due.inv.dueOptions.states, (std::vector<std::string>{"IL"}));
-    EXPECT_EQ(Parse({"due"}).inv.dueOptions.days, 14);
+    EXPECT_EQ(Due(due).days, 0);
+    EXPECT_EQ(Due(due).states, (std::vector<std::string>{"IL"}));
+    EXPECT_EQ(Due(Parse({"due"})).days, 14);
 
-    EXPECT_EQ(Parse({"find", "Müller"}).inv.findOptions.text, "Müller");
+    EXPECT_EQ(OptionsOf<FindOptions>(Parse({"find", "Müller"}).inv).text, "Müller");
 }
 
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatusZero) {
     for (const auto& args : std::vector<std::vector<const char*>>{
              {"--help"}, {"-h"}, {"export", "--help"}, {"import", "-h"}, {"--version"}, {"-V"}}) {
         const Parsed p = Parse(args);
-        EXPECT_EQ(p.inv.kind, Kind::Finished) << args.front();
+        EXPECT_EQ(Form(p.inv), "finished") << args.front();
         EXPECT_EQ(p.inv.status, kDone) << args.front();
         EXPECT_NE(p.out, "") << args.front();
         EXPECT_EQ(p.err, "") << args.front();
@@ -125,7 +146,7 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
-        EXPECT_EQ(p.inv.kind, Kind::Finished) << c.args.back();
+        EXPECT_EQ(Form(p.inv), "finished") << c.args.back();
         EXPECT_EQ(p.inv.status, kWrongUsage) << c.args.back();
         EXPECT_EQ(p.out, "");
         // One line of what is wrong, then the usage line.
@@ -137,26 +158,26 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
 
 TEST(CommandLineTest, LogAndContactTakeTheirDatesMethodsAndNotes) {
     const Parsed plain = Parse({"log"});
-    EXPECT_EQ(plain.inv.kind, Kind::Log) << plain.err;
-    EXPECT_EQ(plain.inv.logOptions.from, std::nullopt);
-    EXPECT_EQ(plain.inv.logOptions.to, std::nullopt);
-    EXPECT_EQ(plain.inv.logOptions.format, LogFormat::Text);
-    EXPECT_FALSE(plain.inv.logOptions.print);
+    EXPECT_EQ(Form(plain.inv), "log") << plain.err;
+    EXPECT_EQ(Log(plain).from, std::nullopt);
+    EXPECT_EQ(Log(plain).to, std::nullopt);
+    EXPECT_EQ(Log(plain).format, LogFormat::Text);
+    EXPECT_FALSE(Log(plain).print);
 
     const Parsed log = Parse({"log", "-d", "jobs", "--from", "12/01/26", "--to", "2026-12-24", "--state", "ma",
                               "--state", "CA", "--format", "csv"});
-    EXPECT_EQ(log.inv.kind, Kind::Log) << log.err;
+    EXPECT_EQ(Form(log.inv), "log") << log.err;
     EXPECT_EQ(log.inv.dataDir, "jobs");
-    EXPECT_EQ(log.inv.logOptions.from, (CalendarDate{2026, 12, 1}));
-    EXPECT_EQ(log.inv.logOptions.to, (CalendarDate{2026, 12, 24}));
-    EXPECT_EQ(log.inv.logOptions.states, (std::vector<std::string>{"ma", "CA"}));
-    EXPECT_EQ(log.inv.logOptions.format, LogFormat::Csv);
-    EXPECT_TRUE(Parse({"log", "--print"}).inv.logOptions.print);
+    EXPECT_EQ(Log(log).from, (CalendarDate{2026, 12, 1}));
+    EXPECT_EQ(Log(log).to, (CalendarDate{2026, 12, 24}));
+    EXPECT_EQ(Log(log).states, (std::vector<std::string>{"ma", "CA"}));
+    EXPECT_EQ(Log(log).format, LogFormat::Csv);
+    EXPECT_TRUE(Log(Parse({"log", "--print"})).print);
 
     const Parsed contact = Parse({"contact", "ma", "blue", "heron", "--method", "e-MAIL", "--date", "2026-12-20",
                                   "--note", "résumé v3, CAD", "--no-wait"});
-    EXPECT_EQ(contact.inv.kind, Kind::Contact) << contact.err;
-    const ContactOptions& c = contact.inv.contactOptions;
+    EXPECT_EQ(Form(contact.inv), "contact") << contact.err;
+    const ContactOptions& c = Contact(contact);
     EXPECT_EQ(c.state, "ma");
     EXPECT_EQ(c.text, "blue heron");
     EXPECT_EQ(c.method, ContactMethod::Email);
@@ -164,11 +185,11 @@ TEST(CommandLineTest, LogAndContactTakeTheirDatesMethodsAndNotes) {
     EXPECT_EQ(c.note, "r\x82sum\x82 v3, CAD") << "the note in code page 437";
     EXPECT_TRUE(c.noWait);
     const Parsed defaults = Parse({"contact", "IL", "acme"});
-    EXPECT_EQ(defaults.inv.contactOptions.method, ContactMethod::Mail);
-    EXPECT_EQ(defaults.inv.contactOptions.date, std::nullopt);
-    EXPECT_EQ(defaults.inv.contactOptions.note, "");
-    EXPECT_FALSE(defaults.inv.contactOptions.noWait);
-    EXPECT_EQ(Parse({"contact", "IL", "acme", "--note", std::string(40, 'n').c_str()}).inv.contactOptions.note,
+    EXPECT_EQ(Contact(defaults).method, ContactMethod::Mail);
+    EXPECT_EQ(Contact(defaults).date, std::nullopt);
+    EXPECT_EQ(Contact(defaults).note, "");
+    EXPECT_FALSE(Contact(defaults).noWait);
+    EXPECT_EQ(Contact(Parse({"contact", "IL", "acme", "--note", std::string(40, 'n').c_str()})).note,
               std::string(40, 'n'));
 }
 
@@ -200,7 +221,7 @@ TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
-        EXPECT_EQ(p.inv.kind, Kind::Finished) << c.args.back();
+        EXPECT_EQ(Form(p.inv), "finished") << c.args.back();
         EXPECT_EQ(p.inv.status, kWrongUsage) << c.args.back();
         ASSERT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 2) << p.err;
         EXPECT_NE(p.err.substr(0, p.err.find('\n')).find(c.says), std::string::npos) << p.err;

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/ImportCommand.h"
 #include "platform/FatalError.h"
 #include "store/records/StateFile.h"
 #include "tests/support/ChildProcess.h"

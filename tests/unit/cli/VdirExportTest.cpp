@@ -13,7 +13,7 @@
 #include <map>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/ExportCommand.h"
 #include "cli/vcard/ShopUuids.h"
 #include "platform/FatalError.h"
 #include "tests/support/JobShopRecords.h"
