@@ -2,7 +2,8 @@
 // The command line of `vocatrek`: which form was given and its options.
 // Every command that uses the data directory takes -d/--data DIR, and so
 // does the program itself; with no command the interactive program runs
-// (in DIR when given).
+// (in DIR when given). The program's own flags --ascii and --cursor come
+// before any command.
 
 #include <iosfwd>
 #include <memory>
@@ -21,6 +22,12 @@ struct Invocation {
     Kind kind = Kind::Interactive;
     int status = kDone;   // when Finished
     std::string dataDir;  // -d DIR; empty: the current directory
+    // --ascii: the screen (and a command's printed text) in plain ASCII
+    // on any terminal; --cursor: the terminal cursor shown on the current
+    // item. The launcher hands them to the main program as the variables
+    // it reads (launcher/start/ProgramStart.h).
+    bool ascii = false;
+    bool cursor = false;
     const Command* command = nullptr;              // when Command: its entry
     std::shared_ptr<const ParsedCommand> parsed;   // when Command: its options
 };

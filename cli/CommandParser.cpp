@@ -64,6 +64,8 @@ CommandLineParser::CommandLineParser(Invocation& inv)
                 "Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
     CommandOptions program(app_, rules_);
     AddDataOption(program, inv.dataDir);
+    app_.add_flag("--ascii", inv.ascii, "the screen in plain ASCII on any terminal (or VOCATREK_ASCII=1)");
+    app_.add_flag("--cursor", inv.cursor, "show the terminal cursor on the current item (or VOCATREK_CURSOR=1)");
     for (const Command* entry : CommandTable()) {
         CLI::App* parser = app_.add_subcommand(std::string(entry->name), std::string(entry->summary));
         CommandOptions options(*parser, rules_);

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         ::setenv(kNewDataDirectoryVariable, ShownPath(data.path, environment).c_str(), 1);
     else
         ::unsetenv(kNewDataDirectoryVariable);
+    for (const ProgramVariable& variable : ProgramVariables({.ascii = invocation.ascii, .cursor = invocation.cursor}))
+        ::setenv(variable.name, variable.value, 1);
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
     if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);

@@ -18,6 +18,27 @@ inline constexpr std::string_view kMainProgramFile = "VOCATREK.OVL";
 // directory.
 std::vector<std::string> ProgramCandidates(std::string_view selfExecutable);
 
+// The program's flags (--ascii, --cursor) reach the main program as the
+// variables it reads when it takes the terminal; the splash, on the same
+// terminal machine, reads them too.
+inline constexpr const char* kAsciiVariable = "VOCATREK_ASCII";
+inline constexpr const char* kCursorVariable = "VOCATREK_CURSOR";
+
+struct ProgramFlags {
+    bool ascii = false;
+    bool cursor = false;
+};
+
+struct ProgramVariable {
+    const char* name;
+    const char* value;
+};
+
+// The variables to set for the flags given; a flag not given leaves its
+// variable as the user's environment has it (VOCATREK_ASCII=1 alone
+// works as well).
+std::vector<ProgramVariable> ProgramVariables(const ProgramFlags& flags);
+
 // Replaces the process with the program at path; returns only when that
 // failed, with the errno.
 using ExecProgram = std::function<int(const std::string& path)>;

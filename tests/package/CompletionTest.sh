@@ -45,7 +45,7 @@ expect "csv vcard vdir xlsx" vocatrek export --format ""
 expect "csv vcard" vocatrek import -d jobs --format ""
 expect "jobs junk" vocatrek check -d j
 expect "cards.VCF jobs junk shops.csv" vocatrek import --state CA ""
-expect "--data --help --version -V -d -h" vocatrek -
+expect "--ascii --cursor --data --help --version -V -d -h" vocatrek -
 expect "where" vocatrek wh
 expect "--data --help -d -h" vocatrek where -
 expect "log" vocatrek lo

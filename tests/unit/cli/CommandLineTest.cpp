@@ -71,6 +71,36 @@ TEST(CommandLineTest, EachFormIsRecognisedWithItsDataDirectoryBeforeOrAfterTheCo
     }
 }
 
+TEST(CommandLineTest, TheProgramsFlagsComeBeforeAnyCommandAndAreCarried) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string form;
+        bool ascii, cursor;
+    };
+    const Case cases[] = {
+        {{}, "interactive", false, false},
+        {{"--ascii"}, "interactive", true, false},
+        {{"--cursor"}, "interactive", false, true},
+        {{"--cursor", "-d", "jobs", "--ascii"}, "interactive", true, true},
+        {{"--ascii", "find", "acme"}, "find", true, false},
+        {{"--cursor", "export"}, "export", false, true},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(Form(p.inv), c.form) << p.err;
+        EXPECT_EQ(p.inv.ascii, c.ascii) << c.form;
+        EXPECT_EQ(p.inv.cursor, c.cursor) << c.form;
+    }
+    // A command's options are its own: the program's flags after it are not.
+    const Parsed after = Parse({"find", "--ascii", "acme"});
+    EXPECT_EQ(after.inv.status, kWrongUsage);
+    EXPECT_EQ(after.err, "vocatrek: \"--ascii\" is not expected here\n"
+                         "usage: vocatrek find [-d DIR] [--state XX]... TEXT...\n");
+    const std::string help = Parse({"--help"}).out;
+    EXPECT_NE(help.find("--ascii"), std::string::npos) << help;
+    EXPECT_NE(help.find("VOCATREK_CURSOR=1"), std::string::npos) << help;
+}
+
 TEST(CommandLineTest, OptionsReachTheirCommand) {
     const Parsed exp = Parse({"export", "--format", "vcard", "--state", "ca", "--state", "NY", "--include-deleted",
                               "-o", "out.vcf"});
