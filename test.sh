@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
 ensure_packages g++ cmake make pkg-config libgtest-dev libbenchmark-dev libvterm-dev cups cups-client \
-  libcli11-dev libxlsxwriter-dev librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian
+  libcli11-dev libxlsxwriter-dev librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian git
 jobs=$(nproc)
 # Commit messages checked as they are written (tools/commit-msg), in a
 # checkout that has no hook of its own.

@@ -4,6 +4,7 @@
 
 #include "store/history/CalendarDate.h"
 #include "store/records/StateTable.h"
+#include "text/WholeNumber.h"
 #include "text/WordList.h"
 
 namespace vocatrek::cli {
@@ -56,9 +57,7 @@ ValueRule OneOf(const std::string& what, std::vector<std::string> words) {
 ValueRule Days() {
     return {.typeName = "N",
             .problem = [](const std::string& option, const std::string& days) -> std::optional<std::string> {
-                const bool digits = !days.empty() && days.size() <= 9 &&
-                                    days.find_first_not_of("0123456789") == std::string::npos;
-                if (digits) return std::nullopt;
+                if (WholeNumber(days, kMostDays)) return std::nullopt;
                 return option + " takes a number of days, 0 or more; \"" + days + "\" is not one";
             },
             .completion = {}};

@@ -69,6 +69,7 @@ ValueRule StateCode();
 // One of the words, as written; what: what they are ("format of export").
 ValueRule OneOf(const std::string& what, std::vector<std::string> words);
 // A whole number of days, 0 or more, that an int holds.
+inline constexpr int kMostDays = 999'999'999;
 ValueRule Days();
 // A date as YYYY-MM-DD or MM/DD/YY.
 ValueRule Date();

@@ -10,6 +10,7 @@
 #include "cli/commands/HelpCommand.h"
 #include "cli/commands/ImportCommand.h"
 #include "cli/commands/LogCommand.h"
+#include "cli/commands/SetCommand.h"
 #include "cli/commands/WhereCommand.h"
 
 namespace vocatrek::cli {
@@ -25,6 +26,7 @@ std::span<const Command* const> CommandTable() {
         &kContactCommand,
         &kCheckCommand,
         &kWhereCommand,
+        &kSetCommand,
         &kHelpCommand,
     };
     // clang-format on

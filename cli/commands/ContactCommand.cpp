@@ -1,11 +1,10 @@
 #include "cli/commands/ContactCommand.h"
 
-#include <algorithm>
-#include <cctype>
 #include <ostream>
 #include <span>
 
 #include "cli/CommandOptions.h"
+#include "cli/text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
 #include "cli/reading/StateFiles.h"
@@ -118,14 +117,8 @@ namespace {
 
 // A method by its name, in any case ("e-mail" is E-mail).
 std::optional<ContactMethod> MethodInAnyCase(std::string_view name) {
-    for (const ContactMethod method : kContactMethods) {
-        const std::string_view known = MethodName(method);
-        if (known.size() == name.size() &&
-            std::equal(known.begin(), known.end(), name.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); }))
-            return method;
-    }
+    for (const ContactMethod method : kContactMethods)
+        if (SameLetters(MethodName(method), name)) return method;
     return std::nullopt;
 }
 

@@ -56,5 +56,10 @@ expect "E-mail" vocatrek contact --method E
 expect "MA MD ME MI MN MO MS MT" vocatrek contact m
 expect "MA MD ME MI MN MO MS MT" vocatrek -d jobs contact --method Fax m
 expect "" vocatrek contact CA ac
+expect "set" vocatrek se
+expect "set" vocatrek help s
+expect "claim-id claimant" vocatrek set cl
+expect "week-ends" vocatrek set we
+expect "--help -h" vocatrek set -
 if [ "$failed" -eq 0 ]; then echo "$passed passed, 0 failed"; fi
 exit "$failed"

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "cli/CommandTable.h"
 #include "cli/commands/ContactCommand.h"
 #include "cli/commands/DueCommand.h"
 #include "cli/commands/ExportCommand.h"
@@ -257,6 +258,74 @@ TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
         EXPECT_NE(p.err.substr(0, p.err.find('\n')).find(c.says), std::string::npos) << p.err;
         EXPECT_NE(p.err.find("\n" + c.usage), std::string::npos) << p.err;
     }
+}
+
+// Each usage line is made from its command's options, in the order help
+// lists them, then its operands.
+TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
+    struct Case {
+        const char* command;
+        std::string usage;
+    };
+    const Case cases[] = {
+        {"",
+         "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, "
+         "contact, check, where, set, help; --help)"},
+        {"export",
+         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] "
+         "[-o FILE|DIR]"},
+        {"import",
+         "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
+         "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
+        {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
+        {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
+        {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
+        {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
+        {"check", "usage: vocatrek check [-d DIR]"},
+        {"where", "usage: vocatrek where [-d DIR]"},
+        {"set", "usage: vocatrek set [KEY [VALUE]]"},
+        {"help", "usage: vocatrek help [COMMAND]"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = *c.command == '\0' ? Parse({"--bogus"}) : Parse({c.command, "--bogus"});
+        EXPECT_EQ(p.err.substr(p.err.find('\n') + 1), c.usage + "\n") << c.command;
+    }
+}
+
+// Every entry of the table is a command of the parser, of help, of the
+// help of help and of the bash completion.
+TEST(CommandLineTest, EveryCommandOfTheTableIsParsedHelpedAndCompleted) {
+    const std::string help = Parse({"--help"}).out;
+    const std::string script = Parse({"--bash-completion"}).out;
+    const std::string helpOfHelp = Parse({"help", "--help"}).out;
+    ASSERT_NE(script.find("complete -F _vocatrek vocatrek"), std::string::npos);
+    std::string names;
+    for (const Command* command : CommandTable()) {
+        const std::string name(command->name);
+        names += (names.empty() ? "" : "|") + name;
+        EXPECT_NE(help.find("  " + name + std::string(28 - name.size(), ' ') + std::string(command->summary)),
+                  std::string::npos)
+            << name << " in:\n" << help;
+        const Parsed own = Parse({command->name.data(), "--help"});
+        EXPECT_EQ(own.inv.status, kDone) << name;
+        EXPECT_NE(own.out.find("Usage: vocatrek " + name), std::string::npos) << own.out;
+        if (name != "help") {
+            EXPECT_NE(helpOfHelp.find(name), std::string::npos) << name;
+        }
+        EXPECT_NE(script.find("        " + name + ")\n"), std::string::npos) << name << " has its branch";
+        // No command runs at parse time: help and set too are run later.
+        std::vector<const char*> args = {command->name.data()};
+        if (name == "import") args.push_back("a.csv");
+        if (name == "find") args.push_back("acme");
+        if (name == "contact") args.insert(args.end(), {"IL", "acme"});
+        const Parsed parsed = Parse(args);
+        EXPECT_EQ(Form(parsed.inv), name) << parsed.err;
+        EXPECT_EQ(parsed.out, "") << name;
+    }
+    EXPECT_NE(script.find("            " + names + ") command="), std::string::npos) << script;
+    // Asked for alone only: no option of the parser.
+    EXPECT_EQ(help.find("bash-completion"), std::string::npos);
+    EXPECT_EQ(Parse({"--bash-completion", "export"}).inv.status, kWrongUsage);
 }
 
 }  // namespace
