@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure-packages.sh
-ensure_packages g++ cmake make libcli11-dev libxlsxwriter-dev
+ensure_packages g++ cmake make pkg-config uuid-dev libcli11-dev libxlsxwriter-dev libncurses-dev libcairo2-dev \
+  libpango1.0-dev libpaper-dev fonts-dejavu-core
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/widgets/ScreenColours.h"
 #include "text/Cp437.h"
 #include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
@@ -18,7 +19,7 @@ void StartUp(ProgramState& ps) {
     TextScreen& screen = tk.Screen();
     for (int cell = 0; cell < TextScreen::kCells; ++cell) {
         screen.bytes[2 * cell] = ' ';
-        screen.bytes[2 * cell + 1] = 0x07;
+        screen.bytes[2 * cell + 1] = kDosTextAttr;
     }
     PaintRect(tk, 1, 1, TextScreen::kRows, TextScreen::kCols, kDesktopAttr);
     // One 2000-character text runs on from row to row over the whole screen.

@@ -8,7 +8,6 @@ namespace vocatrek {
 
 // The toolkit is always used in its argument mode 4.
 inline constexpr int kToolkitMode = 4;
-inline constexpr int kDesktopAttr = 0x70;  // black on light grey
 
 void StartUp(ProgramState& ps);
 

@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build directory makes
 # vocatrek_<version>_<arch>.deb of what `cmake --install` installs under
-# /usr, with its library dependencies found by dpkg-shlibdeps.
+# /usr, with its library dependencies found by dpkg-shlibdeps and the
+# font of the PDF runs named.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vocatrek)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -15,5 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the libraries (cairo, pango, libpaper among
+# them), not the typeface that the PDF runs embed: that one is named.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -32,7 +32,7 @@ std::string MemoryFileIo::Content(const std::string& name) const {
 
 MemoryFile* MemoryFileIo::FileOf(int fd) {
     auto d = open_.find(fd);
-    if (d == open_.end() || d->second.path == ".") return nullptr;
+    if (d == open_.end() || d->second.directory) return nullptr;
     auto f = files_.find(d->second.path);
     return f == files_.end() ? nullptr : &f->second;
 }
@@ -43,8 +43,8 @@ void MemoryFileIo::Fill(MemoryFile& file, std::int64_t end) {
 }
 
 int MemoryFileIo::Open(const std::string& path, int flags, mode_t) {
-    if (path == ".") {
-        open_[nextFd_] = {".", false};
+    if (directories_.count(path) != 0) {
+        open_[nextFd_] = {.path = path, .directory = true};
         return nextFd_++;
     }
     if (flags & O_DIRECTORY) {
@@ -65,7 +65,7 @@ int MemoryFileIo::Open(const std::string& path, int flags, mode_t) {
     }
     const int access = flags & O_ACCMODE;
     if ((flags & O_TRUNC) && access != O_RDONLY) f->second = MemoryFile{};
-    open_[nextFd_] = {path, access != O_RDONLY};
+    open_[nextFd_] = {.path = path, .writable = access != O_RDONLY};
     return nextFd_++;
 }
 
@@ -118,7 +118,7 @@ int MemoryFileIo::Status(int fd, FileStatus& status) {
         errno = EBADF;
         return -1;
     }
-    if (d->second.path == ".") {
+    if (d->second.directory) {
         status = {S_IFDIR | 0755, 0, 0, 0, 0, 0};
         return 0;
     }
@@ -132,6 +132,10 @@ int MemoryFileIo::Status(int fd, FileStatus& status) {
 }
 
 int MemoryFileIo::LinkStatus(const std::string& path, FileStatus& status) {
+    if (directories_.count(path) != 0) {
+        status = {S_IFDIR | 0755, 0, 0, 0, 0, 0};
+        return 0;
+    }
     auto f = files_.find(path);
     if (f == files_.end()) {
         errno = ENOENT;
@@ -179,10 +183,13 @@ int MemoryFileIo::Fsync(int fd) {
 }
 
 int MemoryFileIo::Close(int fd) {
-    if (open_.erase(fd) == 0) {
+    auto d = open_.find(fd);
+    if (d == open_.end()) {
         errno = EBADF;
         return -1;
     }
+    if (d->second.unnamed) files_.erase(d->second.path);
+    open_.erase(d);
     return 0;
 }
 
@@ -215,6 +222,91 @@ int MemoryFileIo::Flock(int fd, int) {
         return -1;
     }
     return 0;
+}
+
+ssize_t MemoryFileIo::Read(int fd, void* buf, std::size_t n) {
+    const ssize_t got = ReadAt(fd, buf, n, open_.count(fd) != 0 ? open_[fd].position : 0);
+    if (got > 0) open_[fd].position += got;
+    return got;
+}
+
+ssize_t MemoryFileIo::Write(int fd, const void* buf, std::size_t n) {
+    const ssize_t put = WriteAt(fd, buf, n, open_.count(fd) != 0 ? open_[fd].position : 0);
+    if (put > 0) open_[fd].position += put;
+    return put;
+}
+
+int MemoryFileIo::PathStatus(const std::string& path, FileStatus& status) { return LinkStatus(path, status); }
+
+int MemoryFileIo::MakeDirectory(const std::string& path, mode_t) {
+    if (directories_.count(path) != 0 || files_.count(path) != 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    directories_.insert(path);
+    return 0;
+}
+
+int MemoryFileIo::ListDirectory(int fd, std::vector<std::string>& names) {
+    auto d = open_.find(fd);
+    if (d == open_.end() || !d->second.directory) {
+        errno = d == open_.end() ? EBADF : ENOTDIR;
+        return -1;
+    }
+    const std::string prefix = d->second.path == "." ? "" : d->second.path + "/";
+    names.clear();
+    auto take = [&](const std::string& path) {
+        if (path == "." || path.compare(0, prefix.size(), prefix) != 0) return;
+        const std::string name = path.substr(prefix.size());
+        if (!name.empty() && name.find('/') == std::string::npos) names.push_back(name);
+    };
+    for (const auto& [path, file] : files_)
+        if (!path.empty() && path.front() != '\0') take(path);
+    for (const std::string& path : directories_) take(path);
+    return 0;
+}
+
+int MemoryFileIo::OpenUnnamed(const std::string& directory) {
+    if (directories_.count(directory) == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    // A key no name can be: listed nowhere, found by no path.
+    std::string key(1, '\0');
+    key += std::to_string(nextUnnamed_++);
+    files_[key] = MemoryFile{};
+    open_[nextFd_] = {.path = key, .writable = true, .unnamed = true};
+    return nextFd_++;
+}
+
+std::string MemoryFileIo::Within(int dirFd, const std::string& name) const {
+    auto d = open_.find(dirFd);
+    if (d == open_.end() || !d->second.directory) return {};
+    return d->second.path == "." ? name : d->second.path + "/" + name;
+}
+
+int MemoryFileIo::OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) {
+    const std::string path = Within(dirFd, name);
+    if (path.empty()) return errno = EBADF, -1;
+    return Open(path, flags, mode);
+}
+
+int MemoryFileIo::LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) {
+    const std::string path = Within(dirFd, name);
+    if (path.empty()) return errno = EBADF, -1;
+    return LinkStatus(path, status);
+}
+
+int MemoryFileIo::RenameAt(int dirFd, const std::string& from, const std::string& to) {
+    const std::string source = Within(dirFd, from), target = Within(dirFd, to);
+    if (source.empty()) return errno = EBADF, -1;
+    return Rename(source, target);
+}
+
+int MemoryFileIo::UnlinkAt(int dirFd, const std::string& name) {
+    const std::string path = Within(dirFd, name);
+    if (path.empty()) return errno = EBADF, -1;
+    return Unlink(path);
 }
 
 }  // namespace vocatrek::fuzzing

@@ -6,10 +6,16 @@
 // A file may be longer than the bytes it holds: past its bytes it reads as
 // zeros up to its size (a sparse file), so a target can present a file of
 // more records than a fuzz input can carry.
+//
+// Directories are names: "." always, others once made; a file "d/n" lies
+// in the directory "d". There are no links: the *At calls name a file
+// within the directory's name, an unnamed file lives until it is closed.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "store/files/FileIo.h"
 
@@ -46,19 +52,37 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
     int Flock(int fd, int operation) override;
+    ssize_t Read(int fd, void* buf, std::size_t n) override;
+    ssize_t Write(int fd, const void* buf, std::size_t n) override;
+    int PathStatus(const std::string& path, FileStatus& status) override;
+    int MakeDirectory(const std::string& path, mode_t mode) override;
+    int ListDirectory(int fd, std::vector<std::string>& names) override;
+    int OpenUnnamed(const std::string& directory) override;
+    int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) override;
+    int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) override;
+    int RenameAt(int dirFd, const std::string& from, const std::string& to) override;
+    int UnlinkAt(int dirFd, const std::string& name) override;
 
 private:
     struct Descriptor {
-        std::string path;  // "." for the directory
+        std::string path;  // a directory's name, or the file's (its key for an unnamed one)
         bool writable = false;
+        bool directory = false;
+        bool unnamed = false;  // the file goes when this descriptor is closed
+        off_t position = 0;    // of Read and Write
     };
+    // The name of name within the directory open at dirFd; "" when dirFd
+    // is no directory's.
+    std::string Within(int dirFd, const std::string& name) const;
     MemoryFile* FileOf(int fd);
     // Materialises the sparse tail up to `end` so it can be written.
     static void Fill(MemoryFile& file, std::int64_t end);
 
     std::map<std::string, MemoryFile> files_;
+    std::set<std::string> directories_ = {"."};
     std::map<int, Descriptor> open_;
     int nextFd_ = 3;
+    int nextUnnamed_ = 0;
 };
 
 }  // namespace vocatrek::fuzzing

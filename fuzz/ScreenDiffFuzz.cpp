@@ -1,28 +1,34 @@
 // Screen updates on arbitrary screens: every character and attribute byte,
-// the cursor anywhere (off the screen too), both display modes, every
-// colour depth, the screen anywhere in a larger terminal. The output is
-// played on a model terminal. Properties:
-//  - the output is valid UTF-8 and holds no control character (C0, DEL,
-//    C1) but the escape sequences of the machine itself: cursor position,
-//    rendition, erase display, cursor shown/hidden, cursor shape; every
+// the cursor and the focus anywhere (off the screen too), both display
+// modes, every colour depth, every character set with and without a
+// line-drawing set, the screen anywhere in a larger terminal. The output
+// is played on a model terminal. Properties:
+//  - the output is valid UTF-8 (in a narrow set: bytes of that set) and
+//    holds no control character (C0, DEL, C1) but the escape sequences of
+//    the machine itself: cursor position, rendition, erase display,
+//    cursor shown/hidden, cursor shape, the line-drawing set's; every
 //    cursor position is inside the terminal and nothing is written past
 //    its last column;
 //  - after each update the model terminal shows every cell as the glyph
-//    of its code page 437 byte, and the cursor shown where it is, or
+//    of its code page 437 byte (in a narrow set: its table's byte, or the
+//    line-drawing character), the line-drawing set left, and the cursor
+//    shown where it is, else on the focus (shown only when asked), or
 //    hidden;
 //  - on a known terminal exactly the changed cells are written.
 //
-// Input: [depth][origin row][origin col], then the screen's first bytes,
-// then commands (see Apply).
+// Input: [depth and set][origin row][origin col], then the screen's first
+// bytes, then commands (see Apply).
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
 #include "text/Cp437.h"
+#include "text/NarrowGlyphs.h"
 #include "platform/terminal/ScreenDiff.h"
 
 namespace {
@@ -40,6 +46,35 @@ ColourDepth DepthOf(std::uint8_t b) {
     return kDepths[b % 4];
 }
 
+// UTF-8; Latin-1 with xterm's line drawing (G0 designated) or the
+// console's (SO and SI after G1 is designated); Latin-9 without; ASCII
+// with xterm's.
+CellCharset CharsetOf(std::uint8_t b) {
+    const LineDrawing xterm =
+        ParseLineDrawing("``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", "");
+    const LineDrawing console = ParseLineDrawing(
+        "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x0e", "\x0f", "\x1b)0");
+    switch (b % 5) {
+        case 1: return {TerminalCharset::Latin1, xterm};
+        case 2: return {TerminalCharset::Latin1, console};
+        case 3: return {TerminalCharset::Latin9, {}};
+        case 4: return {TerminalCharset::Ascii, xterm};
+        default: return {};
+    }
+}
+
+// A cell drawn from the line-drawing set, told apart from a byte of the
+// set itself.
+constexpr char32_t kDrawn = 0x110000;
+
+// What a terminal of the set shows for a screen byte.
+char32_t ExpectedCell(std::uint8_t byte, const CellCharset& charset) {
+    if (charset.set == TerminalCharset::Utf8) return Cp437ToUnicode(byte);
+    const NarrowGlyph& glyph = NarrowGlyphsOf(charset.set)[byte];
+    if (const char drawn = charset.lines.Glyph(glyph.lineDrawing)) return kDrawn | static_cast<unsigned char>(drawn);
+    return glyph.byte;
+}
+
 // A terminal with autowrap off that understands only what the machine
 // may send; anything else fails the run.
 struct ModelTerminal {
@@ -47,6 +82,9 @@ struct ModelTerminal {
     int row = 0, col = 0;  // 0-based
     bool cursorShown = true;
     int printed = 0;
+    TerminalCharset set = TerminalCharset::Utf8;
+    bool g1LineDrawing = false;
+    bool lineDrawing = false;
 
     void Play(std::string_view out) {
         std::size_t i = 0;
@@ -54,13 +92,34 @@ struct ModelTerminal {
             const auto b = static_cast<unsigned char>(out[i]);
             if (b == 0x1B) {
                 i = Sequence(out, i + 1);
+            } else if (set != TerminalCharset::Utf8 && (b == 0x0E || b == 0x0F)) {
+                FUZZ_CHECK(g1LineDrawing);
+                lineDrawing = b == 0x0E;
+                ++i;
+            } else if (set != TerminalCharset::Utf8) {
+                i = NarrowCharacter(b, i);
             } else {
                 i = Character(out, i);
             }
         }
     }
 
+    std::size_t NarrowCharacter(unsigned char b, std::size_t i) {
+        FUZZ_CHECK(IsPrintableIn(b, set));
+        FUZZ_CHECK(col < kTermCols);
+        cells[static_cast<std::size_t>(row * kTermCols + col)] = lineDrawing && b != ' ' ? kDrawn | b : b;
+        ++col;
+        ++printed;
+        return i + 1;
+    }
+
     std::size_t Sequence(std::string_view out, std::size_t i) {
+        if (set != TerminalCharset::Utf8 && i + 1 < out.size() && (out[i] == '(' || out[i] == ')')) {
+            FUZZ_CHECK(out[i + 1] == '0' || out[i + 1] == 'B');
+            if (out[i] == ')') g1LineDrawing = out[i + 1] == '0';
+            else lineDrawing = out[i + 1] == '0';
+            return i + 2;
+        }
         FUZZ_CHECK(i < out.size() && out[i] == '[');
         ++i;
         const std::size_t start = i;
@@ -151,9 +210,16 @@ struct Run {
     TextScreen shown;
     ScreenOrigin origin;
     ColourDepth depth;
+    CellCharset charset;
+    bool focusShown;
     bool known = false;  // the terminal shows `shown` as ScreenDiff knows it
 
-    explicit Run(ColourDepth d) : diff(d), depth(d) {}
+    Run(ColourDepth d, CellCharset c, bool f) : diff(d), depth(d), charset(std::move(c)), focusShown(f) {
+        diff.SetCharset(charset);
+        diff.ShowFocus(focusShown);
+        term.set = charset.set;
+        term.Play(charset.lines.enable);
+    }
 
     void Render() {
         std::string out;
@@ -169,10 +235,16 @@ struct Run {
         for (int r = 0; r < TextScreen::kRows; ++r)
             for (int c = 0; c < TextScreen::kCols; ++c)
                 FUZZ_CHECK(term.cells[static_cast<std::size_t>((origin.row + r) * kTermCols + origin.col + c)] ==
-                           Cp437ToUnicode(screen.Char(r, c)));
+                           ExpectedCell(screen.Char(r, c), charset));
+        FUZZ_CHECK(!term.lineDrawing);
+        const ScreenFocus& f = screen.focus;
+        const bool onFocus = f.row >= 0 && f.row < TextScreen::kRows && f.col >= 0 && f.col < TextScreen::kCols;
         if (CursorShows(screen.cursor)) {
             FUZZ_CHECK(term.cursorShown);
             FUZZ_CHECK(term.row == origin.row + screen.cursor.row && term.col == origin.col + screen.cursor.col);
+        } else if (onFocus) {
+            FUZZ_CHECK(term.cursorShown == focusShown);
+            FUZZ_CHECK(term.row == origin.row + f.row && term.col == origin.col + f.col);
         } else {
             FUZZ_CHECK(!term.cursorShown);
         }
@@ -185,7 +257,9 @@ struct Run {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    Run run(DepthOf(data[0]));
+    // data[0]: the depth in its two low bits, then the set, then whether
+    // the focus is shown.
+    Run run(DepthOf(data[0]), CharsetOf(data[0] / 4), data[0] / 20 % 2 == 1);
     run.origin = {data[1] % (kMargin + 1), data[2] % (kMargin + 1)};
     run.diff.SetOrigin(run.origin);
     run.diff.Invalidate();
@@ -200,7 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
     while (at < size) {
         const std::uint8_t command = next();
-        switch (command % 12) {
+        switch (command % 13) {
             case 0: case 1: case 2: case 3: {  // one byte anywhere
                 const std::size_t offset = (next() << 8 | next()) % run.screen.bytes.size();
                 run.screen.bytes[offset] = next();
@@ -248,6 +322,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 run.diff.SetDepth(d);
                 break;
             }
+            case 10:  // the focus anywhere, off the screen too
+                run.screen.focus = {static_cast<std::int8_t>(next()) % 30, static_cast<std::int8_t>(next()) % 90};
+                break;
             default:
                 run.Render();
                 break;

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VcardImport.h"
 #include "fuzz/FuzzCheck.h"
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(plan.tally.problems == static_cast<std::int64_t>(plan.problems.size()));
     if (!plan.problems.empty()) return 0;
 
-    cli::ShopUuids uuids;
+    ShopIds uuids;
     for (const cli::ImportRow& row : plan.rows) {
         FUZZ_CHECK(row.line >= 1 && row.line <= lines);
         FUZZ_CHECK(row.state >= 0 && row.state < kStateCount);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::string_view code = kStateTable[static_cast<std::size_t>(row.state)].code();
         std::string card;
-        cli::AppendVcard(card, code, row.record, uuids.Next(code, row.record));
+        cli::AppendVcard(card, code, row.record, uuids.Assign(code, row.record));
         const cli::ImportPlan again = cli::ReadImportVcards(card);
         FUZZ_CHECK(again.problems.empty());
         FUZZ_CHECK(again.rows.size() == 1);

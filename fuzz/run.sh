@@ -11,7 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/ensure-packages.sh
-ensure_packages clang libclang-rt-14-dev cmake make libcli11-dev libxlsxwriter-dev
+ensure_packages clang libclang-rt-14-dev cmake make pkg-config uuid-dev libcli11-dev libxlsxwriter-dev \
+  libcairo2-dev libpango1.0-dev libpaper-dev
 seconds=${1:-5}
 shift || true
 

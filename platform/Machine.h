@@ -39,9 +39,13 @@ struct MouseState {
     int wheel = 0;
 };
 
-// Status byte of a parallel port: 0x90 (not busy, selected) is ready.
+// Status byte of a parallel port: 0x90 (not busy, selected) is ready, and
+// so is 0xD0 (the same with acknowledge); any other bit set is not.
 inline constexpr std::uint8_t kPrinterReady = 0x90;
+inline constexpr std::uint8_t kPrinterReadyAcknowledged = 0xD0;
 inline constexpr std::uint8_t kPrinterIoError = 0x08;
+// The one rule of a ready printer, for the program and the command line.
+constexpr bool PrinterIsReady(int status) { return status == kPrinterReady || status == kPrinterReadyAcknowledged; }
 
 class Machine {
 public:

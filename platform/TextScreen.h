@@ -18,6 +18,19 @@ struct TextCursor {
     bool operator==(const TextCursor&) const = default;
 };
 
+// Where the user is: the first cell of the current item (the highlighted
+// menu item or button, the current line of a list, the shop shown, the
+// message waiting for a key). Screen readers and braille displays follow
+// the terminal's cursor, so the terminal's cursor stands here, hidden
+// unless the user asks to see it. The toolkit sets it as it draws what is
+// current; a window puts back, as it closes, the focus it was opened
+// over. While the text cursor is shown, the user is there instead.
+struct ScreenFocus {
+    int row = -1;  // 0-based; -1: nothing is current
+    int col = -1;
+    bool operator==(const ScreenFocus&) const = default;
+};
+
 struct TextScreen {
     static constexpr int kRows = 25;
     static constexpr int kCols = 80;
@@ -28,6 +41,7 @@ struct TextScreen {
     // Cell (r, c), 0-based, at byte 2 * (r * 80 + c): character, attribute.
     std::array<std::uint8_t, kCells * 2> bytes{};
     TextCursor cursor;
+    ScreenFocus focus;
     int mode = kColourMode;
 
     static constexpr int Offset(int row, int col) { return 2 * (row * kCols + col); }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <span>
 
+#include "app/widgets/ScreenColours.h"
 #include "tui/drawing/ScreenCells.h"
 #include "tui/drawing/ScreenWriting.h"
 #include "tui/Services.h"
 #include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
 #include "tui/drawing/WindowStack.h"
+#include "platform/Machine.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -16,14 +19,9 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr int kReadyNotBusySelected = 0x90;
-constexpr int kReadyWithAcknowledge = 0xD0;
-
-// The progress window and its texts; colour 79 is bright white on red.
-constexpr int kProgressAttr = 79;
-// Rows 9..15, columns 28..53.
+// The progress window and its texts: rows 9..15, columns 28..53.
 constexpr WindowSpec kProgressWindow{.top = 9, .left = 28, .bottom = 15, .right = 53,
-                                     .attr = kProgressAttr, .border = 2,
+                                     .attr = kNoticeBoxAttr, .border = 2,
                                      .shadow = WindowShadow::Right};
 constexpr int kPrintingRow = 12, kPrintingCol = 36;
 constexpr int kCounterRow = 14, kCounterLabelCol = 32, kCurrentCol = 38, kTotalCol = 45;
@@ -45,7 +43,7 @@ void WriteNumber(Toolkit& tk, int row, int col, std::int16_t number) {
     TextScreen& screen = tk.Screen();
     int r = row - 1, c = col - 1;
     for (char ch : text) {
-        PutCell(screen, r, c, static_cast<std::uint8_t>(ch), kProgressAttr);
+        PutCell(screen, r, c, static_cast<std::uint8_t>(ch), kNoticeBoxAttr);
         if (++c == TextScreen::kCols) c = 0, ++r;
     }
     screen.cursor.row = std::min(r + 1, TextScreen::kRows - 1);
@@ -54,10 +52,7 @@ void WriteNumber(Toolkit& tk, int row, int col, std::int16_t number) {
 
 }  // namespace
 
-bool PrinterReady(Toolkit& tk) {
-    const int status = PrinterStatus(tk, 1);
-    return status == kReadyNotBusySelected || status == kReadyWithAcknowledge;
-}
+bool PrinterReady(Toolkit& tk) { return PrinterIsReady(PrinterStatus(tk, 1)); }
 
 std::string PrintedField(const JobShopRecord& record, Field field) {
     std::string text = FitToWidth(record[field], Spec(field).width);
@@ -137,7 +132,7 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout) {
 bool FinishPrintJob(Toolkit& tk) { return tk.machine.FinishPrintJob(); }
 
 void SayPrinted(Toolkit& tk, int shops) {
-    std::string text = "Printed " + std::to_string(shops) + (shops == 1 ? " shop" : " shops") + " to ";
+    std::string text = "Printed " + Counted(shops, "shop") + " to ";
     text += Utf8ToCp437(tk.machine.PrinterName());
     ShowStatusNote(tk, text);
 }
@@ -151,9 +146,9 @@ void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
 WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {
     HideMouse(tk);
     WindowGuard window(tk, kProgressWindow);
-    FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kProgressAttr);
+    FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kNoticeBoxAttr);
     if (recordCount) {
-        FastPrint(tk, kCounterRow, kCounterLabelCol, kRecordOf, kProgressAttr);
+        FastPrint(tk, kCounterRow, kCounterLabelCol, kRecordOf, kNoticeBoxAttr);
         WriteNumber(tk, kCounterRow, kTotalCol, *recordCount);
     }
     return window;

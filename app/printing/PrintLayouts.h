@@ -26,8 +26,7 @@ inline constexpr std::string_view kPrinterNotReady = "Printer NOT Ready !!!"_cp;
 // A paged list page: the list-date line is line 64, one empty line ends it.
 inline constexpr std::int16_t kListDateLine = 64;
 
-// True only when LPT1 reports exactly 0x90 (not busy, selected) or 0xD0
-// (not busy, acknowledge, selected); any other bit set means not ready.
+// Whether LPT1 reports ready (PrinterIsReady of platform/Machine.h).
 bool PrinterReady(Toolkit& tk);
 
 // The printed text of a field: full width; a control byte that a damaged

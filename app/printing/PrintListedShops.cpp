@@ -15,6 +15,7 @@
 #include "store/records/StateTable.h"
 #include "tui/Services.h"
 #include "tui/controls/StatusMessage.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -49,13 +50,12 @@ bool SentTo(PrintRun run, const FoundShop& shop) {
 }
 
 std::string RecordQuestion(std::size_t shops, ContactMethod method) {
-    const std::string these = shops == 1 ? "this shop" : "these " + std::to_string(shops) + " shops";
+    const std::string these = shops == 1 ? "this shop" : "these " + Counted(shops, "shop");
     return "Record " + these + " as sent today by " + std::string(MethodName(method)) + "? (Y/N)";
 }
 
 std::string RecordedNote(const ContactsRecorded& result, ContactMethod method, const CalendarDate& date) {
-    std::string text = std::to_string(result.contacts) + (result.contacts == 1 ? " contact" : " contacts") +
-                       " recorded: " + std::string(MethodName(method)) + " " + ShortDate(date);
+    std::string text = Counted(result.contacts, "contact") + " recorded: " + std::string(MethodName(method)) + " " + ShortDate(date);
     if (result.vanished > 0)
         text += "; " + std::to_string(result.vanished) + " changed elsewhere kept their Last Sent";
     return text;

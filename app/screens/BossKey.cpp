@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/widgets/Popups.h"
 #include "platform/FatalError.h"
 #include "platform/KeyCodes.h"
@@ -18,11 +20,10 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kBlankAttr = 0;  // black on black
 // The whole screen, frameless: its save area is the whole screen too, for
 // this one use only.
 constexpr PanelSpec kBossPanel{.top = 1, .left = 1, .bottom = TextScreen::kRows,
-                               .right = TextScreen::kCols, .frame = 0, .attr = kBlankAttr};
+                               .right = TextScreen::kCols, .frame = 0, .attr = kBossBlankAttr};
 constexpr std::size_t kBossSaveCells = TextScreen::kCells + 1;
 static_assert(static_cast<std::size_t>(kBossPanel.Cells()) <= kBossSaveCells);
 constexpr std::int16_t kBossNumber = NumberOf(PanelNumber::BossKey);
@@ -68,6 +69,8 @@ void BossKey(ProgramState& ps) {
     screen.cursor.row = 0;
     screen.cursor.col = 0;
     screen.cursor.visible = false;
+    // Nothing of the program is current behind the picture.
+    const ScreenFocus focus = std::exchange(screen.focus, ScreenFocus{});
 
     {
         const PanelGuard panel(tk, kBossNumber, kBossPanel, saveArea);
@@ -77,13 +80,14 @@ void BossKey(ProgramState& ps) {
             // hides everything, so whatever it does not cover is blank.
             for (std::size_t i = 0; i < kScreenBytes; i += 2) {
                 screen.bytes[i] = ' ';
-                screen.bytes[i + 1] = kBlankAttr;
+                screen.bytes[i + 1] = kBossBlankAttr;
             }
             ReadBossScreen(ps.io, BossScreenPath(ps), screen);
             while (ReadKey(tk) != KeyAsRead(kKeyEsc)) {
             }
         }
     }
+    screen.focus = focus;
     ShowMouse(tk);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
@@ -13,6 +14,7 @@
 #include "store/records/StateTable.h"
 #include "tui/controls/StatusMessage.h"
 #include "tui/Toolkit.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -22,13 +24,12 @@ namespace {
 // colours; an inside of 64 x 16, one line a shop. The title is set when
 // it is opened.
 constexpr PanelSpec kListPanel{.top = 4, .left = 8, .bottom = 21, .right = 73, .frame = 1,
-                               .attr = 0x1F};
+                               .attr = kListFrameAttr};
 static_assert(FitsSaveArea(kListPanel, PanelNumber::FoundShops));
 
 std::string ListTitle(const FoundShops& found) {
     if (found.more) return "first " + std::to_string(kMaxFoundShops) + " matches";
-    if (found.shops.size() == 1) return "1 match";
-    return std::to_string(found.shops.size()) + " matches";
+    return Counted(found.shops.size(), "match", "matches");
 }
 
 constexpr std::string_view kPassedOver = "Could not search ";

@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/HelpTexts.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The help window's rectangle and colours, under its own title.
 constexpr PanelSpec kKeysPanel{.top = 3, .left = 20, .bottom = 23, .right = 60, .frame = 1,
-                               .attr = 31, .title = "More Keys"};
+                               .attr = kListFrameAttr, .title = "More Keys"};
 static_assert(FitsSaveArea(kKeysPanel, PanelNumber::MoreKeys));
 
 struct KeyLine {

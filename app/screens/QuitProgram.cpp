@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/widgets/ScreenColours.h"
 #include "store/records/StateFile.h"
 #include "tui/drawing/Panels.h"
 #include "tui/Services.h"
@@ -10,9 +11,6 @@
 namespace vocatrek {
 
 namespace {
-
-// The colour text output clears with on the way out: light grey on black.
-constexpr std::uint8_t kTextColour = 0x07;
 
 template <typename Guard>
 void Forget(std::optional<Guard>& guard) {
@@ -37,10 +35,11 @@ EntryPoint QuitProgram(ProgramState& ps) {
     TextScreen& screen = tk.Screen();
     for (int cell = 0; cell < TextScreen::kCells; ++cell) {
         screen.bytes[2 * cell] = ' ';
-        screen.bytes[2 * cell + 1] = kTextColour;
+        screen.bytes[2 * cell + 1] = kDosTextAttr;
     }
     screen.cursor.row = 0;
     screen.cursor.col = 0;
+    screen.focus = {};
     return EntryPoint::End;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/Viewer.h"
 #include "app/widgets/EditLine.h"
 #include "app/widgets/MenuBox.h"
@@ -18,10 +19,11 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kFormAttr = 0x1C;   // light red on blue, as the record form
-constexpr int kLabelAttr = 0x1F;
-constexpr int kGreyAttr = 0x17;
-constexpr int kDateAttr = 0x1E;
+// The form in the colours of the record form.
+constexpr int kFormAttr = kRecordAttr;
+constexpr int kLabelAttr = kRecordLabelAttr;
+constexpr int kGreyAttr = kRecordFieldAttr;
+constexpr int kDateAttr = kRecordDateAttr;
 // Rows 7..16, columns 4..57: over the record window, left of the
 // "Functions" buttons.
 constexpr WindowSpec kFormWindow{.top = 7, .left = 4, .bottom = 16, .right = 57, .attr = kFormAttr,

@@ -1,5 +1,6 @@
 #include "app/screens/ShopHistoryWindow.h"
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/RecordContact.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
@@ -11,7 +12,8 @@ namespace vocatrek {
 namespace {
 
 // Rows 4..21, columns 8..72: an inside of 63 x 16 for lines of up to 60.
-constexpr PanelSpec kHistoryPanel{.top = 4, .left = 8, .bottom = 21, .right = 72, .frame = 1, .attr = 31};
+constexpr PanelSpec kHistoryPanel{.top = 4, .left = 8, .bottom = 21, .right = 72, .frame = 1,
+                                  .attr = kListFrameAttr};
 static_assert(FitsSaveArea(kHistoryPanel, PanelNumber::ShopHistory));
 constexpr int kMethodWidth = 10;
 // What the window's list takes.

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/FindInAllStates.h"
 #include "app/widgets/FindPrompt.h"
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
 #include "tui/controls/StatusMessage.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -15,10 +17,9 @@ namespace {
 
 // Rows 4..21, columns 4..77, over the state list in the colours of the
 // find's list: an inside of 72 x 16, one line a shop.
-constexpr PanelSpec kDuePanel{.top = 4, .left = 4, .bottom = 21, .right = 77, .frame = 1, .attr = 0x1F};
+constexpr PanelSpec kDuePanel{.top = 4, .left = 4, .bottom = 21, .right = 77, .frame = 1,
+                              .attr = kListFrameAttr};
 static_assert(FitsSaveArea(kDuePanel, PanelNumber::DueShops));
-constexpr int kTextAttr = 0x17;
-constexpr int kOverdueAttr = 0x1C;  // light red on blue; bright on a monochrome screen
 constexpr char kOverdueMark = '!';
 
 constexpr std::string_view kQuestion = "Due after how many days: ";
@@ -27,7 +28,7 @@ constexpr int kMostDays = 9999;
 constexpr std::string_view kNotDays = "Days: a whole number from 0 to 9999";
 
 std::string NoneDueMessage(int days) {
-    return "No shop due: every one was sent within " + std::to_string(days) + (days == 1 ? " day" : " days");
+    return "No shop due: every one was sent within " + Counted(days, "day");
 }
 
 // The list as the files are now; none when no shop is due. A state file
@@ -40,7 +41,7 @@ std::optional<ShopListPage> DuePage(ProgramState& ps, const FollowUpRule& rule) 
     for (const DueShop& shop : due.shops) {
         page.shops.push_back(shop.shop);
         page.labels.push_back(DueShopLabel(shop, rule));
-        page.attrs.push_back(rule.LongOverdue(shop.due) ? kOverdueAttr : kTextAttr);
+        page.attrs.push_back(rule.LongOverdue(shop.due) ? kOverdueAttr : kListTextAttr);
     }
     return page;
 }
@@ -84,7 +85,7 @@ std::string DueShopLabel(const DueShop& shop, const FollowUpRule& rule) {
 }
 
 std::string DueListTitle(const DueShops& due) {
-    const std::string all = std::to_string(due.total) + (due.total == 1 ? " shop due" : " shops due");
+    const std::string all = Counted(due.total, "shop") + " due";
     if (due.shops.size() < due.total) return "first " + std::to_string(due.shops.size()) + " of " + all;
     return all;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/widgets/Popups.h"
 #include "tui/drawing/Panels.h"
 #include "tui/controls/ScrollText.h"
@@ -15,12 +16,10 @@ namespace {
 
 // The help window: rows 3..23, columns 20..60. The window gives the
 // shadow and keeps the background; the panel on the same rectangle gives
-// the frame (bright white on blue) and an inside of 39 x 19.
+// the frame and an inside of 39 x 19.
 constexpr PanelSpec kHelpPanel{.top = 3, .left = 20, .bottom = 23, .right = 60, .frame = 1,
-                               .attr = 31, .title = "Help!"};
+                               .attr = kListFrameAttr, .title = "Help!"};
 static_assert(FitsSaveArea(kHelpPanel, PanelNumber::Help));
-constexpr int kTextAttr = 30;   // yellow on blue
-constexpr int kBarAttr = 71;    // light grey on red
 
 }  // namespace
 
@@ -31,8 +30,8 @@ void ShowScrollingText(ProgramState& ps, const PanelSpec& panel, PanelNumber num
     // take away the caller's own window or panel instead.
     const PopupGuard popup = OpenPopup(ps, panel, number);
     if (!popup.IsOpen()) return;
-    SetPanelAttr(tk, popup.Number(), kTextAttr);
-    ScrollText(tk, popup.Number(), {.lines = lines, .barAttr = kBarAttr});
+    SetPanelAttr(tk, popup.Number(), kHelpTextAttr);
+    ScrollText(tk, popup.Number(), {.lines = lines, .barAttr = kHelpBarAttr});
 }
 
 void ShowHelp(ProgramState& ps, HelpText text) {

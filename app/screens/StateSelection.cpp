@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/MoreKeys.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/Popups.h"
@@ -21,9 +22,8 @@ namespace {
 // The state list: rows 6..20, columns 5..75, an inside of 69 x 13 that
 // holds the 52 labels in four columns of 17.
 constexpr PanelSpec kStateListPanel{.top = 6, .left = 5, .bottom = 20, .right = 75, .frame = 1,
-                                    .attr = 0x1F, .title = "Select a State"};
+                                    .attr = kListFrameAttr, .title = "Select a State"};
 static_assert(FitsSaveArea(kStateListPanel, PanelNumber::StateList));
-constexpr int kStateListTextAttr = 0x17;  // light grey on blue, also the bar
 constexpr int kStateColumnWidth = 17;
 // The list always opens on "  Massachusetts ", the menu on "  Help".
 constexpr std::int16_t kStateListStart = 21;
@@ -83,11 +83,11 @@ EntryPoint OpenStateList(ProgramState& ps) {
 EntryPoint ChooseState(ProgramState& ps) {
     Toolkit& tk = ps.tk;
     const int panel = NumberOf(PanelNumber::StateList);
-    SetPanelAttr(tk, panel, kStateListTextAttr);
+    SetPanelAttr(tk, panel, kListTextAttr);
     const std::vector<std::string> items = StateListItems();
     const MenuOutcome menu =
         PopupMenu(tk, panel, {.items = items, .columnWidth = kStateColumnWidth,
-                              .barAttr = kStateListTextAttr, .start = kStateListStart,
+                              .barAttr = kListTextAttr, .start = kStateListStart,
                               .exitKeys = kExitKeys});
     if (menu.ending == MenuEnding::ExitKey) {
         switch (CharacterOf(menu.exitKey)) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/BossKey.h"
 #include "app/widgets/Popups.h"
 #include "app/screens/ShowHelp.h"
@@ -20,23 +21,18 @@
 namespace vocatrek {
 namespace {
 
-constexpr int kLabelAttr = 0x1F;
-constexpr int kRedAttr = 0x1C;
-constexpr int kGreyAttr = 0x17;
-constexpr int kYellowAttr = 0x1E;
-
 // The record window: rows 2..16, columns 5..54.
 constexpr WindowSpec kRecordWindow{.top = 2, .left = 5, .bottom = 16, .right = 54,
-                                   .attr = kRedAttr, .border = 2, .shadow = WindowShadow::Right};
+                                   .attr = kRecordAttr, .border = 2, .shadow = WindowShadow::Right};
 // "Functions": the panel reaches one row below its window; rows 3..23
 // hold the seven buttons and row 24 is the panel's bottom edge.
 constexpr PanelSpec kFunctionsPanel{.top = 2, .left = 60, .bottom = 24, .right = 76, .frame = 1,
-                                    .attr = kLabelAttr, .title = "Functions"};
+                                    .attr = kRecordLabelAttr, .title = "Functions"};
 constexpr WindowSpec kFunctionsWindow{.top = 2, .left = 60, .bottom = 23, .right = 76,
                                       .shadow = WindowShadow::Right};
 // "Options": the three buttons in a row, rows 19..23, columns 7..52.
 constexpr PanelSpec kOptionsPanel{.top = 19, .left = 7, .bottom = 23, .right = 52, .frame = 1,
-                                  .attr = kLabelAttr, .title = "Options"};
+                                  .attr = kRecordLabelAttr, .title = "Options"};
 static_assert(FitsSaveArea(kFunctionsPanel, PanelNumber::ViewerFunctions));
 static_assert(FitsSaveArea(kOptionsPanel, PanelNumber::ViewerOptions));
 
@@ -49,8 +45,8 @@ struct ViewerButtonSpec {
 // Every button is framed, bright white on blue, yellow when current.
 constexpr ButtonSpec ViewerBox(ButtonSpec b) {
     b.frame = 1;
-    b.normalAttr = kLabelAttr;
-    b.highlightAttr = kYellowAttr;
+    b.normalAttr = kRecordLabelAttr;
+    b.highlightAttr = kRecordDateAttr;
     return b;
 }
 
@@ -101,18 +97,18 @@ struct ShownField {
 };
 
 constexpr std::array<ShownField, 12> kViewerFields = {{
-    {Field::Name, 4, 17, kRedAttr},
-    {Field::Address, 5, 17, kGreyAttr},
-    {Field::City, 6, 17, kGreyAttr},
-    {Field::State, 6, 40, kGreyAttr},
-    {Field::Zip, 6, 43, kGreyAttr},
-    {Field::Attention, 8, 17, kGreyAttr},
-    {Field::Phone, 10, 17, kRedAttr},
-    {Field::Fax, 11, 17, kGreyAttr},
-    {Field::LastSent1, 12, 40, kYellowAttr},
-    {Field::LastSent2, 12, 43, kYellowAttr},
-    {Field::LastSent3, 12, 46, kYellowAttr},
-    {Field::Misc, 14, 17, kGreyAttr},
+    {Field::Name, 4, 17, kRecordAttr},
+    {Field::Address, 5, 17, kRecordFieldAttr},
+    {Field::City, 6, 17, kRecordFieldAttr},
+    {Field::State, 6, 40, kRecordFieldAttr},
+    {Field::Zip, 6, 43, kRecordFieldAttr},
+    {Field::Attention, 8, 17, kRecordFieldAttr},
+    {Field::Phone, 10, 17, kRecordAttr},
+    {Field::Fax, 11, 17, kRecordFieldAttr},
+    {Field::LastSent1, 12, 40, kRecordDateAttr},
+    {Field::LastSent2, 12, 43, kRecordDateAttr},
+    {Field::LastSent3, 12, 46, kRecordDateAttr},
+    {Field::Misc, 14, 17, kRecordFieldAttr},
 }};
 
 struct Label {
@@ -121,16 +117,16 @@ struct Label {
 };
 
 const std::array<Label, 10> kViewerLabels = {{
-    {"NAME:", 4, 11, kLabelAttr},
-    {"ADDR:", 5, 11, kLabelAttr},
-    {"ATTN:", 8, 11, kLabelAttr},
-    {"PHONE:", 10, 10, kLabelAttr},
-    {"Last", 10, 43, kLabelAttr},
-    {"FAX:", 11, 12, kLabelAttr},
-    {"Sent Resumè"_cp, 11, 39, kLabelAttr},
-    {"/", 12, 42, kYellowAttr},
-    {"/", 12, 45, kYellowAttr},
-    {"MISC:", 14, 11, kLabelAttr},
+    {"NAME:", 4, 11, kRecordLabelAttr},
+    {"ADDR:", 5, 11, kRecordLabelAttr},
+    {"ATTN:", 8, 11, kRecordLabelAttr},
+    {"PHONE:", 10, 10, kRecordLabelAttr},
+    {"Last", 10, 43, kRecordLabelAttr},
+    {"FAX:", 11, 12, kRecordLabelAttr},
+    {"Sent Resumè"_cp, 11, 39, kRecordLabelAttr},
+    {"/", 12, 42, kRecordDateAttr},
+    {"/", 12, 45, kRecordDateAttr},
+    {"MISC:", 14, 11, kRecordLabelAttr},
 }};
 
 // What a command that leaves the viewer does: where it goes, and whether
@@ -181,7 +177,7 @@ std::string RecordNumberText(std::int16_t n) { return " " + std::to_string(n) + 
 
 EntryPoint OpenViewer(ProgramState& ps) {
     ps.viewer.emplace(ps.tk, ps.WindowSaveAreas);
-    FastPrint(ps.tk, 2, 20, " Viewing Job Shops ", kLabelAttr);
+    FastPrint(ps.tk, 2, 20, " Viewing Job Shops ", kRecordLabelAttr);
     OpenStateFile(ps.io, ps.channel, ps.StateFile, StateFileAccess::Browse);
     ps.RecordCount = CountRecords(ps.io, ps.channel);
     if (ps.RecordCount < ps.CurrentRecord) ps.CurrentRecord = ps.RecordCount;
@@ -193,11 +189,14 @@ EntryPoint ShowRecord(ProgramState& ps) {
     if (ps.CurrentRecord == 0) ps.CurrentRecord = 1;
     ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
     ps.shownRecord = PackRecord(ps.record);
+    // A shop shown is where the user is: on its name, first of the fields.
+    static_assert(kViewerFields[0].field == Field::Name);
+    tk.Screen().focus = {kViewerFields[0].row - 1, kViewerFields[0].col - 1};
     for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.record[f.field], f.attr);
     for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
-    FastPrint(tk, 16, 19, " Record      of      ", kLabelAttr);
-    FastPrint(tk, 16, 26, RecordNumberText(ps.CurrentRecord), kYellowAttr);
-    FastPrint(tk, 16, 34, RecordNumberText(ps.RecordCount), kYellowAttr);
+    FastPrint(tk, 16, 19, " Record      of      ", kRecordLabelAttr);
+    FastPrint(tk, 16, 26, RecordNumberText(ps.CurrentRecord), kRecordDateAttr);
+    FastPrint(tk, 16, 34, RecordNumberText(ps.RecordCount), kRecordDateAttr);
     return EntryPoint::ViewerCommand;
 }
 

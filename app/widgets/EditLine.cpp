@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/widgets/RecordForm.h"
 #include "platform/KeyCodes.h"
 #include "store/records/FieldRules.h"
@@ -12,9 +13,6 @@
 namespace vocatrek {
 
 namespace {
-
-constexpr int kEditAttr = 0x0E;  // yellow on black: the field being edited
-constexpr int kLeftAttr = 0x07;  // light grey on black: written when it is left
 
 // Cursor shapes as scan lines: an underline in overwrite mode, a tall
 // block in insert mode.
@@ -130,7 +128,7 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
     const int startCol = screen.cursor.col + 1;
     // On a monochrome screen the bar stands out in reverse video from the
     // field's own look, which its first cell holds until it is written.
-    const int editAttr = HighlightAttr(screen, kEditAttr, screen.Attr(row - 1, startCol - 1));
+    const int editAttr = HighlightAttr(screen, kEditingAttr, screen.Attr(row - 1, startCol - 1));
     FieldEdit field{tk, screen, w, row, startCol, editAttr,
                     std::string(text.substr(0, std::min<std::size_t>(text.size(), w)))};
     field.buffer.resize(w, ' ');
@@ -157,7 +155,7 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
     screen.cursor.visible = false;
     screen.cursor.start = kUnderlineStart;
     screen.cursor.end = kCursorEnd;
-    FastPrint(tk, row, startCol, field.buffer, kLeftAttr);
+    FastPrint(tk, row, startCol, field.buffer, kEditedAttr);
     return field.buffer;
 }
 

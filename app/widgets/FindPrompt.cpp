@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/widgets/EditLine.h"
 #include "platform/KeyCodes.h"
 #include "tui/drawing/ScreenWriting.h"
@@ -16,7 +17,6 @@ namespace vocatrek {
 namespace {
 
 constexpr int kPromptRow = 25;
-constexpr int kPromptAttr = 0x70;  // black on light grey, the whole row
 constexpr std::string_view kFindQuestion = "Find: ";
 
 // Row 25 and the text cursor, put back as they were when it goes (left
@@ -52,8 +52,8 @@ std::string AskOnStatusRow(Toolkit& tk, const RowPrompt& prompt) {
     std::string text;
     {
         const SavedStatusRow saved(screen);
-        FastPrint(tk, kPromptRow, 1, std::string(TextScreen::kCols, ' '), kPromptAttr);
-        FastPrint(tk, kPromptRow, 1, prompt.question, kPromptAttr);
+        FastPrint(tk, kPromptRow, 1, std::string(TextScreen::kCols, ' '), kPromptRowAttr);
+        FastPrint(tk, kPromptRow, 1, prompt.question, kPromptRowAttr);
         const int fieldCol = static_cast<int>(prompt.question.size()) + 1;
 
         text = prompt.offered;

@@ -1,5 +1,6 @@
 #include "app/widgets/FoundShopList.h"
 
+#include "app/widgets/ScreenColours.h"
 #include "app/printing/PrintListedShops.h"
 #include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
@@ -11,7 +12,6 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kTextAttr = 0x17;  // light grey on blue, also the bar
 // P prints the list, in either case.
 constexpr KeyCode kPrintKeys[] = {KeyForCharacter('P'), KeyForCharacter('p')};
 
@@ -32,10 +32,10 @@ ShopListEnd RunShopList(ProgramState& ps, const PanelSpec& panel, ShopListPage p
         PanelSpec list = panel;
         list.title = page.title;
         const PopupGuard popup = OpenPopup(ps, list, PanelNumber::FoundShops);
-        SetPanelAttr(ps.tk, popup.Number(), kTextAttr);
+        SetPanelAttr(ps.tk, popup.Number(), kListTextAttr);
         const MenuOutcome menu = PopupMenu(ps.tk, popup.Number(),
                                            {.items = page.labels, .columnWidth = list.Width() - 2,
-                                            .barAttr = kTextAttr, .start = start, .exitKeys = kPrintKeys,
+                                            .barAttr = kListTextAttr, .start = start, .exitKeys = kPrintKeys,
                                             .itemAttrs = page.attrs});
         switch (menu.ending) {
             case MenuEnding::Chosen:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/ProgramState.h"
 #include "app/screens/BossKey.h"
 #include "app/screens/ShowHelp.h"
@@ -13,7 +14,6 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kTextAttr = 0x70;   // black on light grey, also the bar
 constexpr int kColumnWidth = 24;  // the whole interior
 
 }  // namespace
@@ -25,9 +25,9 @@ PopupGuard OpenMenuBox(ProgramState& ps, const MenuBox& box) {
 std::optional<std::int16_t> RunMenuBox(ProgramState& ps, const MenuBox& box, std::int16_t start) {
     const std::vector<std::string> items(box.items.begin(), box.items.end());
     const int number = NumberOf(box.panel);
-    SetPanelAttr(ps.tk, number, kTextAttr);
+    SetPanelAttr(ps.tk, number, kMenuAttr);
     return PopupMenu(ps.tk, number,
-                     {.items = items, .columnWidth = kColumnWidth, .barAttr = kTextAttr, .start = start})
+                     {.items = items, .columnWidth = kColumnWidth, .barAttr = kMenuAttr, .start = start})
         .Chosen();
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/HelpTexts.h"
 #include "app/widgets/Popups.h"
 #include "tui/drawing/Panels.h"
@@ -33,7 +34,7 @@ struct MenuBox {
 // double frame on light grey. Its window has the same rectangle.
 constexpr PanelSpec MenuBoxPanel(const MenuBox& box) {
     return {.top = box.top, .left = 28, .bottom = box.top + box.height - 1, .right = 53,
-            .frame = 2, .attr = 0x7C, .title = box.title};
+            .frame = 2, .attr = kMenuFrameAttr, .title = box.title};
 }
 
 // The box on the screen while the returned guard lives.

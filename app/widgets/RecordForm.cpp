@@ -1,5 +1,6 @@
 #include "app/widgets/RecordForm.h"
 
+#include "app/widgets/ScreenColours.h"
 #include "app/screens/Viewer.h"
 #include "tui/controls/StatusMessage.h"
 #include "text/Cp437.h"
@@ -10,12 +11,9 @@ namespace vocatrek {
 
 namespace {
 
-constexpr int kFormAttr = 0x1C;  // light red on blue
 // Rows 5..21, columns 5..76.
-constexpr WindowSpec kFormWindow{.top = 5, .left = 5, .bottom = 21, .right = 76, .attr = kFormAttr,
+constexpr WindowSpec kFormWindow{.top = 5, .left = 5, .bottom = 21, .right = 76, .attr = kRecordAttr,
                                  .border = 2, .shadow = WindowShadow::Right};
-constexpr int kTitleAttr = 0x1F;
-constexpr int kNumberAttr = 0x1E;
 
 constexpr int kRecordLineRow = 21;
 constexpr int kRecordLineCol = 30;
@@ -32,30 +30,30 @@ struct Label {
 
 // The colons stand in column 17, one blank before the fields' column 19.
 constexpr std::array<Label, 10> kLabels = {{
-    {8, 13, "NAME:", kTitleAttr},
-    {9, 13, "ADDR:", kTitleAttr},
-    {12, 13, "ATTN:", kTitleAttr},
-    {15, 12, "PHONE:", kTitleAttr},
-    {15, 58, "Last", kTitleAttr},
-    {16, 14, "FAX:", kTitleAttr},
-    {16, 54, "Sent Resumè"_cp, kTitleAttr},
-    {18, 13, "MISC:", kTitleAttr},
-    {18, 57, "/", kNumberAttr},
-    {18, 60, "/", kNumberAttr},
+    {8, 13, "NAME:", kRecordLabelAttr},
+    {9, 13, "ADDR:", kRecordLabelAttr},
+    {12, 13, "ATTN:", kRecordLabelAttr},
+    {15, 12, "PHONE:", kRecordLabelAttr},
+    {15, 58, "Last", kRecordLabelAttr},
+    {16, 14, "FAX:", kRecordLabelAttr},
+    {16, 54, "Sent Resumè"_cp, kRecordLabelAttr},
+    {18, 13, "MISC:", kRecordLabelAttr},
+    {18, 57, "/", kRecordDateAttr},
+    {18, 60, "/", kRecordDateAttr},
 }};
 
 }  // namespace
 
 WindowGuard OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
     WindowGuard form(tk, kFormWindow);
-    FastPrint(tk, kFormWindow.top, titleCol, title, kTitleAttr);
+    FastPrint(tk, kFormWindow.top, titleCol, title, kRecordLabelAttr);
     return form;
 }
 
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
-    FastPrint(tk, kRecordLineRow, kRecordLineCol, kRecordLine, kTitleAttr);
-    FastPrint(tk, kRecordLineRow, kCurrentCol, RecordNumberText(current), kNumberAttr);
-    FastPrint(tk, kRecordLineRow, kCountCol, RecordNumberText(count), kNumberAttr);
+    FastPrint(tk, kRecordLineRow, kRecordLineCol, kRecordLine, kRecordLabelAttr);
+    FastPrint(tk, kRecordLineRow, kCurrentCol, RecordNumberText(current), kRecordDateAttr);
+    FastPrint(tk, kRecordLineRow, kCountCol, RecordNumberText(count), kRecordDateAttr);
 }
 
 void WriteFormLabels(Toolkit& tk) {
@@ -77,10 +75,9 @@ WindowGuard ShowRecordForm(Toolkit& tk, std::string_view title, int titleCol,
 }
 
 WindowGuard OpenSavingBox(Toolkit& tk) {
-    constexpr int kAttr = 0x4F;  // bright white on red
-    WindowGuard box(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kAttr,
+    WindowGuard box(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kNoticeBoxAttr,
                          .border = 2, .shadow = WindowShadow::Right});
-    FastPrint(tk, 12, 37, "Saving...", kAttr);
+    FastPrint(tk, 12, 37, "Saving...", kNoticeBoxAttr);
     return box;
 }
 

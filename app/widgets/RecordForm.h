@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/widgets/ScreenColours.h"
 #include "app/EntryPoint.h"
 #include "app/widgets/Sorting.h"
 #include "store/records/JobShopRecord.h"
@@ -29,18 +30,18 @@ struct FormField {
 // Misc comes before the three date parts, which stand right of it on the
 // same row.
 inline constexpr std::array<FormField, 12> kFormFields = {{
-    {Field::Name, 8, 19, 0x1C},
-    {Field::Address, 9, 19, 0x17},
-    {Field::City, 10, 19, 0x17},
-    {Field::State, 10, 42, 0x17},
-    {Field::Zip, 10, 45, 0x17},
-    {Field::Attention, 12, 19, 0x17},
-    {Field::Phone, 15, 19, 0x1C},
-    {Field::Fax, 16, 19, 0x17},
-    {Field::Misc, 18, 19, 0x17},
-    {Field::LastSent1, 18, 55, 0x1E},
-    {Field::LastSent2, 18, 58, 0x1E},
-    {Field::LastSent3, 18, 61, 0x1E},
+    {Field::Name, 8, 19, kRecordAttr},
+    {Field::Address, 9, 19, kRecordFieldAttr},
+    {Field::City, 10, 19, kRecordFieldAttr},
+    {Field::State, 10, 42, kRecordFieldAttr},
+    {Field::Zip, 10, 45, kRecordFieldAttr},
+    {Field::Attention, 12, 19, kRecordFieldAttr},
+    {Field::Phone, 15, 19, kRecordAttr},
+    {Field::Fax, 16, 19, kRecordFieldAttr},
+    {Field::Misc, 18, 19, kRecordFieldAttr},
+    {Field::LastSent1, 18, 55, kRecordDateAttr},
+    {Field::LastSent2, 18, 58, kRecordDateAttr},
+    {Field::LastSent3, 18, 61, kRecordDateAttr},
 }};
 
 // Opens the form window (rows 5..21, columns 5..76, light red on blue,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/widgets/ScreenColours.h"
 #include "text/Cp437.h"
 #include "platform/FatalError.h"
 #include "platform/KeyCodes.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr std::string_view kFileNotFound = "File not found!"_cp;
 constexpr std::string_view kBadRecordLength = "Bad record length!"_cp;
 
-constexpr int kBoxAttr = 0x4F;  // bright white on red
 constexpr std::string_view kSorting = "Sorting..."_cp;
 
 // The wait: a try every kTryEveryMs, the notice after kNoticeAfterMs.
@@ -46,9 +46,9 @@ std::string ReasonOf(const FatalError& e) {
 // The box, the compaction, then what it has to tell, each message once
 // the box is gone.
 SortingEnd RunCompaction(Toolkit& tk, FileIo& io, const std::string& stateFile, bool afterSave) {
-    WindowGuard box(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kBoxAttr,
+    WindowGuard box(tk, {.top = 9, .left = 28, .bottom = 15, .right = 53, .attr = kNoticeBoxAttr,
                          .border = 2, .shadow = WindowShadow::Right});
-    FastPrint(tk, 12, 36, kSorting, kBoxAttr);
+    FastPrint(tk, 12, 36, kSorting, kNoticeBoxAttr);
     // The box must be seen while a large file is sorted or while another
     // copy of the program holds the lock.
     tk.machine.Present();

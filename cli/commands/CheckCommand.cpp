@@ -28,6 +28,7 @@
 #include "store/files/StrayBytes.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -65,7 +66,7 @@ struct RecordNumbers {
 
 // "records 3, 7 and 9", the first kNumbersShown of them.
 std::string RecordList(const RecordNumbers& numbers) {
-    std::string text = numbers.count == 1 ? "record " : "records ";
+    std::string text(ByCount(numbers.count, "record ", "records "));
     const auto shown = static_cast<std::int64_t>(numbers.first.size());
     for (std::size_t k = 0; k < numbers.first.size(); ++k) {
         if (k > 0) text += static_cast<std::int64_t>(k) + 1 == numbers.count ? " and " : ", ";
@@ -208,12 +209,9 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
     }
     ReportKeptAndWorkFiles(io, report, problem);
     report.Append(CheckContactHistory(history, historyShops, problem));
-    std::string summary = std::to_string(files) + (files == 1 ? " state file, " : " state files, ") +
-                          std::to_string(records) + (records == 1 ? " record, " : " records, ") +
-                          std::to_string(problems) + (problems == 1 ? " problem" : " problems");
-    if (reader.passedOver())
-        summary += ", " + std::to_string(reader.passedOverCount()) +
-                   (reader.passedOverCount() == 1 ? " file passed over" : " files passed over");
+    std::string summary =
+        Counted(files, "state file") + ", " + Counted(records, "record") + ", " + Counted(problems, "problem");
+    if (reader.passedOver()) summary += ", " + Counted(reader.passedOverCount(), "file") + " passed over";
     report.Append(summary + "\n");
     report.Flush();
     return problems == 0 && !reader.passedOver() ? kDone : kFailed;

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "cli/CommandOptions.h"
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
 #include "cli/reading/StateFiles.h"

@@ -12,13 +12,13 @@
 namespace vocatrek::cli {
 
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out, std::ostream& err,
-           const StateWorkShape& shape) {
+           const StateWorkShape& shape, std::size_t memoryShops) {
     StateFileReader reader(io, err);
     OutputBuffer lines(out);
     // The kept lines are written to the temporary file beside the work
     // when there are threads to share it.
-    DueList due(today, options.days, lines,
-                shape.workers > 0 ? DueList::Spilling::Beside : DueList::Spilling::InTurn);
+    DueList due(io, today, options.days, lines,
+                shape.workers > 0 ? DueList::Spilling::Beside : DueList::Spilling::InTurn, memoryShops);
     // Blocks sorted for the list by several threads, taken in order.
     const StateWork sorting{
         .bytesPerRecord = DueList::kSortedBytesPerRecord,

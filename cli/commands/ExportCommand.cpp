@@ -9,7 +9,7 @@
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputFile.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
 #include "cli/vcard/VcardExport.h"
@@ -59,10 +59,10 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
         std::string card;
-        ShopUuids uuids;
+        ShopIds uuids;
         EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
             card.clear();
-            AppendVcard(card, code, record, uuids.Next(code, record));
+            AppendVcard(card, code, record, uuids.Assign(code, record));
             out.Append(card);
         });
     }
@@ -70,18 +70,27 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
 }
 
 // One card file a shop, state after state; a state's stale cards go only
-// when its file was read through (or is missing: its shops are gone).
-void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostream& out) {
-    VdirWriter vdir(options.outputFile);
+// when its file was read through (or is missing: its shops are gone). The
+// folder is the export's alone from before the first state file is read.
+enum class VdirExported { Written, CardPassedOver, FolderBusy };
+VdirExported WriteVdir(FileIo& io, StateFileReader& reader, const ExportOptions& options, std::ostream& out,
+                       std::ostream& err, const PauseFor& pause) {
+    VdirWriter vdir(io, options.outputFile, err);
+    WaitForOtherCopy waiter(options.noWait, err, pause);
+    if (vdir.Begin(waiter) == LockOutcome::GaveUp) {
+        err << TerminalText("vocatrek: another copy of vocatrek is working in " + vdir.dir() + ": nothing exported")
+            << "\n";
+        return VdirExported::FolderBusy;
+    }
     std::string card;
-    ShopUuids uuids;
+    ShopIds uuids;
     for (const int state : SelectedStates(options.states)) {
         const std::string code(kStateTable[static_cast<std::size_t>(state)].code());
         ExportOptions one = options;
         one.states = {code};
         const int passedOver = reader.passedOverCount();
         EachShop(reader, one, [&](std::string_view, const RecordBytes& record) {
-            const std::string uuid = uuids.Next(code, record);
+            const std::string uuid = uuids.Assign(code, record);
             card.clear();
             AppendVcard(card, code, record, uuid);
             vdir.Write(uuid, card);
@@ -89,17 +98,21 @@ void WriteVdir(StateFileReader& reader, const ExportOptions& options, std::ostre
         if (reader.passedOverCount() == passedOver) vdir.StateDone(code);
     }
     out << TerminalText(VdirSummary(vdir.Finish(), vdir.dir())) << "\n";
+    return vdir.passedOver() ? VdirExported::CardPassedOver : VdirExported::Written;
 }
 
 }  // namespace
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
-              const StateWorkShape& shape) {
+              const StateWorkShape& shape, const PauseFor& pause) {
     StateFileReader reader(io, err);
+    bool cardPassedOver = false;
     if (options.format == ExportFormat::Vdir) {
-        WriteVdir(reader, options, out);
+        const VdirExported vdir = WriteVdir(io, reader, options, out, err, pause);
+        if (vdir == VdirExported::FolderBusy) return kFailed;
+        cardPassedOver = vdir == VdirExported::CardPassedOver;
     } else if (options.format == ExportFormat::Xlsx) {
-        OutputFile file(options.outputFile);
+        OutputFile file(io, options.outputFile);
         XlsxWriter sheet(file.workName(), file.name());
         EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
         sheet.Close();
@@ -108,12 +121,12 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
         OutputBuffer buffer(out);
         WriteText(reader, options, shape, buffer);
     } else {
-        OutputFile file(options.outputFile);
-        OutputBuffer buffer(file.fd(), file.name());
+        OutputFile file(io, options.outputFile);
+        OutputBuffer buffer(io, file.fd(), file.name());
         WriteText(reader, options, shape, buffer);
         file.Commit();
     }
-    return reader.passedOver() ? kFailed : kDone;
+    return reader.passedOver() || cardPassedOver ? kFailed : kDone;
 }
 
 // The command line of export.
@@ -154,6 +167,8 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
     command.States(line->options.states, "only this state file (repeatable)");
     parser.add_flag("--include-deleted", line->options.includeDeleted, "also the shops marked deleted");
     parser.add_flag("--bom", line->options.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
+    parser.add_flag("--no-wait", line->options.noWait,
+                    "fail at once when another export of vocatrek is writing the folder of --format vdir");
     command.Keeping(parser.add_option("-o,--output", line->options.outputFile,
                                       "write to FILE (replaced only when complete), not standard output (-); "
                                       "the folder of --format vdir"),

@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/reading/OrderedStateWork.h"
+#include "cli/WaitForOtherCopy.h"
 
 namespace vocatrek::cli {
 
@@ -19,12 +20,14 @@ struct ExportOptions {
     bool includeDeleted = false;
     bool byteOrderMark = false;
     std::string outputFile;           // empty or "-": standard output (never for Xlsx; for Vdir the folder)
+    bool noWait = false;  // another export writing the folder of Vdir: fail at once instead of waiting
 };
 
 // shape: how the commands that read every state file share out the work
-// among threads (tests compare every shape with one thread's).
+// among threads (tests compare every shape with one thread's). pause: how
+// the wait for another export of the same folder passes its time.
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
-              const StateWorkShape& shape = {});
+              const StateWorkShape& shape = {}, const PauseFor& pause = SleepFor);
 
 extern const Command kExportCommand;
 

@@ -11,20 +11,23 @@
 #include <ostream>
 #include <unordered_set>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/input/ByteSource.h"
 #include "cli/CommandOptions.h"
 #include "cli/csv/CsvImport.h"
 #include "cli/input/TextDecoding.h"
 #include "cli/output/Folder.h"
+#include "cli/output/HeldLines.h"
 #include "text/TerminalText.h"
 #include "cli/vcard/VcardImport.h"
 #include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
 #include "store/changes/ImportCommit.h"
+#include "store/search/RowsByHash.h"
 #include "store/search/SameShop.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -64,25 +67,33 @@ struct ImportInput {
     }
 };
 
-bool IsDirectory(const std::string& path) {
-    struct stat status {};
-    return path != "-" && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+// Whether the input is a folder. A name that cannot be looked at for what
+// it is (missing, not searchable, below a file) is taken for a file,
+// whose opening then says why; FatalError("read", shown) when the look
+// fails otherwise.
+bool IsDirectory(FileIo& io, const std::string& path, const std::string& shown) {
+    FileStatus status;
+    if (path == "-") return false;
+    if (io.PathStatus(path, status) == 0) return S_ISDIR(status.mode);
+    if (errno == ENOENT || errno == EACCES || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG)
+        return false;
+    throw FatalError{"read", shown, errno, {}};
 }
 
 // The .vcf files of a folder, by name; FatalError("read") when it cannot
 // be listed.
-std::vector<std::string> CardFilesIn(const std::string& dir) {
+std::vector<std::string> CardFilesIn(FileIo& io, const std::string& dir) {
     std::vector<std::string> names;
-    for (std::string& name : NamesInFolder(dir))
+    for (std::string& name : NamesInFolder(io, dir))
         if (name.front() != '.' && EndsWithLetters(name, ".vcf")) names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-ImportInput InputOf(const ImportOptions& options) {
+ImportInput InputOf(FileIo& io, const ImportOptions& options) {
     ImportInput input;
     input.shown = options.file == "-" ? "standard input" : options.file;
-    const bool folder = IsDirectory(options.file);
+    const bool folder = IsDirectory(io, options.file, input.shown);
     input.format = options.format.value_or(folder || EndsWithLetters(options.file, ".vcf") ||
                                                    EndsWithLetters(options.file, ".vcard")
                                                ? ImportFormat::Vcard
@@ -91,64 +102,17 @@ ImportInput InputOf(const ImportOptions& options) {
     if (input.folder) {
         std::string dir = options.file;
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        for (const std::string& name : CardFilesIn(dir)) input.files.push_back({dir + "/" + name, dir + "/" + name});
+        for (const std::string& name : CardFilesIn(io, dir)) input.files.push_back({dir + "/" + name, dir + "/" + name});
     } else {
         input.files.push_back({options.file, input.shown});
     }
     return input;
 }
 
-std::string Plural(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // One line on err, shown as the program shows text.
 void Say(std::ostream& err, const std::string& text) { err << TerminalText("vocatrek: " + text) << "\n"; }
-
-// The rows added so far by the hash of their SameShopKey, in one flat
-// table of 8 bytes a row: 32 bits of the hash above (never 0, so 0 is an
-// empty slot; they also say where the row stands), the row's index from
-// 1 below. A row is told apart from the others of its hash by its key.
-class KeyIndex {
-public:
-    void Insert(std::uint64_t hash, std::uint32_t index) {
-        if (2 * (count_ + 1) > slots_.size()) Grow();
-        Place(Tag(hash) << 32 | (std::uint64_t{index} + 1));
-        ++count_;
-    }
-    // visit(index) for each row of this hash, until it returns true;
-    // whether one did.
-    template <typename Visit>
-    bool Find(std::uint64_t hash, Visit visit) const {
-        if (slots_.empty()) return false;
-        const std::uint64_t tag = Tag(hash);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-            const std::uint64_t slot = slots_[at];
-            if (slot == 0) return false;
-            if ((slot >> 32) == tag && visit(static_cast<std::uint32_t>(slot) - 1)) return true;
-        }
-    }
-    void Clear() { slots_ = {}, count_ = 0; }
-
-private:
-    static std::uint64_t Tag(std::uint64_t hash) { return (hash >> 32) | 1; }
-    void Place(std::uint64_t slot) {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = (slot >> 32) & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
-    void Grow() {
-        const std::vector<std::uint64_t> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
-        for (const std::uint64_t slot : old)
-            if (slot != 0) Place(slot);
-    }
-
-    std::vector<std::uint64_t> slots_;
-    std::size_t count_ = 0;
-};
+// The same, held back while a lock is held.
+void Say(HeldLines& held, const std::string& text) { held.Add(TerminalText("vocatrek: " + text)); }
 
 std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
 
@@ -157,14 +121,14 @@ std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(
 struct StateImport {
     std::vector<RecordBytes> added;
     std::vector<std::int64_t> lines;  // the line of each
-    KeyIndex byKey;
+    RowsByHash byKey;                 // added, by the hash of their SameShopKey
     std::size_t index = 0;       // in the list of state files the import works on
     std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
     std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
     std::size_t count = 0;       // of added, once it is handed to the commit
 
     // The index of a row already added that is the same shop, if any.
-    std::optional<std::uint32_t> Same(const std::string& key, std::uint64_t hash) const {
+    std::optional<std::uint32_t> FindSame(const std::string& key, std::uint64_t hash) const {
         std::optional<std::uint32_t> same;
         byKey.Find(hash, [&](std::uint32_t row) {
             if (SameShopKey(added[row]) != key) return false;
@@ -195,7 +159,7 @@ struct Additions {
         StateImport& state = byState[row.state];
         const std::string key = SameShopKey(row.record);
         const std::uint64_t hash = KeyHash(key);
-        if (const auto same = state.Same(key, hash)) {
+        if (const auto same = state.FindSame(key, hash)) {
             duplicates.push_back({row.line, row.state, state.lines[*same]});
             return;
         }
@@ -219,7 +183,7 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
         if (MarkedDeleted(record)) return;
         ++state.survivors;
         const std::string key = SameShopKey(record);
-        if (const auto same = state.Same(key, KeyHash(key))) inFile[*same] = true;
+        if (const auto same = state.FindSame(key, KeyHash(key))) inFile[*same] = true;
     });
     std::size_t kept = 0;
     for (std::size_t k = 0; k < state.added.size(); ++k) {
@@ -236,9 +200,9 @@ void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additi
     state.byKey.Clear();
 }
 
-// Each duplicate told on err in input order; a row the same as an earlier
-// row that is itself in the file is told as the file's.
-void TellDuplicates(Additions& additions, const ImportInput& input, std::ostream& err) {
+// Each duplicate told in input order; a row the same as an earlier row
+// that is itself in the file is told as the file's.
+void TellDuplicates(Additions& additions, const ImportInput& input, HeldLines& told) {
     std::unordered_set<std::int64_t> inFile;
     for (const Duplicate& d : additions.duplicates)
         if (d.sameAs == 0) inFile.insert(d.line);
@@ -247,14 +211,14 @@ void TellDuplicates(Additions& additions, const ImportInput& input, std::ostream
     for (const Duplicate& d : additions.duplicates) {
         const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
         const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
-        Say(err, input.Where(d.line) + ": skipped, the same Name and Zip as " +
+        Say(told, input.Where(d.line) + ": skipped, the same Name and Zip as " +
                      (ofFile ? "a shop in " + file : input.Other(d.sameAs, d.line)));
     }
 }
 
 // False when a state file would hold more than it may, told once for
 // each such file at the row that would overfill it.
-bool CheckRoom(const Additions& additions, const ImportInput& input, std::ostream& err) {
+bool CheckRoom(const Additions& additions, const ImportInput& input, HeldLines& told) {
     bool room = true;
     for (const auto& [row, state] : additions.byState) {
         std::int64_t line = state.overfilledAt;
@@ -262,7 +226,7 @@ bool CheckRoom(const Additions& additions, const ImportInput& input, std::ostrea
         if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
         if (line == 0) continue;
         room = false;
-        Say(err, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
+        Say(told, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
                      " would hold more than " + std::to_string(kMaxRecords) + " shops");
     }
     return room;
@@ -280,23 +244,23 @@ std::string Listed(const std::vector<std::string>& files) {
 // which state files hold the import and which do not.
 std::string StoppedLine(const ImportStopped& stopped) {
     std::string line = stopped.Message() + "; " + Listed(stopped.changed) +
-                       (stopped.changed.size() == 1 ? " was" : " were") + " imported";
+                       std::string(ByCount(stopped.changed.size(), " was", " were")) + " imported";
     if (!stopped.unchanged.empty()) line += ", " + Listed(stopped.unchanged) + " not";
     return line;
 }
 
 // The file named on the command line, or standard input for "-"; a file
 // of a folder is opened without waiting on a FIFO, and must be a file.
-int OpenImportFile(const ImportInput::File& file, bool ofFolder) {
-    if (file.path == "-") return STDIN_FILENO;
-    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (ofFolder ? O_NONBLOCK : 0));
+// Closed on every way out but standard input.
+void OpenImportFile(OpenFile& opened, const ImportInput::File& file, bool ofFolder) {
+    if (file.path == "-") return;
+    FileIo& io = opened.io();
+    const int fd = io.Open(file.path, O_RDONLY | O_NOCTTY | (ofFolder ? O_NONBLOCK : 0), 0);
     if (fd < 0) throw FatalError{"read", file.shown, errno, {}};
-    struct stat status {};
-    if (ofFolder && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
+    opened.Adopt(fd);
+    FileStatus status;
+    if (ofFolder && (io.Status(fd, status) != 0 || !S_ISREG(status.mode)))
         throw FatalError{"read", file.shown, 0, "not a regular file"};
-    }
-    return fd;
 }
 
 void Add(ImportTally& total, const ImportTally& file) {
@@ -338,18 +302,13 @@ ImportSink SinkInto(Additions& additions, std::int64_t& problems, const ImportIn
 
 // Every file of the input through sink, each told where its lines are
 // counted from; the tally of a CSV file, or the sum of the card files'.
-ImportTally ReadInputFiles(ImportInput& input, const ImportSettings& settings, const ImportSink& sink) {
+ImportTally ReadInputFiles(FileIo& io, ImportInput& input, const ImportSettings& settings, const ImportSink& sink) {
     ImportTally tally;
     std::int64_t firstLine = 1;
     for (ImportInput::File& file : input.files) {
-        const int fd = OpenImportFile(file, input.folder);
-        struct Closer {
-            int fd;
-            ~Closer() {
-                if (fd != STDIN_FILENO) ::close(fd);
-            }
-        } closer{fd};
-        DescriptorSource source(fd, file.shown);
+        OpenFile opened(io, file.shown);
+        OpenImportFile(opened, file, input.folder);
+        DescriptorSource source(io, opened.IsOpen() ? opened.fd() : STDIN_FILENO, file.shown);
         file.firstLine = firstLine;
         if (input.format == ImportFormat::Csv) {
             tally = ReadImport(source, settings, sink);
@@ -358,6 +317,7 @@ ImportTally ReadInputFiles(ImportInput& input, const ImportSettings& settings, c
             Add(tally, read);
             firstLine = read.lines + 1;
         }
+        opened.Close();
     }
     return tally;
 }
@@ -377,12 +337,12 @@ std::vector<std::string> StateFilesOf(Additions& additions) {
 // then: the duplicates of their shops left out and told, nothing when a
 // file would be overfilled. The gathered records are handed over, not
 // copied.
-DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, std::ostream& err) {
-    return [&additions, &input, &err](const ReadStateRecords& read)
+DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, HeldLines& told) {
+    return [&additions, &input, &told](const ReadStateRecords& read)
                -> std::optional<std::vector<std::vector<RecordBytes>>> {
         for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
-        TellDuplicates(additions, input, err);
-        if (!CheckRoom(additions, input, err)) return std::nullopt;
+        TellDuplicates(additions, input, told);
+        if (!CheckRoom(additions, input, told)) return std::nullopt;
         std::vector<std::vector<RecordBytes>> added;
         for (auto& [row, state] : additions.byState) {
             state.count = state.added.size();
@@ -406,19 +366,26 @@ ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& st
 
 // The commit under the locks, or the dry run's decision; nothing when it
 // stopped between its renames or gave up waiting for another copy, which
-// is told on err.
+// is told on err. What the decision told (held while the locks were held)
+// is told first, once they are let go, on every way out.
 std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& options,
                                          const std::vector<std::string>& stateFiles, const DecideAdditions& decide,
-                                         const std::string& shown, std::ostream& err, const PauseFor& pause) {
-    if (options.dryRun) return DecideWithoutWriting(io, stateFiles, decide);
+                                         HeldLines& told, const std::string& shown, std::ostream& err,
+                                         const PauseFor& pause) {
     WaitForOtherCopy waiter(options.noWait, err, pause);
     ImportResult committed;
     try {
-        committed = CommitImport(io, stateFiles, decide, &waiter);
+        committed = options.dryRun ? DecideWithoutWriting(io, stateFiles, decide)
+                                   : CommitImport(io, stateFiles, decide, &waiter);
     } catch (const ImportStopped& stopped) {
+        told.TellOn(err);
         err << TerminalText(StoppedLine(stopped)) << "\n";
         return std::nullopt;
+    } catch (const FatalError&) {
+        told.TellOn(err);
+        throw;
     }
+    told.TellOn(err);
     if (committed.outcome == ImportOutcome::GaveUp) {
         Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
         return std::nullopt;
@@ -442,27 +409,27 @@ std::string AddedPerState(const Additions& additions, bool dryRun) {
         added += static_cast<std::int64_t>(state.count);
     }
     if (!perState.empty()) perState += ")";
-    return std::string(dryRun ? "would add " : "added ") + Plural(added, "shop", "shops") + perState;
+    return std::string(dryRun ? "would add " : "added ") + Counted(added, "shop") + perState;
 }
 
 // What the reading left out or mended, each part after ", "; "" when
 // nothing.
 std::string MendedParts(const ImportTally& tally) {
     std::string parts;
-    if (tally.deletedRows > 0) parts += ", " + Plural(tally.deletedRows, "row", "rows") + " marked deleted skipped";
+    if (tally.deletedRows > 0) parts += ", " + Counted(tally.deletedRows, "row") + " marked deleted skipped";
     if (tally.zipsGivenZeros > 0)
-        parts += ", " + Plural(tally.zipsGivenZeros, "zip code", "zip codes") + " given back " +
-                 (tally.zipsGivenZeros == 1 ? "its" : "their") + " leading zeros";
+        parts += ", " + Counted(tally.zipsGivenZeros, "zip code") + " given back " +
+                 std::string(ByCount(tally.zipsGivenZeros, "its", "their")) + " leading zeros";
     if (tally.breaksMadeSpaces > 0)
-        parts += ", " + Plural(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
-                 (tally.breaksMadeSpaces == 1 ? "a space" : "spaces");
+        parts += ", " + Counted(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
+                 std::string(ByCount(tally.breaksMadeSpaces, "a space", "spaces"));
     return parts;
 }
 
 // The last line of an import that went in (or would).
 std::string Summary(const Additions& additions, const ImportTally& tally, bool dryRun) {
     return AddedPerState(additions, dryRun) + ", " +
-           Plural(static_cast<std::int64_t>(additions.duplicates.size()), "duplicate", "duplicates") + " skipped" +
+           Counted(additions.duplicates.size(), "duplicate") + " skipped" +
            MendedParts(tally);
 }
 
@@ -470,7 +437,7 @@ std::string Summary(const Additions& additions, const ImportTally& tally, bool d
 
 int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
               const PauseFor& pause) {
-    ImportInput input = InputOf(options);
+    ImportInput input = InputOf(io, options);
     const std::string& shown = input.shown;
     if (input.files.empty()) {
         Say(err, "nothing imported: " + shown + " holds no .vcf file");
@@ -481,9 +448,10 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     // each told apart from the earlier rows of its state as it comes.
     Additions additions;
     std::int64_t problems = 0;
-    const ImportTally tally = ReadInputFiles(input, SettingsOf(options), SinkInto(additions, problems, input, err));
+    const ImportTally tally =
+        ReadInputFiles(io, input, SettingsOf(options), SinkInto(additions, problems, input, err));
     if (tally.problems > 0) {
-        Say(err, "nothing imported: " + Plural(tally.problems, "problem", "problems") + " in " + shown);
+        Say(err, "nothing imported: " + Counted(tally.problems, "problem") + " in " + shown);
         return kFailed;
     }
 
@@ -492,8 +460,9 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     // written before any is renamed into place: a second import of the
     // same rows, at the same moment or after a stop, adds nothing twice.
     const std::vector<std::string> stateFiles = StateFilesOf(additions);
+    HeldLines told(io);
     const std::optional<ImportResult> committed =
-        CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, err), shown, err, pause);
+        CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, told), told, shown, err, pause);
     if (!committed) return kFailed;
     if (committed->outcome == ImportOutcome::Declined) {
         Say(err, "nothing imported from " + shown);

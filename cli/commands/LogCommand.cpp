@@ -6,6 +6,7 @@
 
 #include "cli/CommandOptions.h"
 #include "cli/history/ContactLog.h"
+#include "platform/Machine.h"
 #include "text/TerminalText.h"
 #include "text/Cp437.h"
 #include "text/Words.h"
@@ -17,16 +18,7 @@ namespace {
 // The days the log covers when none are given.
 constexpr long kDefaultDays = 7;
 
-// The two status bytes of a ready printer: not busy and selected, with or
-// without acknowledge.
-constexpr std::uint8_t kReady = 0x90;
-constexpr std::uint8_t kReadyWithAcknowledge = 0xD0;
-
 constexpr std::string_view kJobTitle = "Vocatrek work-search log";
-
-std::string Plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 
 // The pages to the printer: its bytes (code page 437, lines ended by CR
@@ -34,8 +26,7 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, const EnvironmentLookup& getenv,
                std::ostream& out, std::ostream& err) {
     const std::unique_ptr<PrinterPort> printer = OpenPrinterPort(getenv);
-    const std::uint8_t status = printer->Status();
-    if (status != kReady && status != kReadyWithAcknowledge) {
+    if (!PrinterIsReady(printer->Status())) {
         err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": Printer NOT Ready !!!\n";
         return kFailed;
     }
@@ -50,8 +41,8 @@ int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, cons
             << "\n";
         return kFailed;
     }
-    out << "printed " << Plural(contacts, "contact", "contacts") << " ("
-        << Plural(lines.size() / kLogPageLines, "page", "pages") << ") to " << TerminalText(printer->Name()) << "\n";
+    out << "printed " << Counted(contacts, "contact") << " ("
+        << Counted(lines.size() / kLogPageLines, "page") << ") to " << TerminalText(printer->Name()) << "\n";
     return kDone;
 }
 
@@ -73,7 +64,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
         return kFailed;
     }
     if (!history.problems.empty())
-        err << "vocatrek: " << kHistoryFile << ": " << Plural(history.problems.size(), "line", "lines")
+        err << "vocatrek: " << kHistoryFile << ": " << Counted(history.problems.size(), "line")
             << " passed over that hold no contact (vocatrek check names them)\n";
     const std::vector<Contact> contacts = ContactsInRange(history, range, options.states);
     if (options.format == LogFormat::Csv) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/csv/CsvColumns.h"
 #include "cli/csv/CsvReader.h"
 #include "cli/input/TextDecoding.h"
@@ -38,14 +38,16 @@ struct Header {
     bool emptyLast = false;     // the last of them is empty: a trailing delimiter
 };
 
-class Reading {
+class CsvReading {
 public:
-    Reading(const ImportSettings& settings, const ImportSink& sink, ImportTally& tally)
+    CsvReading(const ImportSettings& settings, const ImportSink& sink, ImportTally& tally)
         : settings_(settings), sink_(sink), check_(settings, kCsvWording, sink, tally) {}
 
     bool ReadHeader(const std::vector<CsvCell>& cells, std::size_t count);
     void ReadRow(std::vector<CsvCell>& cells, std::size_t count);
-    void Problem(std::int64_t line, int column, std::string message) { check_.Problem(line, column, std::move(message)); }
+    void ReportProblem(std::int64_t line, int column, std::string message) {
+        check_.ReportProblem(line, column, std::move(message));
+    }
 
 private:
     const ImportSettings& settings_;
@@ -57,7 +59,7 @@ private:
     ImportValues values_;
 };
 
-bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
+bool CsvReading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
     std::array<bool, kCsvColumns.size()> seen{};
     bool ok = true;
     header_.named = count;
@@ -74,14 +76,14 @@ bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
                 if (sink_.leftOut) sink_.leftOut(cells[k].line, column, cells[k].text);
                 continue;
             }
-            Problem(cells[k].line, column,
+            ReportProblem(cells[k].line, column,
                     "unknown column \"" + cells[k].text + "\" (--ignore-unknown leaves such columns out)");
             ok = false;
             continue;
         }
         const auto index = static_cast<std::size_t>(known - kCsvColumns.begin());
         if (seen[index]) {
-            Problem(cells[k].line, column, "column " + std::string(known->name) + " given twice");
+            ReportProblem(cells[k].line, column, "column " + std::string(known->name) + " given twice");
             ok = false;
         }
         seen[index] = true;
@@ -90,14 +92,14 @@ bool Reading::ReadHeader(const std::vector<CsvCell>& cells, std::size_t count) {
     return ok;
 }
 
-void Reading::ReadRow(std::vector<CsvCell>& cells, std::size_t count) {
+void CsvReading::ReadRow(std::vector<CsvCell>& cells, std::size_t count) {
     const std::int64_t rowLine = cells[0].line;
     // Empty cells past the header's last are the trailing delimiters a
     // spreadsheet leaves; a value there is a field too many.
     std::size_t used = count;
     while (used > header_.named && TrimBlanks(cells[used - 1].text).empty()) --used;
     if (used > header_.named) {
-        Problem(rowLine, static_cast<int>(header_.named) + 1,
+        ReportProblem(rowLine, static_cast<int>(header_.named) + 1,
                 "too many fields: " + std::to_string(used) + ", the header names " + std::to_string(header_.named));
         return;
     }
@@ -110,7 +112,7 @@ void Reading::ReadRow(std::vector<CsvCell>& cells, std::size_t count) {
         if (!column) {
             if (header_.emptyLast && k + 1 == header_.named && !settings_.ignoreUnknown &&
                 !TrimBlanks(cell.text).empty()) {
-                Problem(cell.line, static_cast<int>(k) + 1, "a value in the last column, whose header is empty");
+                ReportProblem(cell.line, static_cast<int>(k) + 1, "a value in the last column, whose header is empty");
                 ok = false;
             }
             continue;
@@ -118,7 +120,7 @@ void Reading::ReadRow(std::vector<CsvCell>& cells, std::size_t count) {
         // Swapped, not copied: the reader refills the cell's string next row.
         std::swap(values.Set(*column, cell.line, static_cast<int>(k) + 1), cell.text);
     }
-    if (ok) check_.Take(values, rowLine);
+    if (ok) check_.CheckShop(values, rowLine);
 }
 
 }  // namespace
@@ -127,14 +129,14 @@ ImportTally ReadImport(ByteSource& source, const ImportSettings& settings, const
     ImportTally tally;
     Utf8Text text(source, settings.encoding);
     CsvReader csv(text);
-    Reading reading(settings, sink, tally);
+    CsvReading reading(settings, sink, tally);
     std::vector<CsvCell> cells;
     std::size_t count = 0;
     bool header = true;
     while (true) {
         const CsvReader::Next next = csv.ReadRow(cells, count);
         if (next == CsvReader::Next::Error) {
-            reading.Problem(csv.error().line, 0, csv.error().message);
+            reading.ReportProblem(csv.error().line, 0, csv.error().message);
             tally.stopped = true;
             break;
         }
@@ -150,7 +152,7 @@ ImportTally ReadImport(ByteSource& source, const ImportSettings& settings, const
         if (AllBlank(cells, count)) continue;
         reading.ReadRow(cells, count);
     }
-    if (header && !tally.stopped) reading.Problem(1, 0, "no header row");
+    if (header && !tally.stopped) reading.ReportProblem(1, 0, "no header row");
     return tally;
 }
 

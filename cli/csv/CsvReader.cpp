@@ -102,33 +102,79 @@ void CsvReader::MarkStops() {
         stops_[c] = true;
 }
 
+// The steps of a byte are inline: a call for each byte of a row costs
+// the import an eighth of its time (bench/CsvBench.cpp).
+inline bool CsvReader::StartCell(Row& row) {
+    if (row.count == kMaxCells) return false;
+    if (row.cells.size() == row.count) row.cells.emplace_back();
+    row.cell = &row.cells[row.count++];
+    row.cell->text.clear();
+    row.cell->line = line_;
+    return true;
+}
+
+inline std::optional<CsvReader::Next> CsvReader::Append(Row& row, char c, bool withRun) {
+    if (row.cell->text.size() == kMaxCellBytes) return Fail(row.cell->line, CellTooLong());
+    row.cell->text.push_back(c);
+    if (withRun) {
+        // The rest of the cell's plain bytes at once.
+        const std::size_t run = PlainRun(row.cell->text.size());
+        row.cell->text.append(buffer_.get() + at_, run);
+        at_ += run;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<CsvReader::Next> CsvReader::EndCell(Row& row, char c, bool lineBreak) {
+    // An empty line is a row of one empty cell.
+    if (row.count == 0 && !StartCell(row)) return Fail(line_, TooManyCells());
+    if (lineBreak) {
+        afterCr_ = c == '\r';
+        ++line_;
+        return Next::Row;
+    }
+    row.state = CellState::FieldStart;
+    if (!StartCell(row)) return Fail(line_, TooManyCells());
+    return std::nullopt;
+}
+
+inline std::optional<CsvReader::Next> CsvReader::ReadCellByte(Row& row, char c, bool lineBreak) {
+    switch (row.state) {
+        case CellState::FieldStart:
+            if (row.count == 0 && !StartCell(row)) return Fail(line_, TooManyCells());
+            if (c == '"') {
+                row.state = CellState::Quoted;
+                row.quoteLine = line_;
+                return std::nullopt;
+            }
+            row.state = CellState::Unquoted;
+            return Append(row, c, true);
+        case CellState::Unquoted:
+            if (c == '"') return Fail(line_, std::string(kQuoteOutOfPlace));
+            return Append(row, c, true);
+        case CellState::Quoted:
+            if (c == '"') {
+                row.state = CellState::QuoteInQuoted;
+                return std::nullopt;
+            }
+            // A line break inside quotes: one more line, CR LF one.
+            if (lineBreak && (c == '\r' || row.cell->text.empty() || row.cell->text.back() != '\r')) ++line_;
+            return Append(row, c, !lineBreak);
+        case CellState::QuoteInQuoted:
+            // A quote after a quote is one quote of the text; anything
+            // else but a delimiter or line break is out of place.
+            if (c != '"') return Fail(line_, std::string(kQuoteOutOfPlace));
+            row.state = CellState::Quoted;
+            return Append(row, c, false);
+    }
+    return std::nullopt;
+}
+
 CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& count) {
     if (!started_) ChooseDelimiter();
     count = 0;
-    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = State::FieldStart;
-    std::int64_t quoteLine = 0;
-    CsvCell* cell = nullptr;
-    auto startCell = [&]() -> bool {
-        if (count == kMaxCells) return false;
-        if (cells.size() == count) cells.emplace_back();
-        cell = &cells[count++];
-        cell->text.clear();
-        cell->line = line_;
-        return true;
-    };
-    auto append = [&](char c) -> bool {
-        if (cell->text.size() == kMaxCellBytes) return false;
-        cell->text.push_back(c);
-        return true;
-    };
-    // The rest of the cell's plain bytes at once.
-    auto appendRun = [&] {
-        const std::size_t run = PlainRun(cell->text.size());
-        cell->text.append(buffer_.get() + at_, run);
-        at_ += run;
-    };
-    while (true) {
-        if (at_ == end_ && !Refill()) break;
+    Row row{.cells = cells, .count = count};
+    while (at_ < end_ || Refill()) {
         const char c = buffer_[at_++];
         // The LF of a CR LF that ended the last line, perhaps read only now.
         if (afterCr_) {
@@ -136,62 +182,21 @@ CsvReader::Next CsvReader::ReadRow(std::vector<CsvCell>& cells, std::size_t& cou
             if (c == '\n') continue;
         }
         const bool lineBreak = c == '\n' || c == '\r';
-        // Outside quotes a delimiter ends a cell and a line break the row
-        // (an empty line is a row of one empty cell).
-        if (state != State::Quoted && (c == delimiter_ || lineBreak)) {
-            if (count == 0 && !startCell()) return Fail(line_, TooManyCells());
-            if (lineBreak) {
-                afterCr_ = c == '\r';
-                ++line_;
-                return Next::Row;
-            }
-            state = State::FieldStart;
-            if (!startCell()) return Fail(line_, TooManyCells());
-            continue;
-        }
-        switch (state) {
-            case State::FieldStart:
-                if (count == 0 && !startCell()) return Fail(line_, TooManyCells());
-                if (c == '"') {
-                    state = State::Quoted;
-                    quoteLine = line_;
-                    break;
-                }
-                state = State::Unquoted;
-                if (!append(c)) return Fail(cell->line, CellTooLong());
-                appendRun();
-                break;
-            case State::Unquoted:
-                if (c == '"') return Fail(line_, std::string(kQuoteOutOfPlace));
-                if (!append(c)) return Fail(cell->line, CellTooLong());
-                appendRun();
-                break;
-            case State::Quoted:
-                if (c == '"') {
-                    state = State::QuoteInQuoted;
-                    break;
-                }
-                if (lineBreak) {
-                    // A line break inside quotes: one more line, CR LF one.
-                    if (c == '\r' || cell->text.empty() || cell->text.back() != '\r') ++line_;
-                }
-                if (!append(c)) return Fail(cell->line, CellTooLong());
-                if (!lineBreak) appendRun();
-                break;
-            case State::QuoteInQuoted:
-                // A quote after a quote is one quote of the text; anything
-                // else but a delimiter or line break is out of place.
-                if (c != '"') return Fail(line_, std::string(kQuoteOutOfPlace));
-                state = State::Quoted;
-                if (!append(c)) return Fail(cell->line, CellTooLong());
-                break;
-        }
+        // Outside quotes a delimiter ends a cell and a line break the row.
+        const std::optional<Next> ended = row.state != CellState::Quoted && (c == delimiter_ || lineBreak)
+                                              ? EndCell(row, c, lineBreak)
+                                              : ReadCellByte(row, c, lineBreak);
+        if (ended) return *ended;
     }
+    return EndInput(row);
+}
+
+CsvReader::Next CsvReader::EndInput(const Row& row) {
     if (text_.invalid())
         return Fail(line_, "the text stops being " + text_.encoding() + " here" +
                                (text_.encoding() == "UTF-8" ? "" : " (is --encoding right?)"));
-    if (state == State::Quoted) return Fail(quoteLine, "not CSV: a quoted field opened here is never closed");
-    return count == 0 ? Next::End : Next::Row;
+    if (row.state == CellState::Quoted) return Fail(row.quoteLine, "not CSV: a quoted field opened here is never closed");
+    return row.count == 0 ? Next::End : Next::Row;
 }
 
 }  // namespace vocatrek::cli

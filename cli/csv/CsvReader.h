@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,29 @@ public:
     char delimiter() const { return delimiter_; }
 
 private:
+    enum class CellState { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+    // The row ReadRow is reading: its cells so far, the one being filled,
+    // where its quoted field opened.
+    struct Row {
+        std::vector<CsvCell>& cells;
+        std::size_t& count;
+        CellState state = CellState::FieldStart;
+        std::int64_t quoteLine = 0;
+        CsvCell* cell = nullptr;
+    };
+    // The steps of ReadRow. Those of a byte return how the row ends, or
+    // none to read on.
+    // A delimiter or line break outside quotes: the next cell, or the row's end.
+    std::optional<Next> EndCell(Row& row, char c, bool lineBreak);
+    // Any other byte, by where in its cell it stands.
+    std::optional<Next> ReadCellByte(Row& row, char c, bool lineBreak);
+    // c appended to the cell (with the plain bytes after it when withRun);
+    // an error when the cell would grow past kMaxCellBytes.
+    std::optional<Next> Append(Row& row, char c, bool withRun);
+    // False when the row has kMaxCells cells already.
+    bool StartCell(Row& row);
+    // The end of the input: the last row, the end, or why it is no CSV.
+    Next EndInput(const Row& row);
     bool Refill();
     void ChooseDelimiter();
     void MarkStops();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "store/records/FieldRules.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -97,7 +98,7 @@ std::string LongDate(const CalendarDate& date) {
 
 std::vector<std::string> LogPages(const std::vector<Contact>& contacts, const LogRange& range) {
     const std::size_t pages = (contacts.size() + kBlocksPerPage - 1) / kBlocksPerPage;
-    const std::string count = std::to_string(contacts.size()) + (contacts.size() == 1 ? " contact" : " contacts");
+    const std::string count = Counted(contacts.size(), "contact");
     std::vector<std::string> lines;
     for (std::size_t page = 0; page < pages; ++page) {
         lines.push_back(Spread(kTitle, UsDate(range.from) + " to " + UsDate(range.to)));

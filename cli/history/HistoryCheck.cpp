@@ -1,4 +1,5 @@
 #include "cli/history/HistoryCheck.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -35,7 +36,7 @@ std::string CheckContactHistory(const ContactHistory& history, const HistoryShop
         problem(std::string(kHistoryFile) + ": line " + std::to_string(p.line) + ": " + p.what);
     const std::size_t n = history.contacts.size();
     const std::size_t unlisted = shops.Unlisted(history);
-    std::string line = std::string(kHistoryFile) + ": " + std::to_string(n) + (n == 1 ? " contact" : " contacts");
+    std::string line = std::string(kHistoryFile) + ": " + Counted(n, "contact");
     if (unlisted > 0) line += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
     return line + "\n";
 }

@@ -1,7 +1,5 @@
 #include "cli/input/ByteSource.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -10,11 +8,9 @@
 namespace vocatrek::cli {
 
 std::size_t DescriptorSource::Read(char* buffer, std::size_t n) {
-    while (true) {
-        const ssize_t got = ::read(fd_, buffer, n);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw FatalError{"read", name_, errno, {}};
-    }
+    const ssize_t got = io_.Read(fd_, buffer, n);
+    if (got < 0) throw FatalError{"read", name_, errno, {}};
+    return static_cast<std::size_t>(got);
 }
 
 std::size_t TextSource::Read(char* buffer, std::size_t n) {

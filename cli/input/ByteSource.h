@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/files/FileIo.h"
+
 namespace vocatrek::cli {
 
 class ByteSource {
@@ -20,11 +22,13 @@ public:
 
 class DescriptorSource : public ByteSource {
 public:
-    // name is what messages call it ("standard input", a file's name).
-    DescriptorSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    // Read through the I/O seam at the descriptor's own position; name is
+    // what messages call it ("standard input", a file's name).
+    DescriptorSource(FileIo& io, int fd, std::string name) : io_(io), fd_(fd), name_(std::move(name)) {}
     std::size_t Read(char* buffer, std::size_t n) override;
 
 private:
+    FileIo& io_;
     int fd_;
     std::string name_;
 };

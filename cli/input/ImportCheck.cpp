@@ -86,16 +86,32 @@ bool StoreLastSent(std::string_view name, const std::string& text, RecordBytes& 
 
 }  // namespace
 
-void ImportCheck::Take(ImportValues& values, std::int64_t line) {
-    bool ok = true;
-    auto problem = [&](CsvColumn column, std::string message) {
-        const auto index = static_cast<std::size_t>(column);
-        Problem(values.line[index] != 0 ? values.line[index] : line, values.column[index], std::move(message));
-        ok = false;
-    };
+void ImportCheck::CheckShop(ImportValues& values, std::int64_t line) {
+    if (!ConvertValues(values)) return;
+    RecordBytes record;
+    record.fill(' ');
+    // Every phase runs, so each problem of the shop is told, in this order.
+    const bool stored = StoreFields(values, line, record);
+    const std::optional<char> status = StoreStatus(values, line, record);
+    const std::optional<int> state = ChooseStateFile(values, line);
+    if (!stored || !status || !state) return;
+    if (*status == 'Y') {
+        ++tally_.deletedRows;
+        return;
+    }
+    ++tally_.rows;
+    sink_.row({line, *state, record});
+}
 
-    // Every value in code page 437 first: a character it lacks is told
-    // before anything else of the shop, in the order of the text.
+void ImportCheck::ReportValueProblem(const ImportValues& values, std::int64_t line, CsvColumn column,
+                                     std::string message) {
+    const auto index = static_cast<std::size_t>(column);
+    ReportProblem(values.line[index] != 0 ? values.line[index] : line, values.column[index], std::move(message));
+}
+
+bool ImportCheck::ConvertValues(ImportValues& values) {
+    // A character code page 437 lacks is told before anything else of the
+    // shop, in the order of the text.
     std::vector<ImportProblem> unstorable;
     for (std::size_t index = 0; index < kCsvColumns.size(); ++index) {
         std::string& bytes = bytes_[index];
@@ -112,16 +128,16 @@ void ImportCheck::Take(ImportValues& values, std::int64_t line) {
         }
         unstorable.push_back({values.line[index], values.column[index], std::move(message)});
     }
-    if (!unstorable.empty()) {
-        std::stable_sort(unstorable.begin(), unstorable.end(), [](const ImportProblem& a, const ImportProblem& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
-        for (ImportProblem& p : unstorable) Problem(p.line, p.column, std::move(p.message));
-        return;
-    }
+    if (unstorable.empty()) return true;
+    std::stable_sort(unstorable.begin(), unstorable.end(), [](const ImportProblem& a, const ImportProblem& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    for (ImportProblem& p : unstorable) ReportProblem(p.line, p.column, std::move(p.message));
+    return false;
+}
 
-    RecordBytes record;
-    record.fill(' ');
+bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, RecordBytes& record) {
+    bool ok = true;
     std::string& value = value_;
     for (const CsvColumnSpec& entry : kCsvColumns) {
         if (!entry.field || entry.column == CsvColumn::Status) continue;
@@ -133,7 +149,8 @@ void ImportCheck::Take(ImportValues& values, std::int64_t line) {
         }
         const int width = Spec(*entry.field).width;
         if (static_cast<int>(value.size()) > width) {
-            problem(entry.column, WidthProblem(wording_.names[index], value.size(), width));
+            ReportValueProblem(values, line, entry.column, WidthProblem(wording_.names[index], value.size(), width));
+            ok = false;
             continue;
         }
         if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
@@ -141,35 +158,39 @@ void ImportCheck::Take(ImportValues& values, std::int64_t line) {
     }
     std::string dateProblem;
     if (!StoreLastSent(wording_.names[static_cast<std::size_t>(CsvColumn::LastSent)],
-                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem))
-        problem(CsvColumn::LastSent, dateProblem);
+                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem)) {
+        ReportValueProblem(values, line, CsvColumn::LastSent, dateProblem);
+        ok = false;
+    }
+    return ok;
+}
 
+std::optional<char> ImportCheck::StoreStatus(const ImportValues& values, std::int64_t line, RecordBytes& record) {
     std::string status(TrimTrailingBlanks(bytes_[static_cast<std::size_t>(CsvColumn::Status)]));
     if (status.empty()) status = "N";
     if (status.size() == 1) status[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(status[0])));
-    if (status != "N" && status != "D" && status != "Y")
-        problem(CsvColumn::Status, std::string(wording_.names[static_cast<std::size_t>(CsvColumn::Status)]) + " \"" +
-                                       Cp437TextToUtf8(status) + "\" is not N, D or Y");
+    if (status != "N" && status != "D" && status != "Y") {
+        ReportValueProblem(values, line, CsvColumn::Status,
+                           std::string(wording_.names[static_cast<std::size_t>(CsvColumn::Status)]) + " \"" +
+                               Cp437TextToUtf8(status) + "\" is not N, D or Y");
+        return std::nullopt;
+    }
     Store(record, Field::Status, status);
+    return status[0];
+}
 
-    std::optional<int> state = settings_.stateOverride;
-    if (!state) {
-        const std::string& list = bytes_[static_cast<std::size_t>(CsvColumn::List)];
-        const CsvColumn from = TrimTrailingBlanks(list).empty() ? CsvColumn::State : CsvColumn::List;
-        const std::string code(TrimTrailingBlanks(bytes_[static_cast<std::size_t>(from)]));
-        state = FindStateByCode(code);
-        if (!state)
-            problem(from, code.empty() ? std::string(wording_.noState)
-                                       : std::string(wording_.names[static_cast<std::size_t>(from)]) + " \"" +
-                                             Cp437TextToUtf8(code) + "\" is not the code of a state file");
-    }
-    if (!ok) return;
-    if (status == "Y") {
-        ++tally_.deletedRows;
-        return;
-    }
-    ++tally_.rows;
-    sink_.row({line, *state, record});
+std::optional<int> ImportCheck::ChooseStateFile(const ImportValues& values, std::int64_t line) {
+    if (settings_.stateOverride) return settings_.stateOverride;
+    const std::string& list = bytes_[static_cast<std::size_t>(CsvColumn::List)];
+    const CsvColumn from = TrimTrailingBlanks(list).empty() ? CsvColumn::State : CsvColumn::List;
+    const std::string code(TrimTrailingBlanks(bytes_[static_cast<std::size_t>(from)]));
+    const std::optional<int> state = FindStateByCode(code);
+    if (!state)
+        ReportValueProblem(values, line, from,
+                           code.empty() ? std::string(wording_.noState)
+                                        : std::string(wording_.names[static_cast<std::size_t>(from)]) + " \"" +
+                                              Cp437TextToUtf8(code) + "\" is not the code of a state file");
+    return state;
 }
 
 ImportPlan GatherImport(const std::function<ImportTally(const ImportSink&)>& read) {

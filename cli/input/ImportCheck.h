@@ -98,15 +98,32 @@ public:
                 ImportTally& tally)
         : settings_(settings), wording_(wording), sink_(sink), tally_(tally) {}
 
-    void Problem(std::int64_t line, int column, std::string message) {
+    // A problem told and counted.
+    void ReportProblem(std::int64_t line, int column, std::string message) {
         ++tally_.problems;
         sink_.problem({line, column, std::move(message)});
     }
     // The shop that starts at line: its record handed to the sink, or each
     // of its problems. The texts of values are worked on in place.
-    void Take(ImportValues& values, std::int64_t line);
+    void CheckShop(ImportValues& values, std::int64_t line);
 
 private:
+    // The phases of CheckShop. Each tells the problems it finds and says
+    // whether there were none.
+    // Every value in code page 437 (into bytes_), tabs and line breaks
+    // made spaces first.
+    bool ConvertValues(ImportValues& values);
+    // The fields but Status into record by the field rules, Zips given
+    // back their zeros, each within its width; the Last Sent date.
+    bool StoreFields(const ImportValues& values, std::int64_t line, RecordBytes& record);
+    // The Status letter (N when blank) stored; none when it is not N, D or Y.
+    std::optional<char> StoreStatus(const ImportValues& values, std::int64_t line, RecordBytes& record);
+    // The state-table row of the file the shop goes to: --state, else its
+    // List, else its State; none when that names no state file.
+    std::optional<int> ChooseStateFile(const ImportValues& values, std::int64_t line);
+    // A problem of one value: at its line and column, else at the shop's line.
+    void ReportValueProblem(const ImportValues& values, std::int64_t line, CsvColumn column, std::string message);
+
     const ImportSettings& settings_;
     const ImportWording& wording_;
     const ImportSink& sink_;

@@ -1,43 +1,62 @@
 #include "cli/output/Folder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <cerrno>
-#include <memory>
-#include <string_view>
 
 #include "platform/FatalError.h"
 
 namespace vocatrek::cli {
 
-std::vector<std::string> NamesInFolder(const std::string& dir) {
-    DIR* directory = ::opendir(dir.c_str());
-    if (directory == nullptr) throw FatalError{"read", dir, errno, {}};
-    const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);
+namespace {
+
+// A folder opened to be read, listed or locked: never a FIFO waited on.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY;
+
+}  // namespace
+
+std::vector<std::string> NamesInFolder(const OpenFile& folder) {
     std::vector<std::string> names;
-    while (true) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory);
-        if (entry == nullptr) {
-            if (errno != 0) throw FatalError{"read", dir, errno, {}};
-            return names;
-        }
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
+    if (folder.io().ListDirectory(folder.fd(), names) != 0)
+        throw FatalError{"read", folder.name(), errno, {}};
+    return names;
 }
 
-void MakeFolders(const std::string& dir) {
+std::vector<std::string> NamesInFolder(FileIo& io, const std::string& dir) {
+    OpenFile folder(io, dir);
+    if (const int fd = io.Open(dir, kFolderFlags, 0); fd >= 0)
+        folder.Adopt(fd);
+    else
+        throw FatalError{"read", dir, errno, {}};
+    std::vector<std::string> names = NamesInFolder(folder);
+    folder.Close();
+    return names;
+}
+
+void MakeFolders(OpenFile& folder) {
+    const std::string& dir = folder.name();
     for (std::size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
         const std::string path = at == std::string::npos ? dir : dir.substr(0, at);
-        if (!path.empty() && ::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+        if (!path.empty() && folder.io().MakeDirectory(path, 0777) != 0 && errno != EEXIST)
             throw FatalError{"make", path, errno, {}};
         if (at == std::string::npos) break;
     }
-    struct stat status {};
-    if (::stat(dir.c_str(), &status) != 0) throw FatalError{"make", dir, errno, {}};
-    if (!S_ISDIR(status.st_mode)) throw FatalError{"make", dir, 0, "a file of that name is there"};
+    const int fd = folder.io().Open(dir, kFolderFlags, 0);
+    if (fd < 0) {
+        if (errno == ENOTDIR) throw FatalError{"make", dir, 0, "a file of that name is there"};
+        throw FatalError{"make", dir, errno, {}};
+    }
+    folder.Adopt(fd);
+}
+
+LockOutcome LockFolder(const OpenFile& folder, LockWaiter& waiter) {
+    FileIo& io = folder.io();
+    while (io.Flock(folder.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) throw FatalError{"lock", folder.name(), errno, {}};
+        if (!waiter.KeepWaiting(folder.name())) return LockOutcome::GaveUp;
+    }
+    return LockOutcome::Held;
 }
 
 }  // namespace vocatrek::cli

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/FatalError.h"
+#include "store/files/FullIo.h"
 
 namespace vocatrek::cli {
 
@@ -50,7 +51,8 @@ int StreamWriteError(std::ostream& out) {
 OutputBuffer::OutputBuffer(std::ostream& out)
     : data_(new char[kCapacity]), stream_(&out), name_("standard output") {}
 
-OutputBuffer::OutputBuffer(int fd, std::string name) : data_(new char[kCapacity]), fd_(fd), name_(std::move(name)) {}
+OutputBuffer::OutputBuffer(FileIo& io, int fd, std::string name)
+    : data_(new char[kCapacity]), io_(&io), fd_(fd), name_(std::move(name)) {}
 
 OutputBuffer::~OutputBuffer() = default;
 
@@ -75,8 +77,8 @@ void OutputBuffer::Drain() {
 }
 
 void OutputBuffer::Send(const char* bytes, std::size_t n) {
-    if (fd_ >= 0) {
-        if (const int error = WriteFully(fd_, bytes, n); error != 0) throw FatalError{"write", name_, error, {}};
+    if (io_ != nullptr) {
+        WriteAll(*io_, fd_, name_, bytes, n);
         return;
     }
     stream_->write(bytes, static_cast<std::streamsize>(n));

@@ -1,8 +1,8 @@
 #pragma once
 // The one large buffer every command writes its output through: the
-// bytes reach their descriptor (or stream) a megabyte at a time, and a
-// failing write is a FatalError that names the output and the system's
-// cause ("cannot write standard output: No space left on device").
+// bytes reach their file (through the I/O seam) or stream a megabyte at a
+// time, and a failing write is a FatalError that names the output and the
+// system's cause ("cannot write standard output: No space left on device").
 
 #include <cstddef>
 #include <iosfwd>
@@ -10,6 +10,8 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+
+#include "store/files/FileIo.h"
 
 namespace vocatrek::cli {
 
@@ -45,8 +47,9 @@ public:
     // To out (standard output, or a string stream in tests), named
     // "standard output" in messages.
     explicit OutputBuffer(std::ostream& out);
-    // To an open descriptor, named name in messages.
-    OutputBuffer(int fd, std::string name);
+    // To a descriptor open for writing at its own position, through the
+    // seam, named name in messages.
+    OutputBuffer(FileIo& io, int fd, std::string name);
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     // Whatever is still buffered is dropped: the way out is a failure,
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<char[]> data_;
     std::size_t used_ = 0;
     std::ostream* stream_ = nullptr;
+    FileIo* io_ = nullptr;
     int fd_ = -1;
     std::string name_;
 };

@@ -2,13 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "platform/FatalError.h"
 
@@ -29,72 +24,50 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t CurrentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 }  // namespace
 
-OutputFile::OutputFile(const std::string& file) : name_(file), target_(file) {
-    struct stat status {};
-    const bool exists = ::stat(file.c_str(), &status) == 0;
+OutputFile::OutputFile(FileIo& io, const std::string& file)
+    : io_(io), name_(file) {
+    FileStatus status;
+    const bool exists = io_.PathStatus(file, status) == 0;
     if (!exists && errno != ENOENT) Fail(name_, errno);
-    if (exists && !S_ISREG(status.st_mode)) {
-        // A device or a FIFO: written where it is, never blocking on the
-        // open of a FIFO nobody reads.
-        inPlace_ = true;
+    if (exists && !S_ISREG(status.mode)) {
+        // A device or a FIFO: written where it is.
         workName_ = file;
-        fd_ = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0) Fail(name_, errno);
+        inPlace_ = io_.Open(file, O_WRONLY | O_NOCTTY, 0);
+        if (inPlace_ < 0) Fail(name_, errno);
         return;
     }
-    if (exists) {
-        char resolved[PATH_MAX];
-        if (::realpath(file.c_str(), resolved) == nullptr) Fail(name_, errno);
-        target_ = resolved;
-    }
-    std::string pattern = DirectoryOf(target_) + "/." + BaseName(target_) + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(name_, errno);
-    workName_ = buffer.data();
-    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
-    if (::fchmod(fd_, mode) != 0) Fail(name_, errno);
-    // The owner too where the system lets us (root exporting another's
-    // file); elsewhere the file is the exporter's, as any new file is.
-    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()) &&
-        ::fchown(fd_, status.st_uid, status.st_gid) != 0) {
-        // Not allowed: the new file stays the exporter's.
-    }
+    std::string target = file;
+    if (exists && io_.RealPath(file, target) != 0) Fail(name_, errno);
+    const std::string dir = DirectoryOf(target);
+    folder_.emplace(io_, dir);
+    const int dirFd = io_.Open(dir, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY, 0);
+    if (dirFd < 0) Fail(name_, errno);
+    folder_->Adopt(dirFd);
+    const std::string base = BaseName(target);
+    RemoveLeftWorkFiles(io_, dirFd, name_, [&base](std::string_view name) { return name == base; });
+    work_ = std::make_unique<WorkFile>(io_, dirFd, base, name_, exists ? &status : nullptr);
+    workName_ = dir + "/" + work_->workEntry();
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !inPlace_ && !workName_.empty()) ::unlink(workName_.c_str());
+    if (inPlace_ >= 0) io_.Close(inPlace_);
 }
 
 void OutputFile::Commit() {
-    // A writer that opens the file by its name (the xlsx library) writes
-    // the same file as the descriptor: it truncates, never replaces it.
-    if (!inPlace_ && ::fsync(fd_) != 0) Fail(name_, errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(name_, errno);
-    if (inPlace_) {
-        committed_ = true;
+    if (!work_) {
+        const int fd = inPlace_;
+        inPlace_ = -1;
+        if (io_.Close(fd) != 0) Fail(name_, errno);
         return;
     }
-    if (::rename(workName_.c_str(), target_.c_str()) != 0) Fail(name_, errno);
-    committed_ = true;
-    // The rename made durable in its directory.
-    const int directory = ::open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
+    // A writer that opens the file by its name (the xlsx library) writes
+    // the same file as the descriptor: it truncates, never replaces it.
+    work_->Commit();
+    // The rename made durable in its folder.
+    folder_->Sync();
+    folder_->Close();
 }
 
 }  // namespace vocatrek::cli

@@ -1,45 +1,56 @@
 #pragma once
 // The file of `export -o FILE`, never half written: the output goes to a
-// new file beside FILE (".FILE.XXXXXX", made exclusively), which is made
-// durable and renamed over FILE only when it is complete. Until then FILE
-// is as it was; on any failure the new file is removed. The new file
-// takes FILE's permission bits (and, where the system allows, its
-// owner); a new FILE gets 0666 less the umask. When FILE is a symbolic
-// link, the file it names is replaced and the link stays. When FILE
-// exists and is not a regular file (a device such as /dev/null, a FIFO)
-// it is written in place: nothing could be renamed over it.
+// work file beside FILE (".FILE.XXXXXX", WorkFile.h), which is made
+// durable and renamed over FILE only when it is complete, and the rename
+// made durable in FILE's folder. Until then FILE is as it was; on any
+// failure the work file is removed, and the work files a stopped export
+// of FILE left behind are removed by the next one. The new file takes
+// FILE's permission bits (and, where the system allows, its owner); a new
+// FILE gets 0666 less the umask. When FILE is a symbolic link, the file
+// it names is replaced and the link stays. When FILE exists and is not a
+// regular file (a device such as /dev/null, a FIFO) it is written in
+// place: nothing could be renamed over it. Every call goes through the
+// I/O seam.
 
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "cli/output/WorkFile.h"
+#include "store/files/FileIo.h"
+#include "store/files/OpenFile.h"
 
 namespace vocatrek::cli {
 
 class OutputFile {
 public:
     // Makes the new file; FatalError("write", file) when it cannot.
-    explicit OutputFile(const std::string& file);
+    OutputFile(FileIo& io, const std::string& file);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     // Removes the new file unless Commit succeeded.
     ~OutputFile();
 
     // The descriptor to write to.
-    int fd() const { return fd_; }
+    int fd() const { return work_ ? work_->fd() : inPlace_; }
     // The name the bytes are written under (for a writer that opens the
     // file itself), and the name to use in messages.
     const std::string& workName() const { return workName_; }
     const std::string& name() const { return name_; }
 
-    // Syncs, closes and renames the new file over FILE; FatalError naming
-    // FILE when any step fails, FILE then as it was.
+    // Syncs the new file and renames it over FILE, then syncs FILE's
+    // folder; FatalError naming FILE when the file's steps fail (FILE as
+    // it was unless the rename was done), naming the folder when its sync
+    // fails.
     void Commit();
 
 private:
+    FileIo& io_;
     std::string name_;      // as given, for messages
-    std::string target_;    // the file replaced (the link's target for a link)
-    std::string workName_;  // the new file, or target_ when written in place
-    int fd_ = -1;
-    bool inPlace_ = false;
-    bool committed_ = false;
+    std::string workName_;  // the new file, or FILE when written in place
+    std::optional<OpenFile> folder_;  // FILE's folder (the link target's for a link)
+    std::unique_ptr<WorkFile> work_;  // none when FILE is written in place
+    int inPlace_ = -1;                // FILE itself, opened to be written in place
 };
 
 }  // namespace vocatrek::cli

@@ -1,8 +1,5 @@
 #include "cli/reading/DueList.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -11,8 +8,10 @@
 #include <string>
 #include <system_error>
 
+#include "cli/output/TemporaryFile.h"
 #include "cli/text/TerminalLines.h"
 #include "platform/FatalError.h"
+#include "store/files/FullIo.h"
 #include "store/records/StateTable.h"
 
 namespace vocatrek::cli {
@@ -57,31 +56,11 @@ LineHead HeadAt(const char* at) {
 
 const std::string kSpoolName = "a temporary file of the due list";
 
-std::string TemporaryDirectory() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
-
-// A file of no name in the temporary directory: it goes when closed, on
-// every way out, crash included.
-int OpenSpool() {
-    const std::string dir = TemporaryDirectory();
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    std::string pattern = dir + "/vocatrek-due-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) throw FatalError{"write", kSpoolName + " in " + dir, errno, {}};
-    ::unlink(name.data());
-    return fd;
-}
-
 }  // namespace
 
-DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
+DueList::DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
                  std::size_t memoryShops)
-    : rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
+    : io_(io), rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
       memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
       spilling_(spilling) {
     // Every day's text, from 1969-01-01 on, a day after the other.
@@ -106,7 +85,7 @@ DueList::DueList(const CalendarDate& today, int days, OutputBuffer& out, Spillin
 DueList::~DueList() {
     for (Memory& memory : memories_) {
         if (memory.spill.valid()) memory.spill.wait();
-        if (memory.spool >= 0) ::close(memory.spool);
+        if (memory.spool >= 0) io_.Close(memory.spool);
     }
 }
 
@@ -206,34 +185,6 @@ void DueList::Keep(std::string_view kept, std::uint32_t lines) {
     }
 }
 
-namespace {
-
-void WriteSpool(int fd, const void* data, std::size_t n, off_t at) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, n, at);
-        if (written <= 0) {
-            if (written < 0 && errno == EINTR) continue;
-            throw FatalError{"write", kSpoolName, written < 0 ? errno : ENOSPC, {}};
-        }
-        bytes += written, at += written, n -= static_cast<std::size_t>(written);
-    }
-}
-
-void ReadSpool(int fd, void* data, std::size_t n, off_t at) {
-    auto* bytes = static_cast<char*>(data);
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, bytes, n, at);
-        if (got <= 0) {
-            if (got < 0 && errno == EINTR) continue;
-            throw FatalError{"read", kSpoolName, got < 0 ? errno : 0, "it was shortened"};
-        }
-        bytes += got, at += got, n -= static_cast<std::size_t>(got);
-    }
-}
-
-}  // namespace
-
 void DueList::Order(Memory& memory) {
     if (memory.perDay.empty()) memory.perDay.assign(kDaySlots, 0);
     const char* text = memory.text.get();
@@ -262,7 +213,7 @@ void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
     std::vector<char> buffer(kRunBufferBytes);
     std::size_t filled = 0;
     auto flush = [&] {
-        WriteSpool(memory.spool, buffer.data(), filled, static_cast<off_t>(at));
+        WriteAll(io_, memory.spool, kSpoolName, buffer.data(), filled, static_cast<off_t>(at));
         at += filled;
         filled = 0;
     };
@@ -280,7 +231,7 @@ void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
 void DueList::Spill() {
     Memory& full = memories_[filling_];
     if (full.lines == 0) return;
-    if (full.spool < 0) full.spool = OpenSpool();
+    if (full.spool < 0) full.spool = OpenTemporaryFile(io_, kSpoolName);
     const std::uint64_t at = full.spooled;
     full.spooled += full.used;
     runs_.push_back({.spool = full.spool, .begin = at, .end = full.spooled});
@@ -306,8 +257,8 @@ void DueList::WaitForSpill(Memory& memory) {
 class DueList::Run {
 public:
     // Pre: room holds a line and its head.
-    Run(const RunPlace& place, std::size_t room)
-        : spool_(place.spool), next_(place.begin), end_(place.end),
+    Run(FileIo& io, const RunPlace& place, std::size_t room)
+        : io_(io), spool_(place.spool), next_(place.begin), end_(place.end),
           block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin))) {}
 
     // The day of the run's next line; none past its end.
@@ -339,12 +290,14 @@ private:
         filled_ -= at_;
         at_ = 0;
         const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size() - filled_, end_ - next_));
-        ReadSpool(spool_, block_.data() + filled_, more, static_cast<off_t>(next_));
+        if (ReadFully(io_, spool_, kSpoolName, block_.data() + filled_, more, static_cast<off_t>(next_)) != more)
+            throw FatalError{"read", kSpoolName, 0, "it was shortened"};
         next_ += more;
         filled_ += more;
         return filled_ - at_ >= n;
     }
 
+    FileIo& io_;
     int spool_;
     std::uint64_t next_, end_;  // in bytes, of the file
     std::vector<char> block_;
@@ -368,7 +321,7 @@ void DueList::Finish() {
     runs.reserve(runs_.size());
     const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runs_.size(), 1),
                                         kHeadBytes + kMaxLineBytes, kRunBufferBytes);
-    for (const RunPlace& place : runs_) runs.emplace_back(place, room);
+    for (const RunPlace& place : runs_) runs.emplace_back(io_, place, room);
     // A day at a time, the earliest any run or memory holds next: the runs
     // in the order they were kept, then the shops still in memory, the
     // last to come.

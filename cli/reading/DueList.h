@@ -11,7 +11,8 @@
 // come first, in file order); the others are kept, in memory up to a
 // bound, and put in order by counting their days (no comparison sort).
 // Past the bound the lines in memory are put in order and written as one
-// run to an unlinked temporary file, and memory takes the next ones; at
+// run to a temporary file of no name (TemporaryFile.h, through the I/O
+// seam), and memory takes the next ones; at
 // the end the runs (each in file order within a day, one after the other
 // in file order) are read back together, a day at a time: each line is
 // written to the file once and read once. However many shops are due,
@@ -34,6 +35,7 @@
 
 #include "cli/text/LastSent.h"
 #include "cli/output/OutputBuffer.h"
+#include "store/files/FileIo.h"
 #include "store/search/FollowUps.h"
 #include "store/records/JobShopRecord.h"
 
@@ -62,7 +64,9 @@ public:
 
     // memoryShops: the most shops in each part (tests make it small to use
     // the temporary files); their lines' bytes stay under kMemoryBytes.
-    DueList(const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling = Spilling::InTurn,
+    // io: where the temporary files are made, written and read (on the
+    // thread that writes a run beside, too: it must allow that).
+    DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling = Spilling::InTurn,
             std::size_t memoryShops = kMemoryShops);
     DueList(const DueList&) = delete;
     DueList& operator=(const DueList&) = delete;
@@ -114,6 +118,7 @@ private:
     // The run of memory written beside, done; its failure thrown here.
     static void WaitForSpill(Memory& memory);
 
+    FileIo& io_;
     FollowUpRule rule_;
     OutputBuffer& out_;
     std::size_t memoryShops_;

@@ -62,8 +62,8 @@ public:
         for (std::thread& worker : workers_) worker.join();
     }
 
-    // Where the next block is read. Pre: a slot is free (Hand leaves one).
-    std::span<RecordBytes> Room() {
+    // Where the next block is read. Pre: a slot is free (HandOn leaves one).
+    std::span<RecordBytes> PrepareRoom() {
         Slot& slot = At(nextRead_);
         if (!slot.records) {
             slot.records.reset(new RecordBytes[blockRecords_]);
@@ -72,9 +72,9 @@ public:
         return {slot.records.get(), blockRecords_};
     }
 
-    // The block just read into Room() handed on; then what is done is
+    // The block just read into PrepareRoom() handed on; then what is done is
     // written, and a slot made free for the next.
-    void Hand(int stateRow, std::int32_t first, std::span<const RecordBytes> records) {
+    void HandOn(int stateRow, std::int32_t first, std::span<const RecordBytes> records) {
         bool wake = false;
         {
             const std::lock_guard lock(mutex_);
@@ -88,12 +88,12 @@ public:
         if (wake) handed_.notify_one();
         while (WriteIfDone()) {
         }
-        while (Taken() == slots_.size()) Step();
+        while (CountUnwritten() == slots_.size()) StepTowardsWrite();
     }
 
     // Every block handed on, written.
     void Finish() {
-        while (Taken() > 0) Step();
+        while (CountUnwritten() > 0) StepTowardsWrite();
     }
 
 private:
@@ -108,7 +108,7 @@ private:
 
     Slot& At(std::uint64_t number) { return slots_[number % slots_.size()]; }
 
-    std::size_t Taken() {
+    std::size_t CountUnwritten() {
         const std::lock_guard lock(mutex_);
         return static_cast<std::size_t>(nextRead_ - nextWrite_);
     }
@@ -142,7 +142,7 @@ private:
     // One step towards the next block written: it written when done, else
     // a waiting block formatted here, else a wait for a worker.
     // Pre: a block is handed on and not written.
-    void Step() {
+    void StepTowardsWrite() {
         std::unique_lock lock(mutex_);
         Slot& next = At(nextWrite_);
         if (!next.done && nextFormat_ < nextRead_) {
@@ -202,8 +202,8 @@ void WalkStatesInOrder(StateFileReader& reader, std::span<const int> rows, const
     BlockRing ring(work, shape);
     for (const int row : rows) {
         reader.Walk(
-            std::string(kStateTable[static_cast<std::size_t>(row)].file), [&] { return ring.Room(); },
-            [&](std::int32_t first, std::span<const RecordBytes> records) { ring.Hand(row, first, records); });
+            std::string(kStateTable[static_cast<std::size_t>(row)].file), [&] { return ring.PrepareRoom(); },
+            [&](std::int32_t first, std::span<const RecordBytes> records) { ring.HandOn(row, first, records); });
     }
     ring.Finish();
 }

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 
 namespace vocatrek::cli {
 
@@ -61,18 +61,11 @@ void AppendFoldedLine(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes& record,
-                 const std::string& uuidText) {
-    const std::string name = EscapeVcardValue(FieldToUtf8(record, Field::Name));
-    AppendFoldedLine(out, "BEGIN:VCARD");
-    AppendFoldedLine(out, "VERSION:3.0");
-    // The short lines of fixed form need no folding.
-    out += "UID:urn:uuid:";
-    out += uuidText;
-    out += "\r\n";
-    AppendFoldedLine(out, "FN:" + name);
-    AppendFoldedLine(out, "N:;;;;");
-    AppendFoldedLine(out, "ORG:" + name);
+namespace {
+
+// ADR and the TEL lines: the work address, phone and fax (a number of
+// "None" is no number).
+void AppendAddressAndNumbers(std::string& out, const RecordBytes& record) {
     AppendFoldedLine(out, "ADR;TYPE=WORK:;;" + EscapeVcardValue(FieldToUtf8(record, Field::Address)) + ";" +
                               EscapeVcardValue(FieldToUtf8(record, Field::City)) + ";" +
                               EscapeVcardValue(FieldToUtf8(record, Field::State)) + ";" +
@@ -82,10 +75,12 @@ void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes
         AppendFoldedLine(out, "TEL;TYPE=WORK,VOICE:" + EscapeVcardValue(phone));
     const std::string fax = FieldToUtf8(record, Field::Fax);
     if (!fax.empty() && fax != kNoNumber) AppendFoldedLine(out, "TEL;TYPE=WORK,FAX:" + EscapeVcardValue(fax));
+}
 
-    // A Misc with a line that looks like a label: both labelled lines are
-    // written, blank or not, so a reader takes the first and the last and
-    // leaves Misc whole.
+// NOTE: the attention line, Misc and the last-sent line. A Misc with a
+// line that looks like a label: both labelled lines are written, blank
+// or not, so a reader takes the first and the last and leaves Misc whole.
+void AppendNote(std::string& out, const RecordBytes& record) {
     const std::string misc = FieldToUtf8(record, Field::Misc);
     const bool labelsInMisc = StartsALine(misc, kAttentionLabel) || StartsALine(misc, kLastSentLabel);
     std::vector<std::string> notes;
@@ -94,14 +89,18 @@ void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes
     if (!misc.empty()) notes.push_back(misc);
     if (std::string sent = LastSentText(record); !sent.empty() || labelsInMisc)
         notes.push_back(std::string(kLastSentLabel) + " " + sent);
-    if (!notes.empty()) {
-        std::string note;
-        for (const std::string& line : notes) {
-            if (!note.empty()) note += '\n';
-            note += line;
-        }
-        AppendFoldedLine(out, "NOTE:" + EscapeVcardValue(note));
+    if (notes.empty()) return;
+    std::string note;
+    for (const std::string& line : notes) {
+        if (!note.empty()) note += '\n';
+        note += line;
     }
+    AppendFoldedLine(out, "NOTE:" + EscapeVcardValue(note));
+}
+
+// Vocatrek's own lines: the categories, the state mark, a Status other
+// than N, and the fields stored blank.
+void AppendVocatrekMarks(std::string& out, std::string_view stateCode, const RecordBytes& record) {
     out += "CATEGORIES:Vocatrek,";
     out += stateCode;
     out += "\r\n";
@@ -119,6 +118,26 @@ void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes
         anyBlank = true;
     }
     if (anyBlank) out += "\r\n";
+}
+
+}  // namespace
+
+void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes& record,
+                 const std::string& uuidText) {
+    const std::string name = EscapeVcardValue(FieldToUtf8(record, Field::Name));
+    AppendFoldedLine(out, "BEGIN:VCARD");
+    AppendFoldedLine(out, "VERSION:3.0");
+    // The short lines of fixed form need no folding.
+    out += "UID:";
+    out += kUuidUrnPrefix;
+    out += uuidText;
+    out += "\r\n";
+    AppendFoldedLine(out, "FN:" + name);
+    AppendFoldedLine(out, "N:;;;;");
+    AppendFoldedLine(out, "ORG:" + name);
+    AppendAddressAndNumbers(out, record);
+    AppendNote(out, record);
+    AppendVocatrekMarks(out, stateCode, record);
     AppendFoldedLine(out, "END:VCARD");
 }
 

@@ -2,11 +2,12 @@
 // Shops as vCard 3.0 (RFC 2426), the form address books load: one card
 // per shop, UTF-8, lines ended by CR LF and folded at 75 octets, with
 // backslash, comma, semicolon and line breaks escaped in values. Each
-// card carries the shop's UID (ShopUuids.h), the categories Vocatrek and
-// the state code, and Vocatrek's own X-VOCATREK-STATE (the state file it
-// came from: how a folder's cards written by Vocatrek are known) and,
-// for a shop not of Status N, X-VOCATREK-STATUS, and X-VOCATREK-BLANK;
-// so a card holds every field and imports back to the same record.
+// card carries the shop's Id as its UID (store/records/ShopIds.h), the
+// categories Vocatrek and the state code, and Vocatrek's own
+// X-VOCATREK-STATE (the state file it came from: how a folder's cards
+// written by Vocatrek are known) and, for a shop not of Status N,
+// X-VOCATREK-STATUS, and X-VOCATREK-BLANK; so a card holds every field
+// and imports back to the same record.
 
 #include <string>
 #include <string_view>

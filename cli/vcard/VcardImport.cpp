@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/input/TextDecoding.h"
 #include "cli/vcard/VcardExport.h"
@@ -122,7 +122,7 @@ std::string_view AfterLabel(std::string_view line, std::string_view label) {
 }
 
 // A property's value as read: decoded, still escaped, and its line.
-struct Taken {
+struct CardValue {
     std::string text;
     std::int64_t line = 0;
     bool given() const { return line != 0; }
@@ -131,7 +131,7 @@ struct Taken {
 struct Card {
     std::int64_t line = 0;  // of BEGIN:VCARD; 0: no card open
     bool bad = false;       // a problem was told: the card is not taken
-    Taken org, fn, workAddress, address, workPhone, phone, workFax, fax, state, status, note, blank;
+    CardValue org, fn, workAddress, address, workPhone, phone, workFax, fax, state, status, note, blank;
 };
 
 class CardReading {
@@ -144,11 +144,20 @@ public:
     void Run();
 
 private:
-    void Property(const ContentLine& line);
-    void Finish();
+    // A content line: the start or end of a card, or one of its
+    // properties, or a line told as out of place.
+    void ReadProperty(const ContentLine& line);
+    void TellNotAProperty(const ContentLine& line);
+    void TellOutsideCard(const ContentLine& line);
+    void BeginCard(const ContentLine& line, bool isCardMark);
+    // A property's value kept in the card: the first of each, a work
+    // address or number besides, every NOTE.
+    void KeepValue(const ContentLine& line);
+    // The card ended: its values checked as a shop.
+    void TakeCard();
     std::optional<std::string> Decode(const ContentLine& line);
-    void Problem(std::int64_t line, std::string message) {
-        check_.Problem(line, 0, std::move(message));
+    void RefuseCard(std::int64_t line, std::string message) {
+        check_.ReportProblem(line, 0, std::move(message));
         card_.bad = true;
     }
 
@@ -169,16 +178,17 @@ void CardReading::Run() {
     while (true) {
         const VcardLines::Next next = lines_.Read(line, Wanted);
         if (next == VcardLines::Next::Error) {
-            check_.Problem(lines_.error().line, 0, lines_.error().message);
+            check_.ReportProblem(lines_.error().line, 0, lines_.error().message);
             tally_.stopped = true;
             break;
         }
         if (next == VcardLines::Next::End) {
-            if (card_.line != 0) check_.Problem(card_.line, 0, "the card begun here has no END:VCARD");
-            else if (!anyCard_ && tally_.problems == 0) check_.Problem(firstLine_, 0, "no vCard here (no BEGIN:VCARD)");
+            if (card_.line != 0) check_.ReportProblem(card_.line, 0, "the card begun here has no END:VCARD");
+            else if (!anyCard_ && tally_.problems == 0)
+                check_.ReportProblem(firstLine_, 0, "no vCard here (no BEGIN:VCARD)");
             break;
         }
-        Property(line);
+        ReadProperty(line);
     }
     tally_.lines = lines_.line();
 }
@@ -191,7 +201,7 @@ std::optional<std::string> CardReading::Decode(const ContentLine& line) {
     if (quotedPrintable) {
         bytes = DecodeQuotedPrintable(line.value);
     } else if (encoding != nullptr && (SameLetters(*encoding, "B") || SameLetters(*encoding, "BASE64"))) {
-        Problem(line.line, line.name + " is in base64, which is read only for pictures and sounds");
+        RefuseCard(line.line, line.name + " is in base64, which is read only for pictures and sounds");
         return std::nullopt;
     } else {
         bytes = line.value;
@@ -206,59 +216,68 @@ std::optional<std::string> CardReading::Decode(const ContentLine& line) {
     else if (quotedPrintable && !text_.passesBytes() && !settings_.encoding.empty()) from = settings_.encoding;
     if (from.empty()) return bytes;
     if (!KnownEncoding(from)) {
-        Problem(line.line, "CHARSET \"" + from + "\" of " + line.name + " is no encoding this system knows");
+        RefuseCard(line.line, "CHARSET \"" + from + "\" of " + line.name + " is no encoding this system knows");
         return std::nullopt;
     }
     std::optional<std::string> text = TextToUtf8(bytes, from);
-    if (!text) Problem(line.line, line.name + " is not text of " + from);
+    if (!text) RefuseCard(line.line, line.name + " is not text of " + from);
     return text;
 }
 
-void CardReading::Property(const ContentLine& line) {
+void CardReading::ReadProperty(const ContentLine& line) {
     if (!line.property) {
-        if (card_.line != 0) {
-            Problem(line.line, "not a property of the card (no \":\")");
-        } else if (!toldOutside_) {
-            check_.Problem(line.line, 0, "text outside a card (no BEGIN:VCARD before it)");
-            toldOutside_ = true;
-        }
+        TellNotAProperty(line);
         return;
     }
     const bool isCardMark = SameLetters(TrimTrailingBlanks(line.value), "VCARD");
     if (line.name == "BEGIN") {
-        if (!isCardMark) {
-            // What follows, to its END, is told no more.
-            check_.Problem(line.line, 0, "BEGIN:" + line.value + " is no vCard");
-            card_ = Card{};
-            toldOutside_ = true;
-            return;
-        }
-        if (card_.line != 0)
-            check_.Problem(card_.line, 0, "the card begun here has no END:VCARD before the next card");
+        BeginCard(line, isCardMark);
+    } else if (card_.line == 0) {
+        TellOutsideCard(line);
+    } else if (line.name == "END") {
+        if (isCardMark) TakeCard();
+        else RefuseCard(line.line, "END:" + line.value + " inside a card");
+    } else if (line.kept) {
+        KeepValue(line);
+    }
+}
+
+void CardReading::TellNotAProperty(const ContentLine& line) {
+    if (card_.line != 0) {
+        RefuseCard(line.line, "not a property of the card (no \":\")");
+    } else if (!toldOutside_) {
+        check_.ReportProblem(line.line, 0, "text outside a card (no BEGIN:VCARD before it)");
+        toldOutside_ = true;
+    }
+}
+
+void CardReading::TellOutsideCard(const ContentLine& line) {
+    if (toldOutside_) return;
+    check_.ReportProblem(line.line, 0,
+                         line.name == "END" ? "END:VCARD without its BEGIN:VCARD"
+                                            : "text outside a card (no BEGIN:VCARD before it)");
+    toldOutside_ = true;
+}
+
+void CardReading::BeginCard(const ContentLine& line, bool isCardMark) {
+    if (!isCardMark) {
+        // What follows, to its END, is told no more.
+        check_.ReportProblem(line.line, 0, "BEGIN:" + line.value + " is no vCard");
         card_ = Card{};
-        card_.line = line.line;
-        anyCard_ = true;
-        toldOutside_ = false;
+        toldOutside_ = true;
         return;
     }
-    if (card_.line == 0) {
-        if (!toldOutside_) {
-            check_.Problem(line.line, 0,
-                           line.name == "END" ? "END:VCARD without its BEGIN:VCARD"
-                                              : "text outside a card (no BEGIN:VCARD before it)");
-            toldOutside_ = true;
-        }
-        return;
-    }
-    if (line.name == "END") {
-        if (isCardMark) Finish();
-        else Problem(line.line, "END:" + line.value + " inside a card");
-        return;
-    }
-    if (!line.kept) return;
+    if (card_.line != 0) check_.ReportProblem(card_.line, 0, "the card begun here has no END:VCARD before the next card");
+    card_ = Card{};
+    card_.line = line.line;
+    anyCard_ = true;
+    toldOutside_ = false;
+}
+
+void CardReading::KeepValue(const ContentLine& line) {
     std::optional<std::string> value = Decode(line);
     if (!value) return;
-    auto take = [&](Taken& taken) {
+    auto take = [&](CardValue& taken) {
         if (taken.given()) return;
         taken.text = std::move(*value);
         taken.line = line.line;
@@ -280,8 +299,8 @@ void CardReading::Property(const ContentLine& line) {
         if (!card_.note.given()) {
             take(card_.note);
         } else if (card_.note.text.size() + value->size() >= VcardLines::kMaxValueBytes) {
-            Problem(line.line, "the card's notes are longer than " + std::to_string(VcardLines::kMaxValueBytes) +
-                                   " bytes");
+            RefuseCard(line.line, "the card's notes are longer than " + std::to_string(VcardLines::kMaxValueBytes) +
+                                      " bytes");
         } else {
             card_.note.text += "\\n" + *value;
         }
@@ -294,63 +313,73 @@ void CardReading::Property(const ContentLine& line) {
     }
 }
 
-void CardReading::Finish() {
-    const Card card = std::move(card_);
-    card_ = Card{};
-    if (card.bad) return;
-    ImportValues& values = values_;
-    values.Clear();
-    auto set = [&](CsvColumn column, std::string text, std::int64_t line) {
-        if (Blank(text)) return;
-        values.Set(column, line) = std::move(text);
-    };
+// The value of a column from a card, at the line of its property; a
+// blank one is no value.
+void SetValue(ImportValues& values, CsvColumn column, std::string text, std::int64_t line) {
+    if (Blank(text)) return;
+    values.Set(column, line) = std::move(text);
+}
 
+// The name: ORG's first component, else FN.
+void SetName(const Card& card, ImportValues& values) {
     std::string name = card.org.given() ? ComponentOf(Components(card.org.text), 0) : std::string();
-    if (Blank(name) && card.fn.given()) set(CsvColumn::Name, Unescape(card.fn.text), card.fn.line);
-    else set(CsvColumn::Name, std::move(name), card.org.line);
+    if (Blank(name) && card.fn.given()) SetValue(values, CsvColumn::Name, Unescape(card.fn.text), card.fn.line);
+    else SetValue(values, CsvColumn::Name, std::move(name), card.org.line);
+}
 
-    const Taken& address = card.workAddress.given() ? card.workAddress : card.address;
-    if (address.given()) {
-        const std::vector<std::string> parts = Components(address.text);
-        const std::string street = ComponentOf(parts, 2);
-        set(CsvColumn::Address, Blank(street) ? ComponentOf(parts, 1) : street, address.line);
-        set(CsvColumn::City, ComponentOf(parts, 3), address.line);
-        set(CsvColumn::State, ComponentOf(parts, 4), address.line);
-        set(CsvColumn::Zip, ComponentOf(parts, 5), address.line);
-    }
-    auto number = [&](CsvColumn column, const Taken& work, const Taken& any) {
-        const Taken& taken = work.given() ? work : any;
+// Address, City, State and Zip: of the work address, else the first.
+void SetAddress(const Card& card, ImportValues& values) {
+    const CardValue& address = card.workAddress.given() ? card.workAddress : card.address;
+    if (!address.given()) return;
+    const std::vector<std::string> parts = Components(address.text);
+    const std::string street = ComponentOf(parts, 2);
+    SetValue(values, CsvColumn::Address, Blank(street) ? ComponentOf(parts, 1) : street, address.line);
+    SetValue(values, CsvColumn::City, ComponentOf(parts, 3), address.line);
+    SetValue(values, CsvColumn::State, ComponentOf(parts, 4), address.line);
+    SetValue(values, CsvColumn::Zip, ComponentOf(parts, 5), address.line);
+}
+
+// Phone and Fax: the work number, else the first; a tel: URI's number.
+void SetNumbers(const Card& card, ImportValues& values) {
+    auto number = [&](CsvColumn column, const CardValue& work, const CardValue& any) {
+        const CardValue& taken = work.given() ? work : any;
         if (!taken.given()) return;
         std::string text = Unescape(taken.text);
         if (StartsWithLetters(text, "tel:")) text.erase(0, 4);
-        set(column, std::move(text), taken.line);
+        SetValue(values, column, std::move(text), taken.line);
     };
     number(CsvColumn::Phone, card.workPhone, card.phone);
     number(CsvColumn::Fax, card.workFax, card.fax);
+}
 
-    if (card.note.given()) {
-        const std::string note = Unescape(card.note.text);
-        const std::vector<std::string_view> lines = LinesOf(note);
-        std::size_t attention = lines.size(), sent = lines.size();
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (attention == lines.size() && StartsWithLetters(lines[k], kAttentionLabel)) attention = k;
-            else if (StartsWithLetters(lines[k], kLastSentLabel)) sent = k;
-        }
-        std::string misc;
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (k == attention || k == sent) continue;
-            if (!misc.empty()) misc += '\n';
-            misc += lines[k];
-        }
-        if (attention < lines.size())
-            set(CsvColumn::Attention, std::string(AfterLabel(lines[attention], kAttentionLabel)), card.note.line);
-        if (sent < lines.size())
-            set(CsvColumn::LastSent, std::string(AfterLabel(lines[sent], kLastSentLabel)), card.note.line);
-        set(CsvColumn::Misc, std::move(misc), card.note.line);
+// NOTE's lines: the attention line and the last-sent line by their
+// labels, every other line Misc.
+void SetNote(const Card& card, ImportValues& values) {
+    if (!card.note.given()) return;
+    const std::string note = Unescape(card.note.text);
+    const std::vector<std::string_view> lines = LinesOf(note);
+    std::size_t attention = lines.size(), sent = lines.size();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (attention == lines.size() && StartsWithLetters(lines[k], kAttentionLabel)) attention = k;
+        else if (StartsWithLetters(lines[k], kLastSentLabel)) sent = k;
     }
-    if (card.state.given()) set(CsvColumn::List, Unescape(card.state.text), card.state.line);
-    if (card.status.given()) set(CsvColumn::Status, Unescape(card.status.text), card.status.line);
-    // Fields Vocatrek's card says were stored blank, unless a value is given.
+    std::string misc;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k == attention || k == sent) continue;
+        if (!misc.empty()) misc += '\n';
+        misc += lines[k];
+    }
+    if (attention < lines.size())
+        SetValue(values, CsvColumn::Attention, std::string(AfterLabel(lines[attention], kAttentionLabel)),
+                 card.note.line);
+    if (sent < lines.size())
+        SetValue(values, CsvColumn::LastSent, std::string(AfterLabel(lines[sent], kLastSentLabel)), card.note.line);
+    SetValue(values, CsvColumn::Misc, std::move(misc), card.note.line);
+}
+
+// The fields Vocatrek's card says were stored blank, unless a value is
+// given.
+void MarkStoredBlanks(const Card& card, ImportValues& values) {
     const std::string blank = Unescape(card.blank.text);
     for (std::string_view list = blank; !list.empty();) {
         const auto comma = list.find(',');
@@ -361,7 +390,22 @@ void CardReading::Finish() {
         }
         list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
     }
-    check_.Take(values, card.line);
+}
+
+void CardReading::TakeCard() {
+    const Card card = std::move(card_);
+    card_ = Card{};
+    if (card.bad) return;
+    ImportValues& values = values_;
+    values.Clear();
+    SetName(card, values);
+    SetAddress(card, values);
+    SetNumbers(card, values);
+    SetNote(card, values);
+    if (card.state.given()) SetValue(values, CsvColumn::List, Unescape(card.state.text), card.state.line);
+    if (card.status.given()) SetValue(values, CsvColumn::Status, Unescape(card.status.text), card.status.line);
+    MarkStoredBlanks(card, values);
+    check_.CheckShop(values, card.line);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/text/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 namespace vocatrek::cli {
 
@@ -120,40 +120,11 @@ VcardLines::Next VcardLines::Read(ContentLine& line, const std::function<bool(co
     while (true) {
         // Blank lines between cards are nothing.
         while (IsBreak(Peek())) EndOfPhysicalLine(Get());
-        if (Peek() == kEnd) {
-            if (text_.invalid())
-                return Fail(line_, "the text stops being " + text_.encoding() + " here" +
-                                       (text_.encoding() == "UTF-8" ? "" : " (is --encoding right?)"));
-            return Next::End;
-        }
+        if (Peek() == kEnd) return EndInput();
         line.line = line_;
-
-        // The name and its parameters, up to the first colon outside quotes.
-        head.clear();
-        bool quoted = false;
-        bool colon = false;
-        while (true) {
-            const int c = Get();
-            if (c == kEnd) break;
-            if (IsBreak(c)) {
-                EndOfPhysicalLine(c);
-                if (IsFold(Peek())) {
-                    Get();
-                    continue;
-                }
-                break;
-            }
-            if (c == '"') quoted = !quoted;
-            if (c == ':' && !quoted) {
-                colon = true;
-                break;
-            }
-            if (head.size() == kMaxNameBytes)
-                return Fail(line.line, "a property's name and parameters longer than " +
-                                           std::to_string(kMaxNameBytes) + " bytes: no vCard");
-            head += static_cast<char>(c);
-        }
-        if (colon) break;
+        const HeadEnd end = ReadHead(head, line.line);
+        if (end == HeadEnd::TooLong) return Next::Error;
+        if (end == HeadEnd::Colon) break;
         // A line that is only blanks is blank; anything else is no
         // property, and the caller says so.
         if (head.find_first_not_of(" \t") == std::string::npos) continue;
@@ -163,11 +134,45 @@ VcardLines::Next VcardLines::Read(ContentLine& line, const std::function<bool(co
     line.property = true;
     SplitName(head, line);
     line.kept = keep(line.name);
+    return ReadValue(line, static_cast<std::int64_t>(head.size()));
+}
+
+VcardLines::Next VcardLines::EndInput() {
+    if (text_.invalid())
+        return Fail(line_, "the text stops being " + text_.encoding() + " here" +
+                               (text_.encoding() == "UTF-8" ? "" : " (is --encoding right?)"));
+    return Next::End;
+}
+
+VcardLines::HeadEnd VcardLines::ReadHead(std::string& head, std::int64_t start) {
+    head.clear();
+    bool quoted = false;
+    while (true) {
+        const int c = Get();
+        if (c == kEnd) return HeadEnd::LineEnd;
+        if (IsBreak(c)) {
+            EndOfPhysicalLine(c);
+            if (IsFold(Peek())) {
+                Get();
+                continue;
+            }
+            return HeadEnd::LineEnd;
+        }
+        if (c == '"') quoted = !quoted;
+        if (c == ':' && !quoted) return HeadEnd::Colon;
+        if (head.size() == kMaxNameBytes) {
+            Fail(start, "a property's name and parameters longer than " + std::to_string(kMaxNameBytes) +
+                            " bytes: no vCard");
+            return HeadEnd::TooLong;
+        }
+        head += static_cast<char>(c);
+    }
+}
+
+VcardLines::Next VcardLines::ReadValue(ContentLine& line, std::int64_t headBytes) {
     const std::string* encoding = line.Parameter("ENCODING");
     const bool quotedPrintable = encoding != nullptr && (SameLetters(*encoding, "QUOTED-PRINTABLE") || SameLetters(*encoding, "Q"));
-
-    // The value, to the end of the unfolded line.
-    std::int64_t length = static_cast<std::int64_t>(head.size());
+    std::int64_t length = headBytes;
     int last = 0;
     while (true) {
         const int c = Get();

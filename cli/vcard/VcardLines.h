@@ -73,6 +73,18 @@ private:
     // After a CR or LF was taken: its LF taken too; the next line begins.
     void EndOfPhysicalLine(int c);
     Next Fail(std::int64_t line, std::string message);
+    // The steps of Read.
+    // The end of the text: End, or Error where it stopped being text.
+    Next EndInput();
+    // The name and parameters of a line, unfolded, into head: up to the
+    // first colon outside quotes, or the line's end (no property);
+    // TooLong past kMaxNameBytes, the error told.
+    enum class HeadEnd { Colon, LineEnd, TooLong };
+    HeadEnd ReadHead(std::string& head, std::int64_t start);
+    // The value after the colon to the end of the unfolded line (the soft
+    // breaks of quoted-printable taken out), kept when line.kept; Error
+    // past the bounds. headBytes: the line's bytes before the value.
+    Next ReadValue(ContentLine& line, std::int64_t headBytes);
 
     Utf8Text& text_;
     std::unique_ptr<char[]> buffer_;

@@ -2,17 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <optional>
+#include <ostream>
 #include <vector>
 
 #include "cli/output/Folder.h"
-#include "cli/output/OutputFile.h"
+#include "cli/output/WorkFile.h"
 #include "cli/vcard/VcardImport.h"
 #include "platform/FatalError.h"
+#include "store/files/FullIo.h"
+#include "text/TerminalText.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -22,94 +23,118 @@ constexpr std::string_view kCardExtension = ".vcf";
 // A card of Vocatrek's is a kilobyte or two; a larger file is not one.
 constexpr off_t kMaxCardBytes = 1024 * 1024;
 
-// The bytes of a regular file of at most limit bytes, read without
-// following a link or waiting on a FIFO; none when it is anything else
-// or cannot be read.
-std::optional<std::string> ReadSmallFile(const std::string& path, off_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        got += static_cast<std::size_t>(n);
+// "<uuid>.vcf", the name of a card this export writes: a UUID's 36
+// characters, hex digits with hyphens after the 8th, 12th, 16th and 20th.
+bool IsCardName(std::string_view name) {
+    constexpr std::size_t kUuidBytes = 36;
+    if (name.size() != kUuidBytes + kCardExtension.size() || !name.ends_with(kCardExtension)) return false;
+    for (std::size_t k = 0; k < kUuidBytes; ++k) {
+        const char c = name[k];
+        const bool hyphen = k == 8 || k == 13 || k == 18 || k == 23;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (hyphen ? c != '-' : !hex) return false;
     }
-    return bytes;
+    return true;
 }
 
-void WriteWhole(int fd, const std::string& name, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw FatalError{"write", name, errno, {}};
-        if (n == 0) throw FatalError{"write", name, 0, "the disk took no more bytes"};
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+std::string WithoutTrailingSlashes(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
 }
 
 }  // namespace
 
-VdirWriter::VdirWriter(std::string dir) : dir_(std::move(dir)) {
-    while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
-    MakeFolders(dir_);
+VdirWriter::VdirWriter(FileIo& io, std::string dir, std::ostream& err)
+    : io_(io), dir_(WithoutTrailingSlashes(std::move(dir))), err_(err), folder_(io, dir_) {}
+
+LockOutcome VdirWriter::Begin(LockWaiter& waiter) {
+    MakeFolders(folder_);
+    if (LockFolder(folder_, waiter) == LockOutcome::GaveUp) {
+        folder_.Close();
+        return LockOutcome::GaveUp;
+    }
+    RemoveLeftWorkFiles(io_, folder_.fd(), dir_, IsCardName);
+    return LockOutcome::Held;
+}
+
+VdirWriter::Found VdirWriter::Look(const std::string& name, off_t limit) {
+    const std::string shown = Shown(name);
+    Found found;
+    // Never through a link, never waiting on a FIFO or a device.
+    const int fd = io_.OpenAt(folder_.fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) {
+        switch (errno) {
+            case ENOENT: return found;
+            case ELOOP: found.kind = Found::Kind::Link; return found;
+            case ENXIO: found.kind = Found::Kind::NotRegular; return found;  // a socket
+            case EACCES: break;  // not ours to read: what is it?
+            default: throw FatalError{"read", shown, errno, {}};
+        }
+        if (io_.LinkStatusAt(folder_.fd(), name, found.status) != 0) {
+            if (errno == ENOENT) return found;
+            throw FatalError{"read", shown, errno, {}};
+        }
+        found.kind = S_ISREG(found.status.mode)   ? Found::Kind::Card
+                     : S_ISLNK(found.status.mode) ? Found::Kind::Link
+                                                  : Found::Kind::NotRegular;
+        return found;
+    }
+    OpenFile file(io_, shown);
+    file.Adopt(fd);
+    if (io_.Status(fd, found.status) != 0) throw FatalError{"read", shown, errno, {}};
+    found.kind = S_ISREG(found.status.mode) ? Found::Kind::Card : Found::Kind::NotRegular;
+    if (found.kind == Found::Kind::Card && found.status.size <= limit) {
+        std::string bytes(static_cast<std::size_t>(found.status.size), '\0');
+        bytes.resize(ReadFully(io_, fd, shown, bytes.data(), bytes.size(), 0));
+        found.bytes = std::move(bytes);
+    }
+    file.Close();
+    return found;
 }
 
 void VdirWriter::Write(const std::string& uuidText, std::string_view card) {
     const std::string name = uuidText + std::string(kCardExtension);
-    const std::string path = dir_ + "/" + name;
     written_.insert(name);
+    const Found old = Look(name, static_cast<off_t>(card.size()));
+    if (old.kind == Found::Kind::NotRegular) {
+        err_ << TerminalText(FatalError{"write", Shown(name), 0, "it is not a regular file"}.Message()) << "\n";
+        ++passedOver_;
+        return;
+    }
     ++tally_.cards;
-    const std::optional<std::string> old = ReadSmallFile(path, static_cast<off_t>(card.size()));
-    if (old && *old == card) {
+    if (old.bytes && *old.bytes == card) {
         ++tally_.unchanged;
         return;
     }
-    struct stat status {};
-    const bool existed = ::lstat(path.c_str(), &status) == 0;
-    // A link under a card's name is replaced itself, never followed to
-    // write what it names.
-    if (existed && S_ISLNK(status.st_mode) && ::unlink(path.c_str()) != 0) throw FatalError{"write", path, errno, {}};
-    OutputFile file(path);
-    WriteWhole(file.fd(), file.name(), card);
+    // A link under the card's name is replaced by the rename itself.
+    WorkFile file(io_, folder_.fd(), name, Shown(name), old.kind == Found::Kind::Card ? &old.status : nullptr);
+    WriteAll(io_, file.fd(), file.shown(), card.data(), card.size(), 0);
     file.Commit();
-    ++(existed ? tally_.rewritten : tally_.added);
+    ++(old.kind == Found::Kind::Nothing ? tally_.added : tally_.rewritten);
 }
 
 VdirTally VdirWriter::Finish() {
     std::vector<std::string> stale;
-    for (const std::string& name : NamesInFolder(dir_)) {
+    for (const std::string& name : NamesInFolder(folder_)) {
         if (!std::string_view(name).ends_with(kCardExtension) || written_.contains(name)) continue;
-        const std::string path = dir_ + "/" + name;
-        const std::optional<std::string> text = ReadSmallFile(path, kMaxCardBytes);
-        if (!text) continue;
-        const std::optional<std::string> state = CardStateMark(*text);
-        if (state && done_.contains(*state)) stale.push_back(path);
+        const Found found = Look(name, kMaxCardBytes);
+        if (!found.bytes) continue;
+        const std::optional<std::string> state = CardStateMark(*found.bytes);
+        if (state && done_.contains(*state)) stale.push_back(name);
     }
-    for (const std::string& path : stale) {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FatalError{"remove", path, errno, {}};
+    for (const std::string& name : stale) {
+        if (io_.UnlinkAt(folder_.fd(), name) != 0 && errno != ENOENT)
+            throw FatalError{"remove", Shown(name), errno, {}};
         ++tally_.removed;
     }
-    if (tally_.added + tally_.rewritten + tally_.removed > 0) {
-        // The renames and removals made durable in the folder.
-        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
+    // The renames and removals made durable in the folder.
+    if (tally_.added + tally_.rewritten + tally_.removed > 0) folder_.Sync();
+    folder_.Close();
     return tally_;
 }
 
 std::string VdirSummary(const VdirTally& tally, const std::string& shownDir) {
-    return std::to_string(tally.cards) + (tally.cards == 1 ? " card in " : " cards in ") + shownDir + ": " +
+    return Counted(tally.cards, "card") + " in " + shownDir + ": " +
            std::to_string(tally.added) + " added, " + std::to_string(tally.rewritten) + " rewritten, " +
            std::to_string(tally.unchanged) + " unchanged, " + std::to_string(tally.removed) + " removed";
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tui/drawing/Colours.h"
 #include "launcher/splash/SplashArt.h"
 #include "text/Cp437.h"
 #include "tui/drawing/ScreenWriting.h"
@@ -11,12 +12,12 @@
 namespace vocatrek {
 namespace {
 
-constexpr int kBackground = 30;   // yellow on blue: the whole screen and both pictures
-constexpr int kBright = 31;       // bright white on blue
-constexpr int kHighlight = 28;    // light red on blue
-constexpr int kLabel = 23;        // light grey on blue
-constexpr int kDate = 19;         // cyan on blue
-constexpr int kDarkRule = 16;     // black on blue
+constexpr int kBackground = kYellowOnBlue;  // the whole screen and both pictures
+constexpr int kBright = kBrightWhiteOnBlue;
+constexpr int kHighlight = kLightRedOnBlue;
+constexpr int kLabel = kLightGreyOnBlue;
+constexpr int kDate = kCyanOnBlue;
+constexpr int kDarkRule = kBlackOnBlue;
 
 constexpr int kLogoStartRow = 19;
 constexpr int kLogoStopRow = 4;

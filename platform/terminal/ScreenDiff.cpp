@@ -22,10 +22,13 @@ void AppendNumber(std::string& out, int n) {
     while (len > 0) out.push_back(digits[--len]);
 }
 
+constexpr bool OnScreen(int row, int col) {
+    return row >= 0 && row < TextScreen::kRows && col >= 0 && col < TextScreen::kCols;
+}
+
 bool CursorShows(const TextCursor& c) {
     // Bit 5 of the start scan line switches the hardware cursor off.
-    return c.visible && !(c.start & 0x20) && c.row >= 0 && c.row < TextScreen::kRows &&
-           c.col >= 0 && c.col < TextScreen::kCols;
+    return c.visible && !(c.start & 0x20) && OnScreen(c.row, c.col);
 }
 
 }  // namespace
@@ -38,6 +41,34 @@ void ScreenDiff::SetOrigin(ScreenOrigin origin) {
 void ScreenDiff::SetDepth(ColourDepth depth) {
     if (depth != depth_) valid_ = false;
     depth_ = depth;
+}
+
+void ScreenDiff::SetCharset(CellCharset charset) {
+    charset_ = std::move(charset);
+    valid_ = false;
+}
+
+void ScreenDiff::AppendCell(std::uint8_t character, std::string& out) {
+    if (charset_.set == TerminalCharset::Utf8) {
+        AppendUtf8(out, Cp437ToUnicode(character));
+        return;
+    }
+    const NarrowGlyph& glyph = NarrowGlyphsOf(charset_.set)[character];
+    if (const char drawn = charset_.lines.Glyph(glyph.lineDrawing)) {
+        if (!inLineDrawing_) out += charset_.lines.enter;
+        inLineDrawing_ = true;
+        out.push_back(drawn);
+        return;
+    }
+    // A blank is a blank in the line-drawing set too.
+    if (glyph.byte != ' ') LeaveLineDrawing(out);
+    out.push_back(static_cast<char>(glyph.byte));
+}
+
+void ScreenDiff::LeaveLineDrawing(std::string& out) {
+    if (!inLineDrawing_) return;
+    out += charset_.lines.leave;
+    inLineDrawing_ = false;
 }
 
 void ScreenDiff::MoveTo(int row, int col, std::string& out) const {
@@ -80,36 +111,54 @@ void ScreenDiff::Render(const TextScreen& screen, std::string& out) {
                 cursorShown_ = false;
             }
             written = true;
+            cursorAt_.reset();
             MoveTo(row, col, out);
             for (; col < TextScreen::kCols && changed(col); ++col) {
                 const int attr = screen.Attr(row, col);
                 AppendAttributeChange(out, pen_, attr, depth);
                 pen_ = attr;
-                AppendUtf8(out, Cp437ToUnicode(screen.Char(row, col)));
+                AppendCell(screen.Char(row, col), out);
             }
         }
     }
+    LeaveLineDrawing(out);
 
-    RenderCursor(screen.cursor, written, out);
+    RenderCursor(screen, written, out);
     shown_ = screen;
     valid_ = true;
 }
 
-void ScreenDiff::RenderCursor(const TextCursor& cursor, bool cellsWritten, std::string& out) {
-    if (!CursorShows(cursor)) {
-        if (cursorShown_) out += "\x1b[?25l";
-        cursorShown_ = false;
+void ScreenDiff::RenderCursor(const TextScreen& screen, bool cellsWritten, std::string& out) {
+    const TextCursor& cursor = screen.cursor;
+    if (CursorShows(cursor)) {
+        ShowCursorAt(cursor.row, cursor.col, cursor, cellsWritten, out);
         return;
     }
-    const int shape = cursor.start <= 1 ? kBlinkingBlock : kBlinkingUnderline;
+    const ScreenFocus& focus = screen.focus;
+    const bool onFocus = OnScreen(focus.row, focus.col);
+    if (onFocus && showFocus_) {
+        ShowCursorAt(focus.row, focus.col, cursor, cellsWritten, out);
+        return;
+    }
+    if (cursorShown_) out += "\x1b[?25l";
+    cursorShown_ = false;
+    if (!onFocus) return;
+    const std::pair<int, int> cell{focus.row, focus.col};
+    if (cellsWritten || cursorAt_ != cell) MoveTo(focus.row, focus.col, out);
+    cursorAt_ = cell;
+}
+
+void ScreenDiff::ShowCursorAt(int row, int col, const TextCursor& shapeOf, bool cellsWritten, std::string& out) {
+    const int shape = shapeOf.start <= 1 ? kBlinkingBlock : kBlinkingUnderline;
     if (shape != cursorShape_) {
         out += "\x1b[";
         AppendNumber(out, shape);
         out += " q";
         cursorShape_ = shape;
     }
-    const bool moved = cursor.row != shown_.cursor.row || cursor.col != shown_.cursor.col;
-    if (cellsWritten || moved || !cursorShown_) MoveTo(cursor.row, cursor.col, out);
+    const std::pair<int, int> cell{row, col};
+    if (cellsWritten || cursorAt_ != cell || !cursorShown_) MoveTo(row, col, out);
+    cursorAt_ = cell;
     if (!cursorShown_) out += "\x1b[?25h";
     cursorShown_ = true;
 }

@@ -185,6 +185,14 @@ TerminalMachine::TerminalMachine() : start_(std::chrono::steady_clock::now()) {
 
     decoder_ = KeyDecoder(settings_.escDelay);
     diff_ = ScreenDiff(settings_.depth);
+    charset_.set = settings_.charset;
+    // A UTF-8 terminal draws frames as characters of its own; forced
+    // ASCII is ASCII alone, which any reader (a screen reader too) reads
+    // as frames rather than as the letters of the line-drawing set.
+    if (settings_.charset != TerminalCharset::Utf8 && !settings_.asciiForced)
+        charset_.lines = ReadLineDrawing(std::getenv("TERM"));
+    diff_.SetCharset(charset_);
+    diff_.ShowFocus(settings_.cursorShown);
     for (int i = 0; i < TextScreen::kCells; ++i) {
         screen_.bytes[2 * i] = ' ';
         screen_.bytes[2 * i + 1] = 0x07;
@@ -237,6 +245,10 @@ void TerminalMachine::TakeTerminal(bool onAlternateScreen) {
             {{}, kAttributesReset},
             {kCursorHide, kCursorShowAndReset},
             {kMouseOn, kMouseOff},
+            // The line-drawing set made available; a way out in the
+            // middle of a frame leaves it for the shell.
+            {charset_.lines.Usable() ? std::string_view(charset_.lines.enable) : std::string_view{},
+             charset_.lines.Usable() ? std::string_view(charset_.lines.leave) : std::string_view{}},
         };
         for (const auto& [set, undo] : modes) {
             restore_.Push(undo);

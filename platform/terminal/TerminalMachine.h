@@ -5,8 +5,11 @@
 // names a print destination (LPDEST, PRINTER), to the print spooler.
 //
 // Set-up takes the terminal: raw mode, the alternate screen, autowrap
-// off, its cursor hidden except where the program shows the text cursor,
-// mouse reporting on. Each change records its undo as it is made
+// off, its cursor hidden except where the program shows the text cursor
+// (it stands on the screen's focus meanwhile, seen when VOCATREK_CURSOR
+// asks), mouse reporting on, and on a terminal whose locale is not UTF-8
+// its line-drawing set made available. Cells are sent in the locale's
+// character set (TerminalSettings.h, ScreenDiff.h). Each change records its undo as it is made
 // (RestoreSequence), and the same undo runs on every way out: Restore(),
 // the destructor, and the signals SIGINT, SIGTERM, SIGHUP and SIGQUIT
 // (after which the signal takes its default course). SIGTSTP restores and
@@ -125,6 +128,7 @@ private:
     TextScreen screen_;
     KeyDecoder decoder_;
     ScreenDiff diff_;
+    CellCharset charset_;             // the set cells are written in, and its line drawing
     TerminalLayout layout_;
     std::unique_ptr<PrinterPort> printer_;
     std::function<void()> printRefused_;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/terminal/LocaleCharset.h"
+
 namespace vocatrek {
 
 namespace {
@@ -40,6 +42,13 @@ TerminalSettings ReadTerminalSettings(const std::function<const char*(const char
         }
         if (digits && ms <= kMaxEscDelayMs) s.escDelay = std::chrono::milliseconds(ms);
     }
+    auto on = [&value](const char* name) {
+        const std::string_view v = value(name);
+        return !v.empty() && v != "0";
+    };
+    s.asciiForced = on("VOCATREK_ASCII");
+    s.charset = s.asciiForced ? TerminalCharset::Ascii : LocaleCharset(env);
+    s.cursorShown = on("VOCATREK_CURSOR");
     return s;
 }
 

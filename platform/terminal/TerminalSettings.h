@@ -1,7 +1,8 @@
 #pragma once
 // What the environment says about the terminal: whether it can be used at
-// all, how many colours it shows, whether colour is unwanted, and how long
-// to wait after a lone Esc.
+// all, how many colours it shows, whether colour is unwanted, how long to
+// wait after a lone Esc, which character set it shows, and whether its
+// cursor is to be seen where the user is.
 
 #include <chrono>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "platform/terminal/KeyDecoder.h"
 #include "platform/terminal/Palette.h"
+#include "text/NarrowGlyphs.h"
 
 namespace vocatrek {
 
@@ -19,6 +21,12 @@ struct TerminalSettings {
     // NO_COLOR set and non-empty: the display is a monochrome one (mode 7).
     bool monochrome = false;
     std::chrono::milliseconds escDelay = kDefaultEscDelay;
+    TerminalCharset charset = TerminalCharset::Utf8;
+    // VOCATREK_ASCII: plain ASCII whatever the locale, without the
+    // terminal's line-drawing set.
+    bool asciiForced = false;
+    // VOCATREK_CURSOR: the cursor shown on the current item.
+    bool cursorShown = false;
 };
 
 // `env` returns a variable's value, or null when it is unset.
@@ -26,6 +34,10 @@ struct TerminalSettings {
 //  COLORTERM "truecolor" or "24bit": 24-bit colour; else TERM ending in
 //  "256color": the 256-colour table; else the 16 ANSI colours.
 //  ESCDELAY: milliseconds, 0..10000; anything else keeps the default.
+//  The character set: the locale's (LocaleCharset.h); ASCII when
+//  VOCATREK_ASCII is on.
+//  VOCATREK_ASCII and VOCATREK_CURSOR are on when set to anything but
+//  "" and "0" (the program's flags --ascii and --cursor set them to 1).
 TerminalSettings ReadTerminalSettings(const std::function<const char*(const char*)>& env);
 
 }  // namespace vocatrek

@@ -1,15 +1,20 @@
 #pragma once
 // The I/O seam of the data files: every system call the record files,
-// the sort and compaction make goes through one FileIo, so tests can fail,
+// the sort and compaction make, and every one the command line makes on
+// the files it reads and writes (its input, `-o FILE`, the folder of
+// cards, its temporary files), goes through one FileIo, so tests can fail,
 // shorten or stop any single call. Calls return what the system call
-// returns (-1 with errno set on failure); ReadAt and WriteAt are one
-// pread/pwrite each and may move fewer bytes than asked (FullIo.h holds
-// the loops that finish them).
+// returns (-1 with errno set on failure); ReadAt, WriteAt, Read and Write
+// are one call each and may move fewer bytes than asked (FullIo.h holds
+// the loops that finish them). A descriptor may be a directory's: Fsync
+// makes the names in it durable, Flock locks it, ListDirectory lists it,
+// and the *At calls name files inside it, never resolving a path above.
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace vocatrek {
 
@@ -29,10 +34,16 @@ public:
     virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
     virtual ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) = 0;
     virtual ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) = 0;
+    // At the descriptor's own position, for what has no offsets (standard
+    // input, a pipe, a device written in place): one read or write.
+    virtual ssize_t Read(int fd, void* buf, std::size_t n) = 0;
+    virtual ssize_t Write(int fd, const void* buf, std::size_t n) = 0;
     virtual off_t Size(int fd) = 0;  // -1 on failure
     virtual int Status(int fd, FileStatus& status) = 0;
     // The name itself, a symbolic link not followed (lstat).
     virtual int LinkStatus(const std::string& path, FileStatus& status) = 0;
+    // The file the name leads to, every symbolic link followed (stat).
+    virtual int PathStatus(const std::string& path, FileStatus& status) = 0;
     // The absolute name with every symbolic link resolved (realpath).
     virtual int RealPath(const std::string& path, std::string& resolved) = 0;
     // Whether this user may use path as mode asks (W_OK, R_OK ...), by the
@@ -52,6 +63,24 @@ public:
     // flock; with LOCK_NB a lock held elsewhere fails at once with
     // EWOULDBLOCK instead of waiting.
     virtual int Flock(int fd, int operation) = 0;
+
+    // mkdir: a new directory, the umask applied to mode.
+    virtual int MakeDirectory(const std::string& path, mode_t mode) = 0;
+    // The names in the open directory fd (not "." and ".."), in no order,
+    // from its start; fd stays open and where it was.
+    virtual int ListDirectory(int fd, std::vector<std::string>& names) = 0;
+    // A new file of no name in the directory, open for reading and
+    // writing, mode 0600: it is gone once closed, on every way out, crash
+    // included (O_TMPFILE; where the file system has none, a new name made
+    // and removed at once within the call).
+    virtual int OpenUnnamed(const std::string& directory) = 0;
+
+    // Within the directory open at dirFd, name a plain name in it (openat,
+    // fstatat without following a link, renameat, unlinkat).
+    virtual int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) = 0;
+    virtual int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) = 0;
+    virtual int RenameAt(int dirFd, const std::string& from, const std::string& to) = 0;
+    virtual int UnlinkAt(int dirFd, const std::string& name) = 0;
 };
 
 // The real file system.
@@ -60,9 +89,12 @@ public:
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t ReadAt(int fd, void* buf, std::size_t n, off_t offset) override;
     ssize_t WriteAt(int fd, const void* buf, std::size_t n, off_t offset) override;
+    ssize_t Read(int fd, void* buf, std::size_t n) override;
+    ssize_t Write(int fd, const void* buf, std::size_t n) override;
     off_t Size(int fd) override;
     int Status(int fd, FileStatus& status) override;
     int LinkStatus(const std::string& path, FileStatus& status) override;
+    int PathStatus(const std::string& path, FileStatus& status) override;
     int RealPath(const std::string& path, std::string& resolved) override;
     int Access(const std::string& path, int mode) override;
     int ChangeMode(int fd, mode_t mode) override;
@@ -74,6 +106,13 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
     int Flock(int fd, int operation) override;
+    int MakeDirectory(const std::string& path, mode_t mode) override;
+    int ListDirectory(int fd, std::vector<std::string>& names) override;
+    int OpenUnnamed(const std::string& directory) override;
+    int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) override;
+    int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) override;
+    int RenameAt(int dirFd, const std::string& from, const std::string& to) override;
+    int UnlinkAt(int dirFd, const std::string& name) override;
 };
 
 }  // namespace vocatrek

@@ -15,6 +15,9 @@ namespace vocatrek {
 // error when a call failed, with "the disk took no more bytes" when one
 // wrote nothing.
 void WriteAll(FileIo& io, int fd, const std::string& name, const void* bytes, std::size_t n, off_t at);
+// The same at the descriptor's own position (a pipe, a device, a file
+// written from its start on).
+void WriteAll(FileIo& io, int fd, const std::string& name, const void* bytes, std::size_t n);
 
 // Up to n bytes at offset, fewer only at the end of the file; the number
 // read. FatalError("read", name) when a call fails.

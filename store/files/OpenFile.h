@@ -1,7 +1,9 @@
 #pragma once
-// A file descriptor of the data files that is closed on every way out.
-// Close() reports a failing close as FatalError; when the scope is left
-// by a FatalError already on its way, the descriptor is closed quietly.
+// A file descriptor of the data files (or of a directory) that is closed
+// on every way out. Close() reports a failing close as FatalError; when
+// the scope is left by a FatalError already on its way, the descriptor is
+// closed quietly. Sync() of a directory makes the names in it durable,
+// and its failure is reported like a file's.
 
 #include <string>
 #include <utility>
@@ -23,6 +25,9 @@ public:
     // Opens name when it is there: false, nothing open, when it is not
     // (ENOENT); any other failure as Open. Pre: not open.
     bool OpenIfPresent(int flags);
+    // Takes a descriptor opened otherwise (within a directory, unnamed),
+    // to be closed as any other. Pre: not open, fd open.
+    void Adopt(int fd) { fd_ = fd; }
     // Closes; FatalError("close") on failure. Closing a closed file does nothing.
     void Close();
     // FatalError("sync") on failure.
@@ -30,7 +35,9 @@ public:
 
     int fd() const { return fd_; }
     const std::string& name() const { return name_; }
-    FileIo& io() { return io_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // The seam it is reached through (not part of the file's state).
+    FileIo& io() const { return io_; }
 
 private:
     FileIo& io_;

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -8,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string_view>
 
 #include "store/files/FileIo.h"
 
@@ -46,6 +49,14 @@ ssize_t PosixFileIo::WriteAt(int fd, const void* buf, std::size_t n, off_t offse
     return RetryInterrupted([&] { return ::pwrite(fd, buf, n, offset); });
 }
 
+ssize_t PosixFileIo::Read(int fd, void* buf, std::size_t n) {
+    return RetryInterrupted([&] { return ::read(fd, buf, n); });
+}
+
+ssize_t PosixFileIo::Write(int fd, const void* buf, std::size_t n) {
+    return RetryInterrupted([&] { return ::write(fd, buf, n); });
+}
+
 off_t PosixFileIo::Size(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return -1;
@@ -62,6 +73,13 @@ int PosixFileIo::Status(int fd, FileStatus& status) {
 int PosixFileIo::LinkStatus(const std::string& path, FileStatus& status) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return -1;
+    Fill(status, st);
+    return 0;
+}
+
+int PosixFileIo::PathStatus(const std::string& path, FileStatus& status) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
     Fill(status, st);
     return 0;
 }
@@ -98,5 +116,59 @@ int PosixFileIo::Unlink(const std::string& path) { return ::unlink(path.c_str())
 int PosixFileIo::Flock(int fd, int operation) {
     return RetryInterrupted([&] { return ::flock(fd, operation); });
 }
+
+int PosixFileIo::MakeDirectory(const std::string& path, mode_t mode) { return ::mkdir(path.c_str(), mode); }
+
+int PosixFileIo::ListDirectory(int fd, std::vector<std::string>& names) {
+    // A descriptor of its own, so the caller's keeps its place.
+    const int own = RetryInterrupted(
+        [&] { return ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
+    if (own < 0) return -1;
+    DIR* directory = ::fdopendir(own);
+    if (directory == nullptr) {
+        const int error = errno;
+        ::close(own);
+        errno = error;
+        return -1;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> closer(directory, ::closedir);
+    names.clear();
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory);
+        if (entry == nullptr) return errno == 0 ? 0 : -1;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+}
+
+int PosixFileIo::OpenUnnamed(const std::string& directory) {
+    const int fd = RetryInterrupted(
+        [&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600); });
+    if (fd >= 0) return fd;
+    // No O_TMPFILE here: a name of its own for a moment.
+    std::string pattern = directory + "/vocatrek-XXXXXX";
+    const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (named < 0) return -1;
+    ::unlink(pattern.c_str());
+    return named;
+}
+
+int PosixFileIo::OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) {
+    return RetryInterrupted([&] { return ::openat(dirFd, name.c_str(), flags | O_CLOEXEC, mode); });
+}
+
+int PosixFileIo::LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) {
+    struct stat st;
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    Fill(status, st);
+    return 0;
+}
+
+int PosixFileIo::RenameAt(int dirFd, const std::string& from, const std::string& to) {
+    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str());
+}
+
+int PosixFileIo::UnlinkAt(int dirFd, const std::string& name) { return ::unlinkat(dirFd, name.c_str(), 0); }
 
 }  // namespace vocatrek

@@ -2,20 +2,26 @@
 #include "text/Words.h"
 
 #include <algorithm>
-#include <array>
+#include <chrono>
 #include <cstdio>
 
 namespace vocatrek {
 
 namespace {
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+namespace chrono = std::chrono;
 
-int DaysInMonth(int year, int month) {
-    constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[static_cast<std::size_t>(month - 1)];
+// The date as chrono's civil date. chrono keeps a month and a day in a
+// byte and a year in 16 bits, so a part beyond them is first checked
+// (FitsChrono), never narrowed into another date.
+bool FitsChrono(const CalendarDate& date) {
+    return date.year >= static_cast<int>(chrono::year::min()) && date.year <= static_cast<int>(chrono::year::max()) &&
+           date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 255;
 }
-
+chrono::year_month_day Civil(const CalendarDate& date) {
+    return {chrono::year{date.year}, chrono::month{static_cast<unsigned>(date.month)},
+            chrono::day{static_cast<unsigned>(date.day)}};
+}
 
 // The number in a part of one or two digits with blanks around it.
 std::optional<int> Number(std::string_view part) {
@@ -52,33 +58,19 @@ std::string TwoDigits(int n) {
 }  // namespace
 
 long DaysFromEpoch(const CalendarDate& date) {
-    // The proleptic Gregorian day count of Howard Hinnant's days_from_civil.
-    const int y = date.year - (date.month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int mp = (date.month + 9) % 12;
-    const int doy = (153 * mp + 2) / 5 + date.day - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<long>(era) * 146097 + doe - 719468;
+    // A day past the month's end counts on into the next month, as chrono
+    // counts a year_month_day that is not ok().
+    return chrono::sys_days{Civil(date)}.time_since_epoch().count();
 }
 
 CalendarDate DateFromDays(long days) {
-    // Its inverse, civil_from_days.
-    const long z = days + 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long day = doy - (153 * mp + 2) / 5 + 1;
-    const long month = mp < 10 ? mp + 3 : mp - 9;
-    const long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+    const chrono::year_month_day civil{chrono::sys_days{chrono::days{days}}};
+    return {.year = static_cast<int>(civil.year()),
+            .month = static_cast<int>(static_cast<unsigned>(civil.month())),
+            .day = static_cast<int>(static_cast<unsigned>(civil.day()))};
 }
 
-bool IsRealDate(const CalendarDate& date) {
-    return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
-}
+bool IsRealDate(const CalendarDate& date) { return FitsChrono(date) && Civil(date).ok(); }
 
 CalendarDate LocalDate(std::time_t at) {
     std::tm local{};

@@ -22,7 +22,11 @@ struct CalendarDate {
     auto operator<=>(const CalendarDate&) const = default;
 };
 
-// Days since 1970-01-01 (negative before).
+// The day counts and the calendar's rules are <chrono>'s, over its
+// years -32767 to 32767 (every four-digit year and more).
+
+// Days since 1970-01-01 (negative before). Pre: the month is 1 to 12 and
+// the day 1 to 255; a day past the month's end counts on into the next.
 long DaysFromEpoch(const CalendarDate& date);
 // The date days after 1970-01-01: DateFromDays(DaysFromEpoch(d)) == d.
 CalendarDate DateFromDays(long days);

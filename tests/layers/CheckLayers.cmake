@@ -10,12 +10,13 @@
 set(allowed_text     "")
 set(allowed_platform "text")
 set(allowed_store    "text;platform/FatalError.h")
+set(allowed_pdf      "text")
 set(allowed_tui      "platform;text")
-set(allowed_app      "tui;store;platform;text")
-set(allowed_cli      "store;platform;text")
-set(allowed_launcher "cli;tui;store;platform;text")
+set(allowed_app      "tui;store;pdf;platform;text")
+set(allowed_cli      "store;pdf;platform;text")
+set(allowed_launcher "cli;tui;store;pdf;platform;text")
 set(allowed_tools    "store;platform;text")
-set(layers text platform store tui app cli launcher tools)
+set(layers text platform store pdf tui app cli launcher tools)
 
 # The unit tests of a layer (tests/unit/<layer>/) see what their layer
 # sees, their layer itself, and the tests' support.

@@ -49,7 +49,7 @@ if(NOT file_count EQUAL 7)
 endif()
 
 run(dpkg-deb --field ${deb} Depends)
-foreach(library libc6 libxlsxwriter4 libstdc++6)
+foreach(library libc6 libxlsxwriter4 libuuid1 libstdc++6 libtinfo6 fonts-dejavu-core)
   string(FIND "${out}" "${library}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Depends lacks ${library}: ${out}")

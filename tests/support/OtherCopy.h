@@ -1,7 +1,8 @@
 #pragma once
 // Another copy of the program at work in the current directory, as the
-// lock rule sees it: the data directory's lock, held from construction
-// until Done() or the end of its scope.
+// lock rule sees it: the data directory's lock (or another directory's:
+// the folder of another vdir export), held from construction until
+// Done() or the end of its scope.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,8 +13,10 @@
 namespace vocatrek::testing {
 
 struct OtherCopy {
-    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    OtherCopy() { EXPECT_EQ(::flock(fd, LOCK_EX), 0); }
+    int fd;
+    explicit OtherCopy(const char* directory = ".") : fd(::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0) << directory;
+    }
     ~OtherCopy() { ::close(fd); }
     OtherCopy(const OtherCopy&) = delete;
     OtherCopy& operator=(const OtherCopy&) = delete;

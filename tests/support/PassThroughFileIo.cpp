@@ -7,8 +7,10 @@ namespace vocatrek::testing {
 const char* NameOf(IoCall call) {
     static const char* names[] = {"open",  "read",  "write", "size",  "status", "lstat",
                                   "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
-                                  "close", "rename", "unlink", "flock"};
-    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Flock) + 1);
+                                  "close", "rename", "unlink", "flock", "stream read", "stream write",
+                                  "stat", "mkdir", "readdir", "tmpfile", "openat", "fstatat", "renameat",
+                                  "unlinkat"};
+    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::UnlinkAt) + 1);
     return names[static_cast<int>(call)];
 }
 
@@ -27,6 +29,11 @@ Result Failed(int error) {
 std::string PassThroughFileIo::PathOf(int fd) const {
     auto it = paths_.find(fd);
     return it == paths_.end() ? std::string() : it->second;
+}
+
+std::string PassThroughFileIo::Within(int dirFd, const std::string& name) const {
+    const std::string dir = PathOf(dirFd);
+    return dir.empty() || dir == "." ? name : dir + (dir.back() == '/' ? "" : "/") + name;
 }
 
 int PassThroughFileIo::Open(const std::string& path, int flags, mode_t mode) {
@@ -123,6 +130,63 @@ int PassThroughFileIo::Unlink(const std::string& path) {
 int PassThroughFileIo::Flock(int fd, int operation) {
     if (const auto error = Before({IoCall::Flock, PathOf(fd), {}})) return Failed<int>(*error);
     return inner_.Flock(fd, operation);
+}
+
+ssize_t PassThroughFileIo::Read(int fd, void* buf, std::size_t n) {
+    if (const auto error = Before({IoCall::Read, PathOf(fd), {}})) return Failed<ssize_t>(*error);
+    return inner_.Read(fd, buf, n);
+}
+
+ssize_t PassThroughFileIo::Write(int fd, const void* buf, std::size_t n) {
+    if (const auto error = Before({IoCall::Write, PathOf(fd), {}})) return Failed<ssize_t>(*error);
+    return inner_.Write(fd, buf, WriteLength(n));
+}
+
+int PassThroughFileIo::PathStatus(const std::string& path, FileStatus& status) {
+    if (const auto error = Before({IoCall::PathStatus, path, {}})) return Failed<int>(*error);
+    return inner_.PathStatus(path, status);
+}
+
+int PassThroughFileIo::MakeDirectory(const std::string& path, mode_t mode) {
+    if (const auto error = Before({IoCall::MakeDirectory, path, {}})) return Failed<int>(*error);
+    return inner_.MakeDirectory(path, mode);
+}
+
+int PassThroughFileIo::ListDirectory(int fd, std::vector<std::string>& names) {
+    if (const auto error = Before({IoCall::ListDirectory, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.ListDirectory(fd, names);
+}
+
+int PassThroughFileIo::OpenUnnamed(const std::string& directory) {
+    const std::string path = "(unnamed in " + directory + ")";
+    if (const auto error = Before({IoCall::OpenUnnamed, path, {}})) return Failed<int>(*error);
+    const int fd = inner_.OpenUnnamed(directory);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
+}
+
+int PassThroughFileIo::OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) {
+    const std::string path = Within(dirFd, name);
+    if (const auto error = Before({IoCall::OpenAt, path, {}})) return Failed<int>(*error);
+    const int fd = inner_.OpenAt(dirFd, name, flags, mode);
+    if (fd >= 0) paths_[fd] = path;
+    return fd;
+}
+
+int PassThroughFileIo::LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) {
+    if (const auto error = Before({IoCall::LinkStatusAt, Within(dirFd, name), {}})) return Failed<int>(*error);
+    return inner_.LinkStatusAt(dirFd, name, status);
+}
+
+int PassThroughFileIo::RenameAt(int dirFd, const std::string& from, const std::string& to) {
+    if (const auto error = Before({IoCall::RenameAt, Within(dirFd, from), Within(dirFd, to)}))
+        return Failed<int>(*error);
+    return inner_.RenameAt(dirFd, from, to);
+}
+
+int PassThroughFileIo::UnlinkAt(int dirFd, const std::string& name) {
+    if (const auto error = Before({IoCall::UnlinkAt, Within(dirFd, name), {}})) return Failed<int>(*error);
+    return inner_.UnlinkAt(dirFd, name);
 }
 
 }  // namespace vocatrek::testing

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/files/FileIo.h"
 
@@ -16,12 +17,16 @@ namespace vocatrek::testing {
 
 enum class IoCall {
     Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, Access, ChangeMode, ChangeOwner,
-    Map, Unmap, Fsync, Close, Rename, Unlink, Flock
+    Map, Unmap, Fsync, Close, Rename, Unlink, Flock,
+    Read, Write, PathStatus, MakeDirectory, ListDirectory, OpenUnnamed, OpenAt, LinkStatusAt, RenameAt, UnlinkAt
 };
 
 struct IoEvent {
     IoCall call;
-    std::string path;  // the file named or the one the descriptor was opened on
+    // The file named or the one the descriptor was opened on; a name
+    // within a directory's descriptor (the *At calls) as that directory's
+    // path, "/", the name; an unnamed file as "(unnamed in DIR)".
+    std::string path;
     std::string to;    // the new name of a rename
 };
 
@@ -46,6 +51,20 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
     int Flock(int fd, int operation) override;
+    ssize_t Read(int fd, void* buf, std::size_t n) override;
+    ssize_t Write(int fd, const void* buf, std::size_t n) override;
+    int PathStatus(const std::string& path, FileStatus& status) override;
+    int MakeDirectory(const std::string& path, mode_t mode) override;
+    int ListDirectory(int fd, std::vector<std::string>& names) override;
+    int OpenUnnamed(const std::string& directory) override;
+    int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) override;
+    int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) override;
+    int RenameAt(int dirFd, const std::string& from, const std::string& to) override;
+    int UnlinkAt(int dirFd, const std::string& name) override;
+
+    // The path a descriptor was opened on ("" when it was not opened here:
+    // standard input and output).
+    std::string PathOf(int fd) const;
 
 protected:
     // Every call, before it is performed: the error it is to fail with, as
@@ -66,7 +85,7 @@ protected:
     FileIo& inner() { return inner_; }
 
 private:
-    std::string PathOf(int fd) const;
+    std::string Within(int dirFd, const std::string& name) const;
 
     FileIo& inner_;
     std::map<int, std::string> paths_;     // descriptor -> the file it was opened on

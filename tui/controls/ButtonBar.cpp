@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "tui/drawing/Colours.h"
 #include "text/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/drawing/ControlCells.h"
@@ -19,7 +20,7 @@ constexpr int kBoxHeight = ButtonSpec::kHeight;
 // The mouse's look of a held button: the normal colours exchanged, never
 // blinking (31 = 1Fh gives 71h).
 constexpr int PressedAttr(int normalAttr) {
-    return SwappedAttr(normalAttr) & 0x7F;
+    return SwappedAttr(normalAttr) & ~kBlink;
 }
 
 void DrawBox(TextScreen& screen, const Button& b, std::string_view label) {
@@ -53,8 +54,15 @@ int HighlightOf(BarPoll& p, int number) {
     return HighlightAttr(p.tk.Screen(), b.highlightAttr, b.normalAttr);
 }
 
+// The first cell of the button's label.
+void FocusOn(BarPoll& p, int number) {
+    const Button& b = p.bar.buttons[number];
+    p.tk.Screen().focus = {b.row + 1, b.col + 2};
+}
+
 void Highlight(BarPoll& p) {
     const Button& b = p.bar.buttons[p.current];
+    if (p.bar.focusFollows) FocusOn(p, p.current);
     PaintBox(p, p.current, p.bar.lastPressed == p.current ? PressedAttr(b.normalAttr) : HighlightOf(p, p.current));
 }
 
@@ -104,6 +112,8 @@ ButtonPoll Choose(BarPoll& p, int n) {
     p.bar.current = 0;
     p.bar.lastPressed = 0;
     p.bar.pressed = false;
+    if (p.bar.focusFollows) FocusOn(p, n);
+    p.bar.focusFollows = false;
     return Finish(p, n);
 }
 
@@ -123,6 +133,7 @@ std::optional<ButtonPoll> OnKey(BarPoll& p, KeyCode key) {
         Unhighlight(p);
         p.current += key == kKeyRight ? 1 : -1;
         p.bar.current = p.current;
+        p.bar.focusFollows = true;
         p.fresh = true;
         return std::nullopt;
     }
@@ -131,6 +142,7 @@ std::optional<ButtonPoll> OnKey(BarPoll& p, KeyCode key) {
         Unhighlight(p);
         p.current = 0;
         p.bar.current = 0;
+        p.bar.focusFollows = false;
         return Finish(p, 0);
     }
     if (TypesCharacterOf(key, kKeyReturn)) return Choose(p, p.current);
@@ -159,6 +171,8 @@ std::optional<ButtonPoll> OnPress(BarPoll& p, int over) {
         Unhighlight(p);
         p.current = over;
         p.bar.current = over;
+        p.bar.focusFollows = true;
+        FocusOn(p, over);
         PaintBox(p, p.current, PressedAttr(p.bar.buttons[p.current].normalAttr));
         return std::nullopt;
     }
@@ -185,6 +199,7 @@ ButtonDefinition DefineButton(Toolkit& tk, int panel, int button, const ButtonSp
     table.current = 0;
     table.lastPressed = 0;
     table.pressed = false;
+    table.focusFollows = false;
     if (!PanelIsOpen(tk, panel)) return ButtonDefinition::PanelNotOpen;
     // A frame type past the table has no codes to draw.
     if (button < 1 || button > kMaxButtons || spec.frame < 0 || spec.frame > kMaxFrameType)

@@ -31,6 +31,9 @@ struct ButtonTable {
     int current = 0;       // highlighted button, 0 none
     int lastPressed = 0;   // held down with the mouse, 0 none
     bool pressed = false;  // the left button was seen down over a button
+    // The user moved along the bar (Left, Right, a press on a button): the
+    // screen's focus follows the highlight until a button is chosen.
+    bool focusFollows = false;
     // A wheel notch up or down, wherever the mouse is, acts as this hot
     // key (the button that has it is chosen); 0: the wheel does nothing.
     // Kept until changed: DefineButton leaves it alone.
@@ -94,6 +97,10 @@ struct ButtonPoll {
 // as the hot key the table names for it (wheelUpKey, wheelDownKey). The
 // current button is drawn in its highlight colour, reverse video on a
 // monochrome screen. Every return shows the mouse cursor.
+// The screen's focus is left where the caller put it (the viewer: the shop
+// shown) until the user moves along the bar; from then until a button is
+// chosen (and on the one chosen) it stands on the current button's label,
+// first cell.
 // Refused, nothing drawn or read, the mouse cursor shown: a range that is
 // not Pollable().
 std::optional<ButtonPoll> PollButtonBar(Toolkit& tk, std::int16_t current, ButtonRange bar);

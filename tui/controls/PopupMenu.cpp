@@ -99,6 +99,7 @@ void Place(Menu& m) {
     m.highlightLeft = m.panel.innerLeft + column * m.columnWidth;
     RecolourRect(screen, m.highlightRow, m.highlightLeft, m.highlightRow,
                  m.highlightLeft + m.columnWidth - 1, attr);
+    screen.focus = {m.highlightRow, m.highlightLeft};
     m.highlighted = true;
     m.highlightedItem = m.selection;
 }

@@ -59,6 +59,7 @@ struct MenuOutcome {
 // shown item is always a multiple of the inner height. A wheel notch
 // (anywhere) moves the selection as Up or Down. On a monochrome screen the
 // highlight and the thumb stand out in reverse video (tui/Highlight.h).
+// The screen's focus follows the highlight, on the item's first cell.
 //
 // Refused: panel not open or without interior rows, columnWidth outside
 // 1..inner width, no items or more than 255.

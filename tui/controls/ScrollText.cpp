@@ -77,6 +77,7 @@ void Place(TextList& t) {
     }
     t.thumbPosition = t.current * (t.height - 3) / (t.count - 1) + 2;
     DrawScrollBar(t);
+    t.tk.Screen().focus = {t.panel.innerTop + t.current - t.topLine, t.panel.innerLeft};
 }
 
 void MoveTo(TextList& t, int current) {

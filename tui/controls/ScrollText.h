@@ -27,7 +27,8 @@ struct TextListSpec {
 // inner row i - top line. A wheel notch (anywhere) scrolls the text three
 // lines and the current line with it; the keys and the bar then page on
 // from where the wheel left it. On a monochrome screen the thumb is drawn
-// in reverse video.
+// in reverse video. The screen's focus stands on the current line's first
+// cell.
 //
 // Refused (none returned, nothing drawn or read): panel not open, inner
 // height under 3 (the bar needs two arrows and a track), fewer than 2

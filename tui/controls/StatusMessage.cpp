@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tui/drawing/Colours.h"
 #include "text/Cp437.h"
 #include "platform/KeyCodes.h"
 #include "tui/drawing/ScreenCells.h"
@@ -17,9 +18,8 @@ constexpr std::size_t kMaxText = 50;
 constexpr int kPromptCol = 64;                      // 0-based: column 65
 constexpr int kNoteCol = 1;                         // 0-based: column 2
 constexpr std::size_t kMaxNote = TextScreen::kCols - 2;
-constexpr int kColourAttr = 94;                     // yellow on magenta
-constexpr int kMonochromeAttr = 112;
-constexpr int kBlink = 128;
+constexpr int kColourAttr = kYellowOnMagenta;
+constexpr int kMonochromeAttr = kBlackOnLightGrey;
 constexpr std::string_view kPrompt = "Press a key"_cp;
 
 using StatusRow = std::array<std::uint8_t, 2 * TextScreen::kCols>;
@@ -55,10 +55,12 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
     ClearStatusNote(tk);
     TextScreen& screen = tk.Screen();
     const TextCursor savedCursor = screen.cursor;
+    const ScreenFocus savedFocus = screen.focus;
     screen.cursor.visible = false;
     const StatusRow savedRow = SaveRow(screen);
 
     DrawStatusRow(screen, kTextCol, text.substr(0, std::min(text.size(), kMaxText)));
+    screen.focus = {kStatusRow, kTextCol};
     Print(screen, kPromptCol, kPrompt, StatusAttr(screen) + kBlink);
     tk.machine.Bell();
 
@@ -66,6 +68,7 @@ int StatusMessage(Toolkit& tk, std::string_view text) {
 
     PutRow(screen, savedRow);
     screen.cursor = savedCursor;
+    screen.focus = savedFocus;
     return CharacterOf(key);
 }
 
@@ -80,15 +83,18 @@ void StatusRowNotice::Draw(int col, std::string_view text) {
     if (!shown_) {
         ClearStatusNote(tk_);
         under_ = SaveRow(screen);
+        focusUnder_ = screen.focus;
         shown_ = true;
     }
     DrawStatusRow(screen, col, text);
+    screen.focus = {kStatusRow, col};
 }
 
 void StatusRowNotice::Close() {
     if (!shown_) return;
     shown_ = false;
     PutRow(tk_.Screen(), under_);
+    tk_.Screen().focus = focusUnder_;
 }
 
 void ShowStatusNote(Toolkit& tk, std::string_view text) {

@@ -13,15 +13,16 @@ namespace vocatrek {
 struct Toolkit;
 
 // Shows text (at most 50 characters) and a blinking "Press a key" on row
-// 25, sounds the bell, waits for a key and puts row 25 and the cursor
-// back exactly as they were. Returns the key's character code (0 for an
+// 25, sounds the bell, waits for a key (the screen's focus on the text)
+// and puts row 25, the cursor and the focus back exactly as they were. Returns the key's character code (0 for an
 // extended key). A passing note still shown is taken down first.
 int StatusMessage(Toolkit& tk, std::string_view text);
 
 // A notice on row 25 while work goes on ("Searching TX..."): the place
 // and colours of the message above, without its prompt or bell, waiting
-// for nothing. Row 25 is put back as it was under it when it is closed
-// or goes out of scope.
+// for nothing. The screen's focus stands on its text while it is shown (a
+// question asked there is where the user is). Row 25 and the focus are
+// put back as they were under it when it is closed or goes out of scope.
 class StatusRowNotice {
 public:
     explicit StatusRowNotice(Toolkit& tk) : tk_(tk) {}
@@ -43,6 +44,7 @@ private:
     Toolkit& tk_;
     bool shown_ = false;
     std::array<std::uint8_t, 2 * TextScreen::kCols> under_{};  // row 25 before the notice
+    ScreenFocus focusUnder_;                                    // the focus before it
 };
 
 // A passing note on row 25, in the colours of the message above but

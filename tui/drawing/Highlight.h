@@ -4,16 +4,17 @@
 //
 // On a colour screen it is the colour the caller gives. On a monochrome
 // screen (mode 7) colours are lost, so the highlight must differ from what
-// surrounds it in reverse video: it is reverse video (112, 70h), or normal
-// video (7) where the surroundings are reverse already.
+// surrounds it in reverse video: it is reverse video, or normal video
+// where the surroundings are reverse already.
 
+#include "tui/drawing/Colours.h"
 #include "platform/terminal/Palette.h"
 #include "platform/TextScreen.h"
 
 namespace vocatrek {
 
-inline constexpr int kMonochromeHighlight = 0x70;
-inline constexpr int kMonochromeHighlightOnReverse = 0x07;
+inline constexpr int kMonochromeHighlight = kBlackOnLightGrey;
+inline constexpr int kMonochromeHighlightOnReverse = kLightGreyOnBlack;
 
 constexpr int HighlightAttr(const TextScreen& screen, int colourAttr, int around) {
     if (screen.mode != TextScreen::kMonochromeMode) return colourAttr;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "tui/drawing/Colours.h"
 #include "text/Cp437.h"
 #include "tui/drawing/ScreenCells.h"
 #include "tui/Toolkit.h"
@@ -18,7 +19,7 @@ constexpr int kEntryHeaderBytes = 6;
 // the two last rows and columns are left for shadows and the status line.
 constexpr int kWindowRowLimit = 23;
 constexpr int kWindowColLimit = 78;
-constexpr int kShadowAttr = 7;
+constexpr int kShadowAttr = kLightGreyOnBlack;
 constexpr int kExplodeStepMs = 4;
 
 // Border styles 1..8: top-left, top-right, bottom-left, bottom-right,
@@ -152,6 +153,7 @@ bool PushEntry(Toolkit& tk, const WindowPlace& p) {
     }
     stack.usedBytes += entryBytes;
     ++stack.count;
+    stack.focusUnder.push_back(screen.focus);
     return true;
 }
 
@@ -213,6 +215,10 @@ void CloseWindow(Toolkit& tk) {
     std::fill(entry, entry + length, std::uint8_t{0});
     stack.usedBytes = start;
     --stack.count;
+    if (!stack.focusUnder.empty()) {
+        screen.focus = stack.focusUnder.back();
+        stack.focusUnder.pop_back();
+    }
 }
 
 }  // namespace vocatrek

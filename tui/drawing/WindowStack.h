@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <vector>
+
+#include "platform/TextScreen.h"
 
 namespace vocatrek {
 
@@ -20,6 +23,9 @@ struct WindowStack {
     std::array<std::uint8_t, kAreaBytes> area{};
     int usedBytes = 0;
     int count = 0;
+    // The screen's focus when each window opened, in opening order: kept
+    // beside the area, whose entries are the cells alone.
+    std::vector<ScreenFocus> focusUnder;
 };
 
 // Which side of a window casts its shadow, one cell wide, onto the row
@@ -47,8 +53,8 @@ struct WindowSpec {
 // the area would be full, or the top-left cell is off the screen.
 [[nodiscard]] bool OpenWindow(Toolkit& tk, const WindowSpec& window);
 
-// Pops the last window and restores the screen under it; an empty stack
-// does nothing.
+// Pops the last window and restores the screen under it, and the screen's
+// focus as it was when the window opened; an empty stack does nothing.
 void CloseWindow(Toolkit& tk);
 
 // A window open while the guard lives: opened by the constructor, closed

@@ -108,7 +108,11 @@ PtyTerminal::PtyTerminal(const Launch& launch) : rows_(launch.rows), cols_(launc
     ::tcgetattr(slave_, &initialModes_);
 
     vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, 1);
+    coding_ = launch.coding;
+    // libvterm has no Latin-1 set of its own: a Latin-1 terminal is
+    // emulated by giving it each byte as the character it is in ISO
+    // 8859-1, as UTF-8 (FeedTerminal).
+    vterm_set_utf8(vt_, coding_ == TerminalCoding::Ascii ? 0 : 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &PtyTerminal::OnSetTermProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -209,11 +213,22 @@ void PtyTerminal::ReadFor(std::chrono::milliseconds timeout) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n <= 0) break;
             output_.append(buffer, static_cast<std::size_t>(n));
-            const std::size_t whole = WholeUtf8Prefix(output_);
-            vterm_input_write(vt_, output_.data() + fed_, whole - fed_);
-            fed_ = whole;
+            FeedTerminal();
         }
     } while (Clock::now() < until && ::poll(&p, 1, 10) > 0);
+}
+
+void PtyTerminal::FeedTerminal() {
+    if (coding_ == TerminalCoding::Latin1) {
+        std::string utf8;
+        for (std::size_t i = fed_; i < output_.size(); ++i) AppendUtf8(utf8, static_cast<unsigned char>(output_[i]));
+        vterm_input_write(vt_, utf8.data(), utf8.size());
+        fed_ = output_.size();
+        return;
+    }
+    const std::size_t whole = coding_ == TerminalCoding::Utf8 ? WholeUtf8Prefix(output_) : output_.size();
+    vterm_input_write(vt_, output_.data() + fed_, whole - fed_);
+    fed_ = whole;
 }
 
 void PtyTerminal::Pump() { ReadFor(0ms); }

@@ -29,6 +29,11 @@ using namespace std::chrono_literals;
 // Generous bounds: the tests run many at once on a loaded machine.
 inline constexpr std::chrono::milliseconds kWait = 10s;
 
+// How the emulated terminal reads what it is sent: as UTF-8, or one byte a
+// character, as a terminal of a locale that is not UTF-8 does: 7-bit
+// ASCII, or with ISO 8859-1 as its upper half (Latin-1).
+enum class TerminalCoding { Utf8, Ascii, Latin1 };
+
 struct Launch {
     std::string program;
     std::vector<std::string> args;
@@ -38,6 +43,7 @@ struct Launch {
     std::map<std::string, std::string> env = {{"TERM", "xterm-256color"},
                                               {"COLORTERM", "truecolor"},
                                               {"LANG", "C.UTF-8"}};
+    TerminalCoding coding = TerminalCoding::Utf8;
     // Files (name -> bytes) created in the working directory first.
     std::map<std::string, std::string> files;
     // Those of them made executable (mode 0755) before the program starts.
@@ -114,6 +120,8 @@ private:
     static int OnSetTermProp(VTermProp prop, VTermValue* value, void* user);
     static void OnOutput(const char* bytes, size_t len, void* user);
     void ReadFor(std::chrono::milliseconds timeout);
+    // Gives libvterm what has arrived, read as the terminal's coding reads it.
+    void FeedTerminal();
     void Reap();
     bool Stopped() const;
 
@@ -133,6 +141,7 @@ private:
     int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
     int mouseMode_ = 0;
     std::string output_;
+    TerminalCoding coding_ = TerminalCoding::Utf8;
     std::size_t fed_ = 0;  // bytes of output_ given to libvterm: whole UTF-8 characters only
     std::optional<int> status_;
     termios initialModes_{};

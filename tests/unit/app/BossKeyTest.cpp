@@ -48,6 +48,7 @@ protected:
         ASSERT_TRUE(OpenWindow(s.tk, testing::WindowAt(8, 30, 9, 20, 0, 0, 2, 2)));
         ASSERT_TRUE(OpenPanel(s.tk, 3, testing::PanelAt(30, 8, 49, 16, 1, 124, "Menu"), s.ps.WindowSaveAreas.panel3));
         screen.cursor = {9, 31, true, 6, 7};
+        screen.focus = {9, 30};  // the menu's current item
         ShowMouse(s.tk);
     }
 
@@ -82,6 +83,7 @@ TEST_F(BossKeyTest, ShowsThePictureAndThrowsAwayEveryKeyButEsc) {
     EXPECT_EQ(Screen().cursor.col, 0);
     EXPECT_FALSE(Screen().cursor.visible);
     EXPECT_TRUE(s.tk.mouse.cursorHidden);
+    EXPECT_EQ(Screen().focus, ScreenFocus{}) << "nothing of the program is current behind the picture";
 }
 
 TEST_F(BossKeyTest, EscPutsBackEveryCellShadowsAndStatusLineIncluded) {
@@ -98,6 +100,7 @@ TEST_F(BossKeyTest, EscPutsBackEveryCellShadowsAndStatusLineIncluded) {
     EXPECT_EQ(Screen().cursor.col, 0);
     EXPECT_FALSE(Screen().cursor.visible);
     EXPECT_FALSE(s.tk.mouse.cursorHidden);
+    EXPECT_EQ(Screen().focus, (ScreenFocus{9, 30})) << "the menu's item is current again";
     EXPECT_FALSE(PanelIsOpen(s.tk, 20));
     EXPECT_TRUE(PanelIsOpen(s.tk, 3));
     EXPECT_EQ(s.tk.windows.count, 1);

@@ -61,6 +61,16 @@ bool VerbFits(IoCall call, const std::string& operation) {
         case IoCall::Rename: return operation == "rename";
         case IoCall::Unlink: return operation == "delete";
         case IoCall::Flock: return operation == "lock";
+        case IoCall::Read: return operation == "read";
+        case IoCall::Write: return operation == "write";
+        case IoCall::PathStatus:
+        case IoCall::OpenAt:
+        case IoCall::LinkStatusAt: return operation == "open" || operation == "create";
+        case IoCall::MakeDirectory: return operation == "make";
+        case IoCall::ListDirectory: return operation == "read";
+        case IoCall::OpenUnnamed: return operation == "write";
+        case IoCall::RenameAt: return operation == "rename";
+        case IoCall::UnlinkAt: return operation == "delete";
     }
     return false;
 }

@@ -272,7 +272,7 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, "
          "contact, check, where, set, help; --help)"},
         {"export",
-         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] "
+         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] [--no-wait] "
          "[-o FILE|DIR]"},
         {"import",
          "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "

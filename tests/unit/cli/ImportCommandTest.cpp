@@ -4,7 +4,8 @@
 // stops dead at any call changes both or neither (and a rerun finishes
 // it without doubling), and names what it changed when a rename fails;
 // the wait for another copy; a read-only file system told by the step
-// that fails.
+// that fails; nothing written on standard error while a lock is held,
+// the lines of the duplicates told after it in the same order and words.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <streambuf>
+#include <vector>
 
 #include "cli/commands/ImportCommand.h"
 #include "platform/FatalError.h"
@@ -416,6 +419,80 @@ TEST(ImportCommandTest, OnAReadOnlyMountTheFailingStepIsNamedNotAWorkFileThatIsN
         EXPECT_EQ(e.Message(), "vocatrek: cannot open IL.DAT: Read-only file system");
     }
     EXPECT_EQ(dir.Read("IL.DAT"), kIllinois);
+}
+
+// A stream that notes, at each write, how many calls of the seam came
+// before it: what it was told, and when.
+class RecordingStream : public std::streambuf {
+public:
+    explicit RecordingStream(const testing::FaultyFileIo& io) : io_(io) {}
+    std::string text;
+    std::vector<long> writtenAfter;  // calls of the seam before each write
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize n) override {
+        writtenAfter.push_back(io_.calls());
+        text.append(bytes, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    const testing::FaultyFileIo& io_;
+};
+
+// `import cards 2>&1 | less`: while the import holds the data directory's
+// lock it writes nothing a pager could hold up; the lines of its
+// duplicates (so many that they go through a temporary file) come after
+// the lock is let go, in the order of the rows.
+TEST(ImportCommandTest, NothingIsWrittenOnStandardErrorWhileALockIsHeld) {
+    testing::TempDirectory dir;
+    std::vector<JobShopRecord> shops;
+    std::string csv = "List,Name,Zip\n";
+    std::string expected;
+    for (int k = 0; k < 2000; ++k) {
+        const std::string name = "SHOP NUMBER " + std::to_string(k);
+        shops.push_back(Shop(name));
+        csv += "IL," + name + ",62701\n";
+        expected += "vocatrek: in.csv:" + std::to_string(k + 2) + ": skipped, the same Name and Zip as a shop in IL.DAT\n";
+    }
+    csv += "IL,ONE NEW SHOP,62701\n";
+    dir.Write("IL.DAT", RecordFile(shops));
+    dir.Write("in.csv", csv);
+    PosixFileIo posix;
+    testing::FaultyFileIo io(posix);
+    io.skipSync = true;
+    RecordingStream recorded(io);
+    std::ostream err(&recorded);
+    std::ostringstream out;
+    ImportOptions options;
+    options.file = "in.csv";
+    ASSERT_EQ(RunImport(io, options, out, err), kDone) << recorded.text;
+    EXPECT_EQ(out.str(), "added 1 shop (IL 1), 2000 duplicates skipped\n");
+    // (Compared whole, shown only in part: two thousand lines.)
+    EXPECT_TRUE(recorded.text == expected) << recorded.text.substr(0, 400);
+    // The lines were more than memory holds for them.
+    EXPECT_EQ(io.Count(testing::IoCall::OpenUnnamed), 1);
+
+    // The data directory's lock: from its flock to the close that lets
+    // it go.
+    long taken = 0, released = 0;
+    for (long k = 1; k <= io.calls(); ++k) {
+        const testing::IoEvent& e = io.log()[static_cast<std::size_t>(k - 1)];
+        if (e.path != ".") continue;
+        if (e.call == testing::IoCall::Flock && taken == 0) taken = k;
+        if (e.call == testing::IoCall::Close && taken != 0) released = k;
+    }
+    ASSERT_GT(taken, 0);
+    ASSERT_GT(released, taken);
+    ASSERT_FALSE(recorded.writtenAfter.empty());
+    for (const long after : recorded.writtenAfter)
+        EXPECT_TRUE(after < taken || after >= released) << "written after call " << after << ", while the lock was held ("
+                                                        << taken << " to " << released << ")";
 }
 
 }  // namespace

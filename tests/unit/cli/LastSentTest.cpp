@@ -61,7 +61,8 @@ std::string DueLines(const std::vector<RecordBytes>& records, const CalendarDate
     std::ostringstream text;
     {
         OutputBuffer out(text);
-        DueList due(today, days, out, spilling, memoryShops);
+        PosixFileIo io;
+        DueList due(io, today, days, out, spilling, memoryShops);
         for (std::size_t k = 0; k < records.size(); ++k) due.Take(3, static_cast<std::int32_t>(k) + 1, records[k]);
         due.Finish();
         out.Flush();

@@ -26,10 +26,11 @@ std::size_t Entries(const std::string& dir) {
 
 TEST(OutputFileTest, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsMode) {
     testing::TempDirectory dir;
+    PosixFileIo io;
     dir.Write("backup.csv", "old");
     ASSERT_EQ(::chmod("backup.csv", 0640), 0);
     {
-        OutputFile file("backup.csv");
+        OutputFile file(io, "backup.csv");
         WriteThrough(file, "new");
         EXPECT_EQ(dir.Read("backup.csv"), "old");
         EXPECT_EQ(Entries(dir.path()), 2u);
@@ -38,7 +39,7 @@ TEST(OutputFileTest, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsMode
     EXPECT_EQ(dir.Read("backup.csv"), "old");
     EXPECT_EQ(Entries(dir.path()), 1u);
     {
-        OutputFile file("backup.csv");
+        OutputFile file(io, "backup.csv");
         WriteThrough(file, "new");
         file.Commit();
     }
@@ -51,18 +52,19 @@ TEST(OutputFileTest, TheOldFileStaysWholeUntilTheNewOneIsCompleteAndKeepsItsMode
 
 TEST(OutputFileTest, ALinksFileIsReplacedTheLinkKeptAndADeviceIsWrittenWhereItIs) {
     testing::TempDirectory dir;
+    PosixFileIo io;
     std::filesystem::create_directory("real");
     dir.Write("real/shops.csv", "old");
     ASSERT_EQ(::symlink("real/shops.csv", "link.csv"), 0);
     {
-        OutputFile file("link.csv");
+        OutputFile file(io, "link.csv");
         WriteThrough(file, "new");
         file.Commit();
     }
     EXPECT_TRUE(std::filesystem::is_symlink("link.csv"));
     EXPECT_EQ(dir.Read("real/shops.csv"), "new");
     {
-        OutputFile file("/dev/null");
+        OutputFile file(io, "/dev/null");
         WriteThrough(file, "gone");
         file.Commit();
     }
@@ -71,8 +73,9 @@ TEST(OutputFileTest, ALinksFileIsReplacedTheLinkKeptAndADeviceIsWrittenWhereItIs
 
 TEST(OutputFileTest, AFileThatCannotBeMadeIsOneFailureNamingIt) {
     testing::TempDirectory dir;
+    PosixFileIo io;
     try {
-        OutputFile file("no-such-dir/out.csv");
+        OutputFile file(io, "no-such-dir/out.csv");
         ADD_FAILURE() << "made a file in a directory that is not there";
     } catch (const FatalError& e) {
         EXPECT_EQ(e.Message(), "vocatrek: cannot write no-such-dir/out.csv: No such file or directory");

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "cli/vcard/VcardExport.h"
 #include "store/records/StateTable.h"
 #include "tests/support/JobShopRecords.h"
@@ -191,12 +191,12 @@ TEST(VcardImportTest, AnExportedCardReadsBackToTheRecordExported) {
     blanks[Field::LastSent1] = blanks[Field::LastSent2] = blanks[Field::LastSent3] = "";
     blanks[Field::Misc] = "Attention: NOT ONE";
     shops.push_back(blanks);
-    ShopUuids uuids;
+    ShopIds uuids;
     for (JobShopRecord& shop : shops) {
         shop[Field::State] = "IL";
         const RecordBytes bytes = PackRecord(shop);
         std::string card;
-        AppendVcard(card, "WA", bytes, uuids.Next("WA", bytes));
+        AppendVcard(card, "WA", bytes, uuids.Assign("WA", bytes));
         const ImportPlan plan = ReadImportVcards(card);
         ASSERT_TRUE(plan.problems.empty()) << card << plan.problems.front().message;
         ASSERT_EQ(plan.rows.size(), 1u) << card;

@@ -4,19 +4,35 @@
 // only when they carry Vocatrek's mark and belong to a state read
 // through, so other files, other states (--state) and a state file
 // passed over keep theirs; a link under a card's name is not followed.
+// One export at a time: a second one at any call of the first is refused
+// (or waits), and every card is there after both; a link put under a
+// card's name at any call of an export is never written through; a FIFO
+// or a folder under a card's name is named and passed over; the work
+// files a stopped export left are removed by the next.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "cli/commands/ExportCommand.h"
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 #include "platform/FatalError.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/OtherCopy.h"
+#include "tests/support/PassThroughFileIo.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::cli {
@@ -31,19 +47,25 @@ struct Exported {
     std::string out, err;
 };
 
-Exported ExportVdir(const std::string& dir, std::vector<std::string> states = {}) {
-    PosixFileIo io;
+Exported ExportVdirThrough(FileIo& io, const std::string& dir, bool noWait = false,
+                           const PauseFor& pause = SleepFor, std::vector<std::string> states = {}) {
     std::ostringstream out, err;
     ExportOptions options;
     options.format = ExportFormat::Vdir;
     options.outputFile = dir;
     options.states = std::move(states);
-    const int status = RunExport(io, options, out, err);
+    options.noWait = noWait;
+    const int status = RunExport(io, options, out, err, {}, pause);
     return {status, out.str(), err.str()};
 }
 
+Exported ExportVdir(const std::string& dir, std::vector<std::string> states = {}) {
+    PosixFileIo io;
+    return ExportVdirThrough(io, dir, false, SleepFor, std::move(states));
+}
+
 std::string UuidOf(const std::string& code, const JobShopRecord& shop) {
-    return ShopUuids().Next(code, PackRecord(shop));
+    return ShopIds().Assign(code, PackRecord(shop));
 }
 
 // Each file of the folder, by name, with its inode.
@@ -182,6 +204,236 @@ TEST(VdirExportTest, AFolderThatCannotBeMadeIsOneLine) {
             EXPECT_EQ(e.Message(), c.message);
         }
     }
+}
+
+// The shops of Illinois as a first export saw them, and now: a shop
+// renamed since (its card is another), one whose phone changed.
+const std::vector<JobShopRecord> kShopsBefore = {Shop("ACME CAD"), Shop("OLD NAME"), Shop("ZETA DRAFTING")};
+std::vector<JobShopRecord> ShopsNow() {
+    std::vector<JobShopRecord> shops = {Shop("ACME CAD"), Shop("NEW NAME"), Shop("ZETA DRAFTING")};
+    shops[2][Field::Phone] = "(217) 555-0111";
+    return shops;
+}
+
+// The card files of the shops, by name.
+std::set<std::string> CardNames(const std::vector<JobShopRecord>& shops) {
+    std::set<std::string> names;
+    for (const JobShopRecord& shop : shops) names.insert(UuidOf("IL", shop) + ".vcf");
+    return names;
+}
+
+std::set<std::string> NamesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& [name, inode] : Inodes(dir)) names.insert(name);
+    return names;
+}
+
+// A data directory whose cards a first export wrote, its shops changed
+// since.
+void ExportedThenChanged(const testing::TempDirectory& data) {
+    data.Write("IL.DAT", RecordFile(kShopsBefore));
+    ASSERT_EQ(ExportVdir("cards").status, kDone);
+    data.Write("IL.DAT", RecordFile(ShopsNow()));
+}
+
+// A folder whose lock locks nothing: exports as they were before the
+// folder had one.
+class FolderLockIgnored : public testing::PassThroughFileIo {
+public:
+    using PassThroughFileIo::PassThroughFileIo;
+    int Flock(int fd, int operation) override {
+        return PathOf(fd) == "cards" ? 0 : PassThroughFileIo::Flock(fd, operation);
+    }
+};
+
+// Export A, which has read the shops as they were, and at its call k the
+// shops change and export B runs (giving up at once when the folder is
+// held), then B again after A when it was refused. What the folder holds
+// at the end, and whether B was refused.
+struct TwoExports {
+    std::set<std::string> cards;
+    bool refused = false;
+    bool refusedInOneLine = true;
+    bool touchedWhileRefused = false;
+    long calls = 0;
+};
+TwoExports ExportTwiceAtOnce(long k, bool folderLocks) {
+    testing::TempDirectory data;
+    data.Write("IL.DAT", RecordFile(kShopsBefore));
+    EXPECT_EQ(ExportVdir("cards").status, kDone);
+    data.Write("cards/notes.txt", "the user's");
+    PosixFileIo posix;
+    testing::FaultyFileIo counting(posix);
+    FolderLockIgnored unlocked(counting);
+    FileIo& io = folderLocks ? static_cast<FileIo&>(counting) : unlocked;
+    TwoExports result;
+    counting.onCall = [&](const testing::IoEvent&) {
+        if (counting.calls() != k) return;
+        data.Write("IL.DAT", RecordFile(ShopsNow()));
+        const std::map<std::string, ino_t> before = Inodes("cards");
+        const Exported second = ExportVdirThrough(posix, "cards", true);
+        if (second.status == kDone) return;
+        result.refused = true;
+        result.refusedInOneLine =
+            second.err == "vocatrek: another copy of vocatrek is working in cards: nothing exported\n" &&
+            second.out.empty() && second.status == kFailed;
+        result.touchedWhileRefused = Inodes("cards") != before;
+    };
+    EXPECT_EQ(ExportVdirThrough(io, "cards").status, kDone) << "call " << k;
+    counting.onCall = nullptr;
+    result.calls = counting.calls();
+    if (result.refused) {
+        EXPECT_EQ(ExportVdir("cards").status, kDone);
+    }
+    result.cards = NamesIn("cards");
+    return result;
+}
+
+TEST(VdirExportTest, ASecondExportAtAnyCallOfTheFirstIsRefusedWhileItHoldsTheFolderAndNoCardIsLost) {
+    std::set<std::string> expected = CardNames(ShopsNow());
+    expected.insert("notes.txt");
+    long refused = 0, points = 0;
+    for (long k = 1;; ++k) {
+        const TwoExports run = ExportTwiceAtOnce(k, true);
+        if (run.calls < k) break;
+        ++points;
+        EXPECT_EQ(run.cards, expected) << "the second export at call " << k;
+        EXPECT_TRUE(run.refusedInOneLine) << "call " << k;
+        EXPECT_FALSE(run.touchedWhileRefused) << "call " << k;
+        refused += run.refused ? 1 : 0;
+    }
+    // From the folder's lock to the end of the first, every call.
+    EXPECT_GT(refused, 10);
+
+    // Without the folder's lock, the first removes the renamed shop's new
+    // card, or writes its old one back.
+    long lost = 0, unlockedPoints = 0;
+    for (long k = 1;; ++k) {
+        const TwoExports run = ExportTwiceAtOnce(k, false);
+        if (run.calls < k) break;
+        ++unlockedPoints;
+        lost += run.cards != expected ? 1 : 0;
+    }
+    std::cout << "[ figures  ] a second export at each of " << points << " calls: refused at " << refused
+              << ", no card lost; without the folder's lock a card lost or stale at " << lost << " of "
+              << unlockedPoints << "\n";
+    EXPECT_GT(lost, 0) << "the control did not lose a card";
+}
+
+TEST(VdirExportTest, AnExportWaitsForTheFolderAndSaysSoAfterASecondOrWithNoWaitFailsAtOnce) {
+    testing::TempDirectory data;
+    ExportedThenChanged(data);
+    const std::map<std::string, ino_t> before = Inodes("cards");
+    // Another export holds the folder.
+    const testing::OtherCopy other("cards");
+    PosixFileIo posix;
+    const Exported refused = ExportVdirThrough(posix, "cards", true);
+    EXPECT_EQ(refused.status, kFailed);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "vocatrek: another copy of vocatrek is working in cards: nothing exported\n");
+    EXPECT_EQ(Inodes("cards"), before);
+
+    // Waiting: told once after a second of tenths, done once let go.
+    std::ostringstream told;
+    int pauses = 0;
+    PosixFileIo io;
+    std::ostringstream out, err;
+    ExportOptions options;
+    options.format = ExportFormat::Vdir;
+    options.outputFile = "cards";
+    const int status = RunExport(io, options, out, err, {}, [&](int ms) {
+        EXPECT_EQ(ms, 100);
+        if (++pauses == 15) {
+            told << err.str();
+            other.Done();
+        }
+    });
+    EXPECT_EQ(status, kDone) << err.str();
+    EXPECT_EQ(told.str(), "vocatrek: waiting for another copy of vocatrek to finish with cards\n");
+    EXPECT_EQ(err.str(), told.str());
+    EXPECT_EQ(out.str(), "3 cards in cards: 1 added, 1 rewritten, 1 unchanged, 1 removed\n");
+}
+
+TEST(VdirExportTest, ALinkPutUnderACardsNameAtAnyCallIsNeverWrittenThrough) {
+    const std::set<std::string> names = [] {
+        std::set<std::string> all = CardNames(ShopsNow());
+        all.merge(CardNames(kShopsBefore));
+        return all;
+    }();
+    long placed = 0;
+    for (long k = 1;; ++k) {
+        testing::TempDirectory data;
+        testing::Elsewhere outside;
+        const std::string target = (outside.path / "outside.txt").string();
+        testing::WriteFile(target, "not a card");
+        ExportedThenChanged(data);
+        PosixFileIo posix;
+        testing::FaultyFileIo io(posix);
+        // Every card's name made a link to the file outside, as another
+        // user of the folder could make it, between any two calls.
+        io.onCall = [&](const testing::IoEvent&) {
+            if (io.calls() != k) return;
+            for (const std::string& name : names) {
+                fs::create_symlink(target, "cards/.link");
+                fs::rename("cards/.link", "cards/" + name);
+            }
+        };
+        const Exported run = ExportVdirThrough(io, "cards");
+        if (io.calls() < k) break;
+        ++placed;
+        EXPECT_EQ(run.status, kDone) << "links at call " << k << ": " << run.err;
+        EXPECT_EQ(testing::ReadFile(target), "not a card") << "links at call " << k;
+    }
+    std::cout << "[ figures  ] links put under " << names.size() << " card names at each of " << placed
+              << " calls of an export\n";
+    EXPECT_GT(placed, 20);
+}
+
+TEST(VdirExportTest, WhatIsNoRegularFileUnderACardsNameIsNamedAndPassedOver) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool (*still)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        testing::TempDirectory data;
+        ExportedThenChanged(data);
+        // The card to be rewritten, and a name of the user's.
+        const std::string zeta = "cards/" + UuidOf("IL", ShopsNow()[2]) + ".vcf";
+        fs::remove(zeta);
+        ASSERT_NO_FATAL_FAILURE(c.make(zeta)) << c.what;
+        ASSERT_EQ(::mkfifo("cards/users.vcf", 0644), 0);
+        const Exported run = ExportVdir("cards");
+        EXPECT_EQ(run.status, kFailed) << c.what;
+        EXPECT_EQ(run.err, "vocatrek: cannot write " + zeta + ": it is not a regular file\n") << c.what;
+        EXPECT_EQ(run.out, "2 cards in cards: 1 added, 0 rewritten, 1 unchanged, 1 removed\n") << c.what;
+        EXPECT_TRUE(c.still(zeta)) << c.what;
+        EXPECT_TRUE(fs::is_fifo("cards/users.vcf")) << c.what;
+        EXPECT_TRUE(data.Exists("cards/" + UuidOf("IL", ShopsNow()[1]) + ".vcf")) << c.what;
+    }
+}
+
+TEST(VdirExportTest, TheWorkFilesAStoppedExportLeftAreRemovedByTheNext) {
+    testing::TempDirectory data;
+    ExportedThenChanged(data);
+    const std::string card = UuidOf("IL", ShopsNow()[0]) + ".vcf";
+    data.Write("cards/." + card + ".Stop01", "BEGIN:VCARD\r\n");
+    data.Write("cards/." + card + ".Live01", "BEGIN:VCARD\r\n");
+    data.Write("cards/.friend.vcf.Stop01", "the user's");
+    data.Write("cards/.notes.txt.Stop01", "the user's");
+    const int live = ::open(("cards/." + card + ".Live01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    ASSERT_EQ(ExportVdir("cards").status, kDone);
+    EXPECT_FALSE(data.Exists("cards/." + card + ".Stop01"));
+    for (const std::string& kept : {"." + card + ".Live01", std::string(".friend.vcf.Stop01"), std::string(".notes.txt.Stop01")})
+        EXPECT_TRUE(data.Exists("cards/" + kept)) << kept;
+    ::close(live);
 }
 
 }  // namespace

@@ -6,13 +6,39 @@
 #include <vector>
 
 #include "text/Cp437.h"
+#include "text/NarrowGlyphs.h"
 
 namespace vocatrek {
 namespace {
 
+// The glyph the VT100 line-drawing set shows for a character, as far as
+// the screen uses it; U+0000 for any other.
+char32_t Vt100Glyph(unsigned char c) {
+    switch (c) {
+        case 'q': return U'─';
+        case 'x': return U'│';
+        case 'l': return U'┌';
+        case 'k': return U'┐';
+        case 'm': return U'└';
+        case 'j': return U'┘';
+        case 't': return U'├';
+        case 'u': return U'┤';
+        case 'v': return U'┴';
+        case 'w': return U'┬';
+        case 'n': return U'┼';
+        case 'a': return U'▒';
+        case '0': return U'█';
+        case ' ': return U' ';
+        default: return 0;
+    }
+}
+
 // A terminal that understands exactly the sequences a screen update may
 // use, with autowrap off. Any other control byte or sequence is a test
 // failure, so the update is judged by its effect and by its safety.
+// In a narrow character set every other byte is one cell of that set,
+// and the VT100 line-drawing set is entered and left with ESC ( 0 and
+// ESC ( B, or after ESC ) 0 with SO and SI.
 struct ModelTerminal {
     struct Pen {
         std::string fg = "default", bg = "default";
@@ -32,8 +58,13 @@ struct ModelTerminal {
     int cellsWritten = 0;
     int cursorMoves = 0;
     int renditionChanges = 0;
+    TerminalCharset charset = TerminalCharset::Utf8;
+    bool g1LineDrawing = false;  // ESC ) 0 seen
+    bool lineDrawing = false;    // what is written is drawn from the line-drawing set
+    int lineDrawingEntered = 0;
 
     ModelTerminal(int r = 25, int c = 80) : rows(r), cols(c), cells(r * c) {}
+    explicit ModelTerminal(TerminalCharset set) : ModelTerminal() { charset = set; }
     Cell& At(int r, int c) { return cells[r * cols + c]; }
 
     static std::vector<int> Numbers(const std::string& p) {
@@ -81,6 +112,26 @@ struct ModelTerminal {
         std::size_t i = 0;
         while (i < bytes.size()) {
             const auto b = static_cast<unsigned char>(bytes[i]);
+            if (charset != TerminalCharset::Utf8 && (b == 0x0E || b == 0x0F)) {
+                ASSERT_TRUE(g1LineDrawing) << "shift out without the set designated";
+                if (b == 0x0E && !lineDrawing) ++lineDrawingEntered;
+                lineDrawing = b == 0x0E;
+                ++i;
+                continue;
+            }
+            if (b == 0x1B && charset != TerminalCharset::Utf8 && i + 2 < bytes.size() &&
+                (bytes[i + 1] == '(' || bytes[i + 1] == ')')) {
+                const char set = bytes[i + 2];
+                ASSERT_TRUE(set == '0' || set == 'B') << "designation " << set;
+                if (bytes[i + 1] == ')') {
+                    g1LineDrawing = set == '0';
+                } else {
+                    if (set == '0' && !lineDrawing) ++lineDrawingEntered;
+                    lineDrawing = set == '0';
+                }
+                i += 3;
+                continue;
+            }
             if (b == 0x1B) {
                 ASSERT_LT(i + 1, bytes.size());
                 ASSERT_EQ(bytes[i + 1], '[') << "only CSI sequences are sent";
@@ -115,9 +166,21 @@ struct ModelTerminal {
             }
             ASSERT_GE(b, 0x20) << "control byte " << int(b) << " reached the terminal";
             ASSERT_NE(b, 0x7F) << "DEL reached the terminal";
-            const std::optional<char32_t> decoded = DecodeUtf8Strict(bytes, i);
-            ASSERT_TRUE(decoded) << "bytes that are not UTF-8 reached the terminal";
-            const char32_t glyph = *decoded;
+            char32_t glyph = 0;
+            if (charset == TerminalCharset::Utf8) {
+                const std::optional<char32_t> decoded = DecodeUtf8Strict(bytes, i);
+                ASSERT_TRUE(decoded) << "bytes that are not UTF-8 reached the terminal";
+                glyph = *decoded;
+            } else {
+                ASSERT_TRUE(IsPrintableIn(b, charset)) << "byte " << int(b) << " is not of the set";
+                // The bytes where Latin-9 differs from Latin-1 hold no glyph of the code page.
+                if (charset == TerminalCharset::Latin9) {
+                    for (int differs : {0xA4, 0xA6, 0xA8, 0xB4, 0xB8, 0xBC, 0xBD, 0xBE}) ASSERT_NE(b, differs);
+                }
+                glyph = lineDrawing ? Vt100Glyph(b) : char32_t(b);
+                ASSERT_NE(glyph, 0u) << "character " << bytes[i] << " drawn from the line-drawing set";
+                ++i;
+            }
             ASSERT_NE(glyph, U'\uFFFD');
             ASSERT_TRUE(row >= 0 && row < rows && col >= 0 && col < cols)
                 << "write outside the terminal at " << row << "," << col;
@@ -354,6 +417,174 @@ TEST(ScreenDiff, InvalidateRepaintsAndHidesTheUnknownCursor) {
     Update(diff, screen, fresh);
     EXPECT_EQ(fresh.cellsWritten, TextScreen::kCells);
     EXPECT_FALSE(fresh.cursorVisible);
+}
+
+// Line-drawing sets as terminfo describes two terminals: xterm's
+// (designating G0, no solid block) and the Linux console's (G1 made the
+// line-drawing set once, then shift out and in, with the block).
+LineDrawing XtermLines() {
+    return ParseLineDrawing("``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", "");
+}
+LineDrawing ConsoleLines() {
+    return ParseLineDrawing("++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x0e", "\x0f",
+                            "\x1b)0");
+}
+
+// What a terminal of the set shows for a byte of the screen: its table's
+// byte, or the line-drawing piece of the same shape where the terminal
+// has the set.
+char32_t ExpectedGlyph(std::uint8_t byte, TerminalCharset set, const LineDrawing& lines) {
+    const NarrowGlyph& glyph = NarrowGlyphsOf(set)[byte];
+    if (lines.Glyph(glyph.lineDrawing) != 0) return Vt100Glyph(static_cast<unsigned char>(glyph.lineDrawing));
+    return glyph.byte;
+}
+
+TEST(ScreenDiffCharsets, EveryByteArrivesAsOneCellOfTheTerminalsSet) {
+    TextScreen screen = BlankScreen();
+    for (int i = 0; i < TextScreen::kCells; ++i) {
+        screen.bytes[2 * i] = static_cast<std::uint8_t>(i % 256);
+        screen.bytes[2 * i + 1] = static_cast<std::uint8_t>(i % 128);
+    }
+    struct Case {
+        const char* name;
+        TerminalCharset set;
+        LineDrawing lines;
+    };
+    const Case cases[] = {
+        {"Latin-1, xterm's lines", TerminalCharset::Latin1, XtermLines()},
+        {"Latin-1, the console's lines", TerminalCharset::Latin1, ConsoleLines()},
+        {"Latin-9, no lines", TerminalCharset::Latin9, {}},
+        {"ASCII, xterm's lines", TerminalCharset::Ascii, XtermLines()},
+        {"ASCII, no lines", TerminalCharset::Ascii, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDiff diff(ColourDepth::Ansi16);
+        diff.SetCharset({c.set, c.lines});
+        ModelTerminal term(c.set);
+        term.Feed(c.lines.enable);
+        Update(diff, screen, term);
+        for (int r = 0; r < 25; ++r)
+            for (int col = 0; col < 80; ++col)
+                ASSERT_EQ(term.At(r, col).glyph, ExpectedGlyph(screen.Char(r, col), c.set, c.lines))
+                    << r << "," << col;
+        EXPECT_FALSE(term.lineDrawing) << "every update ends in the terminal's own set";
+        EXPECT_EQ(term.lineDrawingEntered > 0, c.lines.Usable());
+    }
+}
+
+TEST(ScreenDiffCharsets, FramesAndShadesInTheLineDrawingSetAndAsAscii) {
+    TextScreen screen = BlankScreen();
+    Put(screen, 2, 0, "╔══╗ ┌─┬─┐ ║▒█░ Müller è ß ½"_cp, 0x1F);
+    struct Case {
+        TerminalCharset set;
+        LineDrawing lines;
+        std::string shown;  // UTF-8
+    };
+    const Case cases[] = {
+        {TerminalCharset::Latin1, XtermLines(), "┌──┐ ┌─┬─┐ │▒#. Müller è ß ½"},
+        {TerminalCharset::Latin1, ConsoleLines(), "┌──┐ ┌─┬─┐ │▒█. Müller è ß ½"},
+        {TerminalCharset::Latin9, {}, "+--+ +-+-+ |:#. Müller è ß ?"},
+        {TerminalCharset::Ascii, {}, "+--+ +-+-+ |:#. Muller e s ?"},
+    };
+    for (const Case& c : cases) {
+        ScreenDiff diff(ColourDepth::Ansi16);
+        diff.SetCharset({c.set, c.lines});
+        ModelTerminal term(c.set);
+        term.Feed(c.lines.enable);
+        Update(diff, screen, term);
+        std::string row;
+        for (int col = 0; col < 28; ++col) AppendUtf8(row, term.At(2, col).glyph);
+        EXPECT_EQ(row, c.shown);
+    }
+}
+
+TEST(ScreenDiffCharsets, TheLineDrawingSetIsEnteredOnlyBeforeItsCells) {
+    TextScreen screen = BlankScreen();
+    ScreenDiff diff(ColourDepth::Ansi16);
+    diff.SetCharset({TerminalCharset::Latin1, XtermLines()});
+    ModelTerminal term(TerminalCharset::Latin1);
+    Update(diff, screen, term);
+    // One run of cells: the frame pieces, a blank that stays in the set,
+    // letters that leave it.
+    Put(screen, 5, 10, "┌──┐ │ ab │"_cp, 0x1F);
+    term.lineDrawingEntered = 0;
+    std::string out = Update(diff, screen, term);
+    EXPECT_EQ(term.lineDrawingEntered, 2) << "in for ┌──┐ │, out for ab, in for │";
+    EXPECT_EQ(out.substr(out.find("\x1b(0")), "\x1b(0lqqk x \x1b(Bab \x1b(0x\x1b(B")
+        << "blanks stay in the set; a blank outside it is written as it is";
+    // Letters alone change nothing of the set.
+    Put(screen, 5, 18, "cd"_cp, 0x1F);
+    out = Update(diff, screen, term);
+    EXPECT_EQ(out.find('\x1b', out.find('H') + 1), std::string::npos) << "no shift for letters: " << out;
+}
+
+TEST(ScreenDiff, TheHiddenCursorStandsOnTheFocus) {
+    TextScreen screen = BlankScreen();
+    screen.focus = {5, 10};
+    ScreenDiff diff;
+    ModelTerminal term;
+    Update(diff, screen, term);
+    EXPECT_FALSE(term.cursorVisible);
+    EXPECT_EQ(term.row, 5);
+    EXPECT_EQ(term.col, 10);
+    EXPECT_EQ(Update(diff, screen, term), "") << "an unchanged screen sends nothing";
+
+    screen.focus = {6, 10};
+    term.ResetCounts();
+    Update(diff, screen, term);
+    EXPECT_EQ(term.cursorMoves, 1);
+    EXPECT_EQ(term.cellsWritten, 0);
+    EXPECT_EQ(term.row, 6);
+
+    // Cells written elsewhere: the cursor goes back to the focus.
+    Put(screen, 20, 0, "xyz", 0x07);
+    Update(diff, screen, term);
+    EXPECT_EQ(term.row, 6);
+    EXPECT_EQ(term.col, 10);
+    EXPECT_FALSE(term.cursorVisible);
+
+    // The text cursor, while it shows, is where the user is.
+    screen.cursor = {12, 40, true, 6, 7};
+    Update(diff, screen, term);
+    EXPECT_TRUE(term.cursorVisible);
+    EXPECT_EQ(term.row, 12);
+    EXPECT_EQ(term.col, 40);
+    screen.cursor.visible = false;
+    Update(diff, screen, term);
+    EXPECT_FALSE(term.cursorVisible);
+    EXPECT_EQ(term.row, 6);
+
+    // Without a focus the cursor is hidden where it is.
+    screen.focus = {};
+    EXPECT_EQ(Update(diff, screen, term), "");
+}
+
+TEST(ScreenDiff, AFocusAskedToBeSeenShowsTheCursorThere) {
+    TextScreen screen = BlankScreen();
+    screen.focus = {3, 4};
+    ScreenDiff diff;
+    diff.ShowFocus(true);
+    ModelTerminal term;
+    Update(diff, screen, term);
+    EXPECT_TRUE(term.cursorVisible);
+    EXPECT_EQ(term.row, 3);
+    EXPECT_EQ(term.col, 4);
+    EXPECT_EQ(term.cursorShape, 3) << "the text cursor's shape, an underline";
+
+    screen.cursor = {10, 12, true, 6, 7};
+    Update(diff, screen, term);
+    EXPECT_EQ(term.row, 10) << "the text cursor wins";
+    EXPECT_EQ(term.col, 12);
+    screen.cursor.visible = false;
+    Update(diff, screen, term);
+    EXPECT_TRUE(term.cursorVisible);
+    EXPECT_EQ(term.row, 3);
+    EXPECT_EQ(term.col, 4);
+
+    screen.focus = {};
+    Update(diff, screen, term);
+    EXPECT_FALSE(term.cursorVisible) << "nothing current: nothing shown";
 }
 
 }  // namespace

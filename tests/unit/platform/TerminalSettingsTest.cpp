@@ -67,5 +67,33 @@ TEST(TerminalSettings, EscDelay) {
         EXPECT_EQ(Read({{"TERM", "xterm"}, {"ESCDELAY", c.value}}).escDelay.count(), c.ms) << c.value;
 }
 
+TEST(TerminalSettings, CharacterSetAsciiAndTheCursorAskedFor) {
+    struct Case {
+        const char* name;
+        Env env;
+        TerminalCharset charset;
+        bool asciiForced, cursorShown;
+    };
+    const Case cases[] = {
+        {"a UTF-8 locale", {{"LANG", "C.UTF-8"}}, TerminalCharset::Utf8, false, false},
+        {"LC_ALL=C", {{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}}, TerminalCharset::Ascii, false, false},
+        {"no locale at all", {}, TerminalCharset::Ascii, false, false},
+        {"Latin-1 by name", {{"LANG", "xx_YY.ISO-8859-1"}}, TerminalCharset::Latin1, false, false},
+        {"ASCII forced", {{"LANG", "C.UTF-8"}, {"VOCATREK_ASCII", "1"}}, TerminalCharset::Ascii, true, false},
+        {"ASCII off", {{"LANG", "C.UTF-8"}, {"VOCATREK_ASCII", "0"}}, TerminalCharset::Utf8, false, false},
+        {"ASCII empty", {{"LANG", "C.UTF-8"}, {"VOCATREK_ASCII", ""}}, TerminalCharset::Utf8, false, false},
+        {"the cursor asked for", {{"LANG", "C.UTF-8"}, {"VOCATREK_CURSOR", "1"}}, TerminalCharset::Utf8, false, true},
+        {"the cursor not", {{"LANG", "C.UTF-8"}, {"VOCATREK_CURSOR", "0"}}, TerminalCharset::Utf8, false, false},
+    };
+    for (const Case& c : cases) {
+        Env env = c.env;
+        env["TERM"] = "xterm";
+        const TerminalSettings s = Read(env);
+        EXPECT_EQ(s.charset, c.charset) << c.name;
+        EXPECT_EQ(s.asciiForced, c.asciiForced) << c.name;
+        EXPECT_EQ(s.cursorShown, c.cursorShown) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek

@@ -25,5 +25,52 @@ TEST(TerminalTextTest, NoControlCodeReachesTheTerminal) {
     for (const Case& c : cases) EXPECT_EQ(TerminalText(c.text), c.shown) << c.text;
 }
 
+// A bidirectional control in a file name would turn the rest of the
+// message round ("RLO" makes "txt.exe" read "exe.txt"); every invisible
+// format character is shown by its code point instead.
+TEST(TerminalTextTest, FormatControlsAreShownByTheirCodePoint) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"cannot open \u202Etxt.exe", "cannot open <U+202E>txt.exe"},
+        {"\u061C\u200E\u200F", "<U+061C><U+200E><U+200F>"},
+        {"\u202A\u202B\u202C\u202D", "<U+202A><U+202B><U+202C><U+202D>"},
+        {"\u2066\u2067\u2068\u2069", "<U+2066><U+2067><U+2068><U+2069>"},
+        {"zero\u200Bwidth\u200Cnon\u200Djoin", "zero<U+200B>width<U+200C>non<U+200D>join"},
+        {"\u2060\u2064 \uFEFFbom", "<U+2060><U+2064> <U+FEFF>bom"},
+        {"\uFFF9\uFFFB soft\u00ADhyphen", "<U+FFF9><U+FFFB> soft<U+00AD>hyphen"},
+        {"line\u2028para\u2029", "line<U+2028>para<U+2029>"},
+        {"tag \U000E0001\U000E0041", "tag <U+E0001><U+E0041>"},
+        // Their neighbours are ordinary characters and stay.
+        {"\u200A\u2030\u2065\uFFFC\u00AC \u05D0", "\u200A\u2030\u2065\uFFFC\u00AC \u05D0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TerminalText(c.text), c.shown) << c.text;
+}
+
+TEST(TerminalTextTest, TextInTheTerminalsCharacterSet) {
+    struct Case {
+        const char* text;
+        TerminalCharset set;
+        std::string bytes;
+    } cases[] = {
+        {"M\u00FCller \u2500\u2502 \u00BD", TerminalCharset::Latin1, "M\xFCller -| \xBD"},
+        {"M\u00FCller \u2500\u2502 \u00BD", TerminalCharset::Latin9, "M\xFCller -| ?"},
+        {"M\u00FCller \u2500\u2502 \u00BD", TerminalCharset::Ascii, "Muller -| ?"},
+        {"5 \u20AC", TerminalCharset::Latin9, "5 \xA4"},
+        {"5 \u20AC", TerminalCharset::Latin1, "5 ?"},
+        {"\u00C0 \u00D8 \u00FE", TerminalCharset::Ascii, "A O p"},  // Latin-1 letters the code page lacks
+        {"\u65E5\u672C", TerminalCharset::Latin1, "??"},            // one cell each
+        {"bad \xFF\xC0\xAF", TerminalCharset::Ascii, "bad ???"},
+        {"two\nlines\t", TerminalCharset::Ascii, "two\nlines\t"},
+        {"<U+202E>", TerminalCharset::Ascii, "<U+202E>"},
+        {"M\u00FCller \u2500", TerminalCharset::Utf8, "M\u00FCller \u2500"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InTerminalCharset(c.text, c.set), c.bytes) << c.text;
+    // Printed text made safe, then put in the set: nothing but its bytes.
+    const std::string shown = InTerminalCharset(TerminalText("\x1B[2J \u202E \u00E8"), TerminalCharset::Latin1);
+    EXPECT_EQ(shown, "<[2J <U+202E> \xE8");
+}
+
 }  // namespace
 }  // namespace vocatrek::cli

@@ -230,6 +230,56 @@ TEST_F(ViewerBar, BarOverPartOfTheButtons) {
     EXPECT_EQ(r.current, 3);
 }
 
+// The viewer's focus is the shop's name until the user moves along the
+// bar; then it is the first cell of the current button's label until a
+// button is chosen.
+TEST_F(ViewerBar, TheFocusFollowsTheHighlightOnceTheUserMovesAlongTheBar) {
+    const int mouse = std::exchange(h.machine.mouseButtons, 0);
+    const ScreenFocus name{3, 16};
+    TextScreen& s = h.machine.Screen();
+    auto label = [](int n) { return ScreenFocus{BoxOf(n).row + 1, BoxOf(n).col + 2}; };
+    s.focus = name;
+
+    Poll(8);
+    EXPECT_EQ(s.focus, name) << "the first highlight leaves the caller's focus";
+    h.machine.Key(kKeyF1);
+    EXPECT_EQ(Poll(8).chosen, 8);
+    EXPECT_EQ(s.focus, name) << "a hot key chooses without moving the focus";
+
+    h.machine.Key(kKeyRight);
+    Poll(8);
+    EXPECT_EQ(s.focus, label(9)) << "Right";
+    h.machine.Key(KeyForCharacter('p'));
+    Poll(9);
+    EXPECT_EQ(s.focus, label(9)) << "a key that moves nothing";
+    h.machine.Key(kKeyLeft);
+    h.machine.Key(kKeyLeft);
+    Poll(9);
+    EXPECT_EQ(s.focus, label(7)) << "Left twice, across the panels";
+    h.machine.Key(kKeyPgDn);
+    EXPECT_EQ(Poll(7).chosen, 2);
+    EXPECT_EQ(s.focus, label(2)) << "the button chosen after a move";
+
+    // After a choice the caller's focus holds again.
+    s.focus = name;
+    Poll(2);
+    EXPECT_EQ(s.focus, name);
+    // Left past the start: the caller goes round to the last button.
+    h.machine.Key(kKeyLeft);
+    const PollResult off = Poll(1);
+    EXPECT_EQ(off.current, 0);
+    Poll(10);
+    EXPECT_EQ(s.focus, label(10)) << "round from the start";
+
+    Rebuild();
+    h.machine.mouseButtons = mouse;
+    h.machine.Screen().focus = name;
+    const auto [row, col] = Inside(4);
+    h.machine.MousePress(row, col);
+    EXPECT_TRUE(h.RunsOutOfInput([&] { Poll(8); }));
+    EXPECT_EQ(h.machine.Screen().focus, label(4)) << "a press on a button";
+}
+
 TEST_F(ViewerBar, MousePressAndReleaseOnAButtonChoosesIt) {
     const auto [row, col] = Inside(2);
     h.machine.Click(row, col);

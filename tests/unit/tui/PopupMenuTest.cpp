@@ -154,6 +154,8 @@ TEST_F(StateListMenu, KeysMoveTheSelectionWithoutWrapping) {
         EXPECT_EQ(r.choice, c.choice) << c.name;
         EXPECT_EQ(r.accepted, 1) << c.name;
         EXPECT_FALSE(r.refused) << c.name;
+        // Where the user is, for screen readers: the item's first cell.
+        EXPECT_EQ(fresh.machine.Screen().focus, (ScreenFocus{ItemRow(c.choice), ItemCol(c.choice)})) << c.name;
     }
 }
 
@@ -183,6 +185,15 @@ TEST_F(StateListMenu, TheWheelMovesAsUpAndDownWhereverTheMouseIs) {
         EXPECT_EQ(r.choice, c.choice) << c.name;
         EXPECT_EQ(r.accepted, 1) << c.name;
     }
+}
+
+// Screen readers follow the terminal's cursor: a press on an item takes
+// the highlight, and the focus, to its first cell (the keys' moves are
+// checked with the selection above).
+TEST_F(StateListMenu, APressTakesTheFocusToTheItem) {
+    h.machine.MousePress(ItemRow(30), ItemCol(30) + 4);
+    Show(0);
+    EXPECT_EQ(Screen().focus, (ScreenFocus{ItemRow(30), ItemCol(30)}));
 }
 
 TEST_F(StateListMenu, ANotchOverAnItemIsNoClick) {
@@ -494,6 +505,15 @@ TEST_F(WideMenu, ScrollsOneColumnAtATimeAndBackOnHome) {
         fresh.machine.Key(kKeyReturn);
         EXPECT_EQ(RunMenu(fresh.tk, 3, 0, 10, 20, 30, labels).choice, c.choice) << c.name;
     }
+}
+
+TEST_F(WideMenu, TheFocusFollowsTheHighlightIntoAScrolledColumn) {
+    h.machine.Key(kKeyEnd);
+    EXPECT_TRUE(h.RunsOutOfInput([&] { RunMenu(h.tk, 3, 0, 10, 20, 30, labels); }));
+    // Item 19 of columns of three, the columns from item 12 shown: the
+    // third shown column, its second row.
+    EXPECT_EQ(TopLeftItem(), "Item 12");
+    EXPECT_EQ(Screen().focus, (ScreenFocus{g.innerTop() + 1, g.innerLeft() + 2 * 10}));
 }
 
 TEST_F(WideMenu, OnlyVisibleColumnsAreDrawn) {

@@ -103,6 +103,32 @@ TEST_F(HelpViewer, PgDnStepsThroughPagesOfNineteen) {
     }
 }
 
+// The focus, which screen readers follow, is on the current line's first
+// cell wherever the keys or the wheel leave it.
+TEST_F(HelpViewer, TheFocusIsOnTheCurrentLine) {
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> keys;
+        int wheel;      // notches down before the keys
+        int innerRow;   // of the current line
+    };
+    const Case cases[] = {
+        {"the start", {}, 0, 0},
+        {"PgDn: the next page's first line", {kKeyPgDn}, 0, 0},
+        {"End: the last line, low on the last page", {kKeyEnd}, 0, 132 - 114},
+        {"PgUp from the last line: a page up, at the foot", {kKeyEnd, kKeyPgUp}, 0, 113 - 95},
+        {"the wheel scrolls the current line with the text", {}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        HeadlessToolkit fresh;
+        ASSERT_NO_FATAL_FAILURE(fresh.OpenTestPanel(20, 20, 3, 60, 23, 1, 31, 30));
+        for (int i = 0; i < c.wheel; ++i) fresh.machine.Wheel(10, 30, 1);
+        for (KeyCode k : c.keys) fresh.machine.Key(k);
+        EXPECT_TRUE(fresh.RunsOutOfInput([&] { RunList(fresh.tk, 20, 0, 133, lines); })) << c.name;
+        EXPECT_EQ(fresh.machine.Screen().focus, (ScreenFocus{kInnerTop + c.innerRow, kInnerLeft})) << c.name;
+    }
+}
+
 TEST_F(HelpViewer, EndShowsAFullLastPageAndHomeReturns) {
     h.machine.Key(kKeyEnd);
     h.machine.Key(kKeyEsc);

@@ -67,6 +67,30 @@ TEST_F(StatusMessageTest, ANoticeOfWorkUnderWayWaitsForNothingAndPutsTheRowBack)
     EXPECT_TRUE(m.Screen() == before) << "row 25 as it was under the first notice";
 }
 
+// A message waiting for a key, and a question or notice on row 25, are
+// where the user is while they are shown; afterwards the focus is where
+// it was.
+TEST_F(StatusMessageTest, TheFocusIsOnTheRowWhileItWaitsAndBackAfter) {
+    const ScreenFocus item{7, 20};
+    m.Screen().focus = item;
+    EXPECT_THROW(StatusMessage(tk, "Not found: copperline"), ScriptExhausted);
+    EXPECT_EQ(m.Screen().focus, (ScreenFocus{24, 5})) << "on the message's text";
+
+    m.Screen().focus = item;
+    m.Key(kKeyReturn);
+    StatusMessage(tk, "Not found: copperline");
+    EXPECT_EQ(m.Screen().focus, item);
+
+    {
+        StatusRowNotice question(tk);
+        question.ShowWide("Record these 3 shops as sent? (Y/N)");
+        EXPECT_EQ(m.Screen().focus, (ScreenFocus{24, 1}));
+        question.Show("Searching TX...");
+        EXPECT_EQ(m.Screen().focus, (ScreenFocus{24, 5}));
+    }
+    EXPECT_EQ(m.Screen().focus, item);
+}
+
 TEST_F(StatusMessageTest, EmptyTextLeavesTheLineBlank) {
     EXPECT_THROW(StatusMessage(tk, ""), ScriptExhausted);
     EXPECT_EQ(RowText(m.Screen(), 25, 1, 64), std::string(64, ' '));

@@ -91,6 +91,24 @@ TEST_F(WindowStackTest, MessageBoxWithRightShadowAndExactRestore) {
     for (std::uint8_t b : area) ASSERT_EQ(b, 0) << "a closed entry leaves no bytes behind";
 }
 
+// A window closing gives back the focus it was opened over, so a menu
+// under a closed pop-up is where the user is again.
+TEST_F(WindowStackTest, ClosingAWindowPutsBackTheFocusUnderIt) {
+    const ScreenFocus list{6, 6}, menu{10, 30}, help{4, 20};
+    m.Screen().focus = list;
+    ASSERT_TRUE(OpenWindow(tk, WindowAt(8, 28, 6, 20, 0x1F, 1, 2)));
+    m.Screen().focus = menu;
+    ASSERT_TRUE(OpenWindow(tk, WindowAt(3, 18, 10, 30, 0x1F, 1, 2)));
+    EXPECT_EQ(m.Screen().focus, menu) << "opening moves nothing";
+    m.Screen().focus = help;
+    CloseWindow(tk);
+    EXPECT_EQ(m.Screen().focus, menu);
+    CloseWindow(tk);
+    EXPECT_EQ(m.Screen().focus, list);
+    CloseWindow(tk);
+    EXPECT_EQ(m.Screen().focus, list) << "an empty stack does nothing";
+}
+
 TEST_F(WindowStackTest, LeftShadowSavesTheColumnLeftOfTheWindow) {
     const TextScreen before = m.Screen();
     (void)OpenWindow(tk, WindowAt(5, 10, 6, 20, 28, 1, 1, 0));

@@ -1,12 +1,13 @@
 #pragma once
-// Names compared as the formats read them: ASCII letters in either case
-// (CSV headers, vCard properties, parameters and labels, file endings).
+// Names compared as the formats and people type them: ASCII letters in
+// either case, nothing else folded (CSV headers, vCard properties,
+// parameters and labels, file endings, label sheet and envelope names).
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-namespace vocatrek::cli {
+namespace vocatrek {
 
 inline char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -29,4 +30,4 @@ inline std::string AsciiUpperText(std::string_view text) {
     return out;
 }
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

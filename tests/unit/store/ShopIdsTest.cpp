@@ -1,9 +1,9 @@
-// The UID of a shop's card: a version 5 UUID as RFC 4122 makes it (the
+// A shop's Id, its card's UID: a version 5 UUID as RFC 4122 makes it (the
 // example every implementation shows), the same for the same state, Name
 // and Zip whatever else changes, another when any of the three does, and
 // shops of the very same Name and Zip told apart by their order.
 
-#include "cli/vcard/ShopUuids.h"
+#include "store/records/ShopIds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "tests/support/JobShopRecords.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 namespace {
 
 using testing::Shop;
@@ -20,17 +20,17 @@ using testing::Shop;
 constexpr Uuid kDnsNamespace = {0x6b, 0xa7, 0xb8, 0x10, 0x9d, 0xad, 0x11, 0xd1,
                                 0x80, 0xb4, 0x00, 0xc0, 0x4f, 0xd4, 0x30, 0xc8};
 
-TEST(ShopUuids, AVersion5UuidAsOthersMakeIt) {
+TEST(ShopIds, AVersion5UuidAsOthersMakeIt) {
     EXPECT_EQ(UuidText(NameBasedUuid(kDnsNamespace, "python.org")), "886313e1-3b8a-5372-9b90-0c9aee199e5d");
     // The state code, then the Name and Zip with all their blanks.
-    ShopUuids uuids;
-    EXPECT_EQ(uuids.Next("IL", PackRecord(Shop("ACME CAD"))), "5053312d-6097-5947-a195-e012345ce763");
-    EXPECT_EQ(CardUid("5053312d-6097-5947-a195-e012345ce763"), "urn:uuid:5053312d-6097-5947-a195-e012345ce763");
+    ShopIds uuids;
+    EXPECT_EQ(uuids.Assign("IL", PackRecord(Shop("ACME CAD"))), "5053312d-6097-5947-a195-e012345ce763");
+    EXPECT_EQ(UuidUrn("5053312d-6097-5947-a195-e012345ce763"), "urn:uuid:5053312d-6097-5947-a195-e012345ce763");
 }
 
-TEST(ShopUuids, TheSameShopKeepsItsUuidAndAnEditedNameOrZipIsAnother) {
+TEST(ShopIds, TheSameShopKeepsItsUuidAndAnEditedNameOrZipIsAnother) {
     const JobShopRecord shop = Shop("ACME CAD");
-    const std::string uuid = ShopUuids().Next("IL", PackRecord(shop));
+    const std::string uuid = ShopIds().Assign("IL", PackRecord(shop));
     struct Case {
         const char* what;
         JobShopRecord record;
@@ -50,23 +50,23 @@ TEST(ShopUuids, TheSameShopKeepsItsUuidAndAnEditedNameOrZipIsAnother) {
         {"another Zip", zip, "IL", false},    {"the Name in other capitals", lower, "IL", false},
         {"another state file", shop, "TX", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(ShopUuids().Next(c.state, PackRecord(c.record)) == uuid, c.same) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(ShopIds().Assign(c.state, PackRecord(c.record)) == uuid, c.same) << c.what;
 }
 
-TEST(ShopUuids, ShopsOfTheVeryNameAndZipAreToldApartByTheirOrder) {
+TEST(ShopIds, ShopsOfTheVeryNameAndZipAreToldApartByTheirOrder) {
     JobShopRecord second = Shop("ACME CAD");
     second[Field::Address] = "99 OTHER ST";
-    ShopUuids uuids;
+    ShopIds uuids;
     std::set<std::string> seen;
-    const std::string first = uuids.Next("IL", PackRecord(Shop("ACME CAD")));
+    const std::string first = uuids.Assign("IL", PackRecord(Shop("ACME CAD")));
     seen.insert(first);
-    seen.insert(uuids.Next("IL", PackRecord(second)));
-    seen.insert(uuids.Next("IL", PackRecord(second)));
+    seen.insert(uuids.Assign("IL", PackRecord(second)));
+    seen.insert(uuids.Assign("IL", PackRecord(second)));
     EXPECT_EQ(seen.size(), 3u);
     // Counted within a state: the next state's first is its plain UUID.
-    EXPECT_EQ(uuids.Next("TX", PackRecord(Shop("ACME CAD"))), ShopUuids().Next("TX", PackRecord(Shop("ACME CAD"))));
-    EXPECT_EQ(ShopUuids().Next("IL", PackRecord(second)), first);
+    EXPECT_EQ(uuids.Assign("TX", PackRecord(Shop("ACME CAD"))), ShopIds().Assign("TX", PackRecord(Shop("ACME CAD"))));
+    EXPECT_EQ(ShopIds().Assign("IL", PackRecord(second)), first);
 }
 
 }  // namespace
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

@@ -1,0 +1,63 @@
+#pragma once
+// A shop's Id: the same at every export for the same shop, so an address
+// book or a server sees a shop changed, not a new one. It stands below
+// the program and the command line so that both can name a shop by it.
+// It is a name-based UUID (RFC 4122 version 5: SHA-1 under one namespace
+// of Vocatrek's own) of the code of the state file and the Name and Zip
+// as stored (all their bytes, blanks included), made by libuuid. A shop
+// whose Name or Zip is edited therefore has another Id. Two shops of one
+// state file with the very same Name and Zip bytes (the add screen
+// allows it) are told apart by their order in the file: the second and
+// later get their number added to the name.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "store/records/JobShopRecord.h"
+#include "store/search/RowsByHash.h"
+
+namespace vocatrek {
+
+using Uuid = std::array<std::uint8_t, 16>;
+
+// The namespace every shop's UUID is made in. Never changed: every card
+// ever exported would become a new one.
+inline constexpr Uuid kShopNamespace = {0x07, 0xd5, 0xed, 0x6f, 0xc0, 0xae, 0x4c, 0x09,
+                                        0xb1, 0x7d, 0x20, 0x9e, 0xf2, 0xb0, 0xe0, 0x3a};
+
+// RFC 4122 section 4.3, version 5 (libuuid's uuid_generate_sha1).
+Uuid NameBasedUuid(const Uuid& space, std::string_view name);
+// "886313e1-3b8a-5372-9b90-0c9aee199e5d": 36 characters, lower case.
+std::string UuidText(const Uuid& uuid);
+
+// The Id as a card's UID holds it, of a UUID's text: "urn:uuid:886313e1-…".
+inline constexpr std::string_view kUuidUrnPrefix = "urn:uuid:";
+inline std::string UuidUrn(const std::string& uuidText) { return std::string(kUuidUrnPrefix) + uuidText; }
+
+// The UUIDs of the shops of a walk over the state files, handed out in
+// the order the shops are read (state after state, each file in its
+// order): the same walk hands every shop the same UUID.
+class ShopIds {
+public:
+    // The UUID text of the next shop, of state file stateCode.
+    std::string Assign(std::string_view stateCode, const RecordBytes& record);
+
+private:
+    // Whether the state's UUIDs so far hold one that has these 64 bits;
+    // adds them.
+    bool MarkSeen(std::uint64_t head);
+
+    std::string state_;
+    // Within the state: 64 bits of each UUID handed out, found by
+    // themselves, and for the Name and Zip that came again, how many
+    // times.
+    std::vector<std::uint64_t> heads_;
+    RowsByHash byHead_;
+    std::unordered_map<std::string, int> again_;
+};
+
+}  // namespace vocatrek
