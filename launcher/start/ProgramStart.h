@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/TerminalSettings.h"
+
 namespace vocatrek {
 
 inline constexpr std::string_view kMainProgramFile = "VOCATREK.OVL";
@@ -19,11 +21,8 @@ inline constexpr std::string_view kMainProgramFile = "VOCATREK.OVL";
 std::vector<std::string> ProgramCandidates(std::string_view selfExecutable);
 
 // The program's flags (--ascii, --cursor) reach the main program as the
-// variables it reads when it takes the terminal; the splash, on the same
-// terminal machine, reads them too.
-inline constexpr const char* kAsciiVariable = "VOCATREK_ASCII";
-inline constexpr const char* kCursorVariable = "VOCATREK_CURSOR";
-
+// variables its terminal machine reads (platform/terminal/
+// TerminalSettings.h); the splash, on the same machine, reads them too.
 struct ProgramFlags {
     bool ascii = false;
     bool cursor = false;

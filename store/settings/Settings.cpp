@@ -1,11 +1,12 @@
 #include "store/settings/Settings.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
+#include <vector>
 
+#include "text/AsciiCase.h"
 #include "text/Utf8.h"
 #include "text/WholeNumber.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                         "Thursday", "Friday", "Saturday"};
+// The names the PDF layer knows its sheets, envelopes and papers by
+// (pdf/LabelSheets.cpp, pdf/Envelopes.cpp, pdf/PaperSize.h), which it
+// sees above this layer; SetCommandTest keeps the two the same.
 constexpr std::array<std::string_view, 6> kSheets = {"5160", "5161", "5162", "5163", "L7160", "L7163"};
 constexpr std::array<std::string_view, 3> kEnvelopes = {"10", "DL", "C5"};
 constexpr std::array<std::string_view, 2> kPapers = {"letter", "a4"};
@@ -21,18 +25,12 @@ constexpr std::size_t kMostAddressLines = 6;
 constexpr int kMostContacts = 99;
 constexpr int kMostDays = 999'999'999;
 
-bool SameInAnyCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The word of the list that value names in any case, spelt as the list
 // spells it.
 template <std::size_t N>
 std::optional<std::string> OneOf(const std::array<std::string_view, N>& words, std::string_view value) {
     for (const std::string_view word : words)
-        if (SameInAnyCase(word, value)) return std::string(word);
+        if (SameLetters(word, value)) return std::string(word);
     return std::nullopt;
 }
 
@@ -48,34 +46,37 @@ bool OneLineOfText(std::string_view text) {
 }
 
 std::optional<std::string> CheckText(std::string_view value, std::string_view) {
-    const std::string_view text = TrimmedValue(value);
+    const std::string_view text = TrimBlanks(value);
     if (text.empty() || !OneLineOfText(text)) return std::nullopt;
     return std::string(text);
 }
 
 std::optional<std::string> CheckWeekday(std::string_view value, std::string_view) {
-    return OneOf(kWeekdays, TrimmedValue(value));
+    return OneOf(kWeekdays, TrimBlanks(value));
 }
 
 std::optional<std::string> CheckSheet(std::string_view value, std::string_view) {
-    return OneOf(kSheets, TrimmedValue(value));
+    return OneOf(kSheets, TrimBlanks(value));
 }
 
+// "#10" as the PDF layer takes it too.
 std::optional<std::string> CheckEnvelope(std::string_view value, std::string_view) {
-    return OneOf(kEnvelopes, TrimmedValue(value));
+    std::string_view name = TrimBlanks(value);
+    if (name.starts_with('#')) name.remove_prefix(1);
+    return OneOf(kEnvelopes, name);
 }
 
 std::optional<std::string> CheckPaper(std::string_view value, std::string_view) {
-    return OneOf(kPapers, TrimmedValue(value));
+    return OneOf(kPapers, TrimBlanks(value));
 }
 
 std::optional<std::string> CheckContacts(std::string_view value, std::string_view) {
-    const std::optional<int> contacts = WholeNumber(TrimmedValue(value), kMostContacts);
+    const std::optional<int> contacts = WholeNumber(TrimBlanks(value), kMostContacts);
     return contacts ? std::optional<std::string>(std::to_string(*contacts)) : std::nullopt;
 }
 
 std::optional<std::string> CheckDays(std::string_view value, std::string_view) {
-    const std::optional<int> days = WholeNumber(TrimmedValue(value), kMostDays);
+    const std::optional<int> days = WholeNumber(TrimBlanks(value), kMostDays);
     return days ? std::optional<std::string>(std::to_string(*days)) : std::nullopt;
 }
 
@@ -89,19 +90,16 @@ std::optional<std::string> CheckPath(std::string_view value, std::string_view cu
     return path.lexically_normal().string();
 }
 
-// The lines split at "\n" (a line break typed as such counts as one),
-// each trimmed, stored with "\n" between them; a backslash of a line
-// itself is stored doubled.
+// The lines end at the two characters \n or a line break typed as such,
+// as the PDF layer reads them (pdf/Envelopes.h ReturnAddressLines); each
+// is trimmed, blank ones dropped, and they are stored with \n between.
 std::optional<std::string> CheckAddress(std::string_view value, std::string_view) {
     std::vector<std::string> lines(1);
     for (std::size_t at = 0; at < value.size(); ++at) {
-        if (value[at] == '\n') {
+        if (value[at] == '\n' || value[at] == '\r') {
             lines.emplace_back();
         } else if (value.substr(at, 2) == "\\n") {
             lines.emplace_back();
-            ++at;
-        } else if (value.substr(at, 2) == "\\\\") {
-            lines.back() += '\\';
             ++at;
         } else {
             lines.back() += value[at];
@@ -110,43 +108,21 @@ std::optional<std::string> CheckAddress(std::string_view value, std::string_view
     std::string stored;
     std::size_t count = 0;
     for (const std::string& line : lines) {
-        const std::string_view text = TrimmedValue(line);
+        const std::string_view text = TrimBlanks(line);
         if (text.empty()) continue;
         if (!OneLineOfText(text)) return std::nullopt;
         if (++count > kMostAddressLines) return std::nullopt;
         if (!stored.empty()) stored += "\\n";
-        for (const char c : text) {
-            if (c == '\\') stored += '\\';
-            stored += c;
-        }
+        stored += text;
     }
     if (stored.empty()) return std::nullopt;
     return stored;
 }
 
-template <typename Enum, std::size_t N>
-std::optional<Enum> Named(const std::array<std::string_view, N>& words, const std::string& value) {
-    for (std::size_t k = 0; k < N; ++k)
-        if (words[k] == value) return static_cast<Enum>(k);
+std::optional<Weekday> WeekdayNamed(const std::string& value) {
+    for (std::size_t k = 0; k < kWeekdays.size(); ++k)
+        if (kWeekdays[k] == value) return static_cast<Weekday>(k);
     return std::nullopt;
-}
-
-std::vector<std::string> AddressLines(const std::string& stored) {
-    std::vector<std::string> lines;
-    if (stored.empty()) return lines;
-    lines.emplace_back();
-    for (std::size_t at = 0; at < stored.size(); ++at) {
-        if (stored[at] == '\\' && at + 1 < stored.size()) {
-            ++at;
-            if (stored[at] == 'n')
-                lines.emplace_back();
-            else
-                lines.back() += stored[at];
-        } else {
-            lines.back() += stored[at];
-        }
-    }
-    return lines;
 }
 
 }  // namespace
@@ -168,12 +144,6 @@ const std::array<SettingRow, kSettingCount> kSettingTable = {{
      "30", CheckDays},
 }};
 
-std::string_view TrimmedValue(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 const SettingRow& RowOf(SettingKey key) { return kSettingTable[static_cast<std::size_t>(key)]; }
 
 const SettingRow* FindSetting(std::string_view name) {
@@ -191,13 +161,13 @@ Settings TypedSettings(const SettingValues& values) {
     Settings settings;
     settings.claimant = values[SettingKey::Claimant];
     settings.claimId = values[SettingKey::ClaimId];
-    settings.weekEnds = *Named<Weekday>(kWeekdays, EffectiveValue(values, SettingKey::WeekEnds));
+    settings.weekEnds = *WeekdayNamed(EffectiveValue(values, SettingKey::WeekEnds));
     settings.minimum = WholeNumber(values[SettingKey::Minimum], kMostContacts);
-    settings.sheet = Named<LabelSheet>(kSheets, values[SettingKey::Sheet]);
-    settings.envelope = Named<Envelope>(kEnvelopes, values[SettingKey::Envelope]);
+    settings.sheet = values[SettingKey::Sheet];
+    settings.envelope = values[SettingKey::Envelope];
     settings.letter = values[SettingKey::Letter];
-    settings.paper = Named<Paper>(kPapers, values[SettingKey::Paper]);
-    settings.returnAddress = AddressLines(values[SettingKey::ReturnAddress]);
+    settings.paper = values[SettingKey::Paper];
+    settings.returnAddress = values[SettingKey::ReturnAddress];
     settings.followUpDays = *WholeNumber(EffectiveValue(values, SettingKey::FollowUpDays), kMostDays);
     return settings;
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vocatrek {
 
@@ -22,7 +21,7 @@ enum class SettingKey {
     Envelope,      // the envelope size
     Letter,        // the cover-letter template, an absolute path
     Paper,         // letter or a4
-    ReturnAddress, // lines, stored with "\n" between them
+    ReturnAddress, // lines, stored with the two characters \n between them
     FollowUpDays,  // days after which a shop is due
 };
 inline constexpr std::size_t kSettingCount = 10;
@@ -46,9 +45,6 @@ const SettingRow& RowOf(SettingKey key);
 // The row of a key by its name, as typed; none for any other word.
 const SettingRow* FindSetting(std::string_view name);
 
-// A name or value without the blanks (spaces, tabs) around it, which
-// never count, typed or in the file.
-std::string_view TrimmedValue(std::string_view text);
 
 // Every key's value as stored; empty: unset.
 struct SettingValues {
@@ -59,22 +55,22 @@ struct SettingValues {
 };
 
 enum class Weekday { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
-enum class LabelSheet { Sheet5160, Sheet5161, Sheet5162, Sheet5163, SheetL7160, SheetL7163 };
-enum class Envelope { Number10, DL, C5 };
-enum class Paper { Letter, A4 };
 
 // The settings typed (TypedSettings puts the table's defaults in place
-// of what is unset).
+// of what is unset). The sheet, the envelope and the paper are the names
+// the PDF layer knows them by (pdf/LabelSheets.h FindLabelSheet,
+// pdf/Envelopes.h FindEnvelope, pdf/PaperSize.h PaperNamed), the return
+// address the setting its ReturnAddressLines reads.
 struct Settings {
     std::string claimant;  // empty: unset
     std::string claimId;   // empty: unset
     Weekday weekEnds{};
     std::optional<int> minimum;
-    std::optional<LabelSheet> sheet;
-    std::optional<Envelope> envelope;
+    std::string sheet;     // empty: unset
+    std::string envelope;  // empty: unset
     std::string letter;    // absolute; empty: unset
-    std::optional<Paper> paper;
-    std::vector<std::string> returnAddress;  // its lines; none: unset
+    std::string paper;     // empty: unset (the system's paper)
+    std::string returnAddress;  // empty: unset
     int followUpDays = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 #include "store/files/OpenFile.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -39,15 +40,15 @@ SettingsRead Refused(const std::string& file, const std::string& what) {
 
 // The row a line names before its "=", if any.
 const SettingRow* RowOfLine(std::string_view line) {
-    const std::string_view text = TrimmedValue(line);
+    const std::string_view text = TrimBlanks(line);
     const std::size_t equals = text.find('=');
-    return equals == std::string_view::npos ? nullptr : FindSetting(TrimmedValue(text.substr(0, equals)));
+    return equals == std::string_view::npos ? nullptr : FindSetting(TrimBlanks(text.substr(0, equals)));
 }
 
 // One line of the file: a setting taken, or kept as it is with what is
 // wrong with it.
 void TakeLine(SettingsRead& read, const std::string& file, std::size_t number, std::string_view line) {
-    const std::string_view text = TrimmedValue(line);
+    const std::string_view text = TrimBlanks(line);
     if (text.empty() || text.front() == '#') {
         if (line != kHeading) read.kept.emplace_back(line);
         return;
@@ -59,10 +60,10 @@ void TakeLine(SettingsRead& read, const std::string& file, std::size_t number, s
         read.problems.push_back(where + "not KEY = VALUE; left as it is");
         return;
     }
-    const std::string_view value = TrimmedValue(text.substr(equals + 1));
+    const std::string_view value = TrimBlanks(text.substr(equals + 1));
     const SettingRow* row = RowOfLine(text);
     if (row == nullptr) {
-        read.problems.push_back(where + "\"" + std::string(TrimmedValue(text.substr(0, equals))) +
+        read.problems.push_back(where + "\"" + std::string(TrimBlanks(text.substr(0, equals))) +
                                 "\" is no setting; left as it is");
         return;
     }

@@ -14,6 +14,10 @@
 #include <sstream>
 
 #include "cli/CommandLine.h"
+#include "pdf/Envelopes.h"
+#include "pdf/LabelSheets.h"
+#include "pdf/PaperSize.h"
+#include "text/AsciiCase.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDirectory.h"
 
@@ -165,6 +169,35 @@ TEST_F(SetCommandTest, RunsWhereverItIsCalledOnTheFileOfTheConfigHome) {
     EXPECT_EQ(testing::ReadFile(dir.path() + "/home-config/vocatrek/settings").find("paper = a4\n") != std::string::npos,
               true);
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// The settings are checked below the PDF layer, which draws what they
+// name: every sheet, envelope and paper it knows is a value the settings
+// take, spelt as it spells it, and what the settings say they take is
+// just those; a return address set reads back as its lines.
+TEST_F(SetCommandTest, TheSheetsEnvelopesAndPapersSetTakesAreThoseThePdfLayerDraws) {
+    auto takes = [](const char* key) {
+        std::string listed(FindSetting(key)->takes);
+        const std::size_t last = listed.rfind(" or ");
+        return listed.replace(last, 4, ", ");
+    };
+    const SettingRow& sheet = *FindSetting("sheet");
+    for (const LabelSheet& known : LabelSheets()) {
+        EXPECT_EQ(sheet.check(known.name, "/"), std::string(known.name));
+        EXPECT_EQ(FindLabelSheet(*sheet.check(AsciiUpperText(known.name), "/"))->name, known.name);
+    }
+    EXPECT_EQ(takes("sheet"), LabelSheetNames());
+    const SettingRow& envelope = *FindSetting("envelope");
+    for (const Envelope& known : Envelopes()) EXPECT_EQ(envelope.check(known.name, "/"), std::string(known.name));
+    EXPECT_EQ(takes("envelope"), EnvelopeNames());
+    const SettingRow& paper = *FindSetting("paper");
+    for (const char* name : {"letter", "a4", "A4"}) {
+        const std::optional<std::string> stored = paper.check(name, "/");
+        ASSERT_TRUE(stored) << name;
+        EXPECT_TRUE(PaperNamed(*stored)) << name;
+    }
+    EXPECT_EQ(ReturnAddressLines(*FindSetting("return-address")->check("Jo Doe\\n 12 Main St\nSpringfield", "/")),
+              (std::vector<std::string>{"Jo Doe", "12 Main St", "Springfield"}));
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST(SettingsTest, EachKeyStoresWhatItTakesInItsOneSpellingAndRefusesTheRest) {
     };
     const Case cases[] = {
         {"claimant", "Jo Doe", "Jo Doe"},
-        {"claimant", "  Zoë Müller\t", "Zoë Müller"},
+        {"claimant", "  Zoë Müller  ", "Zoë Müller"},
+        {"claimant", "Zoë\tMüller", std::nullopt},
         {"claimant", "   ", std::nullopt},
         {"claimant", "two\nlines", std::nullopt},
         {"claimant", "a\x1b[2Jb", std::nullopt},
@@ -43,6 +44,7 @@ TEST(SettingsTest, EachKeyStoresWhatItTakesInItsOneSpellingAndRefusesTheRest) {
         {"sheet", "5164", std::nullopt},
         {"envelope", "dl", "DL"},
         {"envelope", "10", "10"},
+        {"envelope", "#10", "10"},
         {"envelope", "c5", "C5"},
         {"envelope", "C4", std::nullopt},
         {"letter", "letters/cover.odt", "/home/jo/letters/cover.odt"},
@@ -53,8 +55,8 @@ TEST(SettingsTest, EachKeyStoresWhatItTakesInItsOneSpellingAndRefusesTheRest) {
         {"paper", "Letter", "letter"},
         {"paper", "legal", std::nullopt},
         {"return-address", "Jo Doe\\n12 Main St\\nSpringfield, IL 62701", "Jo Doe\\n12 Main St\\nSpringfield, IL 62701"},
-        {"return-address", "Jo Doe\n 12 Main St \n", "Jo Doe\\n12 Main St"},
-        {"return-address", "C:\\\\letters\\nB", "C:\\\\letters\\nB"},
+        {"return-address", "Jo Doe\n 12 Main St \r\n", "Jo Doe\\n12 Main St"},
+        {"return-address", "  Jo Doe \\n\\n  12 Main St", "Jo Doe\\n12 Main St"},
         {"return-address", "1\\n2\\n3\\n4\\n5\\n6", "1\\n2\\n3\\n4\\n5\\n6"},
         {"return-address", "1\\n2\\n3\\n4\\n5\\n6\\n7", std::nullopt},
         {"return-address", "\\n\\n", std::nullopt},
@@ -98,10 +100,10 @@ TEST(SettingsTest, TheTypedValuesTakeTheDefaultsOfWhatIsUnset) {
     EXPECT_EQ(unset.claimant, "");
     EXPECT_EQ(unset.weekEnds, Weekday::Saturday);
     EXPECT_EQ(unset.minimum, std::nullopt);
-    EXPECT_EQ(unset.sheet, std::nullopt);
-    EXPECT_EQ(unset.envelope, std::nullopt);
-    EXPECT_EQ(unset.paper, std::nullopt);
-    EXPECT_TRUE(unset.returnAddress.empty());
+    EXPECT_EQ(unset.sheet, "");
+    EXPECT_EQ(unset.envelope, "");
+    EXPECT_EQ(unset.paper, "");
+    EXPECT_EQ(unset.returnAddress, "");
     EXPECT_EQ(unset.followUpDays, 30);
 
     SettingValues values;
@@ -113,18 +115,18 @@ TEST(SettingsTest, TheTypedValuesTakeTheDefaultsOfWhatIsUnset) {
     values[SettingKey::Envelope] = "DL";
     values[SettingKey::Letter] = "/home/jo/cover.odt";
     values[SettingKey::Paper] = "a4";
-    values[SettingKey::ReturnAddress] = "Jo Doe\\nC:\\\\x\\n12 Main St";
+    values[SettingKey::ReturnAddress] = "Jo Doe\\n12 Main St";
     values[SettingKey::FollowUpDays] = "21";
     const Settings set = TypedSettings(values);
     EXPECT_EQ(set.claimant, "Jo Doe");
     EXPECT_EQ(set.claimId, "UI-42");
     EXPECT_EQ(set.weekEnds, Weekday::Sunday);
     EXPECT_EQ(set.minimum, 0) << "0 is a minimum, not none";
-    EXPECT_EQ(set.sheet, LabelSheet::SheetL7160);
-    EXPECT_EQ(set.envelope, Envelope::DL);
+    EXPECT_EQ(set.sheet, "L7160");
+    EXPECT_EQ(set.envelope, "DL");
     EXPECT_EQ(set.letter, "/home/jo/cover.odt");
-    EXPECT_EQ(set.paper, Paper::A4);
-    EXPECT_EQ(set.returnAddress, (std::vector<std::string>{"Jo Doe", "C:\\x", "12 Main St"}));
+    EXPECT_EQ(set.paper, "a4");
+    EXPECT_EQ(set.returnAddress, "Jo Doe\\n12 Main St");
     EXPECT_EQ(set.followUpDays, 21);
     EXPECT_EQ(EffectiveValue({}, SettingKey::WeekEnds), "Saturday");
     EXPECT_EQ(EffectiveValue(values, SettingKey::WeekEnds), "Sunday");
