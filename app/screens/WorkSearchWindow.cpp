@@ -7,7 +7,7 @@
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
 #include "app/widgets/ScreenColours.h"
-#include "store/history/ClaimSettingsStandIn.h"
+#include "store/history/ClaimWeeks.h"
 #include "text/Cp437.h"
 #include "tui/controls/StatusMessage.h"
 
@@ -29,7 +29,7 @@ std::string Counted(int n, std::string_view one, std::string_view many) {
 }
 
 // "1 of 3 employer contacts this week, on 1 day: 2 more by Saturday 01/09/27".
-std::string Summary(const ClaimWeek& week, const ClaimSettings& claim) {
+std::string Summary(const ClaimWeek& week, const Settings& claim) {
     const std::string by = std::string(WeekdayName(claim.weekEnds)) + " " + ShortDate(week.ends);
     const std::string days = ", on " + Counted(week.days, "day", "days");
     if (!claim.minimum)
@@ -60,7 +60,7 @@ std::string Bar(int count, int perBlock) {
 
 }  // namespace
 
-std::vector<std::string> WorkSearchLines(const ContactHistory& history, const ClaimSettings& claim,
+std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Settings& claim,
                                          const CalendarDate& today) {
     const CalendarDate thisEnd = WeekEnding(today, claim.weekEnds);
     const CalendarDate firstEnd = DateFromDays(DaysFromEpoch(thisEnd) - 7 * static_cast<long>(kWeeksShown - 1));
@@ -104,9 +104,7 @@ void ShowWorkSearch(ProgramState& ps) {
         StatusMessage(ps.tk, kHistoryLinkToNothingMessage);
         return;
     }
-    // STAND-IN: the claim's settings through ClaimSettingsStandIn.h until
-    // the settings file lands.
-    const ClaimSettings claim = ReadClaimSettings(ps.io, [](const char* name) { return std::getenv(name); });
+    const Settings claim = ReadClaimSettings(ps.io, [](const char* name) { return std::getenv(name); });
     const std::vector<std::string> lines = WorkSearchLines(history, claim, Today(ps.tk));
     ShowScrollingText(ps, kWorkSearchPanel, PanelNumber::WorkSearch, lines);
 }

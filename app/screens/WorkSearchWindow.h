@@ -19,7 +19,7 @@
 namespace vocatrek {
 
 // The window's lines (code page 437) of the history on the day today.
-std::vector<std::string> WorkSearchLines(const ContactHistory& history, const ClaimSettings& claim,
+std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Settings& claim,
                                          const CalendarDate& today);
 
 void ShowWorkSearch(ProgramState& ps);

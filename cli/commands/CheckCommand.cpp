@@ -1,3 +1,5 @@
+#include "cli/commands/CheckCommand.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -13,7 +15,7 @@
 #endif
 #include <ostream>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/history/HistoryCheck.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/StateFiles.h"
@@ -195,5 +197,23 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
     report.Flush();
     return problems == 0 && !reader.passedOver() ? kDone : kFailed;
 }
+
+// The command line of check: -d alone.
+
+namespace {
+
+struct CheckLine final : ParsedCommand {
+    int Run(const CommandContext& context) const override { return RunCheck(context.io, context.out, context.err); }
+};
+
+std::unique_ptr<ParsedCommand> AddCheckOptions(CommandOptions&) { return std::make_unique<CheckLine>(); }
+
+}  // namespace
+
+const Command kCheckCommand{
+    .name = "check",
+    .summary = "look for damage in the data directory",
+    .addOptions = AddCheckOptions,
+};
 
 }  // namespace vocatrek::cli

@@ -1,8 +1,13 @@
+#include "cli/commands/ContactCommand.h"
+
 #include <ostream>
 #include <span>
+#include <tuple>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
+#include "cli/text/LastSent.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
 #include "store/history/HistoryChanges.h"
@@ -12,6 +17,7 @@
 #include "store/search/ShopMatch.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
+#include "text/WordList.h"
 
 namespace vocatrek::cli {
 
@@ -208,5 +214,132 @@ int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& to
     }
     return SayWhatWasRecorded(recorded, options, request, *shop, out, err);
 }
+
+// The command line of contact.
+
+namespace {
+
+// A method by its name, in any case ("e-mail" is E-mail).
+std::optional<ContactMethod> MethodInAnyCase(std::string_view name) {
+    for (const ContactMethod method : kContactMethods)
+        if (SameLetters(MethodName(method), name)) return method;
+    return std::nullopt;
+}
+
+// A result by its name, in any case ("no opening" is No opening).
+std::optional<ContactResult> ResultInAnyCase(std::string_view name) {
+    for (const ContactResult result : kContactResults)
+        if (SameLetters(ResultName(result), name)) return result;
+    return std::nullopt;
+}
+
+ValueRule Method() {
+    std::vector<std::string> names;
+    for (const ContactMethod method : kContactMethods) names.emplace_back(MethodName(method));
+    return {.typeName = "M",
+            .problem = [listed = ListedWords(names)](const std::string& option,
+                                                     const std::string& method) -> std::optional<std::string> {
+                if (MethodInAnyCase(method)) return std::nullopt;
+                return option + ": \"" + method + "\" is not a method: " + listed;
+            },
+            .completion = {.kind = Completion::Kind::Words, .words = std::move(names)}};
+}
+
+// Several results are two words ("No opening"), which bash's word
+// completion would split: nothing is offered.
+ValueRule Result() {
+    return {.typeName = "R",
+            .problem = [](const std::string& option, const std::string& result) -> std::optional<std::string> {
+                if (ResultInAnyCase(result)) return std::nullopt;
+                return option + ": \"" + result + "\" is not a result: " + ResultList();
+            },
+            .completion = {}};
+}
+
+// The text of option (a note, a position ...) as stored, at most length
+// characters of one line; or what is wrong with it.
+std::optional<std::string> TextProblem(std::string_view option, const std::string& utf8, std::size_t length,
+                                       std::string& text) {
+    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
+    if (converted.problem != Cp437Problem::None) return std::string(option) + " holds " + DescribeProblem(converted);
+    for (const char c : converted.bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return std::string(option) + " is one line of text, without control characters";
+    }
+    if (converted.bytes.size() > length)
+        return std::string(option) + " holds " + std::to_string(converted.bytes.size()) + " characters; it holds at most " +
+               std::to_string(length);
+    text = converted.bytes;
+    return std::nullopt;
+}
+
+struct ContactLine final : ParsedOptions<ContactOptions> {
+    std::string method = "Mail", date, note, position, result, reference, person, next;
+    std::vector<std::string> words;
+
+    std::optional<std::string> Complete() override {
+        options.method = MethodInAnyCase(method).value_or(ContactMethod::Mail);
+        if (!date.empty()) options.date = ParseTypedDate(date);
+        if (!next.empty()) options.details.next = ParseTypedDate(next);
+        options.details.result = ResultInAnyCase(result).value_or(ContactResult::None);
+        options.text = JoinedWords(words);
+        if (options.undo)
+            return options.state.empty()
+                       ? std::nullopt
+                       : std::optional<std::string>("--undo takes back the newest contact: it takes no XX TEXT");
+        // An activity may name no shop; any other contact names one.
+        if (options.state.empty() && options.method != ContactMethod::Activity) return "XX and TEXT name the shop";
+        if (!options.state.empty() && options.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
+        const std::tuple<const char*, const std::string&, std::size_t, std::string&> given[] = {
+            {"--note", note, kNoteLength, options.note},
+            {"--position", position, kPositionLength, options.details.position},
+            {"--reference", reference, kReferenceLength, options.details.reference},
+            {"--person", person, kPersonLength, options.details.person}};
+        for (const auto& [option, utf8, length, text] : given)
+            if (auto problem = TextProblem(option, utf8, length, text)) return problem;
+        return std::nullopt;
+    }
+
+    int Run(const CommandContext& context) const override {
+        return RunContact(context.io, options, context.today, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddContactOptions(CommandOptions& command) {
+    auto line = std::make_unique<ContactLine>();
+    CLI::App& parser = command.parser();
+    command.Keeping(parser.add_option("--method", line->method,
+                                      "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Online, Activity, Other"),
+                    Method());
+    command.Keeping(parser.add_option("--date", line->date, "the day of the contact (default: today)"), Date());
+    command.Keeping(parser.add_option("--note", line->note, "a note of up to 40 characters"), AnyText("NOTE"));
+    command.Keeping(parser.add_option("--position", line->position, "the job or kind of work applied for (up to 40)"),
+                    AnyText("P"));
+    command.Keeping(parser.add_option("--result", line->result, "what came of it: " + ResultList()), Result());
+    command.Keeping(
+        parser.add_option("--reference", line->reference, "a job number, posting address or e-mail (up to 80)"),
+        AnyText("REF"));
+    command.Keeping(
+        parser.add_option("--person", line->person, "who was contacted, with title (default: the shop's Attention)"),
+        AnyText("NAME"));
+    command.Keeping(parser.add_option("--next", line->next, "the date of the next step agreed"), Date());
+    parser.add_flag("--undo", line->options.undo, "remove the newest contact recorded, and print it");
+    parser.add_flag("--no-wait", line->options.noWait, "fail at once when another copy of vocatrek is writing");
+    command.Keeping(parser.add_option("XX", line->options.state, "the code of the shop's state file (none for an "
+                                                                  "activity or --undo)"),
+                    StateCode());
+    command.Keeping(parser.add_option("TEXT", line->words, "the text, as find takes it; several words are one phrase"),
+                    AnyText(""));
+    return line;
+}
+
+}  // namespace
+
+const Command kContactCommand{
+    .name = "contact",
+    .summary = "record a contact with the one shop that holds a text, or take back the newest",
+    .addOptions = AddContactOptions,
+};
 
 }  // namespace vocatrek::cli

@@ -1,10 +1,12 @@
+#include "cli/commands/LogCommand.h"
+
 #include <cstdint>
 #include <ostream>
 #include <span>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/history/ContactLog.h"
-#include "store/history/ClaimSettingsStandIn.h"
+#include "store/history/ClaimWeeks.h"
 #include "cli/output/OutputFile.h"
 #include "cli/xlsx/XlsxExport.h"
 #include "platform/Machine.h"
@@ -81,7 +83,7 @@ std::optional<ContactHistory> HistoryToLog(FileIo& io, std::ostream& err) {
 
 // The claim weeks that hold the range, one line each.
 int PrintWeeks(const ContactHistory& history, const LogOptions& options, const LogRange& range,
-               const ClaimSettings& claim, std::ostream& out) {
+               const Settings& claim, std::ostream& out) {
     const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
     std::string text;
     for (const ClaimWeek& week :
@@ -107,9 +109,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     }
     const std::optional<ContactHistory> history = HistoryToLog(io, err);
     if (!history) return kFailed;
-    // STAND-IN: the claim's settings through ClaimSettingsStandIn.h until
-    // the settings file lands.
-    const ClaimSettings claim = ReadClaimSettings(io, getenv);
+    const Settings claim = ReadClaimSettings(io, getenv);
     if (options.weeks) return PrintWeeks(*history, options, range, claim, out);
     const std::vector<Contact> contacts = ContactsInRange(*history, range, options.states);
     if (options.format == LogFormat::Csv) {
@@ -134,5 +134,78 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     out << text;
     return kDone;
 }
+
+// The command line of log.
+
+namespace {
+
+struct LogLine final : ParsedOptions<LogOptions> {
+    std::string from, to, format = "text";
+    std::string minimum;
+
+    std::optional<std::string> Complete() override {
+        if (!from.empty()) options.from = ParseTypedDate(from);
+        if (!to.empty()) options.to = ParseTypedDate(to);
+        options.format = format == "csv" ? LogFormat::Csv : format == "xlsx" ? LogFormat::Xlsx : LogFormat::Text;
+        if (!minimum.empty()) options.minimum = std::stoi(minimum);
+        if (options.print && options.format != LogFormat::Text)
+            return "--print prints the text pages; it takes no --format " + format;
+        const std::string& output = options.outputFile;
+        if (options.format == LogFormat::Xlsx && (output.empty() || output == "-"))
+            return "--format xlsx writes a file: give it with -o FILE.xlsx";
+        if (options.format != LogFormat::Xlsx && !output.empty()) return "-o FILE is the spreadsheet of --format xlsx";
+        if (options.weeks && (options.print || options.format != LogFormat::Text))
+            return "--weeks writes its lines to standard output: it takes no --print or --format";
+        if (options.minimum && !options.weeks) return "--minimum counts the weeks of --weeks";
+        if (options.from && options.to && *options.to < *options.from)
+            return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
+        return std::nullopt;
+    }
+
+    int Run(const CommandContext& context) const override {
+        LogOptions given = options;
+        given.outputFile = context.FromStartDirectory(options.outputFile);
+        return RunLog(context.io, given, context.today, context.getenv, context.out, context.err);
+    }
+};
+
+// A number of contacts a week, 0 to 99.
+ValueRule Contacts() {
+    return {.typeName = "N",
+            .problem = [](const std::string& option, const std::string& value) -> std::optional<std::string> {
+                const bool digits = !value.empty() && value.size() <= 2 &&
+                                    value.find_first_not_of("0123456789") == std::string::npos;
+                if (digits) return std::nullopt;
+                return option + ": \"" + value + "\" is not a number of contacts a week (0 to 99)";
+            },
+            .completion = {}};
+}
+
+std::unique_ptr<ParsedCommand> AddLogOptions(CommandOptions& command) {
+    auto line = std::make_unique<LogLine>();
+    CLI::App& parser = command.parser();
+    command.Keeping(parser.add_option("--from", line->from, "the first day (default: 6 days before --to)"), Date());
+    command.Keeping(parser.add_option("--to", line->to, "the last day (default: today)"), Date());
+    command.States(line->options.states, "only the contacts of this state file (repeatable)");
+    command.Keeping(
+        parser.add_option("--format", line->format, "text (pages to print, the default), csv or xlsx (needs -o FILE)"),
+        OneOf("format of log", {"text", "csv", "xlsx"}));
+    command.Keeping(parser.add_option("-o,--output", line->options.outputFile, "the spreadsheet file of --format xlsx"),
+                    AnyFile("FILE"));
+    parser.add_flag("--print", line->options.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+    parser.add_flag("--weeks", line->options.weeks,
+                    "one line per claim week instead (by default the last 12): its employer contacts, days, activities");
+    command.Keeping(parser.add_option("--minimum", line->minimum, "employer contacts a week (default: the setting minimum)"),
+                    Contacts());
+    return line;
+}
+
+}  // namespace
+
+const Command kLogCommand{
+    .name = "log",
+    .summary = "the work-search log: the contacts of a range of days",
+    .addOptions = AddLogOptions,
+};
 
 }  // namespace vocatrek::cli

@@ -89,7 +89,7 @@ std::vector<std::string> Block(const Contact& contact) {
 
 // The lines on top of every page: the title and range, the claim when it
 // has a claimant or an id, a rule, the claim week and a blank line.
-std::vector<std::string> PageTop(const LogRange& range, const ClaimSettings& claim, const std::string& week) {
+std::vector<std::string> PageTop(const LogRange& range, const Settings& claim, const std::string& week) {
     std::vector<std::string> top = {Spread(kTitle, UsDate(range.from) + " to " + UsDate(range.to))};
     if (!claim.claimant.empty() || !claim.claimId.empty())
         top.push_back(Spread(claim.claimant.empty() ? "" : "Claimant: " + Printable(Utf8ToCp437(claim.claimant)),
@@ -123,7 +123,7 @@ std::string LongDate(const CalendarDate& date) {
 }
 
 std::vector<std::string> LogPages(const std::vector<Contact>& contacts, const LogRange& range,
-                                  const ClaimSettings& claim) {
+                                  const Settings& claim) {
     // Each page: its week and the blocks on it.
     struct Page {
         std::string week;

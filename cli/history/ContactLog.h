@@ -38,6 +38,6 @@ std::string LongDate(const CalendarDate& date);
 // The pages of the log of these contacts: kLogPageLines lines each,
 // without line ends. Pre: contacts is not empty.
 std::vector<std::string> LogPages(const std::vector<Contact>& contacts, const LogRange& range,
-                                  const ClaimSettings& claim = {});
+                                  const Settings& claim = TypedSettings({}));
 
 }  // namespace vocatrek::cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "store/settings/SettingsFile.h"
 #include "text/Cp437.h"
 
 namespace vocatrek {
@@ -32,21 +33,28 @@ std::string UsDate(const CalendarDate& date) {
 
 }  // namespace
 
-DayOfWeek WeekdayOf(const CalendarDate& date) {
-    // 1970-01-01 was a Thursday.
-    const long days = DaysFromEpoch(date);
-    return static_cast<DayOfWeek>((((days + 4) % 7) + 7) % 7);
+Settings ReadClaimSettings(FileIo& io, const VariableLookup& getenv) {
+    const SettingsPlace place = FindSettingsPlace(getenv);
+    if (!place.problem.empty()) return TypedSettings({});
+    const SettingsRead read = ReadSettings(io, place.file);
+    return TypedSettings(read.refusal.empty() ? read.values : SettingValues{});
 }
 
-std::string_view WeekdayName(DayOfWeek day) { return kWeekdayNames[static_cast<std::size_t>(day)]; }
+Weekday WeekdayOf(const CalendarDate& date) {
+    // 1970-01-01 was a Thursday.
+    const long days = DaysFromEpoch(date);
+    return static_cast<Weekday>((((days + 4) % 7) + 7) % 7);
+}
 
-CalendarDate WeekEnding(const CalendarDate& date, DayOfWeek weekEnds) {
+std::string_view WeekdayName(Weekday day) { return kWeekdayNames[static_cast<std::size_t>(day)]; }
+
+CalendarDate WeekEnding(const CalendarDate& date, Weekday weekEnds) {
     const int ahead = (static_cast<int>(weekEnds) - static_cast<int>(WeekdayOf(date)) + 7) % 7;
     return DateFromDays(DaysFromEpoch(date) + ahead);
 }
 
 std::vector<ClaimWeek> ClaimWeeks(const ContactHistory& history, const CalendarDate& firstEnd,
-                                  const CalendarDate& lastEnd, DayOfWeek weekEnds) {
+                                  const CalendarDate& lastEnd, Weekday weekEnds) {
     std::vector<ClaimWeek> weeks;
     for (long end = DaysFromEpoch(firstEnd); end <= DaysFromEpoch(lastEnd); end += 7) {
         ClaimWeek week;
@@ -85,7 +93,7 @@ std::vector<ClaimWeek> ClaimWeeks(const ContactHistory& history, const CalendarD
     return weeks;
 }
 
-std::string WeekLine(const ClaimWeek& week, DayOfWeek weekEnds, const std::optional<int>& minimum) {
+std::string WeekLine(const ClaimWeek& week, Weekday weekEnds, const std::optional<int>& minimum) {
     std::string line = "Week ending " + std::string(WeekdayName(weekEnds)) + " " + UsDate(week.ends) + ": " +
                        Counted(week.employerContacts, "employer contact", "employer contacts") + " on " +
                        Counted(week.days, "day", "days");

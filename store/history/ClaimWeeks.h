@@ -13,28 +13,25 @@
 #include <vector>
 
 #include "store/history/CalendarDate.h"
+#include "store/files/FileIo.h"
+#include "store/files/UserDirectories.h"
 #include "store/history/ContactHistory.h"
+#include "store/settings/Settings.h"
 
 namespace vocatrek {
 
-// Days of the week, Sunday first.
-enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+// The person's settings as the file holds them (SettingsFile.h), typed,
+// the defaults where a key is unset: what the claim says (claimant,
+// claimId, weekEnds, minimum). A settings file that cannot be found or
+// is refused is none: the defaults hold. A failing call is FatalError.
+Settings ReadClaimSettings(FileIo& io, const VariableLookup& getenv);
 
-// What the claim says: who claims, its id, the day its weeks end on and
-// the employer contacts a week it asks for (none: no minimum).
-struct ClaimSettings {
-    std::string claimant;
-    std::string claimId;
-    DayOfWeek weekEnds = DayOfWeek::Saturday;
-    std::optional<int> minimum;
-};
-
-DayOfWeek WeekdayOf(const CalendarDate& date);
+Weekday WeekdayOf(const CalendarDate& date);
 // "Saturday".
-std::string_view WeekdayName(DayOfWeek day);
+std::string_view WeekdayName(Weekday day);
 // The day that ends the claim week holding date (date itself when it is
 // that weekday).
-CalendarDate WeekEnding(const CalendarDate& date, DayOfWeek weekEnds);
+CalendarDate WeekEnding(const CalendarDate& date, Weekday weekEnds);
 
 struct ClaimWeek {
     CalendarDate ends;
@@ -55,11 +52,11 @@ struct ClaimWeek {
 // lastEnd, every one of them, oldest first. Pre: both are week-ending
 // days of weekEnds, firstEnd <= lastEnd.
 std::vector<ClaimWeek> ClaimWeeks(const ContactHistory& history, const CalendarDate& firstEnd,
-                                  const CalendarDate& lastEnd, DayOfWeek weekEnds);
+                                  const CalendarDate& lastEnd, Weekday weekEnds);
 
 // "Week ending Saturday 01/09/2027: 3 employer contacts on 3 days, 1
 // activity", "... 2 employer contacts on 2 days — 1 short of 3", and the
 // employers of the week before marked (UTF-8).
-std::string WeekLine(const ClaimWeek& week, DayOfWeek weekEnds, const std::optional<int>& minimum);
+std::string WeekLine(const ClaimWeek& week, Weekday weekEnds, const std::optional<int>& minimum);
 
 }  // namespace vocatrek

@@ -313,6 +313,35 @@ TEST(CliCommands, BadInputGetsOneClearLineAndChangesNothing) {
     EXPECT_EQ(dir.Contents(), before);
 }
 
+// The settings are the person's: under the config home, wherever set is
+// called from, and no data directory is chosen or made for them.
+TEST(CliCommands, SetKeepsTheSettingsInTheConfigHomeAndMakesNoDataDirectory) {
+    const DataDirectory home;
+    auto set = [&](const std::vector<std::string>& args) {
+        Launch launch = VocatrekLaunch(args);
+        launch.env["HOME"] = home.path;
+        return RunWithoutTerminal(launch);
+    };
+    const PlainRun sunday = set({"set", "week-ends", "sunday"});
+    EXPECT_EQ(ExitCode(sunday), 0) << sunday.err;
+    EXPECT_EQ(sunday.out, "week-ends = Sunday\n");
+    const std::string file = home.path + "/.config/vocatrek/settings";
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat((home.path + "/.config/vocatrek").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_FALSE(fs::exists(home.path + "/.local")) << "no data directory made";
+    const PlainRun listed = set({"set"});
+    EXPECT_EQ(ExitCode(listed), 0) << listed.err;
+    EXPECT_NE(listed.out.find("\nweek-ends = Sunday\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("follow-up-days is unset (default 30)\n"), std::string::npos) << listed.out;
+    const PlainRun unknown = set({"set", "colour", "blue"});
+    EXPECT_EQ(ExitCode(unknown), 2);
+    EXPECT_EQ(unknown.err.rfind("vocatrek: \"colour\" is no setting: claimant, claim-id, week-ends,", 0), 0u) << unknown.err;
+    EXPECT_FALSE(fs::exists(home.path + "/.local"));
+}
+
 TEST(CliCommands, HelpAndVersion) {
     const PlainRun version = Vocatrek({"--version"});
     EXPECT_EQ(ExitCode(version), 0);

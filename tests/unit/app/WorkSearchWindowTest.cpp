@@ -37,7 +37,7 @@ ContactHistory HistoryOf(std::vector<Contact> contacts) {
 }
 
 TEST(WorkSearchLines, ThisWeekAgainstTheMinimumItsContactsAndTwelveWeeksOfBars) {
-    ClaimSettings claim;
+    Settings claim = TypedSettings({});
     claim.minimum = 3;
     const ContactHistory history = HistoryOf({At({2026, 12, 29}, "OLD ONE"), At({2026, 12, 30}, "OLD TWO"),
                                               At({2027, 1, 4}, "ACME CAD"), At({2027, 1, 5}, "")});
@@ -57,11 +57,11 @@ TEST(WorkSearchLines, ThisWeekAgainstTheMinimumItsContactsAndTwelveWeeksOfBars) 
         std::optional<int> minimum;
         std::vector<Contact> contacts;
         std::string summary;
-        DayOfWeek weekEnds = DayOfWeek::Saturday;
+        Weekday weekEnds = Weekday::Saturday;
     };
     const Case cases[] = {
         {"a line too long for the window", 12, {At({2027, 1, 7}, "A"), At({2027, 1, 8}, "B")},
-         "2 of 12 employer contacts this week, on 2 days:", DayOfWeek::Wednesday},
+         "2 of 12 employer contacts this week, on 2 days:", Weekday::Wednesday},
         {"met on one day", 2, {At({2027, 1, 6}, "A"), At({2027, 1, 6}, "B", ContactMethod::Online)},
          "2 of 2 employer contacts this week, on 1 day: the minimum is met"},
         {"no minimum", std::nullopt, {At({2027, 1, 6}, "A")},
@@ -70,7 +70,7 @@ TEST(WorkSearchLines, ThisWeekAgainstTheMinimumItsContactsAndTwelveWeeksOfBars) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClaimSettings settings;
+        Settings settings = TypedSettings({});
         settings.minimum = c.minimum;
         settings.weekEnds = c.weekEnds;
         const std::vector<std::string> shown = WorkSearchLines(HistoryOf(c.contacts), settings, kToday);
@@ -86,7 +86,7 @@ TEST(WorkSearchLines, ALongWeekHasABlockForTwoAndAHalfForOne) {
     std::vector<Contact> contacts;
     for (int k = 0; k < 51; ++k) contacts.push_back(At({2027, 1, 4}, "SHOP " + std::to_string(k)));
     contacts.push_back(At({2027, 1, 1}, "LAST WEEK"));
-    const std::vector<std::string> lines = WorkSearchLines(HistoryOf(contacts), {}, kToday);
+    const std::vector<std::string> lines = WorkSearchLines(HistoryOf(contacts), TypedSettings({}), kToday);
     std::string bar;
     for (int k = 0; k < 25; ++k) bar += "█"_cp;
     EXPECT_EQ(lines.back(), "  01/09/27  " + bar + std::string("▌"_cp) + " 51");

@@ -6,8 +6,9 @@
 
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/CheckCommand.h"
 #include "platform/FatalError.h"
+#include "store/history/ContactHistory.h"
 #include "store/changes/CompactStateFile.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"

@@ -10,7 +10,7 @@
 
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/ContactCommand.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
 

@@ -47,7 +47,7 @@ TEST(ContactLogTest, AContactIsOneBlockOfWhatAnOfficeAsksFor) {
                                  .next = CalendarDate{2026, 12, 30}};
     const Contact mail =
         ContactWith("CA", PackRecord(shop), {2026, 12, 25}, ContactMethod::Mail, "r\x82sum\x82 v3", details);
-    ClaimSettings claim;
+    Settings claim = TypedSettings({});
     claim.claimant = "Dana Kirkeby";
     claim.claimId = "UI-2026-4471";
     const std::vector<std::string> lines = LogPages({mail}, {{2026, 12, 19}, {2026, 12, 25}}, claim);
@@ -158,7 +158,7 @@ TEST(ClaimWeeksTest, EachWeekIsOneLineOfItsEmployerContactsDaysAndActivities) {
     struct Case {
         const char* what;
         std::vector<Contact> contacts;
-        DayOfWeek weekEnds;
+        Weekday weekEnds;
         CalendarDate from, to;
         std::optional<int> minimum;
         std::vector<std::string> lines;
@@ -167,28 +167,28 @@ TEST(ClaimWeeksTest, EachWeekIsOneLineOfItsEmployerContactsDaysAndActivities) {
         {"across a month and a year end",
          {at({2026, 12, 28}, "ACME"), at({2026, 12, 31}, "BETA", ContactMethod::Phone), at({2027, 1, 1}, "GAMMA"),
           at({2027, 1, 2}, "")},
-         DayOfWeek::Saturday, {2026, 12, 27}, {2027, 1, 2}, 3,
+         Weekday::Saturday, {2026, 12, 27}, {2027, 1, 2}, 3,
          {"Week ending Saturday 01/02/2027: 3 employer contacts on 3 days, 1 activity"}},
         {"a minimum met on one day",
          {at({2027, 1, 5}, "ACME"), at({2027, 1, 5}, "BETA"), at({2027, 1, 5}, "GAMMA", ContactMethod::Online)},
-         DayOfWeek::Saturday, {2027, 1, 3}, {2027, 1, 9}, 3,
+         Weekday::Saturday, {2027, 1, 3}, {2027, 1, 9}, 3,
          {"Week ending Saturday 01/09/2027: 3 employer contacts on 1 day"}},
         {"short of the minimum, activities apart",
          {at({2027, 1, 4}, "ACME"), at({2027, 1, 6}, "BETA"), at({2027, 1, 7}, ""), at({2027, 1, 8}, "")},
-         DayOfWeek::Saturday, {2027, 1, 3}, {2027, 1, 9}, 3,
+         Weekday::Saturday, {2027, 1, 3}, {2027, 1, 9}, 3,
          {"Week ending Saturday 01/09/2027: 2 employer contacts on 2 days, 2 activities \u2014 1 short of 3"}},
         {"an empty week among others, no minimum",
-         {at({2027, 1, 4}, "ACME"), at({2027, 1, 19}, "BETA")}, DayOfWeek::Saturday, {2027, 1, 3}, {2027, 1, 23},
+         {at({2027, 1, 4}, "ACME"), at({2027, 1, 19}, "BETA")}, Weekday::Saturday, {2027, 1, 3}, {2027, 1, 23},
          std::nullopt,
          {"Week ending Saturday 01/09/2027: 1 employer contact on 1 day",
           "Week ending Saturday 01/16/2027: 0 employer contacts on 0 days",
           "Week ending Saturday 01/23/2027: 1 employer contact on 1 day"}},
         {"the same employer the week before",
          {at({2027, 1, 8}, "ACME"), at({2027, 1, 11}, "ACME", ContactMethod::Phone), at({2027, 1, 12}, "BETA")},
-         DayOfWeek::Saturday, {2027, 1, 10}, {2027, 1, 16}, 2,
+         Weekday::Saturday, {2027, 1, 10}, {2027, 1, 16}, 2,
          {"Week ending Saturday 01/16/2027: 2 employer contacts on 2 days; the week before too: ACME"}},
         {"weeks that end on Sunday",
-         {at({2027, 1, 9}, "ACME"), at({2027, 1, 10}, "BETA"), at({2027, 1, 11}, "GAMMA")}, DayOfWeek::Sunday,
+         {at({2027, 1, 9}, "ACME"), at({2027, 1, 10}, "BETA"), at({2027, 1, 11}, "GAMMA")}, Weekday::Sunday,
          {2027, 1, 4}, {2027, 1, 11}, 2,
          {"Week ending Sunday 01/10/2027: 2 employer contacts on 2 days",
           "Week ending Sunday 01/17/2027: 1 employer contact on 1 day \u2014 1 short of 2"}},

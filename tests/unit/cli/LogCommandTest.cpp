@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/LogCommand.h"
 #include "cli/history/ContactLog.h"
 #include "platform/printer/PrinterSpool.h"
 #include "tests/support/JobShopRecords.h"

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "cli/commands/DueCommand.h"
+#include "cli/commands/ExportCommand.h"
+#include "cli/commands/FindCommand.h"
 #include "cli/reading/DueList.h"
 #include "store/records/StateTable.h"
 #include "tests/support/Files.h"
