@@ -118,7 +118,7 @@ TEST(ShopsDue, TheListGoesNeverSentFirstThenTheOldestAndALongOverdueShopStandsOu
     none.WriteStateFile("AL.DAT", {Sent("AL RECENT", "121526")});
     none.machine.Type("D\r");
     EXPECT_FALSE(none.RunFromStart());
-    EXPECT_EQ(RowText(none.machine.Screen(), 25, 6, 52), "No shop due: every one was sent within 30 days ")
+    EXPECT_EQ(RowText(none.machine.Screen(), 25, 6, 52), "No shop due: each was contacted within 30 days ")
         << ScreenDump(none.machine.Screen());
 }
 

@@ -4,7 +4,8 @@
 // command failing in turn, with each of EIO and ENOSPC, until a run makes
 // fewer calls than k. Every failure ends the command with status 1 and
 // one line on standard error naming the file (FILE, its folder, a card,
-// a state file passed over, the temporary file) and the system's error;
+// a state file passed over, the temporary file, the contact history that
+// due reads) and the system's error;
 // what it printed besides is what the clean run printed. FILE is the old
 // one or the new one whole, each card old or new, no work file is left
 // beside them and nothing in TMPDIR; and the next run on a sound disk
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "store/history/ContactHistory.h"
 #include "tests/support/CommandSweeps.h"
 #include "tests/support/FaultyFileIo.h"
 
@@ -79,7 +81,8 @@ FailedRun JudgeFailedRun(const CommandScratch& s, const CommandRun& ran, const C
     const std::string output = s.OutputPath();
     judged.passedOver = IsStateFileName(named);
     const bool fits = (output + "/").rfind(named + "/", 0) == 0 || named.rfind(output + "/", 0) == 0 ||
-                      judged.passedOver || named.rfind("a temporary file of the due list", 0) == 0;
+                      judged.passedOver || named.rfind("a temporary file of the due list", 0) == 0 ||
+                      named == kHistoryFile;
     if (!fits) wrong += "the file named, '" + named + "' (the call was on " + at.path + "); ";
     const std::vector<std::string> cleanLines = testing::LinesOf(clean.out);
     for (const std::string& printed : testing::LinesOf(ran.out)) {
