@@ -1,9 +1,11 @@
+#include <ctime>
 #include <optional>
 #include <ostream>
 
 #include "cli/commands/ExportCommand.h"
 
 #include "cli/CommandOptions.h"
+#include "cli/calendar/CalendarExport.h"
 #include "cli/csv/CsvColumns.h"
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
@@ -15,6 +17,7 @@
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VdirExport.h"
 #include "cli/xlsx/XlsxExport.h"
+#include "store/history/ClaimWeeks.h"
 #include "store/records/StateTable.h"
 
 namespace vocatrek::cli {
@@ -134,26 +137,43 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
 namespace {
 
 struct ExportLine final : ParsedOptions<ExportOptions> {
-    std::string format = "csv";
+    std::string format = "csv", from, to;
+
+    bool Calendar() const { return options.format == ExportFormat::Ics || options.format == ExportFormat::IcsVdir; }
 
     std::optional<std::string> Complete() override {
-        options.format = format == "vcard"  ? ExportFormat::Vcard
-                         : format == "vdir" ? ExportFormat::Vdir
-                         : format == "xlsx" ? ExportFormat::Xlsx
-                                            : ExportFormat::Csv;
+        options.format = format == "vcard"      ? ExportFormat::Vcard
+                         : format == "vdir"     ? ExportFormat::Vdir
+                         : format == "xlsx"     ? ExportFormat::Xlsx
+                         : format == "ics"      ? ExportFormat::Ics
+                         : format == "ics-vdir" ? ExportFormat::IcsVdir
+                                                : ExportFormat::Csv;
+        if (!from.empty()) options.from = ParseTypedDate(from);
+        if (!to.empty()) options.to = ParseTypedDate(to);
         if (options.byteOrderMark && options.format != ExportFormat::Csv) return "--bom is for --format csv only";
+        if (!Calendar() && (options.days || options.from || options.to))
+            return "--days, --from and --to are for --format ics and ics-vdir only";
+        if (Calendar() && options.includeDeleted) return "--include-deleted is no choice of a calendar";
+        if (options.from && options.to && *options.to < *options.from)
+            return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
         const std::string& output = options.outputFile;
         if (options.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
             return "--format xlsx writes a file: give it with -o FILE.xlsx";
         if (options.format == ExportFormat::Vdir && (output.empty() || output == "-"))
             return "--format vdir writes a folder of cards: give it with -o DIR";
+        if (options.format == ExportFormat::IcsVdir && (output.empty() || output == "-"))
+            return "--format ics-vdir writes a folder of calendar items: give it with -o DIR";
         return std::nullopt;
     }
 
     int Run(const CommandContext& context) const override {
         ExportOptions given = options;
         given.outputFile = context.FromStartDirectory(given.outputFile);
-        return RunExport(context.io, given, context.out, context.err);
+        if (!Calendar()) return RunExport(context.io, given, context.out, context.err);
+        // The days of `due`: the setting's unless given.
+        if (!given.days) given.days = ReadClaimSettings(context.io, context.getenv).followUpDays;
+        return RunCalendarExport(context.io, given, {.today = context.today, .now = std::time(nullptr)}, context.out,
+                                 context.err);
     }
 };
 
@@ -161,17 +181,28 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
     auto line = std::make_unique<ExportLine>();
     CLI::App& parser = command.parser();
     command.Keeping(parser.add_option("--format", line->format,
-                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or "
-                                      "xlsx (needs -o FILE)"),
-                    OneOf("format of export", {"csv", "vcard", "vdir", "xlsx"}));
+                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step), "
+                                      "xlsx (needs -o FILE), ics (the follow-ups and next steps as a calendar) or "
+                                      "ics-vdir (one calendar item a file in -o DIR, kept in step)"),
+                    OneOf("format of export", {"csv", "vcard", "vdir", "xlsx", "ics", "ics-vdir"}));
     command.States(line->options.states, "only this state file (repeatable)");
     parser.add_flag("--include-deleted", line->options.includeDeleted, "also the shops marked deleted");
     parser.add_flag("--bom", line->options.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
+    command.Keeping(parser.add_option("--days", line->options.days,
+                                      "ics, ics-vdir: a shop is due more than N days after its last contact "
+                                      "(default: the setting follow-up-days, else " +
+                                          std::string(RowOf(SettingKey::FollowUpDays).byDefault) + ")"),
+                    Days());
+    command.Keeping(parser.add_option("--from", line->from,
+                                      "ics, ics-vdir: only the items of this day on (a task's due day, an event's)"),
+                    Date());
+    command.Keeping(parser.add_option("--to", line->to, "ics, ics-vdir: only the items up to this day"), Date());
     parser.add_flag("--no-wait", line->options.noWait,
-                    "fail at once when another export of vocatrek is writing the folder of --format vdir");
+                    "fail at once when another export of vocatrek is writing the folder of --format vdir or "
+                    "ics-vdir");
     command.Keeping(parser.add_option("-o,--output", line->options.outputFile,
                                       "write to FILE (replaced only when complete), not standard output (-); "
-                                      "the folder of --format vdir"),
+                                      "the folder of --format vdir or ics-vdir"),
                     AnyFile("FILE|DIR"));
     return line;
 }
@@ -180,7 +211,7 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
 
 const Command kExportCommand{
     .name = "export",
-    .summary = "write the shops as CSV, vCards, a folder of cards or a spreadsheet",
+    .summary = "write the shops as CSV, vCards, a folder of cards or a spreadsheet; the follow-ups as a calendar",
     .addOptions = AddExportOptions,
 };
 

@@ -41,7 +41,7 @@ expect "due" vocatrek help d
 expect "where" vocatrek help wh
 expect "--bom" vocatrek export --b
 expect "MA MD ME MI MN MO MS MT" vocatrek find --state m
-expect "csv vcard vdir xlsx" vocatrek export --format ""
+expect "csv ics ics-vdir vcard vdir xlsx" vocatrek export --format ""
 expect "csv vcard" vocatrek import -d jobs --format ""
 expect "jobs junk" vocatrek check -d j
 expect "cards.VCF jobs junk shops.csv" vocatrek import --state CA ""

@@ -125,6 +125,16 @@ TEST(CommandLineTest, OptionsReachTheirCommand) {
     EXPECT_EQ(Import(Parse({"import", "--format", "csv", "x.vcf"})).format, ImportFormat::Csv);
     EXPECT_EQ(Import(imp).format, std::nullopt);
 
+    const Parsed ics = Parse({"export", "--format", "ics", "--days", "21", "--from", "12/01/26", "--to", "2026-12-24"});
+    EXPECT_EQ(Export(ics).format, ExportFormat::Ics);
+    EXPECT_EQ(Export(ics).days, 21);
+    EXPECT_EQ(Export(ics).from, (CalendarDate{2026, 12, 1}));
+    EXPECT_EQ(Export(ics).to, (CalendarDate{2026, 12, 24}));
+    const Parsed icsVdir = Parse({"export", "--format", "ics-vdir", "-o", "calendar"});
+    EXPECT_EQ(Export(icsVdir).format, ExportFormat::IcsVdir);
+    EXPECT_EQ(Export(icsVdir).days, std::nullopt) << "the setting's, when it runs";
+    EXPECT_EQ(Export(icsVdir).from, std::nullopt);
+
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
     EXPECT_EQ(Due(due).days, 0);
     EXPECT_EQ(Due(due).states, (std::vector<std::string>{"IL"}));
@@ -165,6 +175,13 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
         {{"export", "--format", "vcard", "--bom"}, "usage: vocatrek export"},
         {{"export", "--format", "vdir"}, "usage: vocatrek export"},
         {{"export", "--format", "vdir", "-o", "-"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics-vdir"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics-vdir", "-o", "-"}, "usage: vocatrek export"},
+        {{"export", "--days", "3"}, "usage: vocatrek export"},
+        {{"export", "--format", "vdir", "--from", "2026-12-01", "-o", "cards"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics", "--include-deleted"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics", "--from", "2026-12-02", "--to", "2026-12-01"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics", "--to", "yesterday"}, "usage: vocatrek export"},
         {{"import", "--format", "xlsx", "a.xlsx"}, "usage: vocatrek import"},
         {{"import"}, "usage: vocatrek import"},
         {{"import", "a.csv", "b.csv"}, "usage: vocatrek import"},
@@ -300,8 +317,8 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, "
          "contact, check, where, set, help; --help)"},
         {"export",
-         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] [--no-wait] "
-         "[-o FILE|DIR]"},
+         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx|ics|ics-vdir] [--state XX]... [--include-deleted] "
+         "[--bom] [--days N] [--from DATE] [--to DATE] [--no-wait] [-o FILE|DIR]"},
         {"import",
          "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
          "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
