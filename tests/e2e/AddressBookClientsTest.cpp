@@ -6,29 +6,17 @@
 // exactly one is gone. Neither is needed to build or test Vocatrek:
 // without them the cases are skipped with one line saying so.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
-#include <thread>
 
 #include "store/records/JobShopRecord.h"
+#include "support/RadicaleServer.h"
 #include "support/Spawn.h"
 #include "tests/support/Files.h"
-
-extern char** environ;
 
 namespace vocatrek::e2e {
 namespace {
@@ -43,80 +31,6 @@ const std::string kMkdemo = std::string(VOCATREK_BIN_DIR) + "/mkdemo";
 std::size_t CountLines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
-
-bool Answers(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
-
-// Radicale on a port of 127.0.0.1 the system chooses (it says which in
-// its log), its storage in a folder, no authentication asked; stopped by
-// its process id.
-class RadicaleServer {
-public:
-    RadicaleServer(const fs::path& storage, const fs::path& log) : log_(log) {
-        const std::vector<std::string> args = {
-            "radicale", "-C", "", "--server-hosts", "127.0.0.1:0", "--storage-filesystem-folder", storage.string(),
-            "--auth-type", "none", "--rights-type", "authenticated", "--logging-level", "info"};
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (::posix_spawnp(&pid_, "radicale", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~RadicaleServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        for (int k = 0; k < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (::waitpid(pid_, &status, WNOHANG) == 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    RadicaleServer(const RadicaleServer&) = delete;
-    RadicaleServer& operator=(const RadicaleServer&) = delete;
-
-    // Polls its log for the port it listens on, then the port until it
-    // answers; false when it ends first or 30 seconds pass.
-    bool WaitUntilItAnswers() {
-        if (pid_ <= 0) return false;
-        static const std::regex kListening(R"(Listening on '\[?127\.0\.0\.1\]?:(\d+)')");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return false;
-            }
-            std::smatch match;
-            const std::string text = log();
-            if (port_ == 0 && std::regex_search(text, match, kListening)) port_ = std::stoi(match[1].str());
-            if (port_ != 0 && Answers(port_)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    int port() const { return port_; }
-    std::string log() const { return ReadFile(log_); }
-
-private:
-    fs::path log_;
-    int port_ = 0;
-    pid_t pid_ = -1;
-};
 
 class AddressBookClients : public ::testing::Test {
 protected:
@@ -204,9 +118,7 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
         if (FindProgram(program).empty())
             GTEST_SKIP() << program << " is not installed: the cards are not synced to a server";
     // The address book on the server, as Radicale lays it out.
-    const fs::path collection = dir / "server" / "collection-root" / "test" / "contacts";
-    fs::create_directories(collection);
-    WriteFile(collection / ".Radicale.props", "{\"tag\": \"VADDRESSBOOK\"}");
+    const fs::path collection = RadicaleServer::Collection(dir / "server", "test", "contacts", "VADDRESSBOOK");
     RadicaleServer server(dir / "server", dir / "radicale.log");
     ASSERT_TRUE(server.WaitUntilItAnswers()) << server.log();
 
