@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/calendar/CalendarExport.h"
 #include "cli/commands/DueCommand.h"
 #include "cli/commands/ExportCommand.h"
 #include "platform/FatalError.h"
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 const CalendarDate kToday{.year = 2024, .month = 6, .day = 15};
 constexpr int kDueDays = 14;
 constexpr std::size_t kDueMemoryShops = 3;
+// The moment the calendar is stamped with: 2024-06-15 12:00 UTC.
+constexpr std::time_t kNow = 1718452800;
 
 // A state's shops: every fifth never sent, one a date that is no date,
 // the others sent on days of the 1990s (all due).
@@ -82,6 +85,7 @@ const char* NameOf(SweepCommand command) {
         case SweepCommand::ExportSheet: return "export --format xlsx -o FILE";
         case SweepCommand::ExportVdir: return "export --format vdir -o DIR";
         case SweepCommand::Due: return "due";
+        case SweepCommand::ExportCalendar: return "export --format ics -o FILE";
     }
     return "?";
 }
@@ -92,6 +96,7 @@ const char* TestNameOf(SweepCommand command) {
         case SweepCommand::ExportSheet: return "ExportSheet";
         case SweepCommand::ExportVdir: return "ExportVdir";
         case SweepCommand::Due: return "Due";
+        case SweepCommand::ExportCalendar: return "ExportCalendar";
     }
     return "Unknown";
 }
@@ -116,6 +121,17 @@ CommandScratch::CommandScratch(SweepCommand command) : command_(command) {
             break;
         }
         case SweepCommand::Due: break;
+        case SweepCommand::ExportCalendar: {
+            before_ = {{"out.ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}};
+            // A contact with a next step to come: an event.
+            const RecordBytes shop = PackRecord(Shops("IL", 1).front());
+            ContactDetails next;
+            next.next = CalendarDate{2024, 7, 1};
+            dir_.Write(kHistoryFile, std::string(kHistoryHeader) + "\r\n" +
+                                         HistoryLine(ContactWith("IL", shop, {2024, 6, 1}, ContactMethod::Phone,
+                                                                 "call back", next)));
+            break;
+        }
     }
     Prepare();
 }
@@ -132,6 +148,7 @@ std::string CommandScratch::OutputPath() const {
         case SweepCommand::ExportFile: return dir_.path() + "/out.csv";
         case SweepCommand::ExportSheet: return dir_.path() + "/out.xlsx";
         case SweepCommand::ExportVdir: return dir_.path() + "/cards";
+        case SweepCommand::ExportCalendar: return dir_.path() + "/out.ics";
         case SweepCommand::Due: break;
     }
     return dir_.path() + "/tmp";
@@ -169,8 +186,14 @@ CommandRun CommandScratch::Run(FileIo& io) {
         case SweepCommand::Due:
             run.status = cli::RunDue(io, {.days = kDueDays, .states = {}}, kToday, out, err, oneThread, kDueMemoryShops);
             break;
+        case SweepCommand::ExportCalendar:
+            exporting.format = cli::ExportFormat::Ics;
+            exporting.days = kDueDays;
+            run.status = cli::RunCalendarExport(io, exporting, {.today = kToday, .now = kNow}, out, err);
+            break;
     }
-    if (command_ != SweepCommand::Due) run.status = cli::RunExport(io, exporting, out, err, oneThread);
+    if (command_ != SweepCommand::Due && command_ != SweepCommand::ExportCalendar)
+        run.status = cli::RunExport(io, exporting, out, err, oneThread);
     } catch (const FatalError& e) {
         err << TerminalText(e.Message()) << "\n";
         run.status = cli::kFailed;
@@ -184,6 +207,7 @@ std::map<std::string, std::string> CommandScratch::Outputs() const {
     switch (command_) {
         case SweepCommand::ExportFile: return FilesIn(dir_.path(), "out.csv");
         case SweepCommand::ExportSheet: return FilesIn(dir_.path(), "out.xlsx");
+        case SweepCommand::ExportCalendar: return FilesIn(dir_.path(), "out.ics");
         case SweepCommand::ExportVdir:
         case SweepCommand::Due: break;
     }
@@ -210,7 +234,8 @@ std::string CommandScratch::WrongOutputs(const std::map<std::string, std::string
         const bool isOld = old != before_.end() && old->second == bytes;
         bool isNew = now != made.end() && now->second == bytes;
         if (command_ == SweepCommand::ExportSheet) isNew = !isOld && IsWholeZip(bytes);
-        if (command_ == SweepCommand::ExportFile && ending == Ending::FailedPassingAStateOver && now != made.end()) {
+        const bool lines = command_ == SweepCommand::ExportFile || command_ == SweepCommand::ExportCalendar;
+        if (lines && ending == Ending::FailedPassingAStateOver && now != made.end()) {
             const std::vector<std::string> all = LinesOf(now->second);
             auto at = all.begin();
             bool within = true;

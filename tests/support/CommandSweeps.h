@@ -1,8 +1,9 @@
 #pragma once
 // The commands of the command line that the fault and crash sweeps stop
-// at every I/O call: `export -o FILE` (a CSV and a spreadsheet), `export
-// --format vdir -o DIR` and `due` with so many shops due that its lines
-// go through its temporary files. Each runs in one scratch directory as
+// at every I/O call: `export -o FILE` (a CSV, a spreadsheet and a
+// calendar, which reads the contact history too), `export --format vdir
+// -o DIR` and `due` with so many shops due that its lines go through its
+// temporary files. Each runs in one scratch directory as
 // the command line runs it (one thread, so the calls come in one order),
 // on the same state files, against what an earlier export left: an old
 // FILE, and an old folder of cards in which one card is to be rewritten,
@@ -18,9 +19,10 @@
 
 namespace vocatrek::testing {
 
-enum class SweepCommand { ExportFile, ExportSheet, ExportVdir, Due };
+enum class SweepCommand { ExportFile, ExportSheet, ExportVdir, Due, ExportCalendar };
 inline constexpr SweepCommand kSweepCommands[] = {SweepCommand::ExportFile, SweepCommand::ExportSheet,
-                                                 SweepCommand::ExportVdir, SweepCommand::Due};
+                                                 SweepCommand::ExportVdir, SweepCommand::Due,
+                                                 SweepCommand::ExportCalendar};
 // "export -o FILE", ...
 const char* NameOf(SweepCommand command);
 // "ExportFile", ...: as a test's name.

@@ -1,5 +1,5 @@
 // The crash-point sweep of the commands that write files: `export -o
-// FILE` (a CSV and a spreadsheet), `export --format vdir -o DIR` and
+// FILE` (a CSV, a spreadsheet and a calendar), `export --format vdir -o DIR` and
 // `due` with its lines through its temporary files, each run in a child
 // process that stops dead (_exit, no clean-up of any kind) just before
 // its I/O call k, for k = 1, 2, ... until a run ends before reaching k.

@@ -1,5 +1,5 @@
 // The I/O fault sweep of the commands that write files: `export -o FILE`
-// (a CSV and a spreadsheet), `export --format vdir -o DIR` and `due` with
+// (a CSV, a spreadsheet and a calendar), `export --format vdir -o DIR` and `due` with
 // its lines through its temporary files, with call k = 1, 2, ... of the
 // command failing in turn, with each of EIO and ENOSPC, until a run makes
 // fewer calls than k. Every failure ends the command with status 1 and
