@@ -10,9 +10,9 @@
 // program shows it (TerminalText.h); each returns the exit status: 0 done,
 // 1 failed (or, for find, log, contact and check, nothing found and
 // problems found; for export, find, due and check, a state file passed
-// over), 2 wrong usage. Only import and contact write data files; they
-// wait while another copy writes (unless told not to), the others never
-// wait.
+// over), 2 wrong usage. Only import, contact and the calendar folder's
+// export (the follow-ups done on a phone) write data files; they wait
+// while another copy writes (unless told not to), the others never wait.
 
 #include <iosfwd>
 #include <memory>
