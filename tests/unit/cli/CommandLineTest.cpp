@@ -301,7 +301,7 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "contact, check, where, set, help; --help)"},
         {"export",
          "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] [--no-wait] "
-         "[-o FILE|DIR]"},
+         "[--take-new] [-o FILE|DIR]"},
         {"import",
          "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
          "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
