@@ -72,38 +72,6 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
     out.Flush();
 }
 
-// One card file a shop, state after state; a state's stale cards go only
-// when its file was read through (or is missing: its shops are gone). The
-// folder is the export's alone from before the first state file is read.
-enum class VdirExported { Written, CardPassedOver, FolderBusy };
-VdirExported WriteVdir(FileIo& io, StateFileReader& reader, const ExportOptions& options, std::ostream& out,
-                       std::ostream& err, const PauseFor& pause) {
-    VdirWriter vdir(io, options.outputFile, err);
-    WaitForOtherCopy waiter(options.noWait, err, pause);
-    if (vdir.Begin(waiter) == LockOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + vdir.dir() + ": nothing exported")
-            << "\n";
-        return VdirExported::FolderBusy;
-    }
-    std::string card;
-    ShopIds uuids;
-    for (const int state : SelectedStates(options.states)) {
-        const std::string code(kStateTable[static_cast<std::size_t>(state)].code());
-        ExportOptions one = options;
-        one.states = {code};
-        const int passedOver = reader.passedOverCount();
-        EachShop(reader, one, [&](std::string_view, const RecordBytes& record) {
-            const std::string uuid = uuids.Assign(code, record);
-            card.clear();
-            AppendVcard(card, code, record, uuid);
-            vdir.Write(uuid, card);
-        });
-        if (reader.passedOverCount() == passedOver) vdir.StateDone(code);
-    }
-    out << TerminalText(VdirSummary(vdir.Finish(), vdir.dir())) << "\n";
-    return vdir.passedOver() ? VdirExported::CardPassedOver : VdirExported::Written;
-}
-
 }  // namespace
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
@@ -111,7 +79,13 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
     StateFileReader reader(io, err);
     bool cardPassedOver = false;
     if (options.format == ExportFormat::Vdir) {
-        const VdirExported vdir = WriteVdir(io, reader, options, out, err, pause);
+        const VdirOptions vdirOptions{.dir = options.outputFile,
+                                      .states = options.states,
+                                      .includeDeleted = options.includeDeleted,
+                                      .noWait = options.noWait,
+                                      .takeNew = options.takeNew,
+                                      .writtenAt = options.writtenAt};
+        const VdirExported vdir = ExportVdir(io, reader, vdirOptions, out, err, pause);
         if (vdir == VdirExported::FolderBusy) return kFailed;
         cardPassedOver = vdir == VdirExported::CardPassedOver;
     } else if (options.format == ExportFormat::Xlsx) {
@@ -163,13 +137,17 @@ struct ExportLine final : ParsedOptions<ExportOptions> {
             return "--format vdir writes a folder of cards: give it with -o DIR";
         if (options.format == ExportFormat::IcsVdir && (output.empty() || output == "-"))
             return "--format ics-vdir writes a folder of calendar items: give it with -o DIR";
+        if (options.takeNew && options.format != ExportFormat::Vdir) return "--take-new is for --format vdir only";
         return std::nullopt;
     }
 
     int Run(const CommandContext& context) const override {
         ExportOptions given = options;
         given.outputFile = context.FromStartDirectory(given.outputFile);
-        if (!Calendar()) return RunExport(context.io, given, context.out, context.err);
+        if (!Calendar()) {
+            given.writtenAt = std::time(nullptr);
+            return RunExport(context.io, given, context.out, context.err);
+        }
         // The days of `due`: the setting's unless given.
         if (!given.days) given.days = ReadClaimSettings(context.io, context.getenv).followUpDays;
         return RunCalendarExport(context.io, given, {.today = context.today, .now = std::time(nullptr)}, context.out,
@@ -198,8 +176,11 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
                     Date());
     command.Keeping(parser.add_option("--to", line->to, "ics, ics-vdir: only the items up to this day"), Date());
     parser.add_flag("--no-wait", line->options.noWait,
-                    "fail at once when another export of vocatrek is writing the folder of --format vdir or "
-                    "ics-vdir");
+                    "fail at once when another copy of vocatrek is writing the folder of --format vdir or "
+                    "ics-vdir, or changing the shops its cards take in or the contacts of the tasks done");
+    parser.add_flag("--take-new", line->options.takeNew,
+                    "--format vdir: the cards made elsewhere (without Vocatrek's mark) whose address names a state "
+                    "become shops of it");
     command.Keeping(parser.add_option("-o,--output", line->options.outputFile,
                                       "write to FILE (replaced only when complete), not standard output (-); "
                                       "the folder of --format vdir or ics-vdir"),

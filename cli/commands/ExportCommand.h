@@ -3,6 +3,7 @@
 // step) or a spreadsheet; the follow-ups and next steps as a calendar or
 // a folder of calendar items (kept in step: cli/calendar/).
 
+#include <ctime>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct ExportOptions {
     // days of the items (a task's DUE, an event's day).
     std::optional<int> days;
     std::optional<CalendarDate> from, to;
+    bool takeNew = false;  // Vdir: the cards made elsewhere become shops
+    std::time_t writtenAt = 0;  // Vdir: the time of the REV of the cards written
 };
 
 // shape: how the commands that read every state file share out the work

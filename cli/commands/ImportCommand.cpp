@@ -22,7 +22,7 @@
 #include "cli/vcard/VcardImport.h"
 #include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
-#include "store/changes/ImportCommit.h"
+#include "store/changes/ShopChanges.h"
 #include "store/search/RowsByHash.h"
 #include "store/search/SameShop.h"
 #include "store/records/StateFile.h"
@@ -177,9 +177,9 @@ struct Additions {
 // The shops the state file holds as read now (under its lock): counted as
 // compaction counts them (shops marked deleted make room), and every new
 // row that is one of them left out.
-void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additions& additions) {
+void MatchFile(const ReadStateShops& read, int row, StateImport& state, Additions& additions) {
     std::vector<bool> inFile(state.added.size(), false);
-    read(state.index, [&](const RecordBytes& record) {
+    read(state.index, [&](std::int16_t, const RecordBytes& record) {
         if (MarkedDeleted(record)) return;
         ++state.survivors;
         const std::string key = SameShopKey(record);
@@ -242,7 +242,7 @@ std::string Listed(const std::vector<std::string>& files) {
 
 // The one line of a commit stopped between its renames: what failed, and
 // which state files hold the import and which do not.
-std::string StoppedLine(const ImportStopped& stopped) {
+std::string StoppedLine(const ChangesStopped& stopped) {
     std::string line = stopped.Message() + "; " + Listed(stopped.changed) +
                        std::string(ByCount(stopped.changed.size(), " was", " were")) + " imported";
     if (!stopped.unchanged.empty()) line += ", " + Listed(stopped.unchanged) + " not";
@@ -337,30 +337,29 @@ std::vector<std::string> StateFilesOf(Additions& additions) {
 // then: the duplicates of their shops left out and told, nothing when a
 // file would be overfilled. The gathered records are handed over, not
 // copied.
-DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, HeldLines& told) {
-    return [&additions, &input, &told](const ReadStateRecords& read)
-               -> std::optional<std::vector<std::vector<RecordBytes>>> {
+DecideShopChanges DecisionOn(Additions& additions, const ImportInput& input, HeldLines& told) {
+    return [&additions, &input, &told](const ReadStateShops& read) -> std::optional<std::vector<StateFileChanges>> {
         for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
         TellDuplicates(additions, input, told);
         if (!CheckRoom(additions, input, told)) return std::nullopt;
-        std::vector<std::vector<RecordBytes>> added;
+        std::vector<StateFileChanges> changes;
         for (auto& [row, state] : additions.byState) {
             state.count = state.added.size();
-            added.push_back(std::move(state.added));
+            changes.push_back({.added = std::move(state.added), .updated = {}, .deleted = {}});
         }
-        return added;
+        return changes;
     };
 }
 
 // --dry-run: the decision taken on the state files as they are, without
 // a lock; nothing is written.
-ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& stateFiles,
-                                  const DecideAdditions& decide) {
-    ImportResult result;
-    const bool fits = decide([&](std::size_t state, const std::function<void(const RecordBytes&)>& visit) {
-                          ReadStateRecordsUnlocked(io, stateFiles.at(state), visit);
+ChangesResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& stateFiles,
+                                   const DecideShopChanges& decide) {
+    ChangesResult result;
+    const bool fits = decide([&](std::size_t state, const VisitStateShop& visit) {
+                          ReadStateShopsUnlocked(io, stateFiles.at(state), visit);
                       }).has_value();
-    result.outcome = fits ? ImportOutcome::Committed : ImportOutcome::Declined;
+    result.outcome = fits ? ChangesOutcome::Committed : ChangesOutcome::Declined;
     return result;
 }
 
@@ -368,16 +367,16 @@ ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& st
 // stopped between its renames or gave up waiting for another copy, which
 // is told on err. What the decision told (held while the locks were held)
 // is told first, once they are let go, on every way out.
-std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& options,
-                                         const std::vector<std::string>& stateFiles, const DecideAdditions& decide,
+std::optional<ChangesResult> CommitOrTell(FileIo& io, const ImportOptions& options,
+                                          const std::vector<std::string>& stateFiles, const DecideShopChanges& decide,
                                          HeldLines& told, const std::string& shown, std::ostream& err,
                                          const PauseFor& pause) {
     WaitForOtherCopy waiter(options.noWait, err, pause);
-    ImportResult committed;
+    ChangesResult committed;
     try {
         committed = options.dryRun ? DecideWithoutWriting(io, stateFiles, decide)
-                                   : CommitImport(io, stateFiles, decide, &waiter);
-    } catch (const ImportStopped& stopped) {
+                                   : CommitShopChanges(io, stateFiles, decide, &waiter);
+    } catch (const ChangesStopped& stopped) {
         told.TellOn(err);
         err << TerminalText(StoppedLine(stopped)) << "\n";
         return std::nullopt;
@@ -386,14 +385,14 @@ std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& option
         throw;
     }
     told.TellOn(err);
-    if (committed.outcome == ImportOutcome::GaveUp) {
+    if (committed.outcome == ChangesOutcome::GaveUp) {
         Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
         return std::nullopt;
     }
     return committed;
 }
 
-void TellStrayBytes(const ImportResult& committed, const std::vector<std::string>& stateFiles, std::ostream& err) {
+void TellStrayBytes(const ChangesResult& committed, const std::vector<std::string>& stateFiles, std::ostream& err) {
     for (std::size_t k = 0; k < committed.stray.size(); ++k)
         if (committed.stray[k].bytes > 0) Say(err, StrayBytesMessage(stateFiles[k], committed.stray[k]));
 }
@@ -461,10 +460,10 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     // same rows, at the same moment or after a stop, adds nothing twice.
     const std::vector<std::string> stateFiles = StateFilesOf(additions);
     HeldLines told(io);
-    const std::optional<ImportResult> committed =
+    const std::optional<ChangesResult> committed =
         CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, told), told, shown, err, pause);
     if (!committed) return kFailed;
-    if (committed->outcome == ImportOutcome::Declined) {
+    if (committed->outcome == ChangesOutcome::Declined) {
         Say(err, "nothing imported from " + shown);
         return kFailed;
     }

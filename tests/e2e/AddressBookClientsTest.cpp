@@ -123,7 +123,7 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
     ASSERT_TRUE(server.WaitUntilItAnswers()) << server.log();
 
     EXPECT_EQ(ExportCards(), std::to_string(shops) + " cards in " + (dir / "cards").string() + ": " +
-                                 std::to_string(shops) + " added, 0 rewritten, 0 unchanged, 0 removed\n");
+                                 std::to_string(shops) + " added, 0 rewritten, 0 unchanged, 0 removed, 0 taken in\n");
     // The configuration of the README's "On your phone", on this server.
     WriteFile(dir / "vdirsyncer.conf",
              "[general]\nstatus_path = \"" + (dir / "status").string() + "/\"\n\n"
@@ -149,7 +149,7 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
     // A shop's phone edited: the same card, another text, and only it.
     ChangeShop("IL", 119, "(312) 555-9999");
     const std::string edited = ExportCards();
-    EXPECT_NE(edited.find(": 0 added, 1 rewritten, " + std::to_string(shops - 1) + " unchanged, 0 removed"),
+    EXPECT_NE(edited.find(": 0 added, 1 rewritten, " + std::to_string(shops - 1) + " unchanged, 0 removed, 0 taken in"),
               std::string::npos)
         << edited;
     sync();
@@ -167,7 +167,7 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
     // A shop of another state marked deleted: its card goes, nothing else.
     ChangeShop("TX", 185, "Y");
     const std::string deleted = ExportCards();
-    EXPECT_NE(deleted.find(": 0 added, 0 rewritten, " + std::to_string(shops - 1) + " unchanged, 1 removed"),
+    EXPECT_NE(deleted.find(": 0 added, 0 rewritten, " + std::to_string(shops - 1) + " unchanged, 1 removed, 0 taken in"),
               std::string::npos)
         << deleted;
     sync();

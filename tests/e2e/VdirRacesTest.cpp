@@ -113,10 +113,10 @@ TEST(VdirRaces, ASecondExportStartedWhileTheFirstRenamesWaitsAndEveryCardIsThere
     });
     ASSERT_TRUE(started) << "the first export renamed nothing: " << first.err;
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.out, "4 cards in " + s.cards.string() + ": 0 added, 1 rewritten, 3 unchanged, 0 removed\n");
+    EXPECT_EQ(first.out, "4 cards in " + s.cards.string() + ": 0 added, 1 rewritten, 3 unchanged, 0 removed, 0 taken in\n");
     const PlainRun after = second->Finish();
     EXPECT_EQ(ExitCode(after), 0) << after.err;
-    EXPECT_EQ(after.out, "4 cards in " + s.cards.string() + ": 1 added, 0 rewritten, 3 unchanged, 1 removed\n");
+    EXPECT_EQ(after.out, "4 cards in " + s.cards.string() + ": 1 added, 0 rewritten, 3 unchanged, 1 removed, 0 taken in\n");
     EXPECT_EQ(Contents(s.cards), now);
 }
 

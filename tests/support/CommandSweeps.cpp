@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
+#include "store/records/ShopIds.h"
 
 namespace vocatrek::testing {
 
@@ -27,6 +29,8 @@ namespace fs = std::filesystem;
 // The due list's day, and its shops kept three a part of memory: some
 // thirty shops due make a dozen runs in all four temporary files.
 const CalendarDate kToday{.year = 2024, .month = 6, .day = 15};
+// The time of the cards' REV, the same in every run.
+constexpr std::time_t kWrittenAt = 1718445600;
 constexpr int kDueDays = 14;
 constexpr std::size_t kDueMemoryShops = 3;
 // The moment the calendar is stamped with: 2024-06-15 12:00 UTC.
@@ -72,9 +76,41 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder, const std::st
     for (const auto& entry : fs::directory_iterator(folder, missing)) {
         const std::string name = entry.path().filename().string();
         if (!only.empty() && name != only && name.rfind("." + only + ".", 0) != 0) continue;
+        if (!entry.is_regular_file()) continue;
         files[name] = ReadFile(entry.path().string());
     }
     return files;
+}
+
+// Where the files of the data directory stand among the outputs of a
+// vdir export, which takes the cards changed elsewhere into them.
+constexpr std::string_view kDataPrefix = "data/";
+
+std::string CardOf(const std::string& code, const JobShopRecord& shop) {
+    return "cards/" + ShopIds().Assign(code, PackRecord(shop)) + ".vcf";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// What a phone's sync leaves in the folder after the earlier export: a
+// card whose phone was edited there (its lines LF-ended, a parameter's
+// case changed), a card deleted there, and a card made there (TX by its
+// address).
+void ChangeElsewhere(const TempDirectory& dir) {
+    const std::vector<JobShopRecord> illinois = Shops("IL", 18);
+    const std::string edited = CardOf("IL", illinois[4]);
+    dir.Write(edited, Replaced(Replaced(dir.Read(edited), "TEL;TYPE=WORK,VOICE:(217) 555-0100",
+                                        "TEL;TYPE=work,voice:(217) 555-7777"),
+                               "\r\n", "\n"));
+    fs::remove(fs::path(dir.path()) / CardOf("IL", illinois[5]));
+    dir.Write("cards/0f0e0d0c-0b0a-4908-8706-050403020100.vcf",
+              "BEGIN:VCARD\nVERSION:3.0\nUID:0f0e0d0c-0b0a-4908-8706-050403020100\nFN:TX Shop From A Phone\n"
+              "ORG:TX Shop From A Phone\nADR;TYPE=WORK:;;9 Elm St;Austin;TX;78701;USA\n"
+              "TEL;TYPE=WORK,VOICE:(512) 555-0142\nEND:VCARD\n");
 }
 
 }  // namespace
@@ -117,7 +153,11 @@ CommandScratch::CommandScratch(SweepCommand command) : command_(command) {
             PosixFileIo io;
             if (Run(io).status != cli::kDone) throw std::runtime_error("the earlier export failed");
             dir_.Write("cards/notes.txt", "a note of the user's\n");
+            ChangeElsewhere(dir_);
             before_ = FilesIn(OutputPath());
+            fs::remove(fs::path(dir_.path()) / "HISTORY.CSV");
+            WriteStates(dir_, Current());
+            for (auto& [name, bytes] : FilesIn(dir_.path())) before_[std::string(kDataPrefix) + name] = bytes;
             break;
         }
         case SweepCommand::Due: break;
@@ -162,9 +202,17 @@ void CommandScratch::Prepare() {
         fs::remove_all(output);
         fs::create_directory(output);
     }
-    for (const auto& [name, bytes] : Outputs()) fs::remove(folder ? output / name : fs::path(dir_.path()) / name);
-    for (const auto& [name, bytes] : before_)
-        WriteFile(((folder ? output : fs::path(dir_.path())) / name).string(), bytes);
+    for (const auto& [name, bytes] : Outputs())
+        if (!name.starts_with(kDataPrefix)) fs::remove(folder ? output / name : fs::path(dir_.path()) / name);
+    // The data directory as it was, but for the folder and TMPDIR.
+    if (command_ == SweepCommand::ExportVdir)
+        for (const auto& [name, bytes] : FilesIn(dir_.path())) fs::remove(fs::path(dir_.path()) / name);
+    for (const auto& [name, bytes] : before_) {
+        if (name.starts_with(kDataPrefix))
+            WriteFile((fs::path(dir_.path()) / name.substr(kDataPrefix.size())).string(), bytes);
+        else
+            WriteFile(((folder ? output : fs::path(dir_.path())) / name).string(), bytes);
+    }
 }
 
 CommandRun CommandScratch::Run(FileIo& io) {
@@ -182,6 +230,8 @@ CommandRun CommandScratch::Run(FileIo& io) {
         case SweepCommand::ExportVdir:
             exporting.format = cli::ExportFormat::Vdir;
             exporting.noWait = true;
+            exporting.takeNew = true;
+            exporting.writtenAt = kWrittenAt;
             break;
         case SweepCommand::Due:
             run.status = cli::RunDue(io, {.days = kDueDays, .states = {}}, kToday, out, err, oneThread, kDueMemoryShops);
@@ -208,7 +258,11 @@ std::map<std::string, std::string> CommandScratch::Outputs() const {
         case SweepCommand::ExportFile: return FilesIn(dir_.path(), "out.csv");
         case SweepCommand::ExportSheet: return FilesIn(dir_.path(), "out.xlsx");
         case SweepCommand::ExportCalendar: return FilesIn(dir_.path(), "out.ics");
-        case SweepCommand::ExportVdir:
+        case SweepCommand::ExportVdir: {
+            std::map<std::string, std::string> files = FilesIn(OutputPath());
+            for (auto& [name, bytes] : FilesIn(dir_.path())) files[std::string(kDataPrefix) + name] = bytes;
+            return files;
+        }
         case SweepCommand::Due: break;
     }
     return FilesIn(OutputPath());
@@ -231,6 +285,12 @@ std::string CommandScratch::WrongOutputs(const std::map<std::string, std::string
         }
         const auto old = before_.find(name);
         const auto now = made.find(name);
+        // A work file of the data directory's (the new state file, a job of
+        // the history) a stop left: the next run finishes or removes it.
+        if (name.starts_with(kDataPrefix) && old == before_.end() && now == made.end()) {
+            if (ending != Ending::Stopped) wrong += name + " left; ";
+            continue;
+        }
         const bool isOld = old != before_.end() && old->second == bytes;
         bool isNew = now != made.end() && now->second == bytes;
         if (command_ == SweepCommand::ExportSheet) isNew = !isOld && IsWholeZip(bytes);
@@ -249,8 +309,12 @@ std::string CommandScratch::WrongOutputs(const std::map<std::string, std::string
             }
             isNew = isNew || within;
         }
+        // A state passed over keeps what the status knew of its cards, beside
+        // what the others' are now.
+        const bool statusOfSome = command_ == SweepCommand::ExportVdir && name == ".vocatrek-status" &&
+                                  ending == Ending::FailedPassingAStateOver;
         if (command_ == SweepCommand::Due) wrong += "a temporary file left in TMPDIR; ";
-        else if (!isOld && !isNew) wrong += name + " neither old nor new; ";
+        else if (!isOld && !isNew && !statusOfSome) wrong += name + " neither old nor new; ";
     }
     return wrong;
 }

@@ -7,7 +7,10 @@
 // the command line runs it (one thread, so the calls come in one order),
 // on the same state files, against what an earlier export left: an old
 // FILE, and an old folder of cards in which one card is to be rewritten,
-// one added and one removed, beside a file of the user's.
+// one added and one removed, beside a file of the user's; and in which,
+// since, a phone's sync edited a card (its shop takes the new phone
+// number), deleted one (it is written again) and made one (it becomes a
+// shop: the export runs with --take-new).
 
 #include <map>
 #include <string>
@@ -49,7 +52,9 @@ public:
     // The command through io; what it said.
     CommandRun Run(FileIo& io);
     // The files of the output by name: FILE and the files beside it of
-    // its name; every file of the folder of cards; every file in TMPDIR.
+    // its name; every file of the folder of cards, and of the data
+    // directory as "data/NAME" (the cards taken in change the state
+    // files); every file in TMPDIR.
     std::map<std::string, std::string> Outputs() const;
     // What Outputs() held after Prepare().
     const std::map<std::string, std::string>& before() const { return before_; }

@@ -5,7 +5,8 @@
 // fewer calls than k. Every failure ends the command with status 1 and
 // one line on standard error naming the file (FILE, its folder, a card,
 // a state file passed over, the temporary file, the contact history that
-// due reads) and the system's error;
+// due reads; a file of the data directory that the vdir export's cards
+// taken in change) and the system's error;
 // what it printed besides is what the clean run printed. FILE is the old
 // one or the new one whole, each card old or new, no work file is left
 // beside them and nothing in TMPDIR; and the next run on a sound disk
@@ -79,15 +80,20 @@ FailedRun JudgeFailedRun(const CommandScratch& s, const CommandRun& ran, const C
     }
     const std::string named = line.substr(verbEnd + 1, line.size() - reason.size() - verbEnd - 1);
     const std::string output = s.OutputPath();
-    judged.passedOver = IsStateFileName(named);
+    const bool vdir = s.command() == SweepCommand::ExportVdir;
+    // A vdir export that passed a state file over went on to its summary;
+    // one that failed taking cards into the shops named a file of the data
+    // directory and ended there.
+    judged.passedOver = IsStateFileName(named) && (!vdir || ran.out.ends_with(" taken in\n"));
+    const bool ofDataDirectory = named.find('/') == std::string::npos || named == "the current directory";
     const bool fits = (output + "/").rfind(named + "/", 0) == 0 || named.rfind(output + "/", 0) == 0 ||
                       judged.passedOver || named.rfind("a temporary file of the due list", 0) == 0 ||
-                      named == kHistoryFile;
+                      named == kHistoryFile || (vdir && ofDataDirectory);
     if (!fits) wrong += "the file named, '" + named + "' (the call was on " + at.path + "); ";
     const std::vector<std::string> cleanLines = testing::LinesOf(clean.out);
     for (const std::string& printed : testing::LinesOf(ran.out)) {
         // A vdir export that passed a state over counts fewer cards.
-        const bool count = s.command() == SweepCommand::ExportVdir && judged.passedOver && printed.ends_with(" removed");
+        const bool count = s.command() == SweepCommand::ExportVdir && judged.passedOver && printed.ends_with(" taken in");
         if (!count && std::find(cleanLines.begin(), cleanLines.end(), printed) == cleanLines.end())
             wrong += "printed '" + printed + "'; ";
     }
@@ -112,6 +118,12 @@ TEST_P(CommandFaultSweep, EveryFailingCallIsOneLineAndLeavesTheOldOutputOrTheNew
         ASSERT_TRUE(made.empty());
     } else {
         ASSERT_NE(made, s.before());
+    }
+    if (GetParam() == SweepCommand::ExportVdir) {
+        // The phone's edit and its card went into the shops.
+        ASSERT_TRUE(clean.out.ends_with(" 2 taken in\n")) << clean.out;
+        ASSERT_NE(made.at("data/IL.DAT"), s.before().at("data/IL.DAT"));
+        ASSERT_NE(made.at("data/TX.DAT"), s.before().at("data/TX.DAT"));
     }
 
     long injected = 0, failures = 0;

@@ -318,7 +318,7 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "contact, check, where, set, help; --help)"},
         {"export",
          "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx|ics|ics-vdir] [--state XX]... [--include-deleted] "
-         "[--bom] [--days N] [--from DATE] [--to DATE] [--no-wait] [-o FILE|DIR]"},
+         "[--bom] [--days N] [--from DATE] [--to DATE] [--no-wait] [--take-new] [-o FILE|DIR]"},
         {"import",
          "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
          "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
