@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/calendar/CalendarVdir.h"
 #include "cli/calendar/IcsText.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/output/OutputFile.h"
@@ -39,7 +40,7 @@ CalendarChoice ChoiceOf(const ExportOptions& options) {
 int RunCalendarExport(FileIo& io, const ExportOptions& options, const CalendarMoment& moment, std::ostream& out,
                       std::ostream& err, const PauseFor& pause) {
     const CalendarChoice choice = ChoiceOf(options);
-    (void)pause;
+    if (options.format == ExportFormat::IcsVdir) return WriteCalendarVdir(io, options, choice, moment, out, err, pause);
     StateFileReader reader(io, err);
     const ContactHistory history = ReadContactHistory(io);
     if (options.outputFile.empty() || options.outputFile == "-") {

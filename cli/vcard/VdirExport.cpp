@@ -556,8 +556,8 @@ VdirExported ExportVdir(FileIo& io, StateFileReader& reader, const VdirOptions& 
     return run.Run();
 }
 
-std::string VdirSummary(const VdirTally& tally, const std::string& shownDir) {
-    return Counted(tally.cards, "card") + " in " + shownDir + ": " + std::to_string(tally.added) + " added, " +
+std::string VdirSummary(const VdirTally& tally, const std::string& shownDir, std::string_view item) {
+    return Counted(tally.cards, std::string(item)) + " in " + shownDir + ": " + std::to_string(tally.added) + " added, " +
            std::to_string(tally.rewritten) + " rewritten, " + std::to_string(tally.unchanged) + " unchanged, " +
            std::to_string(tally.removed) + " removed, " + std::to_string(tally.takenIn) + " taken in";
 }

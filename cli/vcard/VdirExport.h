@@ -61,8 +61,8 @@ VdirExported ExportVdir(FileIo& io, StateFileReader& reader, const VdirOptions& 
                         std::ostream& err, const PauseFor& pause);
 
 // "275 cards in contacts: 3 added, 1 rewritten, 271 unchanged, 2 removed,
-// 1 taken in"
-std::string VdirSummary(const VdirTally& tally, const std::string& shownDir);
+// 1 taken in"; of a folder of other items, their word ("item").
+std::string VdirSummary(const VdirTally& tally, const std::string& shownDir, std::string_view item = "card");
 
 // The card as written: a REV line of the time (UTC) before its
 // END:VCARD; and the card without the REV line written so.
