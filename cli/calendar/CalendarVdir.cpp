@@ -78,6 +78,7 @@ private:
     SortedUuids writtenTasks_, writtenEvents_;  // the items this export wrote
     std::string stamp_;
     std::vector<DoneFollowUp> done_;
+    std::set<std::string, std::less<>> held_;  // the files of those not taken in
     std::set<std::string, std::less<>> statesDone_;  // read through
     bool allStatesDone_ = false;                      // every state chosen read through
     VdirTally tally_;
@@ -98,6 +99,8 @@ int CalendarVdirRun::Run() {
         return kFailed;
     }
     tally_.takenIn = taken.recorded;
+    for (std::size_t k = 0; k < done_.size(); ++k)
+        if (taken.held[k]) held_.insert(done_[k].name);
     // The history as it is now, the follow-ups done in it.
     const ContactHistory history = ReadContactHistory(io_);
     const int passedBefore = reader_.passedOverCount();
@@ -133,7 +136,7 @@ void CalendarVdirRun::ConsiderDone(const std::string& name) {
     // Of a state not chosen (or of none said, when some are): left for an
     // export of it.
     if (file.stateMark.empty() ? !choice_.states.empty() : !StateChosen(choice_, file.stateMark)) return;
-    done_.push_back({*shop, file.CompletedOn(moment_.today, moment_.localDate), folder_.Shown(name)});
+    done_.push_back({*shop, file.CompletedOn(moment_.today, moment_.localDate), folder_.Shown(name), name});
     // A day after today (a clock ahead) or before any Last Sent is today.
     DoneFollowUp& last = done_.back();
     if (moment_.today < last.on || !LastSentCanHold(last.on)) last.on = moment_.today;
@@ -143,6 +146,8 @@ void CalendarVdirRun::WriteItem(const CalendarItem& item) {
     const ItemKind kind = item.kind == CalendarItem::Kind::FollowUp ? ItemKind::Task : ItemKind::Event;
     const std::string name = item.uid + ".ics";
     (kind == ItemKind::Task ? writtenTasks_ : writtenEvents_).Add(*UuidOfItemName(name, EndingOf(kind)));
+    // Done on the phone and not taken in yet: as the phone left it.
+    if (held_.contains(name)) return;
     const FolderEntry old = folder_.Look(name, kMaxItemBytes);
     if (old.kind == FolderEntry::Kind::NotRegular) {
         TellErr(FatalError{"write", folder_.Shown(name), 0, "it is not a regular file"}.Message());

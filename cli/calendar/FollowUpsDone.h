@@ -11,6 +11,8 @@
 // for theirs (store/records/ShopIds.h: as the export hands them out).
 // One whose shop is listed no more (renamed or deleted since the task
 // was written) has nothing to be recorded against: it is named on err.
+// When a state file was passed over, one whose shop was not found is
+// held instead: its shop may be in that file.
 
 #include <iosfwd>
 #include <string>
@@ -31,6 +33,7 @@ struct DoneFollowUp {
     std::string shopId;  // "urn:uuid:…"
     CalendarDate on;     // the local day it was done
     std::string shown;   // its file, as messages name it
+    std::string name;    // its file's name in the folder
 };
 
 struct DoneTakenIn {
@@ -39,6 +42,11 @@ struct DoneTakenIn {
     int recorded = 0;   // contacts written now
     int already = 0;    // whose line was written before (an export stopped after it)
     int notListed = 0;  // whose shop is listed no more, named on err
+    // Of each one given, in order: not recorded for now (a state file
+    // passed over, where its shop may be; its shop changed by another
+    // copy meanwhile; the wait given up). Its task must stay as the phone
+    // left it, for the next export to take in.
+    std::vector<bool> held;
 };
 
 // Pre: each one's shop is of a state chosen. waiter: asked while another

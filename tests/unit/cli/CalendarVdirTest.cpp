@@ -2,7 +2,8 @@
 // file an item, left alone while unchanged (its DTSTAMP and a never
 // contacted shop's due day kept), rewritten when it changes, removed
 // when it is past, done or no longer due; a task done on the phone taken
-// in as a contact; the user's files and other states' items untouched;
+// in as a contact, or left as the phone left it while its shop's state
+// file could not be read; the user's files and other states' items untouched;
 // another export holding the folder; a name that is no regular file.
 
 #include "cli/calendar/CalendarExport.h"
@@ -16,6 +17,7 @@
 
 #include "cli/commands/DueCommand.h"
 #include "store/records/ShopIds.h"
+#include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/OtherCopy.h"
 #include "tests/support/TempDirectory.h"
@@ -58,7 +60,7 @@ protected:
     }
 
     Ran Export(const CalendarDate& today = kToday, std::time_t now = kNow, std::vector<std::string> states = {},
-               bool noWait = false) {
+               bool noWait = false, FileIo* through = nullptr) {
         ExportOptions options;
         options.format = ExportFormat::IcsVdir;
         options.outputFile = dir.path() + "/cal";
@@ -67,7 +69,8 @@ protected:
         options.noWait = noWait;
         std::ostringstream out, err;
         const int status =
-            RunCalendarExport(io, options, {.today = today, .now = now, .localDate = UtcDate}, out, err, [](int) {});
+            RunCalendarExport(through ? *through : io, options, {.today = today, .now = now, .localDate = UtcDate}, out,
+                              err, [](int) {});
         return {status, out.str(), err.str()};
     }
     static CalendarDate UtcDate(std::time_t at) { return DateFromDays(at / kDay); }
@@ -155,6 +158,33 @@ TEST_F(CalendarVdirTest, ATaskDoneOnThePhoneBecomesAContactAndGoes) {
     EXPECT_EQ(out.str().find("SENT LONG AGO"), std::string::npos) << out.str();
     // Once: nothing more at the next export.
     EXPECT_EQ(Export().out, "3 " + Line("0 added, 0 rewritten, 3 unchanged, 0 removed, 0 taken in"));
+    EXPECT_EQ(ReadContactHistory(io).contacts.size(), 2u);
+}
+
+TEST_F(CalendarVdirTest, ATaskDoneWhoseShopCouldNotBeReadStaysForTheNextExport) {
+    Export();
+    const std::string name = TaskName("TX", ShopOf("LONE STAR", "      "));
+    std::string task = dir.Read("cal/" + name);
+    task.replace(task.find("STATUS:NEEDS-ACTION"), 19, "STATUS:COMPLETED");
+    dir.Write("cal/" + name, task);
+    // TX.DAT cannot be opened when the tasks done are looked for, and can
+    // when the items are written: the task stays as the phone left it,
+    // not written again as to do.
+    testing::FaultyFileIo faulty(io);
+    faulty.onCall = [&](const testing::IoEvent& event) {
+        if (event.call == testing::IoCall::Open && event.path.ends_with("TX.DAT") &&
+            faulty.Count(testing::IoCall::Open, event.path) == 1)
+            faulty.FailAt(faulty.calls());
+    };
+    const Ran passed = Export(kToday, kNow, {}, false, &faulty);
+    EXPECT_EQ(passed.status, kFailed);
+    EXPECT_NE(passed.err.find("TX.DAT"), std::string::npos) << passed.err;
+    EXPECT_EQ(passed.err.find("listed no more"), std::string::npos) << passed.err;
+    EXPECT_EQ(dir.Read("cal/" + name), task) << "as the phone left it";
+    EXPECT_EQ(ReadContactHistory(io).contacts.size(), 1u);
+    const Ran again = Export();
+    EXPECT_EQ(again.status, kDone) << again.err;
+    EXPECT_TRUE(again.out.ends_with(", 1 removed, 1 taken in\n")) << again.out;
     EXPECT_EQ(ReadContactHistory(io).contacts.size(), 2u);
 }
 

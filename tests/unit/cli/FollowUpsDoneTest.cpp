@@ -1,11 +1,15 @@
 // Follow-ups done on the phone taken in: a contact by Other of the day
 // each was done, found by its shop's Id among the chosen states (a twin
 // by its own); written once however often it comes back; a shop listed
-// no more named; nothing recorded while another copy holds the lock.
+// no more named, one not found while a state file was passed over held;
+// nothing recorded while another copy holds the lock.
 
 #include "cli/calendar/FollowUpsDone.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -48,9 +52,9 @@ protected:
 TEST_F(FollowUpsDoneTest, EachIsAContactByOtherOfTheDayItWasDoneWrittenOnce) {
     const std::string twin = ShopIdOf("IL", ShopNamed("ACME"), 2);
     const std::vector<DoneFollowUp> done = {
-        {ShopIdOf("IL", ShopNamed("BRAYFIELD")), {2026, 12, 20}, "cal/b.ics"},
-        {twin, {2026, 12, 21}, "cal/a2.ics"},
-        {ShopIdOf("TX", ShopNamed("LONE STAR")), {2026, 12, 20}, "cal/t.ics"},
+        {ShopIdOf("IL", ShopNamed("BRAYFIELD")), {2026, 12, 20}, "cal/b.ics", "b.ics"},
+        {twin, {2026, 12, 21}, "cal/a2.ics", "a2.ics"},
+        {ShopIdOf("TX", ShopNamed("LONE STAR")), {2026, 12, 20}, "cal/t.ics", "t.ics"},
     };
     std::string told;
     const DoneTakenIn taken = TakeIn(done, {}, told);
@@ -89,8 +93,8 @@ TEST_F(FollowUpsDoneTest, EachIsAContactByOtherOfTheDayItWasDoneWrittenOnce) {
 
 TEST_F(FollowUpsDoneTest, OneOfAShopListedNoMoreIsNamedAndOnlyTheChosenStatesAreRead) {
     std::string told;
-    const DoneTakenIn taken = TakeIn({{ShopIdOf("IL", ShopNamed("RENAMED")), {2026, 12, 20}, "cal/r.ics"},
-                                      {ShopIdOf("TX", ShopNamed("LONE STAR")), {2026, 12, 20}, "cal/t.ics"}},
+    const DoneTakenIn taken = TakeIn({{ShopIdOf("IL", ShopNamed("RENAMED")), {2026, 12, 20}, "cal/r.ics", "r.ics"},
+                                      {ShopIdOf("TX", ShopNamed("LONE STAR")), {2026, 12, 20}, "cal/t.ics", "t.ics"}},
                                      {.days = 30, .states = {"IL"}, .from = {}, .to = {}}, told);
     EXPECT_EQ(taken.recorded, 0);
     EXPECT_EQ(taken.notListed, 2);
@@ -102,13 +106,28 @@ TEST_F(FollowUpsDoneTest, OneOfAShopListedNoMoreIsNamedAndOnlyTheChosenStatesAre
     EXPECT_FALSE(dir.Exists(kHistoryFile));
 }
 
+TEST_F(FollowUpsDoneTest, OneNotFoundWhileAStateFileWasPassedOverIsHeldNotNamed) {
+    ASSERT_EQ(::unlink("TX.DAT"), 0);
+    ASSERT_EQ(::mkfifo("TX.DAT", 0644), 0);
+    std::string told;
+    const DoneTakenIn taken = TakeIn({{ShopIdOf("TX", ShopNamed("LONE STAR")), {2026, 12, 20}, "cal/t.ics", "t.ics"},
+                                      {ShopIdOf("IL", ShopNamed("BRAYFIELD")), {2026, 12, 20}, "cal/b.ics", "b.ics"}},
+                                     {}, told);
+    EXPECT_EQ(taken.recorded, 1);
+    EXPECT_EQ(taken.notListed, 0);
+    EXPECT_EQ(taken.held, (std::vector<bool>{true, false}));
+    EXPECT_EQ(told.find("listed no more"), std::string::npos) << told;
+    EXPECT_NE(told.find("TX.DAT"), std::string::npos) << "the file passed over is named";
+}
+
 TEST_F(FollowUpsDoneTest, WhileAnotherCopyHoldsTheLockNothingIsRecorded) {
     const testing::OtherCopy other;
     std::string told;
     const DoneTakenIn taken =
-        TakeIn({{ShopIdOf("IL", ShopNamed("BRAYFIELD")), {2026, 12, 20}, "cal/b.ics"}}, {}, told, true);
+        TakeIn({{ShopIdOf("IL", ShopNamed("BRAYFIELD")), {2026, 12, 20}, "cal/b.ics", "b.ics"}}, {}, told, true);
     EXPECT_EQ(taken.outcome, DoneTakenIn::Outcome::GaveUp);
     EXPECT_EQ(taken.recorded, 0);
+    EXPECT_EQ(taken.held, std::vector<bool>{true});
     other.Done();
     EXPECT_FALSE(dir.Exists(kHistoryFile));
 }
