@@ -113,6 +113,20 @@ void ChangeElsewhere(const TempDirectory& dir) {
               "TEL;TYPE=WORK,VOICE:(512) 555-0142\nEND:VCARD\n");
 }
 
+// A contact of the history with a next step to come: the calendar's
+// event.
+void WriteNextStep(const TempDirectory& dir) {
+    const RecordBytes shop = PackRecord(Shops("IL", 1).front());
+    ContactDetails next;
+    next.next = CalendarDate{2024, 7, 1};
+    dir.Write(kHistoryFile, std::string(kHistoryHeader) + "\r\n" +
+                                HistoryLine(ContactWith("IL", shop, {2024, 6, 1}, ContactMethod::Phone, "call back",
+                                                        next)));
+}
+
+// A time's day in UTC: the local day of every run.
+CalendarDate UtcDate(std::time_t at) { return DateFromDays(static_cast<long>(at / 86400)); }
+
 }  // namespace
 
 const char* NameOf(SweepCommand command) {
@@ -122,6 +136,7 @@ const char* NameOf(SweepCommand command) {
         case SweepCommand::ExportVdir: return "export --format vdir -o DIR";
         case SweepCommand::Due: return "due";
         case SweepCommand::ExportCalendar: return "export --format ics -o FILE";
+        case SweepCommand::ExportCalendarVdir: return "export --format ics-vdir -o DIR";
     }
     return "?";
 }
@@ -133,6 +148,7 @@ const char* TestNameOf(SweepCommand command) {
         case SweepCommand::ExportVdir: return "ExportVdir";
         case SweepCommand::Due: return "Due";
         case SweepCommand::ExportCalendar: return "ExportCalendar";
+        case SweepCommand::ExportCalendarVdir: return "ExportCalendarVdir";
     }
     return "Unknown";
 }
@@ -161,15 +177,25 @@ CommandScratch::CommandScratch(SweepCommand command) : command_(command) {
             break;
         }
         case SweepCommand::Due: break;
-        case SweepCommand::ExportCalendar: {
+        case SweepCommand::ExportCalendar:
             before_ = {{"out.ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}};
-            // A contact with a next step to come: an event.
-            const RecordBytes shop = PackRecord(Shops("IL", 1).front());
-            ContactDetails next;
-            next.next = CalendarDate{2024, 7, 1};
-            dir_.Write(kHistoryFile, std::string(kHistoryHeader) + "\r\n" +
-                                         HistoryLine(ContactWith("IL", shop, {2024, 6, 1}, ContactMethod::Phone,
-                                                                 "call back", next)));
+            WriteNextStep(dir_);
+            break;
+        case SweepCommand::ExportCalendarVdir: {
+            // The folder as the earlier export left it, a task ticked done
+            // on the phone since, and a file of the user's beside the items.
+            WriteStates(dir_, Earlier());
+            WriteNextStep(dir_);
+            PosixFileIo io;
+            if (Run(io).status != cli::kDone) throw std::runtime_error("the earlier export failed");
+            const std::string done = "calendar/" + ShopIds().Assign("IL", PackRecord(Shops("IL", 18)[2])) +
+                                     "-follow-up.ics";
+            dir_.Write(done, Replaced(dir_.Read(done), "STATUS:NEEDS-ACTION",
+                                      "STATUS:COMPLETED\r\nCOMPLETED:20240614T120000Z"));
+            dir_.Write("calendar/notes.txt", "a note of the user's\n");
+            before_ = FilesIn(OutputPath());
+            WriteStates(dir_, Current());
+            for (auto& [name, bytes] : FilesIn(dir_.path())) before_[std::string(kDataPrefix) + name] = bytes;
             break;
         }
     }
@@ -189,6 +215,7 @@ std::string CommandScratch::OutputPath() const {
         case SweepCommand::ExportSheet: return dir_.path() + "/out.xlsx";
         case SweepCommand::ExportVdir: return dir_.path() + "/cards";
         case SweepCommand::ExportCalendar: return dir_.path() + "/out.ics";
+        case SweepCommand::ExportCalendarVdir: return dir_.path() + "/calendar";
         case SweepCommand::Due: break;
     }
     return dir_.path() + "/tmp";
@@ -197,7 +224,7 @@ std::string CommandScratch::OutputPath() const {
 void CommandScratch::Prepare() {
     WriteStates(dir_, Current());
     const fs::path output = OutputPath();
-    const bool folder = command_ == SweepCommand::ExportVdir || command_ == SweepCommand::Due;
+    const bool folder = KeepsAFolder(command_) || command_ == SweepCommand::Due;
     if (folder) {
         fs::remove_all(output);
         fs::create_directory(output);
@@ -205,7 +232,7 @@ void CommandScratch::Prepare() {
     for (const auto& [name, bytes] : Outputs())
         if (!name.starts_with(kDataPrefix)) fs::remove(folder ? output / name : fs::path(dir_.path()) / name);
     // The data directory as it was, but for the folder and TMPDIR.
-    if (command_ == SweepCommand::ExportVdir)
+    if (KeepsAFolder(command_))
         for (const auto& [name, bytes] : FilesIn(dir_.path())) fs::remove(fs::path(dir_.path()) / name);
     for (const auto& [name, bytes] : before_) {
         if (name.starts_with(kDataPrefix))
@@ -237,12 +264,17 @@ CommandRun CommandScratch::Run(FileIo& io) {
             run.status = cli::RunDue(io, {.days = kDueDays, .states = {}}, kToday, out, err, oneThread, kDueMemoryShops);
             break;
         case SweepCommand::ExportCalendar:
-            exporting.format = cli::ExportFormat::Ics;
+        case SweepCommand::ExportCalendarVdir:
+            exporting.format =
+                command_ == SweepCommand::ExportCalendar ? cli::ExportFormat::Ics : cli::ExportFormat::IcsVdir;
             exporting.days = kDueDays;
-            run.status = cli::RunCalendarExport(io, exporting, {.today = kToday, .now = kNow}, out, err);
+            exporting.noWait = true;
+            run.status = cli::RunCalendarExport(io, exporting, {.today = kToday, .now = kNow, .localDate = UtcDate},
+                                                out, err, [](int) {});
             break;
     }
-    if (command_ != SweepCommand::Due && command_ != SweepCommand::ExportCalendar)
+    if (command_ != SweepCommand::Due && command_ != SweepCommand::ExportCalendar &&
+        command_ != SweepCommand::ExportCalendarVdir)
         run.status = cli::RunExport(io, exporting, out, err, oneThread);
     } catch (const FatalError& e) {
         err << TerminalText(e.Message()) << "\n";
@@ -258,7 +290,8 @@ std::map<std::string, std::string> CommandScratch::Outputs() const {
         case SweepCommand::ExportFile: return FilesIn(dir_.path(), "out.csv");
         case SweepCommand::ExportSheet: return FilesIn(dir_.path(), "out.xlsx");
         case SweepCommand::ExportCalendar: return FilesIn(dir_.path(), "out.ics");
-        case SweepCommand::ExportVdir: {
+        case SweepCommand::ExportVdir:
+        case SweepCommand::ExportCalendarVdir: {
             std::map<std::string, std::string> files = FilesIn(OutputPath());
             for (auto& [name, bytes] : FilesIn(dir_.path())) files[std::string(kDataPrefix) + name] = bytes;
             return files;
@@ -323,7 +356,7 @@ std::string CommandScratch::WrongNextRun(const CommandRun& clean, const std::map
     PosixFileIo sound;
     const CommandRun again = Run(sound);
     std::string wrong;
-    if (again.status != cli::kDone || (command_ != SweepCommand::ExportVdir && again.out != clean.out))
+    if (again.status != cli::kDone || (!KeepsAFolder(command_) && again.out != clean.out))
         wrong += "the next run said " + again.out + again.err + "; ";
     const std::map<std::string, std::string> after = Outputs();
     if (command_ == SweepCommand::ExportSheet) {

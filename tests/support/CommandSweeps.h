@@ -2,7 +2,8 @@
 // The commands of the command line that the fault and crash sweeps stop
 // at every I/O call: `export -o FILE` (a CSV, a spreadsheet and a
 // calendar, which reads the contact history too), `export --format vdir
-// -o DIR` and `due` with so many shops due that its lines go through its
+// -o DIR`, `export --format ics-vdir -o DIR` (a task done on a phone taken
+// in) and `due` with so many shops due that its lines go through its
 // temporary files. Each runs in one scratch directory as
 // the command line runs it (one thread, so the calls come in one order),
 // on the same state files, against what an earlier export left: an old
@@ -22,10 +23,15 @@
 
 namespace vocatrek::testing {
 
-enum class SweepCommand { ExportFile, ExportSheet, ExportVdir, Due, ExportCalendar };
-inline constexpr SweepCommand kSweepCommands[] = {SweepCommand::ExportFile, SweepCommand::ExportSheet,
-                                                 SweepCommand::ExportVdir, SweepCommand::Due,
-                                                 SweepCommand::ExportCalendar};
+enum class SweepCommand { ExportFile, ExportSheet, ExportVdir, Due, ExportCalendar, ExportCalendarVdir };
+inline constexpr SweepCommand kSweepCommands[] = {SweepCommand::ExportFile,     SweepCommand::ExportSheet,
+                                                 SweepCommand::ExportVdir,     SweepCommand::Due,
+                                                 SweepCommand::ExportCalendar, SweepCommand::ExportCalendarVdir};
+// Whether the command keeps a folder in step and may change the data
+// directory (the cards taken in, the follow-ups done on a phone).
+inline bool KeepsAFolder(SweepCommand command) {
+    return command == SweepCommand::ExportVdir || command == SweepCommand::ExportCalendarVdir;
+}
 // "export -o FILE", ...
 const char* NameOf(SweepCommand command);
 // "ExportFile", ...: as a test's name.

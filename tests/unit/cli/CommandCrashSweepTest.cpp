@@ -1,6 +1,7 @@
 // The crash-point sweep of the commands that write files: `export -o
-// FILE` (a CSV, a spreadsheet and a calendar), `export --format vdir -o DIR` and
-// `due` with its lines through its temporary files, each run in a child
+// FILE` (a CSV, a spreadsheet and a calendar), `export --format vdir -o
+// DIR`, `export --format ics-vdir -o DIR` (a task done on the phone taken
+// in) and `due` with its lines through its temporary files, each run in a child
 // process that stops dead (_exit, no clean-up of any kind) just before
 // its I/O call k, for k = 1, 2, ... until a run ends before reaching k.
 // After every stop FILE is the old one or the new one whole, each card

@@ -1,14 +1,16 @@
 // The I/O fault sweep of the commands that write files: `export -o FILE`
-// (a CSV, a spreadsheet and a calendar), `export --format vdir -o DIR` and `due` with
-// its lines through its temporary files, with call k = 1, 2, ... of the
-// command failing in turn, with each of EIO and ENOSPC, until a run makes
-// fewer calls than k. Every failure ends the command with status 1 and
-// one line on standard error naming the file (FILE, its folder, a card,
-// a state file passed over, the temporary file, the contact history that
-// due reads; a file of the data directory that the vdir export's cards
-// taken in change) and the system's error;
-// what it printed besides is what the clean run printed. FILE is the old
-// one or the new one whole, each card old or new, no work file is left
+// (a CSV, a spreadsheet and a calendar), `export --format vdir -o DIR`,
+// `export --format ics-vdir -o DIR` and `due` with its lines through its
+// temporary files, with call k = 1, 2, ... of the command failing in
+// turn, with each of EIO and ENOSPC, until a run makes fewer calls than
+// k. Every failure ends the command with status 1 and one line on
+// standard error naming the file (FILE, its folder, a card or item, a
+// state file passed over, the temporary file, the contact history that
+// due and the calendar read; a file of the data directory that the vdir
+// export's cards taken in or the calendar's tasks done change) and the
+// system's error; what it printed besides is what the clean run printed.
+// FILE is the old one or the new one whole, each card, item and data
+// file old or new (a task done on the phone never lost), no work file is left
 // beside them and nothing in TMPDIR; and the next run on a sound disk
 // writes what the clean run wrote. Only the close of a temporary file of
 // no name, once read back, may fail unseen: nothing is lost by it.
@@ -80,7 +82,7 @@ FailedRun JudgeFailedRun(const CommandScratch& s, const CommandRun& ran, const C
     }
     const std::string named = line.substr(verbEnd + 1, line.size() - reason.size() - verbEnd - 1);
     const std::string output = s.OutputPath();
-    const bool vdir = s.command() == SweepCommand::ExportVdir;
+    const bool vdir = testing::KeepsAFolder(s.command());
     // A vdir export that passed a state file over went on to its summary;
     // one that failed taking cards into the shops named a file of the data
     // directory and ended there.
@@ -93,7 +95,7 @@ FailedRun JudgeFailedRun(const CommandScratch& s, const CommandRun& ran, const C
     const std::vector<std::string> cleanLines = testing::LinesOf(clean.out);
     for (const std::string& printed : testing::LinesOf(ran.out)) {
         // A vdir export that passed a state over counts fewer cards.
-        const bool count = s.command() == SweepCommand::ExportVdir && judged.passedOver && printed.ends_with(" taken in");
+        const bool count = testing::KeepsAFolder(s.command()) && judged.passedOver && printed.ends_with(" taken in");
         if (!count && std::find(cleanLines.begin(), cleanLines.end(), printed) == cleanLines.end())
             wrong += "printed '" + printed + "'; ";
     }
@@ -124,6 +126,11 @@ TEST_P(CommandFaultSweep, EveryFailingCallIsOneLineAndLeavesTheOldOutputOrTheNew
         ASSERT_TRUE(clean.out.ends_with(" 2 taken in\n")) << clean.out;
         ASSERT_NE(made.at("data/IL.DAT"), s.before().at("data/IL.DAT"));
         ASSERT_NE(made.at("data/TX.DAT"), s.before().at("data/TX.DAT"));
+    }
+    if (GetParam() == SweepCommand::ExportCalendarVdir) {
+        // The task done on the phone became a contact.
+        ASSERT_TRUE(clean.out.ends_with(" 1 taken in\n")) << clean.out;
+        ASSERT_NE(made.at("data/HISTORY.CSV"), s.before().at("data/HISTORY.CSV"));
     }
 
     long injected = 0, failures = 0;
