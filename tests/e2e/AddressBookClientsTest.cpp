@@ -16,6 +16,7 @@
 #include "store/records/JobShopRecord.h"
 #include "support/RadicaleServer.h"
 #include "support/Spawn.h"
+#include "support/VdirsyncerPair.h"
 #include "tests/support/Files.h"
 
 namespace vocatrek::e2e {
@@ -53,14 +54,8 @@ protected:
         return Spawn(Program(args));
     }
     // A program of the system with a home of the test's own.
-    SpawnResult Client(std::vector<std::string> argv, const std::string& input = "/dev/null") {
-        SpawnSpec spec = Program(std::move(argv));
-        spec.input = input;
-        spec.env = {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "home" / ".config").string(),
-                    "XDG_DATA_HOME=" + (dir / "home" / ".local/share").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-        spec.limit = std::chrono::seconds(120);
-        return Spawn(spec);
-    }
+    std::vector<std::string> Home() const { return OwnHome(dir / "home"); }
+    SpawnResult Client(std::vector<std::string> argv) { return Spawn(ProgramAtHome(std::move(argv), dir / "home")); }
     std::string ExportCards() {
         const SpawnResult run = Vocatrek({"export", "--format", "vdir", "-o", (dir / "cards").string()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -125,23 +120,13 @@ TEST_F(AddressBookClients, VdirsyncerCarriesEachChangeOfTheFolderToARadicaleServ
     EXPECT_EQ(ExportCards(), std::to_string(shops) + " cards in " + (dir / "cards").string() + ": " +
                                  std::to_string(shops) + " added, 0 rewritten, 0 unchanged, 0 removed, 0 taken in\n");
     // The configuration of the README's "On your phone", on this server.
-    WriteFile(dir / "vdirsyncer.conf",
-             "[general]\nstatus_path = \"" + (dir / "status").string() + "/\"\n\n"
-             "[pair vocatrek]\na = \"vocatrek_local\"\nb = \"vocatrek_remote\"\ncollections = null\n"
-             "conflict_resolution = \"a wins\"\n\n"
-             "[storage vocatrek_local]\ntype = \"filesystem\"\npath = \"" + (dir / "cards").string() + "/\"\n"
-             "fileext = \".vcf\"\n\n"
-             "[storage vocatrek_remote]\ntype = \"carddav\"\nurl = \"http://127.0.0.1:" +
-                 std::to_string(server.port()) + "/test/contacts/\"\nusername = \"test\"\npassword = \"test\"\n");
-    WriteFile(dir / "yes", "y\n");
-    const std::string config = (dir / "vdirsyncer.conf").string();
-    const SpawnResult discover = Client({"vdirsyncer", "-c", config, "discover"}, (dir / "yes").string());
-    ASSERT_EQ(discover.exitCode, 0) << discover.out << discover.err << server.log();
-    auto sync = [&] {
-        const SpawnResult run = Client({"vdirsyncer", "-c", config, "sync"});
-        EXPECT_EQ(run.exitCode, 0) << run.out << run.err << server.log();
-        EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
-    };
+    const VdirsyncerPair vdirsyncer(dir, {.pair = "vocatrek", .folder = dir / "cards", .fileext = ".vcf",
+                                          .remoteType = "carddav",
+                                          .url = "http://127.0.0.1:" + std::to_string(server.port()) + "/test/contacts/",
+                                          .conflict = "a wins"},
+                                    Home(), server);
+    ASSERT_TRUE(vdirsyncer.Discover());
+    auto sync = [&] { vdirsyncer.Sync(); };
     sync();
     const std::map<std::string, std::string> first = CardsIn(collection);
     EXPECT_EQ(first.size(), shops);

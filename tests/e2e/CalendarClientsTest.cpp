@@ -20,6 +20,7 @@
 
 #include "support/RadicaleServer.h"
 #include "support/Spawn.h"
+#include "support/VdirsyncerPair.h"
 #include "tests/support/Files.h"
 
 namespace vocatrek::e2e {
@@ -34,16 +35,6 @@ const std::string kReadIcs = std::string(VOCATREK_SOURCE_DIR) + "/tests/e2e/cale
 const std::string kPutItem = std::string(VOCATREK_SOURCE_DIR) + "/tests/e2e/calendar/put_item.py";
 // The days every run here counts.
 const std::string kDays = "30";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
 
 class CalendarClients : public ::testing::Test {
 protected:
@@ -76,7 +67,7 @@ protected:
     std::string Street(const std::string& state) {
         const SpawnResult found = Vocatrek({"export", "--state", state});
         const std::string wanted = state == "MA" ? "ALDERWICK DESIGN GROUP" : "EVERLINE CAD STAFFING";
-        for (const std::string& row : Lines(found.out)) {
+        for (const std::string& row : testing::LinesOf(found.out)) {
             if (row.find("," + wanted + ",") == std::string::npos) continue;
             // List,Name,Address,City,State,...
             std::vector<std::string> cells;
@@ -100,18 +91,8 @@ protected:
         return Spawn(spec);
     }
     // A program of the system with a home of the test's own.
-    std::vector<std::string> Home() const {
-        return {"HOME=" + (dir / "home").string(), "XDG_CONFIG_HOME=" + (dir / "home" / ".config").string(),
-                "XDG_DATA_HOME=" + (dir / "home" / ".local/share").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-    }
-    // A program of the system with the test's home.
-    SpawnResult Client(std::vector<std::string> argv, const std::string& input = "/dev/null") {
-        SpawnSpec spec = Program(std::move(argv));
-        spec.input = input;
-        spec.env = Home();
-        spec.limit = std::chrono::seconds(120);
-        return Spawn(spec);
-    }
+    std::vector<std::string> Home() const { return OwnHome(dir / "home"); }
+    SpawnResult Client(std::vector<std::string> argv) { return Spawn(ProgramAtHome(std::move(argv), dir / "home")); }
     std::string ExportFolder() {
         const SpawnResult run =
             Vocatrek({"export", "--format", "ics-vdir", "--days", kDays, "-o", (dir / "calendar").string()});
@@ -122,13 +103,13 @@ protected:
     std::size_t DueCount() {
         const SpawnResult due = Vocatrek({"due", "--days", kDays});
         EXPECT_EQ(due.exitCode, 0) << due.err;
-        return Lines(due.out).size();
+        return testing::LinesOf(due.out).size();
     }
     // The items read_ics.py lists, a line each.
     std::vector<std::string> ReadBack(const fs::path& path) {
         const SpawnResult read = Spawn(Program({"/usr/bin/python3", kReadIcs, path.string()}));
         EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
-        return Lines(read.out);
+        return testing::LinesOf(read.out);
     }
 
     fs::path dir;
@@ -191,7 +172,7 @@ TEST_F(CalendarClients, TodomanListsTheTasksAndKhalTheEventsOfTheFolder) {
         const SpawnResult list = Client({"todoman", "-c", (dir / "todoman.py").string(), "--color", "never", "list"});
         EXPECT_EQ(list.exitCode, 0) << list.err;
         EXPECT_EQ(list.err, "");
-        const std::vector<std::string> tasks = Lines(list.out);
+        const std::vector<std::string> tasks = testing::LinesOf(list.out);
         EXPECT_EQ(tasks.size(), due) << list.out;
         for (const std::string& task : tasks) EXPECT_NE(task.find(" Follow up: "), std::string::npos) << task;
         std::cout << "todoman lists " << tasks.size() << " tasks, the first: " << tasks.front() << "\n";
@@ -208,7 +189,7 @@ TEST_F(CalendarClients, TodomanListsTheTasksAndKhalTheEventsOfTheFolder) {
                                      "--format", "{start-date} {title} [{location}]", Later(0), "30d"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
     std::vector<std::string> events;
-    for (const std::string& l : Lines(list.out))
+    for (const std::string& l : testing::LinesOf(list.out))
         if (!l.empty()) events.push_back(l);
     EXPECT_EQ(events, (std::vector<std::string>{Later(3) + " Next step: ALDERWICK DESIGN GROUP [" + Street("MA") + "]",
                                                 Later(9) + " Interview: EVERLINE CAD STAFFING [" + Street("IL") + "]",
@@ -229,23 +210,11 @@ TEST_F(CalendarClients, ATaskDoneOnARadicaleCalendarComesBackAsAContact) {
     ExportFolder();
     // The calendar's pair of the README's "On your phone", on this server.
     const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/test/calendar/";
-    testing::WriteFile(dir / "vdirsyncer.conf",
-                       "[general]\nstatus_path = \"" + (dir / "status").string() + "/\"\n\n"
-                       "[pair vocatrek_calendar]\na = \"vocatrek_calendar_local\"\nb = \"vocatrek_calendar_remote\"\n"
-                       "collections = null\nconflict_resolution = \"b wins\"\n\n"
-                       "[storage vocatrek_calendar_local]\ntype = \"filesystem\"\npath = \"" +
-                           (dir / "calendar").string() + "/\"\nfileext = \".ics\"\n\n"
-                           "[storage vocatrek_calendar_remote]\ntype = \"caldav\"\nurl = \"" + url +
-                           "\"\nusername = \"test\"\npassword = \"test\"\n");
-    testing::WriteFile(dir / "yes", "y\n");
-    const std::string config = (dir / "vdirsyncer.conf").string();
-    const SpawnResult discover = Client({"vdirsyncer", "-c", config, "discover"}, (dir / "yes").string());
-    ASSERT_EQ(discover.exitCode, 0) << discover.out << discover.err << server.log();
-    auto sync = [&] {
-        const SpawnResult run = Client({"vdirsyncer", "-c", config, "sync"});
-        EXPECT_EQ(run.exitCode, 0) << run.out << run.err << server.log();
-        EXPECT_EQ(run.err.find("error"), std::string::npos) << run.err;
-    };
+    const VdirsyncerPair vdirsyncer(dir, {.pair = "vocatrek_calendar", .folder = dir / "calendar", .fileext = ".ics",
+                                          .remoteType = "caldav", .url = url, .conflict = "b wins"},
+                                    Home(), server);
+    ASSERT_TRUE(vdirsyncer.Discover());
+    auto sync = [&] { vdirsyncer.Sync(); };
     sync();
     const std::size_t due = DueCount();
     std::size_t onServer = 0;

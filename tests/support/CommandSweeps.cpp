@@ -379,16 +379,6 @@ CommandProbe ProbeCommand(CommandScratch& scratch) {
     return probe;
 }
 
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 bool IsWholeZip(const std::string& bytes) {
     // The end-of-central-directory record: 22 bytes when there is no
     // comment, as the library writes it.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/files/FileIo.h"
+#include "tests/support/Files.h"
 #include "tests/support/PassThroughFileIo.h"
 #include "tests/support/TempDirectory.h"
 
@@ -113,7 +114,5 @@ CommandProbe ProbeCommand(CommandScratch& scratch);
 // end-of-central-directory record.
 bool IsWholeZip(const std::string& bytes);
 
-// The lines of a text, each without its "\n".
-std::vector<std::string> LinesOf(const std::string& text);
 
 }  // namespace vocatrek::testing

@@ -16,20 +16,15 @@
 #include "cli/commands/DueCommand.h"
 #include "cli/commands/ExportCommand.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/NextSteps.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::cli {
 namespace {
 
-const CalendarDate kToday{2026, 12, 25};
+using testing::NextOn;
 
-// The details of a contact with a next step.
-ContactDetails NextOn(const CalendarDate& next, ContactResult result = ContactResult::None) {
-    ContactDetails details;
-    details.result = result;
-    details.next = next;
-    return details;
-}
+const CalendarDate kToday{2026, 12, 25};
 
 constexpr std::time_t kNow = 1798193700;  // 2026-12-25 10:15 UTC
 

@@ -9,19 +9,14 @@
 
 #include "store/records/ShopIds.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/NextSteps.h"
 
 namespace vocatrek::cli {
 namespace {
 
-const CalendarDate kToday{2026, 12, 25};
+using testing::NextOn;
 
-// The details of a contact with a next step.
-ContactDetails NextOn(const CalendarDate& next, ContactResult result = ContactResult::None) {
-    ContactDetails details;
-    details.result = result;
-    details.next = next;
-    return details;
-}
+const CalendarDate kToday{2026, 12, 25};
 
 constexpr const char* kUuid = "5053312d-6097-5947-a195-e012345ce763";
 

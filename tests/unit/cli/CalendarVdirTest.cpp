@@ -85,6 +85,14 @@ protected:
     static std::string TaskName(const std::string& state, const JobShopRecord& shop) {
         return ShopIdOf(state, PackRecord(shop)).substr(9) + "-follow-up.ics";
     }
+    // The task's file with the lines a phone writes in place of its
+    // STATUS; its new text.
+    std::string MarkDone(const std::string& name, const std::string& lines) const {
+        std::string task = dir.Read("cal/" + name);
+        task.replace(task.find("STATUS:NEEDS-ACTION"), 19, lines);
+        dir.Write("cal/" + name, task);
+        return task;
+    }
     std::string Line(const std::string& counts) const { return "items in " + dir.path() + "/cal: " + counts + "\n"; }
 };
 
@@ -138,10 +146,8 @@ TEST_F(CalendarVdirTest, AChangedItemIsRewrittenAndStampedAndAPastOneGoes) {
 TEST_F(CalendarVdirTest, ATaskDoneOnThePhoneBecomesAContactAndGoes) {
     Export();
     const std::string name = TaskName("IL", ShopOf("SENT LONG AGO", "010226"));
-    std::string task = dir.Read("cal/" + name);
     // As a phone writes it back: done, and when (the 23rd, in UTC).
-    task.replace(task.find("STATUS:NEEDS-ACTION"), 19, "STATUS:COMPLETED\r\nCOMPLETED:20261223T180000Z");
-    dir.Write("cal/" + name, task);
+    MarkDone(name, "STATUS:COMPLETED\r\nCOMPLETED:20261223T180000Z");
     const Ran ran = Export();
     EXPECT_EQ(ran.status, kDone) << ran.err;
     EXPECT_EQ(ran.out, "3 " + Line("0 added, 0 rewritten, 3 unchanged, 1 removed, 1 taken in"));
@@ -164,9 +170,7 @@ TEST_F(CalendarVdirTest, ATaskDoneOnThePhoneBecomesAContactAndGoes) {
 TEST_F(CalendarVdirTest, ATaskDoneWhoseShopCouldNotBeReadStaysForTheNextExport) {
     Export();
     const std::string name = TaskName("TX", ShopOf("LONE STAR", "      "));
-    std::string task = dir.Read("cal/" + name);
-    task.replace(task.find("STATUS:NEEDS-ACTION"), 19, "STATUS:COMPLETED");
-    dir.Write("cal/" + name, task);
+    const std::string task = MarkDone(name, "STATUS:COMPLETED");
     // TX.DAT cannot be opened when the tasks done are looked for, and can
     // when the items are written: the task stays as the phone left it,
     // not written again as to do.
