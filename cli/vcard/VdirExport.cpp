@@ -32,6 +32,10 @@ constexpr off_t kMaxCardBytes = 1024 * 1024;
 // (the rest wait for the next export), so their records stay in bounds.
 constexpr std::size_t kMaxNewCards = 32767;
 constexpr std::string_view kRevision = "REV:";
+// The time a card was written again in a property of Vocatrek's own: a
+// sync tool that compares cards without their REV (vdirsyncer does)
+// still sees a card written again as changed.
+constexpr std::string_view kWrittenProperty = "X-VOCATREK-WRITTEN";
 constexpr std::string_view kEndOfCard = "END:VCARD\r\n";
 
 // The names of the export's own files: its cards and its status.
@@ -565,23 +569,24 @@ std::string VdirSummary(const VdirTally& tally, const std::string& shownDir) {
 std::string WithRevision(std::string_view card, std::time_t at) {
     std::tm utc{};
     ::gmtime_r(&at, &utc);
-    char line[32];
-    const std::size_t n = std::strftime(line, sizeof line, "REV:%Y%m%dT%H%M%SZ\r\n", &utc);
+    char time[20];
+    const std::size_t n = std::strftime(time, sizeof time, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string stamp(time, n);
     std::string written(card);
     const std::size_t end = written.rfind(kEndOfCard);
-    written.insert(end == std::string::npos ? written.size() : end, line, n);
+    written.insert(end == std::string::npos ? written.size() : end,
+                   std::string(kRevision) + stamp + "\r\n" + std::string(kWrittenProperty) + ":" + stamp + "\r\n");
     return written;
 }
 
 std::string WithoutRevision(std::string_view card) {
-    std::string bare(card);
-    for (std::size_t at = 0; at < bare.size();) {
-        const std::size_t end = bare.find("\r\n", at);
-        const std::size_t next = end == std::string::npos ? bare.size() : end + 2;
-        if (std::string_view(bare).substr(at).starts_with(kRevision)) {
-            bare.erase(at, next - at);
-            break;
-        }
+    std::string bare;
+    bare.reserve(card.size());
+    for (std::size_t at = 0; at < card.size();) {
+        const std::size_t end = card.find("\r\n", at);
+        const std::size_t next = end == std::string_view::npos ? card.size() : end + 2;
+        const std::string_view line = card.substr(at, next - at);
+        if (!line.starts_with(kRevision) && !line.starts_with(std::string(kWrittenProperty) + ":")) bare += line;
         at = next;
     }
     return bare;
