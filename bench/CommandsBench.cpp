@@ -15,7 +15,8 @@
 // -i` of the text over them (find, and the main program's "/" on the
 // state list, run by ProgramFindRun on the headless machine), and
 // sqlite3's `.import` of the same CSV into a new database (import of one
-// state into an empty directory).
+// state into an empty directory). The vdir export's rows give its peak
+// memory (one card a shop in a folder of the scratch directory).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -192,8 +193,10 @@ int Argument(int argc, char** argv, const char* name, int fallback) {
 }
 
 void Print(const Row& row) {
-    std::printf("| %-34s | %9.1f | %-26s | %9.1f | %5.2f | <= %-4.1f | %7.1f MB | %7.1f MB | %s\n", row.operation.c_str(),
-                row.ours.ms, row.referenceName.c_str(), row.reference.ms, row.ours.ms / row.reference.ms, row.goal,
+    char goal[16] = "-";
+    if (row.goal > 0) std::snprintf(goal, sizeof goal, "<= %.1f", row.goal);
+    std::printf("| %-34s | %9.1f | %-26s | %9.1f | %5.2f | %-7s | %7.1f MB | %7.1f MB | %s\n", row.operation.c_str(),
+                row.ours.ms, row.referenceName.c_str(), row.reference.ms, row.ours.ms / row.reference.ms, goal,
                 static_cast<double>(row.ours.rssKb) / 1024, static_cast<double>(row.reference.rssKb) / 1024,
                 row.memoryGoal.c_str());
     std::fflush(stdout);
@@ -275,6 +278,17 @@ int main(int argc, char** argv) {
     std::snprintf(importGoal, sizeof importGoal, "< 16 MB + %.1f MB of records", importMb);
     Print({"import, one state into an empty dir", import, sqliteRun, sqlite.empty() ? "(no sqlite3)" : "sqlite3 .import",
            1.2, importGoal});
+
+    // The vdir export of every state: every card new into an empty folder,
+    // then again with nothing changed. Its memory is one state's cards
+    // whatever their number; cat reads the same records.
+    const fs::path cards = scratch / "cards";
+    const std::vector<std::string> vdir = {vocatrek, "export", "-d", data.string(), "--format", "vdir", "-o",
+                                           cards.string()};
+    const std::string vdirMemory = "< 64 MB whatever the cards";
+    Print({"export --format vdir, every card new", Median(vdir, runs, [&] { fs::remove_all(cards); }), catRun,
+           "cat *.DAT", 0, vdirMemory});
+    Print({"export --format vdir, nothing changed", Median(vdir, runs), catRun, "cat *.DAT", 0, vdirMemory});
     fs::remove_all(scratch);
     return 0;
 }

@@ -52,7 +52,10 @@ std::optional<Uuid> UuidOfText(std::string_view text) {
 
 std::optional<Uuid> UuidOfItemName(std::string_view name, std::string_view extension) {
     if (!name.ends_with(extension)) return std::nullopt;
-    return UuidOfText(name.substr(0, name.size() - extension.size()));
+    const std::optional<Uuid> uuid = UuidOfText(name.substr(0, name.size() - extension.size()));
+    // Only the name the writer gives it: another case is another file.
+    if (!uuid || ItemName(*uuid, extension) != name) return std::nullopt;
+    return uuid;
 }
 
 ItemFolder::ItemFolder(FileIo& io, std::string dir, std::function<bool(std::string_view name)> ours)
