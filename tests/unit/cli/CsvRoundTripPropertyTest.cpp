@@ -10,6 +10,7 @@
 
 #include "cli/csv/CsvExport.h"
 #include "cli/csv/CsvImport.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/FieldRules.h"
 #include "store/records/StateTable.h"
 
@@ -68,7 +69,7 @@ RC_GTEST_PROP(CsvRoundTripPropertyTest, ExportThenImportGivesBackTheSameRecords,
     const std::string_view code = kStateTable[static_cast<std::size_t>(state)].code();
     std::string csv;
     AppendCsvHeader(csv);
-    for (const RecordBytes& record : records) AppendCsvRow(csv, code, record);
+    for (const RecordBytes& record : records) AppendCsvRow(csv, code, record, ShopIdOf(code, record));
 
     const ImportPlan plan = ReadImportCsv(csv, std::nullopt);
     RC_ASSERT(plan.problems.empty());
@@ -76,6 +77,7 @@ RC_GTEST_PROP(CsvRoundTripPropertyTest, ExportThenImportGivesBackTheSameRecords,
     for (std::size_t k = 0; k < records.size(); ++k) {
         RC_ASSERT(plan.rows[k].state == state);
         RC_ASSERT(plan.rows[k].record == records[k]);
+        RC_ASSERT(IdText(plan.rows[k]) == ShopIdOf(code, records[k]));
     }
 }
 
