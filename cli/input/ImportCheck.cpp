@@ -66,15 +66,18 @@ void Store(RecordBytes& record, Field field, std::string_view value) {
 }
 
 // The date parts as stored: each part as given, trailing blanks removed,
-// padded to its two bytes.
-bool StoreLastSent(std::string_view name, const std::string& text, RecordBytes& record, std::string& problem) {
+// padded to its two bytes. asExported: three parts of at most two
+// characters each are taken even when they are no date, as an export
+// writes the parts a record holds.
+bool StoreLastSent(std::string_view name, const std::string& text, bool asExported, RecordBytes& record,
+                   std::string& problem) {
     if (TrimTrailingBlanks(text).empty()) return true;
-    if (!ParseLastSent(text)) {
+    const auto slash1 = text.find('/');
+    const auto slash2 = slash1 == std::string::npos ? slash1 : text.find('/', slash1 + 1);
+    if (asExported ? slash2 == std::string::npos : !ParseLastSent(text)) {
         problem = NotADate(name, text);
         return false;
     }
-    const auto slash1 = text.find('/');
-    const auto slash2 = text.find('/', slash1 + 1);
     const std::string_view parts[] = {std::string_view(text).substr(0, slash1),
                                       std::string_view(text).substr(slash1 + 1, slash2 - slash1 - 1),
                                       std::string_view(text).substr(slash2 + 1)};
@@ -171,9 +174,13 @@ bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, Rec
         if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
         Store(record, *entry.field, value);
     }
+    // A row of an exported sheet (it has an Id) brings back the Last Sent
+    // of a shop whose parts are no date (typed by hand long ago) as its
+    // export wrote them.
+    const bool exported = !TrimBlanks(bytes_[static_cast<std::size_t>(CsvColumn::Id)]).empty();
     std::string dateProblem;
     if (!StoreLastSent(wording_.names[static_cast<std::size_t>(CsvColumn::LastSent)],
-                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem)) {
+                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], exported, record, dateProblem)) {
         ReportValueProblem(values, line, CsvColumn::LastSent, dateProblem);
         ok = false;
     }

@@ -76,8 +76,10 @@ RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Cont
         std::optional<FieldKept::Why> keep;
         if (field == Field::LastSent1) {
             // An empty cell is no date to go back to, and says nothing.
-            if (ReadLastSent(row.record).kind == LastSent::Kind::Never) continue;
-            if (!LaterDate(now, row.record)) keep = FieldKept::Why::LaterDate;
+            const LastSent::Kind given = ReadLastSent(row.record).kind;
+            if (given == LastSent::Kind::Never) continue;
+            if (given == LastSent::Kind::NotADate) keep = FieldKept::Why::NotADate;
+            else if (!LaterDate(now, row.record)) keep = FieldKept::Why::LaterDate;
         } else if (baseline != nullptr) {
             const std::optional<std::string> then = BaselineOf(*baseline, field);
             if (then && HistoryText(FieldBytes(row.record, field)) == *then &&
@@ -94,17 +96,24 @@ RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Cont
     return update;
 }
 
+namespace {
+
+std::string Shown(const std::string& text) { return text.empty() ? std::string("(blank)") : text; }
+
+}  // namespace
+
 std::string ChangeText(const FieldChange& change) {
-    auto shown = [](const std::string& text) { return text.empty() ? std::string("(blank)") : text; };
-    return std::string(FieldColumnName(change.field)) + " " + shown(change.from) + " \u2192 " + shown(change.to);
+    return std::string(FieldColumnName(change.field)) + " " + Shown(change.from) + " \u2192 " + Shown(change.to);
 }
 
 std::string KeptText(const FieldKept& kept) {
-    auto shown = [](const std::string& text) { return text.empty() ? std::string("(blank)") : text; };
-    const std::string field(FieldColumnName(kept.field));
-    if (kept.why == FieldKept::Why::LaterDate)
-        return field + " " + shown(kept.now) + " kept, later than the sheet's " + shown(kept.sheet);
-    return field + " " + shown(kept.now) + " kept, changed since the export (the sheet has " + shown(kept.sheet) + ")";
+    const std::string opening = std::string(FieldColumnName(kept.field)) + " " + Shown(kept.now) + " kept, ";
+    switch (kept.why) {
+        case FieldKept::Why::LaterDate: return opening + "later than the sheet's " + Shown(kept.sheet);
+        case FieldKept::Why::NotADate: return opening + "the sheet's " + kept.sheet + " is no date";
+        case FieldKept::Why::ChangedSinceExport: break;
+    }
+    return opening + "changed since the export (the sheet has " + Shown(kept.sheet) + ")";
 }
 
 }  // namespace vocatrek::cli

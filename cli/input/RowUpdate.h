@@ -15,7 +15,8 @@
 //   later date than the shop's, or the shop has none that is a date. A
 //   later date on the shop is a contact recorded since the export (the
 //   one change other copies make every day), kept and told; an empty
-//   cell never clears a date.
+//   cell never clears a date, and parts that are no date (a sheet brings
+//   back a shop's as it holds them) never replace the shop's.
 // - Address, City, Attention, Phone and Fax: the row's, unless the
 //   contact history shows it stale. The shop's newest contact on or
 //   before the row's LastSent was before the export, and it holds the
@@ -46,7 +47,7 @@ struct FieldChange {
 
 // A field the row would have changed, kept as the shop holds it.
 struct FieldKept {
-    enum class Why { ChangedSinceExport, LaterDate };
+    enum class Why { ChangedSinceExport, LaterDate, NotADate };
     Field field = Field::Name;
     std::string now, sheet;  // UTF-8
     Why why = Why::ChangedSinceExport;
@@ -67,7 +68,8 @@ std::string_view FieldColumnName(Field field);
 
 // "Phone (217) 555-0100 → (217) 555-0142"; an empty text is "(blank)".
 std::string ChangeText(const FieldChange& change);
-// "LastSent 06/02/24 kept, later than the sheet's 05/01/24".
+// "LastSent 06/02/24 kept, later than the sheet's 05/01/24"; "LastSent
+// 06/02/24 kept, the sheet's 13/45/24 is no date".
 std::string KeptText(const FieldKept& kept);
 
 }  // namespace vocatrek::cli

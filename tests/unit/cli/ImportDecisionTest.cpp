@@ -18,6 +18,7 @@
 #include "cli/commands/ImportCommand.h"
 #include "store/history/ContactHistory.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/SheetRows.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::cli {
@@ -30,50 +31,7 @@ using testing::Shop;
 
 const std::string kHeader = std::string(kHistoryHeader) + "\r\n";
 
-// A sheet as a spreadsheet holds it: rows of cells, the header first.
-struct Sheet {
-    std::vector<std::vector<std::string>> rows;
-
-    explicit Sheet(const std::string& csv) {
-        std::istringstream lines(csv);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::vector<std::string> cells;
-            std::istringstream parts(line);
-            for (std::string cell; std::getline(parts, cell, ',');) cells.push_back(cell);
-            if (line.back() == ',') cells.emplace_back();
-            rows.push_back(cells);
-        }
-    }
-    std::size_t Column(const std::string& name) const {
-        return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin());
-    }
-    std::vector<std::string>& Row(const std::string& shop) {
-        const std::size_t name = Column("Name");
-        return *std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r[name] == shop; });
-    }
-    void Set(const std::string& shop, const std::string& column, const std::string& value) {
-        Row(shop)[Column(column)] = value;
-    }
-    void Drop(const std::string& column) {
-        const std::size_t at = Column(column);
-        for (auto& r : rows) r.erase(r.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    // A row like the shop's, with these cells changed.
-    void AddLike(const std::string& shop, const std::vector<std::pair<std::string, std::string>>& cells) {
-        std::vector<std::string> row = Row(shop);
-        for (const auto& [column, value] : cells) row[Column(column)] = value;
-        rows.push_back(row);
-    }
-    std::string Csv() const {
-        std::string csv;
-        for (const auto& r : rows) {
-            for (std::size_t k = 0; k < r.size(); ++k) csv += (k == 0 ? "" : ",") + r[k];
-            csv += "\r\n";
-        }
-        return csv;
-    }
-};
+using Sheet = testing::SheetRows;
 
 JobShopRecord With(JobShopRecord shop, Field field, const std::string& value) {
     shop[field] = value;

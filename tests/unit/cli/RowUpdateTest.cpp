@@ -68,6 +68,10 @@ TEST(RowUpdateTest, EachFieldIsTakenKeptOrToldKeptByWhatIsKnownOfIt) {
         {"an empty date cell", shop, Sent(shop, "", "", ""), true, nullptr, {}, {}},
         {"a date where the shop has none that is a date", Sent(shop, "99", "", ""), shop, true, nullptr,
          {"LastSent 99// \u2192 01/02/03"}, {}},
+        {"parts that are no date, as the shop has them", Sent(shop, "99", "", ""), Sent(shop, "99", "", ""), true,
+         nullptr, {}, {}},
+        {"parts that are no date where the shop has a date", shop, Sent(shop, "13", "45", "24"), true, nullptr, {},
+         {"LastSent 01/02/03 kept, the sheet's 13/45/24 is no date"}},
         {"a status", shop, With(shop, Field::Status, "D"), true, nullptr, {"Status N \u2192 D"}, {}},
     };
     for (const Case& c : cases) {
