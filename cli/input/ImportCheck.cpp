@@ -101,7 +101,7 @@ void ImportCheck::CheckShop(ImportValues& values, std::int64_t line) {
     row.line = line;
     row.record.fill(' ');
     // Every phase runs, so each problem of the shop is told, in this order.
-    const bool stored = StoreFields(values, line, row.record);
+    const bool stored = StoreFields(values, line, row);
     const std::optional<char> status = StoreStatus(values, line, row.record);
     const std::optional<int> state = ChooseStateFile(values, line);
     const std::optional<std::optional<Uuid>> id = StoreId(values, line);
@@ -157,7 +157,8 @@ bool ImportCheck::ConvertValues(ImportValues& values) {
     return false;
 }
 
-bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, RecordBytes& record) {
+bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, ImportRow& row) {
+    RecordBytes& record = row.record;
     bool ok = true;
     std::string& value = value_;
     for (const CsvColumnSpec& entry : kCsvColumns) {
@@ -171,6 +172,7 @@ bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, Rec
             ok = false;
             continue;
         }
+        row.emptyCell[static_cast<std::size_t>(*entry.field)] = value.empty();
         if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
         Store(record, *entry.field, value);
     }

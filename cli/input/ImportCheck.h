@@ -42,6 +42,10 @@ struct ImportRow {
     // The fields the input gave a value for (a column of its header, a
     // property of its card): a shop the row updates keeps the others.
     std::array<bool, kFieldCount> given{};
+    // The fields whose value was empty (and took the default of a blank
+    // field, where the field rules give one): a shop that holds the field
+    // blank, as its export wrote it, keeps it blank.
+    std::array<bool, kFieldCount> emptyCell{};
 };
 
 struct ImportSettings {
@@ -125,7 +129,7 @@ private:
     bool ConvertValues(ImportValues& values);
     // The fields but Status into record by the field rules, Zips given
     // back their zeros, each within its width; the Last Sent date.
-    bool StoreFields(const ImportValues& values, std::int64_t line, RecordBytes& record);
+    bool StoreFields(const ImportValues& values, std::int64_t line, ImportRow& row);
     // The Status letter (N when blank) stored; none when it is not N, D or Y.
     std::optional<char> StoreStatus(const ImportValues& values, std::int64_t line, RecordBytes& record);
     // The state-table row of the file the shop goes to: --state, else its

@@ -5,6 +5,7 @@
 #include "cli/csv/CsvColumns.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
@@ -73,6 +74,7 @@ RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Cont
         const auto field = static_cast<Field>(f);
         if (field == Field::LastSent2 || field == Field::LastSent3) continue;
         if (!row.given[static_cast<std::size_t>(f)] || SameBytes(now, row.record, field)) continue;
+        if (row.emptyCell[static_cast<std::size_t>(f)] && TrimTrailingBlanks(FieldBytes(now, field)).empty()) continue;
         std::optional<FieldKept::Why> keep;
         if (field == Field::LastSent1) {
             // An empty cell is no date to go back to, and says nothing.

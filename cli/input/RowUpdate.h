@@ -7,7 +7,9 @@
 // maybe edited. What the shop was at the export is known only in part,
 // and each field is judged by what is known of it:
 // - A field the input gives no value for (no column of its header) is
-//   kept.
+//   kept, and so is a blank field whose cell is empty (the export wrote a
+//   field stored blank as an empty cell, which would otherwise take the
+//   default of a blank field: an Attention, Phone or Fax of None).
 // - Name and Zip: the row's. The shop was found by its Id, which is made
 //   of them, so the shop still has the Name and Zip it was exported with:
 //   a row that differs was edited.

@@ -34,6 +34,35 @@ ImportRow RowOf(const JobShopRecord& record, bool everyColumn = true) {
     return row;
 }
 
+// A row whose Fax cell was empty: the field rules made it None.
+ImportRow EmptyFax(const JobShopRecord& record) {
+    ImportRow row = RowOf(With(record, Field::Fax, "None"));
+    row.emptyCell[static_cast<std::size_t>(Field::Fax)] = true;
+    return row;
+}
+
+// The texts of what was changed and kept, and the bytes after: the
+// shop's, but for each field changed, the row's.
+void ExpectUpdate(const JobShopRecord& now, const JobShopRecord& row, const RowUpdate& update,
+                  const std::vector<std::string>& expectChanged, const std::vector<std::string>& expectKept) {
+    std::vector<std::string> changed, kept;
+    for (const FieldChange& change : update.changed) changed.push_back(ChangeText(change));
+    for (const FieldKept& k : update.kept) kept.push_back(KeptText(k));
+    EXPECT_EQ(changed, expectChanged);
+    EXPECT_EQ(kept, expectKept);
+    RecordBytes expected = PackRecord(now);
+    for (const FieldChange& change : update.changed) {
+        const std::vector<Field> fields = change.field == Field::LastSent1
+                                              ? std::vector<Field>{Field::LastSent1, Field::LastSent2, Field::LastSent3}
+                                              : std::vector<Field>{change.field};
+        for (const Field f : fields) {
+            const FieldSpec& spec = Spec(f);
+            std::copy_n(PackRecord(row).begin() + spec.offset, spec.width, expected.begin() + spec.offset);
+        }
+    }
+    EXPECT_EQ(update.after, expected);
+}
+
 TEST(RowUpdateTest, EachFieldIsTakenKeptOrToldKeptByWhatIsKnownOfIt) {
     const JobShopRecord shop = Shop("ACME");  // Phone (217) 555-0100, sent 01/02/03
     const JobShopRecord earlier = With(shop, Field::Phone, "(217) 555-0001");
@@ -77,23 +106,17 @@ TEST(RowUpdateTest, EachFieldIsTakenKeptOrToldKeptByWhatIsKnownOfIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const RowUpdate update = UpdateFromRow(PackRecord(c.now), RowOf(c.row, c.everyColumn), c.baseline);
-        std::vector<std::string> changed, kept;
-        for (const FieldChange& change : update.changed) changed.push_back(ChangeText(change));
-        for (const FieldKept& k : update.kept) kept.push_back(KeptText(k));
-        EXPECT_EQ(changed, c.changed);
-        EXPECT_EQ(kept, c.kept);
-        // The bytes after: the shop's, but for each field changed, the row's.
-        RecordBytes expected = PackRecord(c.now);
-        for (const FieldChange& change : update.changed) {
-            for (const Field f : change.field == Field::LastSent1
-                                     ? std::vector<Field>{Field::LastSent1, Field::LastSent2, Field::LastSent3}
-                                     : std::vector<Field>{change.field}) {
-                const FieldSpec& spec = Spec(f);
-                std::copy_n(PackRecord(c.row).begin() + spec.offset, spec.width, expected.begin() + spec.offset);
-            }
-        }
-        EXPECT_EQ(update.after, expected);
+        ExpectUpdate(c.now, c.row, update, c.changed, c.kept);
     }
+    // An empty cell of a field stored blank, as the export wrote it: the
+    // field stays blank; of a field that is not, it takes the default.
+    const JobShopRecord noFax = With(shop, Field::Fax, "");
+    const RowUpdate blank = UpdateFromRow(PackRecord(noFax), EmptyFax(noFax), nullptr);
+    EXPECT_TRUE(blank.changed.empty());
+    EXPECT_EQ(blank.after, PackRecord(noFax));
+    const RowUpdate cleared = UpdateFromRow(PackRecord(shop), EmptyFax(shop), nullptr);
+    ASSERT_EQ(cleared.changed.size(), 1u);
+    EXPECT_EQ(ChangeText(cleared.changed[0]), "Fax (217) 555-0199 \u2192 None");
 }
 
 }  // namespace
