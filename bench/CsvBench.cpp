@@ -10,6 +10,7 @@
 
 #include "cli/csv/CsvExport.h"
 #include "cli/csv/CsvImport.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateFile.h"
 #include "tools/DemoRecords.h"
 
@@ -28,7 +29,7 @@ std::vector<RecordBytes> FullState() {
 std::string Exported(const std::vector<RecordBytes>& records) {
     std::string csv;
     cli::AppendCsvHeader(csv);
-    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record);
+    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record, ShopIdOf("IL", record));
     return csv;
 }
 

@@ -9,7 +9,9 @@
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputFile.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/ShopIds.h"
+#include "store/records/ShopTwins.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
 #include "cli/vcard/VcardExport.h"
@@ -44,17 +46,44 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         AppendCsvHeader(header);
         out.Append(header);
         // Rows by several threads, a block of records at a time, written
-        // in order.
+        // in order. Each row's Id is made with the row, as the first of its
+        // Name and Zip; a block that holds a twin (told in order, as the
+        // cards' UIDs number them) is written again with their numbers.
+        ShopTwins twins;
+        std::vector<int> numbers;
+        std::string again;
         const StateWork rows{
             .bytesPerRecord = kMaxCsvRowBytes,
             .format =
                 [&options](const StateBlock& block, char* at) {
                     const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
                     for (const RecordBytes& record : block.records)
-                        if (options.includeDeleted || !MarkedDeleted(record)) at = WriteCsvRow(at, code, record);
+                        if (options.includeDeleted || !MarkedDeleted(record))
+                            at = WriteCsvRow(at, code, record, ShopIdOf(code, record));
                     return at;
                 },
-            .emit = [&out](const StateBlock&, std::string_view bytes) { out.Append(bytes); }};
+            .emit =
+                [&](const StateBlock& block, std::string_view bytes) {
+                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                    numbers.clear();
+                    bool twin = false;
+                    for (const RecordBytes& record : block.records)
+                        if (options.includeDeleted || !MarkedDeleted(record)) {
+                            numbers.push_back(twins.Next(code, record));
+                            twin = twin || numbers.back() > 1;
+                        }
+                    if (!twin) {
+                        out.Append(bytes);
+                        return;
+                    }
+                    again.resize(numbers.size() * kMaxCsvRowBytes);
+                    char* at = again.data();
+                    std::size_t k = 0;
+                    for (const RecordBytes& record : block.records)
+                        if (options.includeDeleted || !MarkedDeleted(record))
+                            at = WriteCsvRow(at, code, record, ShopIdOf(code, record, numbers[k++]));
+                    out.Append(std::string_view(again.data(), static_cast<std::size_t>(at - again.data())));
+                }};
         const std::vector<int> states = SelectedStates(options.states);
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
@@ -88,7 +117,10 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
     } else if (options.format == ExportFormat::Xlsx) {
         OutputFile file(io, options.outputFile);
         XlsxWriter sheet(file.workName(), file.name());
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
+        ShopIds uuids;
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
+            sheet.AddRow(code, record, UuidUrn(uuids.Assign(code, record)));
+        });
         sheet.Close();
         file.Commit();
     } else if (ToStandardOutput(options)) {

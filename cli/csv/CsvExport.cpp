@@ -225,6 +225,18 @@ char* WriteMaskedRow(char* out, std::string_view code, const RecordBytes& record
 }
 #endif
 
+// The last column: the Id, which needs no quotes.
+char* WriteIdAndLineEnd(char* out, std::string_view id) {
+    *out++ = ',';
+    std::memcpy(out, id.data(), std::min(id.size(), kCsvIdLength));
+    out += std::min(id.size(), kCsvIdLength);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+static_assert(kCsvColumns.back().column == CsvColumn::Id);
+
 }  // namespace
 
 void AppendCsvField(std::string& out, std::string_view utf8) {
@@ -244,14 +256,13 @@ void AppendCsvHeader(std::string& out) {
     out += "\r\n";
 }
 
-char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record) {
+char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record, std::string_view id) {
 #if defined(__SSE2__)
-    out = WriteMaskedRow(out, code, record, std::make_index_sequence<kCsvColumns.size()>());
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
+    out = WriteMaskedRow(out, code, record, std::make_index_sequence<kCsvColumns.size() - 1>());
+    return WriteIdAndLineEnd(out, id);
 #endif
     for (const CsvColumnSpec& column : kCsvColumns) {
+        if (column.column == CsvColumn::Id) break;
         if (column.column != CsvColumn::List) *out++ = ',';
         if (column.field) {
             out = WriteField(out, record, *column.field);
@@ -262,14 +273,12 @@ char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record) {
             out = WriteCp437Field(out, date, LastSentBytes(record, date));
         }
     }
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
+    return WriteIdAndLineEnd(out, id);
 }
 
-void AppendCsvRow(std::string& out, std::string_view code, const RecordBytes& record) {
+void AppendCsvRow(std::string& out, std::string_view code, const RecordBytes& record, std::string_view id) {
     char row[kMaxCsvRowBytes];
-    out.append(row, static_cast<std::size_t>(WriteCsvRow(row, code, record) - row));
+    out.append(row, static_cast<std::size_t>(WriteCsvRow(row, code, record, id) - row));
 }
 
 }  // namespace vocatrek::cli

@@ -16,7 +16,7 @@ namespace {
 
 constexpr ImportWording kVcardWording = {
     .names = {"X-VOCATREK-STATE", "Name", "Address", "City", "State", "Zip", "Attention", "Phone", "Fax", "Misc",
-              "Last sent", "X-VOCATREK-STATUS"},
+              "Last sent", "X-VOCATREK-STATUS", "UID"},
     .noState = "the card names no state file (no X-VOCATREK-STATE, no region in its ADR); --state XX puts every "
                "card in one",
 };

@@ -224,11 +224,16 @@ bool FinishRenamedPart(FileIo& io, StateFileLock& lock, const HeldHistory& held,
     }
 }
 
-// Whether a job is still there to be finished (its removal may have
-// failed only in being made durable).
-bool JobLeft(FileIo& io) {
+// Whether the lines of a job are still to follow: the job is there (its
+// removal may have failed only in being made durable) and the history is
+// still the file it found.
+bool LinesLeft(FileIo& io, const HistoryJob& job) {
     FileStatus status;
-    return io.LinkStatus(kHistoryJobFile, status) == 0;
+    try {
+        return io.LinkStatus(kHistoryJobFile, status) == 0 && HistoryIsJobFile(io, job);
+    } catch (const FatalError&) {
+        return true;
+    }
 }
 
 std::vector<std::string> NamesOf(const std::vector<std::string>& stateFiles, const std::vector<std::size_t>& states) {
@@ -293,7 +298,7 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
         for (const std::size_t i : changing)
             if (std::find(renamed.begin(), renamed.end(), i) == renamed.end()) notRenamed.push_back(i);
         ChangesStopped stopped{e, NamesOf(stateFiles, renamed), NamesOf(stateFiles, notRenamed)};
-        if (job) stopped.historyLeft = !FinishRenamedPart(io, lock, held, stateFiles, plans, renamed) && JobLeft(io);
+        if (job) stopped.historyLeft = !FinishRenamedPart(io, lock, held, stateFiles, plans, renamed) && LinesLeft(io, *job);
         throw stopped;
     }
     // Every state file holds its new records now; a failure from here on
@@ -308,7 +313,7 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
         lock.Release();
     } catch (const FatalError& e) {
         ChangesStopped stopped{e, NamesOf(stateFiles, changing), {}};
-        stopped.historyLeft = job.has_value() && JobLeft(io);
+        stopped.historyLeft = job.has_value() && LinesLeft(io, *job);
         throw stopped;
     }
     return result;

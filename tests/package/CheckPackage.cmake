@@ -71,8 +71,12 @@ string(REPEAT " " 177 blanks)
 file(WRITE ${SCRATCH}/data/IL.DAT "ACME CAD${blanks}N")
 run(${SCRATCH}/root/usr/bin/vocatrek export -d ${SCRATCH}/data)
 # (The line ends are checked by the end-to-end tests; here only the rows.)
+# The Id, made here as the system makes it: a version 5 UUID of the state
+# code, Name and Zip at their widths in the shops' namespace.
+string(REPEAT " " 29 padding)
+string(UUID id NAMESPACE 07d5ed6f-c0ae-4c09-b17d-209ef2b0e03a NAME "ILACME CAD${padding}" TYPE SHA1)
 string(REGEX REPLACE "\r?\n" "|" out "${out}")
-if(NOT out STREQUAL "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status|IL,ACME CAD,,,,,,,,,,N|")
+if(NOT out STREQUAL "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status,Id|IL,ACME CAD,,,,,,,,,,N,urn:uuid:${id}|")
   message(FATAL_ERROR "the unpacked export wrote: ${out}")
 endif()
 

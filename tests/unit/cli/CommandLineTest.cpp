@@ -304,7 +304,7 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "[--take-new] [-o FILE|DIR]"},
         {"import",
          "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
-         "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
+         "[--update] [--dry-run] [--verbose] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
         {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
         {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
         {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv|xlsx] "
