@@ -17,27 +17,6 @@ bool IsLastSentPart(Field field) {
     return field == Field::LastSent1 || field == Field::LastSent2 || field == Field::LastSent3;
 }
 
-// The field's bytes of a record, or all three date parts.
-bool SameBytes(const RecordBytes& a, const RecordBytes& b, Field field) {
-    if (field == Field::LastSent1)
-        return std::all_of(std::begin(kLastSentParts), std::end(kLastSentParts),
-                           [&](Field part) { return FieldBytes(a, part) == FieldBytes(b, part); });
-    return FieldBytes(a, field) == FieldBytes(b, field);
-}
-
-void Take(RecordBytes& into, const RecordBytes& from, Field field) {
-    const auto copy = [&](Field f) {
-        const FieldSpec& spec = Spec(f);
-        std::copy_n(from.begin() + spec.offset, spec.width, into.begin() + spec.offset);
-    };
-    if (field != Field::LastSent1) return copy(field);
-    for (const Field part : kLastSentParts) copy(part);
-}
-
-std::string TextOf(const RecordBytes& record, Field field) {
-    return field == Field::LastSent1 ? LastSentText(record) : FieldToUtf8(record, field);
-}
-
 // Whether the row's date may replace the shop's: a later date than the
 // shop's, or any date when the shop has none.
 bool LaterDate(const RecordBytes& now, const RecordBytes& row) {
@@ -60,6 +39,26 @@ std::optional<std::string> BaselineOf(const Contact& contact, Field field) {
 
 }  // namespace
 
+bool SameField(const RecordBytes& a, const RecordBytes& b, Field field) {
+    if (field == Field::LastSent1)
+        return std::all_of(std::begin(kLastSentParts), std::end(kLastSentParts),
+                           [&](Field part) { return FieldBytes(a, part) == FieldBytes(b, part); });
+    return FieldBytes(a, field) == FieldBytes(b, field);
+}
+
+void TakeField(RecordBytes& into, const RecordBytes& from, Field field) {
+    const auto copy = [&](Field f) {
+        const FieldSpec& spec = Spec(f);
+        std::copy_n(from.begin() + spec.offset, spec.width, into.begin() + spec.offset);
+    };
+    if (field != Field::LastSent1) return copy(field);
+    for (const Field part : kLastSentParts) copy(part);
+}
+
+std::string FieldText(const RecordBytes& record, Field field) {
+    return field == Field::LastSent1 ? LastSentText(record) : FieldToUtf8(record, field);
+}
+
 std::string_view FieldColumnName(Field field) {
     if (IsLastSentPart(field)) return "LastSent";
     const auto column = std::find_if(kCsvColumns.begin(), kCsvColumns.end(),
@@ -73,7 +72,7 @@ RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Cont
     for (int f = 0; f < kFieldCount; ++f) {
         const auto field = static_cast<Field>(f);
         if (field == Field::LastSent2 || field == Field::LastSent3) continue;
-        if (!row.given[static_cast<std::size_t>(f)] || SameBytes(now, row.record, field)) continue;
+        if (!row.given[static_cast<std::size_t>(f)] || SameField(now, row.record, field)) continue;
         if (row.emptyCell[static_cast<std::size_t>(f)] && TrimTrailingBlanks(FieldBytes(now, field)).empty()) continue;
         std::optional<FieldKept::Why> keep;
         if (field == Field::LastSent1) {
@@ -89,11 +88,11 @@ RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Cont
                 keep = FieldKept::Why::ChangedSinceExport;
         }
         if (keep) {
-            update.kept.push_back({field, TextOf(now, field), TextOf(row.record, field), *keep});
+            update.kept.push_back({field, FieldText(now, field), FieldText(row.record, field), *keep});
             continue;
         }
-        update.changed.push_back({field, TextOf(now, field), TextOf(row.record, field)});
-        Take(update.after, row.record, field);
+        update.changed.push_back({field, FieldText(now, field), FieldText(row.record, field)});
+        TakeField(update.after, row.record, field);
     }
     return update;
 }
@@ -113,6 +112,8 @@ std::string KeptText(const FieldKept& kept) {
     switch (kept.why) {
         case FieldKept::Why::LaterDate: return opening + "later than the sheet's " + Shown(kept.sheet);
         case FieldKept::Why::NotADate: return opening + "the sheet's " + kept.sheet + " is no date";
+        case FieldKept::Why::ChangedOnBothSides:
+            return opening + "changed here and on its card (the card has " + Shown(kept.sheet) + ")";
         case FieldKept::Why::ChangedSinceExport: break;
     }
     return opening + "changed since the export (the sheet has " + Shown(kept.sheet) + ")";

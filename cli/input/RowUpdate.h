@@ -48,8 +48,10 @@ struct FieldChange {
 };
 
 // A field the row would have changed, kept as the shop holds it.
+// ChangedOnBothSides: a card of a folder changed it, and so did the shop
+// since the card was written (sheet is then the card's).
 struct FieldKept {
-    enum class Why { ChangedSinceExport, LaterDate, NotADate };
+    enum class Why { ChangedSinceExport, LaterDate, NotADate, ChangedOnBothSides };
     Field field = Field::Name;
     std::string now, sheet;  // UTF-8
     Why why = Why::ChangedSinceExport;
@@ -65,13 +67,23 @@ struct RowUpdate {
 // or before the row's LastSent, when one is known (see above).
 RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Contact* baseline);
 
+// Whether a and b hold the same in the field (LastSent1: all three date
+// parts), the field of from copied into into, and its text (UTF-8; the
+// date parts joined): the pieces of every field-by-field change, of a
+// sheet's rows and of a folder's cards.
+bool SameField(const RecordBytes& a, const RecordBytes& b, Field field);
+void TakeField(RecordBytes& into, const RecordBytes& from, Field field);
+std::string FieldText(const RecordBytes& record, Field field);
+
 // The name of a field as a sheet's header says it ("Phone", "LastSent").
 std::string_view FieldColumnName(Field field);
 
 // "Phone (217) 555-0100 → (217) 555-0142"; an empty text is "(blank)".
 std::string ChangeText(const FieldChange& change);
 // "LastSent 06/02/24 kept, later than the sheet's 05/01/24"; "LastSent
-// 06/02/24 kept, the sheet's 13/45/24 is no date".
+// 06/02/24 kept, the sheet's 13/45/24 is no date"; "Phone (217)
+// 555-0150 kept, changed here and on its card (the card has (217)
+// 555-7777)".
 std::string KeptText(const FieldKept& kept);
 
 }  // namespace vocatrek::cli

@@ -131,6 +131,10 @@ private:
     // A card the status does not name and this export did not write.
     void ConsiderUnknownCard(const std::string& name);
     void AddGroup(std::string_view code, StatusGroup& fresh, const StatusGroup& old);
+    // The new status, made when the first group differs from the old
+    // one, the groups before it copied in: an export that changes
+    // nothing writes no status.
+    NewFolderStatus& NewStatus();
 
     void Tell(const std::string& line) { out_ << TerminalText(line) << "\n"; }
     void TellErr(const std::string& line) { err_ << TerminalText("vocatrek: " + line) << "\n"; }
@@ -144,6 +148,7 @@ private:
     ItemFolder folder_;
     std::optional<FolderStatus> old_;
     std::optional<NewFolderStatus> new_;
+    std::vector<std::string> unwritten_;  // groups as the old status holds them, not yet in the new
     SortedUuids listed_;  // the cards of the folder named by a UUID, as it was found
     SortedUuids kept_;    // the cards the new status names
     std::set<std::string, std::less<>> done_;  // the states read through
@@ -154,6 +159,15 @@ private:
     bool statusChanged_ = false;
     VdirTally tally_;
     int passedOver_ = 0;
+    // One state's work, its room kept from state to state: what the
+    // export holds is the most one state needs, taken once.
+    struct StateRoom {
+        std::vector<RecordBytes> shops;
+        std::vector<Uuid> uuids;
+        std::vector<SeenCard> seen;
+        std::vector<ChangedCard> changed;
+        StatusGroup fresh{kRecordBytes};
+    } room_;
 };
 
 VdirExported VdirRun::Run() {
@@ -168,7 +182,6 @@ VdirExported VdirRun::Run() {
     statusChanged_ = old_->damaged() || old_->groups().empty();
     ListFolder();
     if (options_.takeNew) TakeNewCards();
-    new_.emplace(folder_, kRecordBytes);
     const std::vector<int> selected = SelectedStates(options_.states);
     for (int row = 0; row < static_cast<int>(kStateTable.size()); ++row) {
         if (std::find(selected.begin(), selected.end(), row) != selected.end()) ExportState(row);
@@ -178,8 +191,10 @@ VdirExported VdirRun::Run() {
     for (const std::string& group : old_->groups())
         if (!FindStateByCode(group)) statusChanged_ = true;
     RemoveUnknownCards();
-    if (statusChanged_) new_->Commit();
-    new_.reset();
+    if (statusChanged_) {
+        NewStatus().Commit();
+        new_.reset();
+    }
     old_->Close();
     folder_.Finish();
     Tell(VdirSummary(tally_, folder_.dir()));
@@ -341,7 +356,7 @@ void VdirRun::ReadChangedCard(std::string_view code, const std::string& bytes, c
     std::copy_n(base.data(), std::min(base.size(), written.size()), written.begin());
     ChangedCard card{seen.uuid, read.shop->record, DecideCardFields(written, shop, read.shop->record, read.carried),
                      label};
-    for (const FieldTexts& conflict : card.fields.conflicts) Tell(ConflictLine(label, conflict));
+    for (const FieldKept& conflict : card.fields.conflicts) Tell(ConflictLine(label, conflict));
     seen.changedAt = static_cast<int>(changed.size());
     changed.push_back(std::move(card));
 }
@@ -350,14 +365,15 @@ void VdirRun::ExportState(int row) {
     const StateRow& entry = kStateTable[static_cast<std::size_t>(row)];
     const std::string code(entry.code());
     const StatusGroup old = old_->Group(code);
-    std::vector<RecordBytes> shops;
-    std::vector<Uuid> uuids;
+    std::vector<RecordBytes>& shops = room_.shops;
+    std::vector<Uuid>& uuids = room_.uuids;
     bool readThrough = ReadShops(row, shops, uuids);
 
     // What each shop's card is now, and what a card changed elsewhere says.
-    std::vector<SeenCard> seen;
-    seen.reserve(shops.size());
-    std::vector<ChangedCard> changed;
+    std::vector<SeenCard>& seen = room_.seen;
+    seen.clear();
+    std::vector<ChangedCard>& changed = room_.changed;
+    changed.clear();
     std::vector<bool> matched(old.size());
     for (std::size_t k = 0; k < shops.size(); ++k) {
         const std::optional<std::size_t> at = old.Find(uuids[k]);
@@ -387,7 +403,8 @@ void VdirRun::ExportState(int row) {
     std::sort(seen.begin(), seen.end(), ByUuid);
     if (TakeIntoShops(row, changed, seen)) readThrough = ReadShops(row, shops, uuids) && readThrough;
 
-    StatusGroup fresh(kRecordBytes);
+    StatusGroup& fresh = room_.fresh;
+    fresh.bytes().clear();
     WriteCards(code, old, shops, uuids, seen, changed, fresh);
     fresh.Sort();
     if (readThrough) {
@@ -425,7 +442,7 @@ bool VdirRun::TakeIntoShops(int row, std::vector<ChangedCard>& changed, std::vec
             if (found == pending.end() || changed[*found].uuid != uuid) return;
             // The fields taken, into the shop as it is now.
             RecordBytes after = record;
-            TakeColumns(after, changed[*found].record, changed[*found].fields.taken);
+            TakeFields(after, changed[*found].record, changed[*found].fields.taken);
             if (after != record) changes.updated.push_back({at, after});
             made[static_cast<std::size_t>(found - pending.begin())] = true;
         });
@@ -443,7 +460,7 @@ bool VdirRun::TakeIntoShops(int row, std::vector<ChangedCard>& changed, std::vec
     for (std::size_t p = 0; p < pending.size(); ++p) {
         const ChangedCard& card = changed[pending[p]];
         if (!gaveUp && made[p]) {
-            for (const FieldTexts& change : card.fields.changes) Tell(TakenLine(card.label, change));
+            for (const FieldChange& change : card.fields.changes) Tell(TakenLine(card.label, change));
             ++tally_.takenIn;
             continue;
         }
@@ -513,10 +530,26 @@ void VdirRun::KeepGroup(std::string_view code) {
 
 void VdirRun::AddGroup(std::string_view code, StatusGroup& fresh, const StatusGroup& old) {
     fresh.Sort();
-    if (fresh.bytes() != old.bytes()) statusChanged_ = true;
-    // A group of no entries is left out.
-    if (fresh.size() > 0) new_->Add(code, fresh);
     for (std::size_t k = 0; k < fresh.size(); ++k) kept_.Add(fresh.uuid(k));
+    if (!statusChanged_ && fresh.bytes() == old.bytes()) {
+        if (fresh.size() > 0) unwritten_.emplace_back(code);
+        return;
+    }
+    statusChanged_ = true;
+    // A group of no entries is left out.
+    if (fresh.size() > 0) NewStatus().Add(code, fresh);
+}
+
+NewFolderStatus& VdirRun::NewStatus() {
+    if (!new_) {
+        new_.emplace(folder_, kRecordBytes);
+        for (const std::string& code : unwritten_) {
+            StatusGroup same = old_->Group(code);
+            new_->Add(code, same);
+        }
+        unwritten_.clear();
+    }
+    return *new_;
 }
 
 void VdirRun::ConsiderUnknownCard(const std::string& name) {

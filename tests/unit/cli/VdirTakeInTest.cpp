@@ -195,8 +195,8 @@ TEST(VdirTakeInTest, ACardChangedElsewhereGoesIntoItsShopFieldByField) {
         {.what = "a field changed on both sides",
          .edit = [](const std::string& card) { return Replaced(card, "VOICE:(217) 555-0100", "VOICE:(217) 555-7777"); },
          .here = [](JobShopRecord& shop) { shop[Field::Phone] = "(217) 555-0150"; },
-         .lines = {"IL ACME CAD: Phone changed here and on its card: (217) 555-0150 kept, not the card's "
-                   "(217) 555-7777"},
+         .lines = {"IL ACME CAD: Phone (217) 555-0150 kept, changed here and on its card (the card has "
+                   "(217) 555-7777)"},
          .summary = "0 added, 1 rewritten, 1 unchanged, 0 removed, 0 taken in",
          .phone = "(217) 555-0150",
          .card = CardAfter::Ours},
