@@ -424,7 +424,10 @@ void CardReading::TakeCard() {
     if (card.state.given()) SetValue(values, CsvColumn::List, Unescape(card.state.text), card.state.line);
     if (card.status.given()) SetValue(values, CsvColumn::Status, Unescape(card.status.text), card.status.line);
     MarkStoredBlanks(card, values);
-    if (carried_ != nullptr) NoteCarried(card, carried_->carried);
+    if (carried_ != nullptr) {
+        NoteCarried(card, carried_->carried);
+        carried_->region = values.text[static_cast<std::size_t>(CsvColumn::State)];
+    }
     check_.CheckShop(values, card.line);
 }
 

@@ -18,6 +18,7 @@
 #include "store/records/ShopIds.h"
 #include "store/records/StateTable.h"
 #include "store/search/SameShop.h"
+#include "text/AsciiCase.h"
 #include "text/TerminalText.h"
 #include "text/Words.h"
 
@@ -208,6 +209,13 @@ void VdirRun::ListFolder() {
     });
 }
 
+// Whether the region of a card's address names a state file: a card
+// made elsewhere of none (a person's, an address abroad) is no shop's,
+// left alone unsaid.
+bool NamesAState(const CardShop& card) {
+    return FindStateByCode(AsciiUpperText(TrimBlanks(card.region))).has_value();
+}
+
 void VdirRun::ConsiderNewCard(const std::string& name) {
     if (newCards_.size() == kMaxNewCards) {
         ++newCardsLeft_;
@@ -217,6 +225,7 @@ void VdirRun::ConsiderNewCard(const std::string& name) {
     if (!entry.bytes || CardStateMark(*entry.bytes)) return;
     const CardShop read = ReadCardShop(*entry.bytes);
     const std::string shown = folder_.Shown(name);
+    if (read.cards == 1 && !NamesAState(read)) return;
     if (read.cards != 1) {
         Tell(shown + ": made elsewhere, " + Counted(read.cards, "card") + " in one file: not taken in");
     } else if (!read.shop) {

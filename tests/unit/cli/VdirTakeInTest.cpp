@@ -265,6 +265,16 @@ TEST(VdirTakeInTest, ACardMadeElsewhereBecomesAShopOnlyWithTakeNewAndOursTakesIt
     data.Write("IL.DAT", RecordFile({Acme(), Zeta()}));
     ASSERT_EQ(ExportCards(kFirstExport).status, kDone);
     data.Write(std::string(kPhoneMadeName), kPhoneMade);
+    // Cards of no state (a person's, an address abroad): left alone unsaid;
+    // one of a state that cannot be a shop: said.
+    const std::string person = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Aunt May\r\nTEL:555-1234\r\nEND:VCARD\r\n";
+    const std::string abroad =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Maple CAD\r\nADR:;;1 Bay St;Toronto;ON;M5J 2N8;Canada\r\nEND:VCARD\r\n";
+    const std::string tooLong = "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:" + std::string(40, 'W') +
+                                "\r\nADR:;;1 Main St;Peoria;IL;61602;USA\r\nEND:VCARD\r\n";
+    data.Write("cards/person.vcf", person);
+    data.Write("cards/abroad.vcf", abroad);
+    data.Write("cards/too-long.vcf", tooLong);
 
     const Exported without = ExportCards(kSecondExport);
     EXPECT_EQ(without.out,
@@ -275,11 +285,17 @@ TEST(VdirTakeInTest, ACardMadeElsewhereBecomesAShopOnlyWithTakeNewAndOursTakesIt
 
     const Exported with = ExportCards(kSecondExport, true);
     EXPECT_EQ(with.status, kDone) << with.err;
-    EXPECT_EQ(with.out,
-              "IL BRASSFIELD ENGINEERING: a new shop, from " + std::string(kPhoneMadeName) +
-                  " (made elsewhere; Vocatrek's card takes its place)\n"
-                  "3 cards in cards: 1 added, 0 rewritten, 2 unchanged, 1 removed, 1 taken in\n");
+    // A card named otherwise than by a UUID is met as the folder is listed,
+    // before those named by one.
+    const std::string tooLongLine =
+        "cards/too-long.vcf: made elsewhere, not taken in: line 3: Name is 40 characters long; it holds at most 32\n";
+    const std::string shopLine = "IL BRASSFIELD ENGINEERING: a new shop, from " + std::string(kPhoneMadeName) +
+                                 " (made elsewhere; Vocatrek's card takes its place)\n";
+    EXPECT_EQ(with.out, tooLongLine + shopLine + "3 cards in cards: 1 added, 0 rewritten, 2 unchanged, 1 removed, 1 taken in\n");
     EXPECT_FALSE(data.Exists(std::string(kPhoneMadeName)));
+    for (const auto& [name, card] : {std::pair{"cards/person.vcf", person}, {"cards/abroad.vcf", abroad},
+                                     {"cards/too-long.vcf", tooLong}})
+        EXPECT_EQ(data.Read(name), card) << name;
     const std::vector<JobShopRecord> shops = testing::RecordsIn(data.Read("IL.DAT"));
     ASSERT_EQ(shops.size(), 3u);
     const auto brassfield = std::find_if(shops.begin(), shops.end(), [](const JobShopRecord& shop) {
@@ -293,6 +309,7 @@ TEST(VdirTakeInTest, ACardMadeElsewhereBecomesAShopOnlyWithTakeNewAndOursTakesIt
     // The phone's card again (its removal never reached the server): the
     // shop is listed, and Vocatrek's card stands for it.
     data.Write(std::string(kPhoneMadeName), kPhoneMade);
+    std::filesystem::remove("cards/too-long.vcf");
     const Exported again = ExportCards(kSecondExport, true);
     EXPECT_EQ(again.out, std::string(kPhoneMadeName) +
                              ": made elsewhere, but IL BRASSFIELD ENGINEERING is listed already: Vocatrek's card "
