@@ -245,14 +245,7 @@ void VdirRun::TakeNewCards() {
         const StatusGroup entries = old_->Group(group);
         for (std::size_t k = 0; k < entries.size(); ++k) known.Add(entries.uuid(k));
     }
-    SortedUuids::Reader names = listed_.Read();
-    SortedUuids::Reader status = known.Read();
-    Uuid name{}, inStatus{};
-    bool more = status.Next(inStatus);
-    while (names.Next(name)) {
-        while (more && inStatus < name) more = status.Next(inStatus);
-        if (!more || inStatus != name) ConsiderNewCard(ItemName(name, kCardExtension));
-    }
+    EachNotIn(listed_, known, [&](const Uuid& name) { ConsiderNewCard(ItemName(name, kCardExtension)); });
     if (newCardsLeft_ > 0)
         Tell(Counted(newCardsLeft_, "more card") + " made elsewhere: taken in by the next export");
     if (newCards_.empty()) return;
@@ -577,14 +570,7 @@ void VdirRun::ConsiderUnknownCard(const std::string& name) {
 }
 
 void VdirRun::RemoveUnknownCards() {
-    SortedUuids::Reader names = listed_.Read();
-    SortedUuids::Reader kept = kept_.Read();
-    Uuid name{}, inStatus{};
-    bool more = kept.Next(inStatus);
-    while (names.Next(name)) {
-        while (more && inStatus < name) more = kept.Next(inStatus);
-        if (!more || inStatus != name) ConsiderUnknownCard(ItemName(name, kCardExtension));
-    }
+    EachNotIn(listed_, kept_, [&](const Uuid& name) { ConsiderUnknownCard(ItemName(name, kCardExtension)); });
     folder_.EachName([&](const std::string& file) {
         if (IsCardFile(file) && !UuidOfItemName(file, kCardExtension)) ConsiderUnknownCard(file);
     });

@@ -30,8 +30,6 @@ std::string ItemName(const Uuid& uuid, std::string_view extension);
 // The UUID of such a name; none for any other name (upper-case digits
 // too: a file system tells the cases apart).
 std::optional<Uuid> UuidOfItemName(std::string_view name, std::string_view extension);
-// The UUID of its 36 characters; none for any other text.
-std::optional<Uuid> UuidOfText(std::string_view text);
 
 // What a name of the folder holds.
 struct FolderEntry {

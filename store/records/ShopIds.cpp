@@ -19,6 +19,17 @@ std::string UuidText(const Uuid& uuid) {
     return std::string(text, 36);
 }
 
+std::optional<Uuid> UuidOfText(std::string_view text) {
+    constexpr std::size_t kTextBytes = 36;
+    if (text.size() != kTextBytes) return std::nullopt;
+    char terminated[kTextBytes + 1];
+    std::copy_n(text.data(), kTextBytes, terminated);
+    terminated[kTextBytes] = '\0';
+    Uuid uuid;
+    if (::uuid_parse(terminated, uuid.data()) != 0) return std::nullopt;
+    return uuid;
+}
+
 bool ShopIds::MarkSeen(std::uint64_t head) {
     if (byHead_.Find(head, [&](std::uint32_t row) { return heads_[row] == head; })) return true;
     byHead_.Insert(head, static_cast<std::uint32_t>(heads_.size()));
