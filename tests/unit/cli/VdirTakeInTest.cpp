@@ -22,6 +22,7 @@
 #include "store/records/ShopIds.h"
 #include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/OtherCopy.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::cli {
@@ -40,13 +41,14 @@ struct Exported {
     std::string out, err;
 };
 
-Exported ExportCards(std::time_t at, bool takeNew = false) {
+Exported ExportCards(std::time_t at, bool takeNew = false, bool noWait = false) {
     PosixFileIo io;
     std::ostringstream out, err;
     ExportOptions options;
     options.format = ExportFormat::Vdir;
     options.outputFile = "cards";
     options.takeNew = takeNew;
+    options.noWait = noWait;
     options.writtenAt = at;
     const int status = RunExport(io, options, out, err);
     return {status, out.str(), err.str()};
@@ -336,6 +338,28 @@ TEST(VdirTakeInTest, ANameChangedOnTheCardRenamesTheShopAndItsCardIsANewOne) {
     renamed[Field::Name] = FitToWidth("ACME CAD WORKS", 32);
     EXPECT_FALSE(data.Exists(old));
     EXPECT_EQ(data.Read(CardName(renamed)), OurCard(renamed, kSecondExport));
+}
+
+TEST(VdirTakeInTest, WhileAnotherCopyChangesTheShopsNoWaitLeavesTheCardChangedElsewhereForTheNextExport) {
+    testing::TempDirectory data;
+    data.Write("IL.DAT", RecordFile({Acme(), Zeta()}));
+    ASSERT_EQ(ExportCards(kFirstExport).status, kDone);
+    const std::string name = CardName(Acme());
+    const std::string edited = Replaced(data.Read(name), "VOICE:(217) 555-0100", "VOICE:(217) 555-7777");
+    data.Write(name, edited);
+    {
+        const testing::OtherCopy other;
+        const Exported refused = ExportCards(kSecondExport, false, true);
+        EXPECT_EQ(refused.status, kFailed);
+        EXPECT_EQ(refused.err, "vocatrek: another copy of vocatrek is working in " + data.path() +
+                                   ": the cards of IL changed in cards are taken in by the next export\n");
+        EXPECT_EQ(refused.out, "2 cards in cards: 0 added, 0 rewritten, 2 unchanged, 0 removed, 0 taken in\n");
+        // Neither the shop nor its card: the card's edit is not lost.
+        EXPECT_EQ(data.Read(name), edited);
+        EXPECT_EQ(testing::RecordsIn(data.Read("IL.DAT"))[0][Field::Phone], FitToWidth("(217) 555-0100", 14));
+    }
+    const Exported next = ExportCards(kSecondExport);
+    EXPECT_EQ(next.out, kTaken + "\n2 cards in cards: 0 added, 0 rewritten, 2 unchanged, 0 removed, 1 taken in\n");
 }
 
 TEST(VdirTakeInTest, EveryCardWrittenCarriesARevOfItsTimeBeforeItsEnd) {
