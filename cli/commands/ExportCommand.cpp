@@ -169,7 +169,7 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
     auto line = std::make_unique<ExportLine>();
     CLI::App& parser = command.parser();
     command.Keeping(parser.add_option("--format", line->format,
-                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or "
+                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step both ways) or "
                                       "xlsx (needs -o FILE)"),
                     OneOf("format of export", {"csv", "vcard", "vdir", "xlsx"}));
     command.States(line->options.states, "only this state file (repeatable)");
