@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <ostream>
 
@@ -9,7 +11,6 @@
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputFile.h"
-#include "store/history/ContactHistory.h"
 #include "store/records/ShopIds.h"
 #include "store/records/ShopTwins.h"
 #include "cli/reading/StateFiles.h"
@@ -47,19 +48,34 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         out.Append(header);
         // Rows by several threads, a block of records at a time, written
         // in order. Each row's Id is made with the row, as the first of its
-        // Name and Zip; a block that holds a twin (told in order, as the
-        // cards' UIDs number them) is written again with their numbers.
+        // Name and Zip; the twins among them are told in order, as the
+        // cards' UIDs number them, by 64 bits of those Ids, which the
+        // block's bytes carry before its rows. A block that holds a twin
+        // is written again with the twins' numbers.
+        const auto exported = [&options](const RecordBytes& record) {
+            return options.includeDeleted || !MarkedDeleted(record);
+        };
         ShopTwins twins;
         std::vector<int> numbers;
         std::string again;
         const StateWork rows{
-            .bytesPerRecord = kMaxCsvRowBytes,
+            .bytesPerRecord = sizeof(std::uint64_t) + kMaxCsvRowBytes,
             .format =
-                [&options](const StateBlock& block, char* at) {
+                [&exported](const StateBlock& block, char* at) {
                     const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
-                    for (const RecordBytes& record : block.records)
-                        if (options.includeDeleted || !MarkedDeleted(record))
-                            at = WriteCsvRow(at, code, record, ShopIdOf(code, record));
+                    char* head = at;
+                    at += sizeof(std::uint64_t) *
+                          static_cast<std::size_t>(std::count_if(block.records.begin(), block.records.end(), exported));
+                    char id[kShopIdLength];
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        const Uuid first = ShopUuid(code, record);
+                        const std::uint64_t twinHead = TwinHead(first);
+                        std::memcpy(head, &twinHead, sizeof twinHead);
+                        head += sizeof twinHead;
+                        WriteShopId(id, first);
+                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+                    }
                     return at;
                 },
             .emit =
@@ -67,21 +83,27 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
                     const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
                     numbers.clear();
                     bool twin = false;
-                    for (const RecordBytes& record : block.records)
-                        if (options.includeDeleted || !MarkedDeleted(record)) {
-                            numbers.push_back(twins.Next(code, record));
-                            twin = twin || numbers.back() > 1;
-                        }
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        std::uint64_t head = 0;
+                        std::memcpy(&head, bytes.data() + sizeof head * numbers.size(), sizeof head);
+                        numbers.push_back(twins.Next(code, head));
+                        twin = twin || numbers.back() > 1;
+                    }
+                    bytes.remove_prefix(sizeof(std::uint64_t) * numbers.size());
                     if (!twin) {
                         out.Append(bytes);
                         return;
                     }
                     again.resize(numbers.size() * kMaxCsvRowBytes);
                     char* at = again.data();
+                    char id[kShopIdLength];
                     std::size_t k = 0;
-                    for (const RecordBytes& record : block.records)
-                        if (options.includeDeleted || !MarkedDeleted(record))
-                            at = WriteCsvRow(at, code, record, ShopIdOf(code, record, numbers[k++]));
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        WriteShopId(id, ShopUuid(code, record, numbers[k++]));
+                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+                    }
                     out.Append(std::string_view(again.data(), static_cast<std::size_t>(at - again.data())));
                 }};
         const std::vector<int> states = SelectedStates(options.states);

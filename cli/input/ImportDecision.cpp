@@ -48,6 +48,7 @@ struct KeyHolder {
     Kind kind = Kind::Nobody;
     std::size_t index = 0;  // of the listed shops, or of the rows added
     std::int64_t line = 0;  // of the row that gave it the key; 0: the file
+    int listed = 0;         // listed shops that hold it (twins are several)
 };
 
 class KeyTable {
@@ -62,20 +63,25 @@ public:
         });
         return holder;
     }
-    void Set(const std::string& key, const KeyHolder& holder) {
-        if (KeyHolder* held = Find(key)) {
-            *held = holder;
-            return;
-        }
-        byKey_.Insert(Hash(key), static_cast<std::uint32_t>(keys_.size()));
-        keys_.push_back(key);
-        holders_.push_back(holder);
-    }
-    // The key let go, when held by this listed shop.
-    void Release(const std::string& key, std::size_t listed) {
+    // The key given to a shop (one more listed shop holds it, for a
+    // listed one) or to a row added.
+    void Set(const std::string& key, KeyHolder holder) {
         KeyHolder* held = Find(key);
-        if (held != nullptr && held->kind == KeyHolder::Kind::Listed && held->index == listed)
-            held->kind = KeyHolder::Kind::Nobody;
+        if (held == nullptr) {
+            byKey_.Insert(Hash(key), static_cast<std::uint32_t>(keys_.size()));
+            keys_.push_back(key);
+            holders_.push_back({});
+            held = &holders_.back();
+        }
+        holder.listed = held->listed + (holder.kind == KeyHolder::Kind::Listed ? 1 : 0);
+        *held = holder;
+    }
+    // The key let go by a listed shop (deleted, renamed away); nobody
+    // holds it once no twin of the shop does.
+    void Release(const std::string& key) {
+        KeyHolder* held = Find(key);
+        if (held == nullptr || held->kind != KeyHolder::Kind::Listed) return;
+        if (--held->listed == 0) held->kind = KeyHolder::Kind::Nobody;
     }
 
 private:
@@ -97,7 +103,7 @@ public:
     void ReadFile(const std::function<void(const VisitStateShop&)>& read) {
         read([&](std::int16_t at, const RecordBytes& record) {
             if (MarkedDeleted(record)) return;
-            keys_.Set(SameShopKey(record), {KeyHolder::Kind::Listed, listed_.size(), 0});
+            keys_.Set(SameShopKey(record), {KeyHolder::Kind::Listed, listed_.size(), 0, 0});
             listed_.push_back({at, record, 0, false});
         });
         if (!rows_.withIds) return;
@@ -141,7 +147,7 @@ public:
             const std::string key = SameShopKey(row.record);
             KeyHolder* holder = keys_.Find(key);
             if (holder == nullptr || holder->kind == KeyHolder::Kind::Nobody) {
-                keys_.Set(key, {KeyHolder::Kind::Added, decision_.changes.added.size(), row.line});
+                keys_.Set(key, {KeyHolder::Kind::Added, decision_.changes.added.size(), row.line, 0});
                 decision_.changes.added.push_back(row.record);
                 decision_.addedLines.push_back(row.line);
                 continue;
@@ -170,7 +176,7 @@ private:
         Listed& shop = listed_[s];
         shop.deleted = true;
         shop.changedBy = row.line;
-        keys_.Release(SameShopKey(shop.bytes), s);
+        keys_.Release(SameShopKey(shop.bytes));
         decision_.changes.deleted.push_back(shop.at);
         decision_.told.push_back({ShopTold::Kind::Deleted, row.line, FieldToUtf8(shop.bytes, Field::Name), {}, {}});
     }
@@ -191,9 +197,12 @@ private:
                 decision_.duplicates.push_back({row.line, rows_.stateRow, SameAs(*holder)});
                 return;
             }
-            keys_.Release(before, s);
+            keys_.Release(before);
+            keys_.Set(after, {KeyHolder::Kind::Listed, s, row.line, 0});
+        } else if (KeyHolder* holder = keys_.Find(after)) {
+            holder->index = s;
+            holder->line = row.line;
         }
-        keys_.Set(after, {KeyHolder::Kind::Listed, s, row.line});
         shop.changedBy = row.line;
         decision_.changes.updated.push_back({shop.at, update.after});
         decision_.told.push_back(
