@@ -153,7 +153,10 @@ std::vector<std::string> ShopIdsIn(FileIo& io, StateFileChannel& channel, std::s
     const std::vector<std::string> all = IdsOf(code, members);
     std::vector<std::string> ids;
     for (const auto& [at, bytes] : shops) {
-        const auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.at == at; });
+        // By a name of its own: clang 14 (the fuzz targets') captures no
+        // structured binding.
+        const std::int16_t number = at;
+        const auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.at == number; });
         ids.push_back(it == members.end() ? ShopIdOf(code, bytes) : all[static_cast<std::size_t>(it - members.begin())]);
     }
     return ids;
