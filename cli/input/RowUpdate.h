@@ -61,9 +61,11 @@ struct RowUpdate {
     std::vector<FieldKept> kept;
 };
 
-// What row makes of the shop now. baseline: the shop's newest contact on
-// or before the row's LastSent, when one is known (see above).
-RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Contact* baseline);
+// What a row (its record and what else it says) makes of the shop now.
+// baseline: the shop's newest contact on or before the row's LastSent,
+// when one is known (see above).
+RowUpdate UpdateFromRow(const RecordBytes& now, const RecordBytes& row, const RowFacts& facts,
+                        const Contact* baseline);
 
 // The name of a field as a sheet's header says it ("Phone", "LastSent").
 std::string_view FieldColumnName(Field field);
