@@ -119,29 +119,36 @@ void Say(HeldLines& held, const std::string& text) { held.Add(TerminalText("voca
 constexpr std::size_t kDuplicatesTold = 10;
 
 // The rows of the input by state-table row (so in the order of the state
-// list), in input order, and the Ids given so far.
+// list), in input order, and the Ids they gave.
 struct Gathered {
     std::map<int, StateRows> byState;
-    std::map<Uuid, std::int64_t> ids;  // the line of each
+    std::vector<std::pair<Uuid, std::int64_t>> ids;  // each with the line of its row
     bool withIds = false;
 
-    // A checked row kept; false when its Id was given before (told).
-    bool Take(const ImportRow& row, std::int64_t& sameIdAs) {
-        if (row.id) {
-            const auto [at, fresh] = ids.emplace(*row.id, row.line);
-            if (!fresh) {
-                sameIdAs = at->second;
-                return false;
-            }
-            withIds = true;
-        }
+    void Take(const ImportRow& row) {
+        if (row.id) ids.emplace_back(*row.id, row.line);
+        withIds = withIds || row.id.has_value();
         StateRows& state = byState[row.state];
         state.stateRow = row.state;
-        state.withIds = state.withIds || row.id.has_value();
-        state.rows.push_back(row);
-        return true;
+        state.Take(row);
     }
 };
+
+// Each row whose Id an earlier row gave, told in input order as a
+// problem; how many.
+std::int64_t TellIdsGivenAgain(Gathered& gathered, const ImportInput& input, std::ostream& err) {
+    std::sort(gathered.ids.begin(), gathered.ids.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> again;  // a line, and the first line of its Id
+    for (std::size_t k = 1; k < gathered.ids.size(); ++k) {
+        std::size_t first = k - 1;
+        while (k < gathered.ids.size() && gathered.ids[k].first == gathered.ids[first].first)
+            again.emplace_back(gathered.ids[k++].second, gathered.ids[first].second);
+    }
+    std::sort(again.begin(), again.end());
+    for (const auto& [line, first] : again)
+        Say(err, input.Where(line) + ": the same Id as " + input.Other(first, line) + "; a new shop's Id is left empty");
+    return static_cast<std::int64_t>(again.size());
+}
 
 // What the decision came to for each state file (in the order of the
 // state files), kept for what is told after the commit.
@@ -234,19 +241,13 @@ ImportSettings SettingsOf(const ImportOptions& options) {
 }
 
 // Where the rows of the input go: kept in gathered, problems and
-// left-out columns told on err. problems counts the problems told (a row
-// whose Id an earlier row gave is one). The sink refers to all four,
-// which must outlive it.
+// left-out columns told on err. problems counts the problems told. The
+// sink refers to all four, which must outlive it.
 ImportSink SinkInto(Gathered& gathered, std::int64_t& problems, const ImportInput& input, std::ostream& err) {
     return {.row =
-                [&gathered, &problems, &input, &err](const ImportRow& row) {
+                [&gathered, &problems](const ImportRow& row) {
                     // Once a row is wrong nothing is written: no more is kept.
-                    if (problems > 0) return;
-                    std::int64_t sameIdAs = 0;
-                    if (gathered.Take(row, sameIdAs)) return;
-                    ++problems;
-                    Say(err, input.Where(row.line) + ": the same Id as " + input.Other(sameIdAs, row.line) +
-                                 "; a new shop's Id is left empty");
+                    if (problems == 0) gathered.Take(row);
                 },
             .problem =
                 [&problems, &input, &err](const ImportProblem& problem) {
@@ -295,8 +296,9 @@ std::vector<std::string> StateFilesOf(const Gathered& gathered, std::vector<int>
 // The decision the commit asks for once, on the state files as they are
 // then (and on the contact history, for the baselines of rows with
 // Ids): the duplicates left out and told, nothing when a file would be
-// overfilled. The changes are handed over, not copied.
-DecideShopChanges DecisionOn(FileIo& io, const Gathered& gathered, const ImportOptions& options,
+// overfilled. The rows are used up; the changes are handed over, not
+// copied.
+DecideShopChanges DecisionOn(FileIo& io, Gathered& gathered, const ImportOptions& options,
                              const ImportInput& input, Decided& decided, HeldLines& told) {
     return [&](const ReadStateShops& read) -> std::optional<std::vector<StateFileChanges>> {
         std::optional<Baselines> baselines;
@@ -304,9 +306,11 @@ DecideShopChanges DecisionOn(FileIo& io, const Gathered& gathered, const ImportO
         decided = {};
         std::vector<int> rows;
         std::size_t index = 0;
-        for (const auto& [row, state] : gathered.byState) {
+        for (auto& [row, state] : gathered.byState) {
             rows.push_back(row);
-            decided.states.push_back(DecideState(state, [&, index](const VisitStateShop& visit) { read(index, visit); },
+            // The rows are used up as their state is decided.
+            decided.states.push_back(DecideState(std::move(state),
+                                                 [&, index](const VisitStateShop& visit) { read(index, visit); },
                                                  options.update, baselines ? &*baselines : nullptr));
             ++index;
         }
@@ -419,6 +423,7 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     Gathered gathered;
     std::int64_t problems = 0;
     const ImportTally tally = ReadInputFiles(io, input, SettingsOf(options), SinkInto(gathered, problems, input, err));
+    if (problems == 0) problems += TellIdsGivenAgain(gathered, input, err);
     if (problems > 0) {
         Say(err, "nothing imported: " + Counted(problems, "problem") + " in " + shown);
         return kFailed;

@@ -115,10 +115,10 @@ void ImportCheck::CheckShop(ImportValues& values, std::int64_t line) {
     }
     for (const CsvColumnSpec& entry : kCsvColumns) {
         if (values.line[static_cast<std::size_t>(entry.column)] == 0) continue;
-        if (entry.field) row.given[static_cast<std::size_t>(*entry.field)] = true;
+        if (entry.field) row.given.Set(static_cast<std::size_t>(*entry.field));
         if (entry.column == CsvColumn::LastSent)
             for (const Field f : {Field::LastSent1, Field::LastSent2, Field::LastSent3})
-                row.given[static_cast<std::size_t>(f)] = true;
+                row.given.Set(static_cast<std::size_t>(f));
     }
     ++tally_.rows;
     sink_.row(row);
@@ -172,7 +172,7 @@ bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, Imp
             ok = false;
             continue;
         }
-        row.emptyCell[static_cast<std::size_t>(*entry.field)] = value.empty();
+        row.emptyCell.Set(static_cast<std::size_t>(*entry.field), value.empty());
         if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
         Store(record, *entry.field, value);
     }
@@ -243,7 +243,7 @@ std::optional<std::optional<Uuid>> ImportCheck::StoreId(const ImportValues& valu
     return std::nullopt;
 }
 
-std::string IdText(const ImportRow& row) { return row.id ? UuidUrn(UuidText(*row.id)) : std::string(); }
+std::string IdText(const RowFacts& row) { return row.id ? UuidUrn(UuidText(*row.id)) : std::string(); }
 
 ImportPlan GatherImport(const std::function<ImportTally(const ImportSink&)>& read) {
     ImportPlan plan;

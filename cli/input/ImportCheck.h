@@ -29,10 +29,24 @@ struct ImportProblem {
     std::string message;
 };
 
-struct ImportRow {
+// A set of a record's fields, in two bytes: a row is kept for every shop
+// of an import until the state files are held.
+class FieldSet {
+public:
+    bool operator[](std::size_t field) const { return (bits_ >> field & 1U) != 0; }
+    void Set(std::size_t field, bool on = true) {
+        bits_ = static_cast<std::uint16_t>(on ? bits_ | 1U << field : bits_ & ~(1U << field));
+    }
+    void SetAll() { bits_ = (1U << kFieldCount) - 1; }
+
+private:
+    static_assert(kFieldCount <= 16);
+    std::uint16_t bits_ = 0;
+};
+
+// What a row says beside the record it makes.
+struct RowFacts {
     std::int64_t line = 0;  // where the shop starts
-    int state = 0;          // row of the state table its record goes to
-    RecordBytes record{};
     // The Id of the shop the row came from (its UUID); none when it
     // gives none.
     std::optional<Uuid> id;
@@ -41,11 +55,16 @@ struct ImportRow {
     bool markedDeleted = false;
     // The fields the input gave a value for (a column of its header, a
     // property of its card): a shop the row updates keeps the others.
-    std::array<bool, kFieldCount> given{};
+    FieldSet given;
     // The fields whose value was empty (and took the default of a blank
     // field, where the field rules give one): a shop that holds the field
     // blank, as its export wrote it, keeps it blank.
-    std::array<bool, kFieldCount> emptyCell{};
+    FieldSet emptyCell;
+};
+
+struct ImportRow : RowFacts {
+    int state = 0;  // row of the state table its record goes to
+    RecordBytes record{};
 };
 
 struct ImportSettings {
@@ -153,7 +172,7 @@ private:
 };
 
 // A row's Id as cards and sheets write it ("urn:uuid:…"); "" when none.
-std::string IdText(const ImportRow& row);
+std::string IdText(const RowFacts& row);
 
 // Everything a reader gives, gathered (tests, fuzzing).
 struct ImportPlan {

@@ -75,15 +75,24 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> byId_;  // contacts in file order
 };
 
+// The rows of one state file, in input order: their records apart, so
+// that those of the shops added become the additions in place.
 struct StateRows {
     int stateRow = 0;  // of kStateTable
-    std::vector<ImportRow> rows;  // in input order
+    std::vector<RecordBytes> records;
+    std::vector<RowFacts> facts;  // of each record
     bool withIds = false;         // one of them has an Id
+
+    void Take(const ImportRow& row) {
+        records.push_back(row.record);
+        facts.push_back(row);
+        withIds = withIds || row.id.has_value();
+    }
 };
 
 // read: visits the file's records as it is now. baselines: none when the
-// history is not looked at.
-StateDecision DecideState(const StateRows& rows, const std::function<void(const VisitStateShop&)>& read, bool update,
+// history is not looked at. The rows are used up.
+StateDecision DecideState(StateRows&& rows, const std::function<void(const VisitStateShop&)>& read, bool update,
                           const Baselines* baselines);
 
 }  // namespace vocatrek::cli

@@ -66,33 +66,34 @@ std::string_view FieldColumnName(Field field) {
     return column->name;
 }
 
-RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Contact* baseline) {
+RowUpdate UpdateFromRow(const RecordBytes& now, const RecordBytes& row, const RowFacts& facts,
+                        const Contact* baseline) {
     RowUpdate update;
     update.after = now;
     for (int f = 0; f < kFieldCount; ++f) {
         const auto field = static_cast<Field>(f);
         if (field == Field::LastSent2 || field == Field::LastSent3) continue;
-        if (!row.given[static_cast<std::size_t>(f)] || SameField(now, row.record, field)) continue;
-        if (row.emptyCell[static_cast<std::size_t>(f)] && TrimTrailingBlanks(FieldBytes(now, field)).empty()) continue;
+        if (!facts.given[static_cast<std::size_t>(f)] || SameField(now, row, field)) continue;
+        if (facts.emptyCell[static_cast<std::size_t>(f)] && TrimTrailingBlanks(FieldBytes(now, field)).empty()) continue;
         std::optional<FieldKept::Why> keep;
         if (field == Field::LastSent1) {
             // An empty cell is no date to go back to, and says nothing.
-            const LastSent::Kind given = ReadLastSent(row.record).kind;
+            const LastSent::Kind given = ReadLastSent(row).kind;
             if (given == LastSent::Kind::Never) continue;
             if (given == LastSent::Kind::NotADate) keep = FieldKept::Why::NotADate;
-            else if (!LaterDate(now, row.record)) keep = FieldKept::Why::LaterDate;
+            else if (!LaterDate(now, row)) keep = FieldKept::Why::LaterDate;
         } else if (baseline != nullptr) {
             const std::optional<std::string> then = BaselineOf(*baseline, field);
-            if (then && HistoryText(FieldBytes(row.record, field)) == *then &&
+            if (then && HistoryText(FieldBytes(row, field)) == *then &&
                 HistoryText(FieldBytes(now, field)) != *then)
                 keep = FieldKept::Why::ChangedSinceExport;
         }
         if (keep) {
-            update.kept.push_back({field, FieldText(now, field), FieldText(row.record, field), *keep});
+            update.kept.push_back({field, FieldText(now, field), FieldText(row, field), *keep});
             continue;
         }
-        update.changed.push_back({field, FieldText(now, field), FieldText(row.record, field)});
-        TakeField(update.after, row.record, field);
+        update.changed.push_back({field, FieldText(now, field), FieldText(row, field)});
+        TakeField(update.after, row, field);
     }
     return update;
 }

@@ -63,9 +63,11 @@ struct RowUpdate {
     std::vector<FieldKept> kept;
 };
 
-// What row makes of the shop now. baseline: the shop's newest contact on
-// or before the row's LastSent, when one is known (see above).
-RowUpdate UpdateFromRow(const RecordBytes& now, const ImportRow& row, const Contact* baseline);
+// What a row (its record and what else it says) makes of the shop now.
+// baseline: the shop's newest contact on or before the row's LastSent,
+// when one is known (see above).
+RowUpdate UpdateFromRow(const RecordBytes& now, const RecordBytes& row, const RowFacts& facts,
+                        const Contact* baseline);
 
 // Whether a and b hold the same in the field (LastSent1: all three date
 // parts), the field of from copied into into, and its text (UTF-8; the

@@ -30,14 +30,14 @@ JobShopRecord Sent(JobShopRecord shop, const std::string& mm, const std::string&
 ImportRow RowOf(const JobShopRecord& record, bool everyColumn = true) {
     ImportRow row;
     row.record = PackRecord(record);
-    row.given.fill(everyColumn);
+    if (everyColumn) row.given.SetAll();
     return row;
 }
 
 // A row whose Fax cell was empty: the field rules made it None.
 ImportRow EmptyFax(const JobShopRecord& record) {
     ImportRow row = RowOf(With(record, Field::Fax, "None"));
-    row.emptyCell[static_cast<std::size_t>(Field::Fax)] = true;
+    row.emptyCell.Set(static_cast<std::size_t>(Field::Fax));
     return row;
 }
 
@@ -105,16 +105,19 @@ TEST(RowUpdateTest, EachFieldIsTakenKeptOrToldKeptByWhatIsKnownOfIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RowUpdate update = UpdateFromRow(PackRecord(c.now), RowOf(c.row, c.everyColumn), c.baseline);
+        const ImportRow row = RowOf(c.row, c.everyColumn);
+        const RowUpdate update = UpdateFromRow(PackRecord(c.now), row.record, row, c.baseline);
         ExpectUpdate(c.now, c.row, update, c.changed, c.kept);
     }
     // An empty cell of a field stored blank, as the export wrote it: the
     // field stays blank; of a field that is not, it takes the default.
     const JobShopRecord noFax = With(shop, Field::Fax, "");
-    const RowUpdate blank = UpdateFromRow(PackRecord(noFax), EmptyFax(noFax), nullptr);
+    const ImportRow emptyFax = EmptyFax(noFax);
+    const RowUpdate blank = UpdateFromRow(PackRecord(noFax), emptyFax.record, emptyFax, nullptr);
     EXPECT_TRUE(blank.changed.empty());
     EXPECT_EQ(blank.after, PackRecord(noFax));
-    const RowUpdate cleared = UpdateFromRow(PackRecord(shop), EmptyFax(shop), nullptr);
+    const ImportRow withoutFax = EmptyFax(shop);
+    const RowUpdate cleared = UpdateFromRow(PackRecord(shop), withoutFax.record, withoutFax, nullptr);
     ASSERT_EQ(cleared.changed.size(), 1u);
     EXPECT_EQ(ChangeText(cleared.changed[0]), "Fax (217) 555-0199 \u2192 None");
 }
