@@ -45,12 +45,14 @@ int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& to
     }
     std::vector<Candidate> found;
     StateFileReader reader(io, err);
+    // The text folded once for the whole file, not once a record.
+    const ShopSearch search(wanted.bytes);
     const StateFileWalk walk = reader.Walk(stateFile, [&](std::int32_t first, std::span<const RecordBytes> records) {
-        for (std::size_t r = 0; r < records.size(); ++r) {
+        for (std::size_t r = search.NextFound(records, 0); r < records.size(); r = search.NextFound(records, r + 1)) {
             const std::int64_t number = first + static_cast<std::int64_t>(r);
             // Past the 32767th record no shop can be changed.
-            if (number <= kMaxRecords && ShopFound(records[r], wanted.bytes))
-                found.push_back({static_cast<std::int16_t>(number), records[r]});
+            if (number > kMaxRecords) break;
+            found.push_back({static_cast<std::int16_t>(number), records[r]});
         }
     });
     // The reader has said why in one line (a file read whole whose close
