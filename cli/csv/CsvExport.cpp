@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "cli/csv/CsvColumns.h"
-#include "cli/csv/RecordMasks.h"
+#include "cli/text/RecordMasks.h"
 #include "cli/text/LastSent.h"
 #include "text/Utf8Glyphs.h"
 #include "store/history/HistoryCsv.h"

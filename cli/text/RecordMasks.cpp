@@ -1,4 +1,4 @@
-#include "cli/csv/RecordMasks.h"
+#include "cli/text/RecordMasks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -20,6 +20,7 @@ RecordMasks ByBytes(const RecordBytes& record) {
         if (b == ' ') masks.blank[k / 64] |= bit;
         if (b == ',') masks.comma[k / 64] |= bit;
         if (IsSpecial(b)) masks.special[k / 64] |= bit;
+        if (b == ';' || b == '\\') masks.cardEscape[k / 64] |= bit;
     }
     return masks;
 }
@@ -30,7 +31,7 @@ RecordMasks ByBytes(const RecordBytes& record) {
 // their word in registers: bits stored piece by piece and read back as
 // words would wait for the stores.
 __attribute__((target("sse2"))) RecordMasks BySse2(const RecordBytes& record) {
-    std::uint64_t blanks[12], commas[12], specials[12];
+    std::uint64_t blanks[12], commas[12], specials[12], escapes[12];
 #pragma GCC unroll 12
     for (int k = 0; k <= 11; ++k) {
         const int at = k < 11 ? 16 * k : kRecordBytes - 16;
@@ -47,6 +48,7 @@ __attribute__((target("sse2"))) RecordMasks BySse2(const RecordBytes& record) {
         blanks[k] = bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
         commas[k] = bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
         specials[k] = bits(special);
+        escapes[k] = bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
     }
     RecordMasks masks;
     auto join = [](const std::uint64_t (&parts)[12], std::uint64_t (&words)[3]) {
@@ -56,6 +58,7 @@ __attribute__((target("sse2"))) RecordMasks BySse2(const RecordBytes& record) {
     join(blanks, masks.blank);
     join(commas, masks.comma);
     join(specials, masks.special);
+    join(escapes, masks.cardEscape);
     return masks;
 }
 
@@ -72,6 +75,9 @@ __attribute__((target("avx512bw"))) inline void PutAvx512(RecordMasks& masks, co
     masks.blank[word] = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(' ')) >> shift;
     masks.comma[word] = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(',')) >> shift;
     masks.special[word] = special >> shift;
+    masks.cardEscape[word] = (_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';')) |
+                              _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\\'))) >>
+                             shift;
 }
 
 __attribute__((target("avx512bw"))) RecordMasks ByAvx512(const RecordBytes& record) {

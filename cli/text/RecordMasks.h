@@ -1,10 +1,11 @@
 #pragma once
 // What each byte of a record is, one bit a byte (bit k % 64 of word
-// k / 64 stands for byte k): a blank; a comma; or a byte that keeps a
-// field from being copied as it is into text of the data formats (not
-// ASCII, a control byte, 0x7F, a quote). A field's trailing blanks, and
-// whether it needs more than a copy, are then a few operations on its
-// bits. Found 64 bytes at a time where the processor has AVX-512BW, else
+// k / 64 stands for byte k): a blank; a comma; a byte that keeps a field
+// from being copied as it is into text of the data formats (not ASCII, a
+// control byte, 0x7F, a quote); a semicolon or backslash, which a vCard
+// value escapes besides commas and line breaks. A field's trailing
+// blanks, and whether it needs more than a copy (into CSV, into a card),
+// are then a few operations on its bits. Found 64 bytes at a time where the processor has AVX-512BW, else
 // 16 at a time (SSE2), else a byte at a time; every way gives the same
 // masks.
 
@@ -16,7 +17,7 @@ namespace vocatrek::cli {
 
 struct RecordMasks {
     // 186 bits in three words; the last six bits of the third are zero.
-    std::uint64_t blank[3], comma[3], special[3];
+    std::uint64_t blank[3], comma[3], special[3], cardEscape[3];
 
     // The bits of width bytes from offset, the first byte's lowest.
     template <int kOffset, int kWidth>

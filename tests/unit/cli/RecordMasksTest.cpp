@@ -2,7 +2,7 @@
 // the rule byte by byte: each kind of byte at every place of the record
 // (the edges of the loads included), and records of every byte mixed.
 
-#include "cli/csv/RecordMasks.h"
+#include "cli/text/RecordMasks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ namespace vocatrek::cli {
 namespace {
 
 struct Expected {
-    bool blank, comma, special;
+    bool blank, comma, special, cardEscape;
 };
 
 // The rule, written out apart from the code under test.
 Expected RuleFor(unsigned char b) {
-    return {b == ' ', b == ',', b < 0x20 || b >= 0x7F || b == '"'};
+    return {b == ' ', b == ',', b < 0x20 || b >= 0x7F || b == '"', b == ';' || b == '\\'};
 }
 
 bool Bit(const std::uint64_t (&mask)[3], int k) { return (mask[k / 64] >> (k % 64) & 1) != 0; }
@@ -32,11 +32,12 @@ std::string Differences(const RecordBytes& record, const RecordMasks& masks) {
         const char* wrong = Bit(masks.blank, k) != expected.blank     ? "blank"
                             : Bit(masks.comma, k) != expected.comma   ? "comma"
                             : Bit(masks.special, k) != expected.special ? "special"
+                            : Bit(masks.cardEscape, k) != expected.cardEscape ? "card escape"
                                                                         : nullptr;
         if (wrong) found += "byte " + std::to_string(k) + " (" + std::to_string(b) + "): " + wrong + "; ";
     }
     // Past the record's 186 bytes the third words hold nothing.
-    for (const std::uint64_t* mask : {masks.blank, masks.comma, masks.special})
+    for (const std::uint64_t* mask : {masks.blank, masks.comma, masks.special, masks.cardEscape})
         if (mask[2] >> (kRecordBytes - 128) != 0) found += "bits past the record; ";
     return found;
 }
@@ -54,7 +55,7 @@ const char* NameOf(MaskWay way) {
 
 TEST(RecordMasksTest, EachKindOfByteAtEveryPlaceIsMarkedByEveryWay) {
     ASSERT_TRUE(HasMaskWay(MaskWay::Bytes));
-    const unsigned char kinds[] = {' ', ',', '"', 0x00, 0x09, 0x0A, 0x0D, 0x1F, 0x21, 0x2B, 0x2D,
+    const unsigned char kinds[] = {' ', ',', '"', ';', '\\', 0x00, 0x09, 0x0A, 0x0D, 0x1F, 0x21, 0x2B, 0x2D,
                                    0x7E, 0x7F, 0x80, 0x81, 0xDB, 0xFF, 'A'};
     for (const MaskWay way : kWays) {
         if (!HasMaskWay(way)) continue;
