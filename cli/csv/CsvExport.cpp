@@ -25,17 +25,6 @@ constexpr std::array<bool, 256> MakeQuoteNeeded() {
 }
 constexpr std::array<bool, 256> kQuoteNeeded = MakeQuoteNeeded();
 
-// Every field but Status can be read as 32 bytes from its start without
-// leaving its record.
-constexpr std::size_t kWordBytes = 32;
-constexpr bool WordsStayInTheRecord() {
-    for (const FieldSpec& spec : kFieldSpecs)
-        if (&spec != &kFieldSpecs[kFieldCount - 1] && spec.offset + static_cast<int>(kWordBytes) > kRecordBytes)
-            return false;
-    return true;
-}
-static_assert(WordsStayInTheRecord());
-
 // A field of code page 437 bytes, each its glyph: written plainly first,
 // and again in quotes only when one of its bytes asked for them (a field
 // rarely does).
@@ -61,20 +50,15 @@ char* WritePlainOrGlyphs(char* out, const char* bytes, std::size_t n) {
 // and past its end into the row's room; only n bytes count.
 template <Field kField>
 char* WriteMaskedField(char* out, const RecordBytes& record, const RecordMasks& masks) {
-    constexpr FieldSpec kSpec = Spec(kField);
-    constexpr std::uint64_t kAll = (std::uint64_t{1} << kSpec.width) - 1;
-    const std::uint64_t text = ~RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.blank) & kAll;
-    const auto n = text == 0 ? std::size_t{0} : static_cast<std::size_t>(64 - __builtin_clzll(text));
-    const std::uint64_t first = (std::uint64_t{1} << n) - 1;
-    const char* bytes = record.data() + kSpec.offset;
-    if ((RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.special) & first) != 0)
-        return WritePlainOrGlyphs(out, bytes, n);
-    if ((RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.comma) & first) == 0) {
-        std::memcpy(out, bytes, kWordBytes);
+    const std::size_t n = TextBytes<kField>(masks);
+    const char* bytes = record.data() + Spec(kField).offset;
+    if (AnyMarked<kField>(masks.special, n)) return WritePlainOrGlyphs(out, bytes, n);
+    if (!AnyMarked<kField>(masks.comma, n)) {
+        std::memcpy(out, bytes, kFieldCopyBytes);
         return out + n;
     }
     *out = '"';
-    std::memcpy(out + 1, bytes, kWordBytes);
+    std::memcpy(out + 1, bytes, kFieldCopyBytes);
     out[n + 1] = '"';
     return out + n + 2;
 }

@@ -9,6 +9,7 @@
 // 16 at a time (SSE2), else a byte at a time; every way gives the same
 // masks.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "store/records/JobShopRecord.h"
@@ -29,6 +30,34 @@ struct RecordMasks {
         return bits & ((std::uint64_t{1} << kWidth) - 1);
     }
 };
+
+// Every field but Status can be read as this many bytes from its start
+// without leaving its record: a field is copied that many bytes at once,
+// only its own counting.
+inline constexpr std::size_t kFieldCopyBytes = 32;
+constexpr bool FieldCopiesStayInTheRecord() {
+    for (const FieldSpec& spec : kFieldSpecs)
+        if (&spec != &kFieldSpecs[kFieldCount - 1] && spec.offset + static_cast<int>(kFieldCopyBytes) > kRecordBytes)
+            return false;
+    return true;
+}
+static_assert(FieldCopiesStayInTheRecord());
+
+// How many bytes of the field are left without its trailing blanks.
+template <Field kField>
+std::size_t TextBytes(const RecordMasks& masks) {
+    constexpr FieldSpec kSpec = Spec(kField);
+    constexpr std::uint64_t kAll = (std::uint64_t{1} << kSpec.width) - 1;
+    const std::uint64_t text = ~RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.blank) & kAll;
+    return text == 0 ? 0 : static_cast<std::size_t>(64 - __builtin_clzll(text));
+}
+
+// Whether one of the field's first n bytes is marked in mask.
+template <Field kField>
+bool AnyMarked(const std::uint64_t (&mask)[3], std::size_t n) {
+    constexpr FieldSpec kSpec = Spec(kField);
+    return (RecordMasks::Bits<kSpec.offset, kSpec.width>(mask) & ((std::uint64_t{1} << n) - 1)) != 0;
+}
 
 // The ways masks can be found; Bytes is always there.
 enum class MaskWay { Bytes, Sse2, Avx512 };

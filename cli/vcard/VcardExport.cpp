@@ -151,15 +151,10 @@ struct FieldPlace {
 
 template <Field kField>
 FieldPlace PlaceOf(const RecordBytes& record, const RecordMasks& masks) {
-    constexpr FieldSpec kSpec = Spec(kField);
-    constexpr std::uint64_t kAll = (std::uint64_t{1} << kSpec.width) - 1;
-    const std::uint64_t text = ~RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.blank) & kAll;
-    const auto n = text == 0 ? std::size_t{0} : static_cast<std::size_t>(64 - __builtin_clzll(text));
-    const std::uint64_t first = (std::uint64_t{1} << n) - 1;
-    const bool ascii = (RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.special) & first) == 0;
-    const std::uint64_t escaped = RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.comma) |
-                                  RecordMasks::Bits<kSpec.offset, kSpec.width>(masks.cardEscape);
-    return {record.data() + kSpec.offset, n, ascii, ascii && (escaped & first) == 0};
+    const std::size_t n = TextBytes<kField>(masks);
+    const bool ascii = !AnyMarked<kField>(masks.special, n);
+    const bool escaped = AnyMarked<kField>(masks.comma, n) || AnyMarked<kField>(masks.cardEscape, n);
+    return {record.data() + Spec(kField).offset, n, ascii, ascii && !escaped};
 }
 
 // The fields a card is made of, each found once.
@@ -173,21 +168,10 @@ struct CardFields {
           misc(PlaceOf<Field::Misc>(record, masks)) {}
 };
 
-// Every field but Status can be read as 32 bytes from its start without
-// leaving its record.
-constexpr std::size_t kCopyBytes = 32;
-constexpr bool CopiesStayInTheRecord() {
-    for (const FieldSpec& spec : kFieldSpecs)
-        if (&spec != &kFieldSpecs[kFieldCount - 1] && spec.offset + static_cast<int>(kCopyBytes) > kRecordBytes)
-            return false;
-    return true;
-}
-static_assert(CopiesStayInTheRecord());
-
 // A field's bytes as they are, copied 32 bytes at once (past its end into
 // the card's room; only its bytes count).
 inline char* PutField(char* out, const FieldPlace& field) {
-    std::memcpy(out, field.bytes, kCopyBytes);
+    std::memcpy(out, field.bytes, kFieldCopyBytes);
     return out + field.size;
 }
 
