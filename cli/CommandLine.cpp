@@ -1,186 +1,18 @@
 #include "cli/CommandLine.h"
 
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
-#include <array>
-#include <cctype>
 #include <ostream>
-#include <optional>
-#include <regex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/text/FieldText.h"
+#include "cli/BashCompletion.h"
+#include "cli/CommandParser.h"
 #include "text/TerminalText.h"
-#include "cli/input/TextDecoding.h"
-#include "store/history/CalendarDate.h"
-#include "store/records/StateTable.h"
-
-#ifndef VOCATREK_VERSION
-#error "the build defines VOCATREK_VERSION"
-#endif
 
 namespace vocatrek::cli {
 
 namespace {
-
-struct Usage {
-    std::string_view command;  // "" for the program itself
-    std::string_view line;
-};
-
-constexpr std::array<Usage, 10> kUsages = {{
-    {"",
-     "usage: vocatrek [-d DIR] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, contact, check, where, "
-     "help; --help)"},
-    {"export",
-     "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] "
-     "[--no-wait] [-o FILE|DIR]"},
-    {"import",
-     "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
-     "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
-    {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
-    {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
-    {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
-    {"contact",
-     "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
-    {"check", "usage: vocatrek check [-d DIR]"},
-    {"where", "usage: vocatrek where [-d DIR]"},
-    {"help", "usage: vocatrek help [COMMAND]"},
-}};
-
-std::string_view UsageOf(std::string_view command) {
-    for (const Usage& usage : kUsages)
-        if (usage.command == command) return usage.line;
-    return kUsages.front().line;
-}
-
-const CLI::Validator kStateCode(
-    [](std::string& code) {
-        return FindStateByCode(code) ? std::string() : "\"" + code + "\" is not the code of a state file";
-    },
-    "", "state code");
-
-const CLI::Validator kFormat(
-    [](std::string& format) {
-        return format == "csv" || format == "vcard" || format == "vdir" || format == "xlsx"
-                   ? std::string()
-                   : "\"" + format + "\" is no format of export: csv, vcard, vdir or xlsx";
-    },
-    "", "format");
-
-const CLI::Validator kImportFormat(
-    [](std::string& format) {
-        return format == "csv" || format == "vcard" ? std::string()
-                                                    : "\"" + format + "\" is no format of import: csv or vcard";
-    },
-    "", "format");
-
-// A whole number of days, 0 or more, that an int holds.
-const CLI::Validator kDays(
-    [](std::string& days) {
-        const bool digits = !days.empty() && days.size() <= 9 &&
-                            days.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? std::string() : "takes a number of days, 0 or more; \"" + days + "\" is not one";
-    },
-    "", "days");
-
-const CLI::Validator kEncoding(
-    [](std::string& name) {
-        return KnownEncoding(name) ? std::string()
-                                   : "\"" + name + "\" is no encoding this system knows (iconv --list names them)";
-    },
-    "", "encoding");
-
-// CLI11's messages in the command line's own words: what was given and
-// what is wanted, never the parser's type names. leftover: the words no
-// option or command took, in the order typed (CLI11's own message joins
-// them the other way round).
-std::string InOwnWords(const CLI::ParseError& e, const std::vector<std::string>& leftover) {
-    const std::string what = e.what();
-    std::smatch match;
-    static const std::regex kMissing(R"(^(\S+): \d+ required (\S+) missing$)");
-    static const std::regex kExtras(R"(^The following arguments? (?:was|were) not expected: (.*)$)");
-    static const std::regex kOwnCheck(R"(^(--\S+): (?:Check \S+ )?(.*)$)");
-    if (std::regex_match(what, match, kMissing)) return match[1].str() + " needs a value (" + match[2].str() + ")";
-    if (std::regex_match(what, match, kExtras)) {
-        std::string words;
-        for (const std::string& word : leftover) words += (words.empty() ? "" : " ") + word;
-        return "\"" + (words.empty() ? match[1].str() : words) + "\" is not expected here";
-    }
-    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && std::regex_match(what, match, kOwnCheck)) {
-        const std::string rest = match[2].str();
-        return rest.rfind("takes ", 0) == 0 ? match[1].str() + " " + rest : match[1].str() + ": " + rest;
-    }
-    return what;
-}
-
-const CLI::Validator kDate(
-    [](std::string& date) {
-        return ParseTypedDate(date) ? std::string()
-                                    : "\"" + date + "\" is not a date: give it as YYYY-MM-DD or MM/DD/YY";
-    },
-    "", "date");
-
-// A method by its name, in any case ("e-mail" is E-mail).
-std::optional<ContactMethod> MethodInAnyCase(std::string_view name) {
-    for (const ContactMethod method : kContactMethods) {
-        const std::string_view known = MethodName(method);
-        if (known.size() == name.size() &&
-            std::equal(known.begin(), known.end(), name.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                   std::tolower(static_cast<unsigned char>(b)); }))
-            return method;
-    }
-    return std::nullopt;
-}
-
-const CLI::Validator kMethod(
-    [](std::string& method) {
-        return MethodInAnyCase(method)
-                   ? std::string()
-                   : "\"" + method + "\" is not a method: Mail, Fax, E-mail, Phone, Visit, Interview or Other";
-    },
-    "", "method");
-
-// The note as stored, or what is wrong with it.
-std::optional<std::string> NoteProblem(const std::string& utf8, std::string& note) {
-    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
-    if (converted.problem != Cp437Problem::None) return "--note holds " + DescribeProblem(converted);
-    for (const char c : converted.bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return std::string("--note is one line of text, without control characters");
-    }
-    if (converted.bytes.size() > kNoteLength)
-        return "--note holds " + std::to_string(converted.bytes.size()) + " characters; a note holds at most " +
-               std::to_string(kNoteLength);
-    note = converted.bytes;
-    return std::nullopt;
-}
-
-std::string JoinedWords(const std::vector<std::string>& words) {
-    std::string text;
-    for (std::size_t k = 0; k < words.size(); ++k) text += (k == 0 ? "" : " ") + words[k];
-    return text;
-}
-
-const CLI::Validator kLogFormat(
-    [](std::string& format) {
-        return format == "text" || format == "csv" ? std::string()
-                                                   : "\"" + format + "\" is no format of log: text or csv";
-    },
-    "", "format");
-
-
-void AddDataOption(CLI::App& app, std::string& dataDir) {
-    app.add_option("-d,--data", dataDir, "the data directory (default: see below)")->type_name("DIR");
-}
-
-void AddStatesOption(CLI::App& app, std::vector<std::string>& states, const char* help) {
-    app.add_option("--state", states, help)->type_name("XX")->check(kStateCode)->allow_extra_args(false);
-}
 
 Invocation Finished(int status) {
     Invocation inv;
@@ -189,225 +21,65 @@ Invocation Finished(int status) {
     return inv;
 }
 
-Invocation WrongUsage(std::string_view message, std::string_view command, std::ostream& err) {
-    err << TerminalText("vocatrek: " + std::string(message)) << "\n" << UsageOf(command) << "\n";
+Invocation WrongUsage(const CommandLineParser& line, std::string_view message, const Command* command,
+                      std::ostream& err) {
+    err << TerminalText("vocatrek: " + std::string(message)) << "\n" << UsageLine(line, command) << "\n";
     return Finished(kWrongUsage);
 }
 
-// The texts the options are read into where the invocation holds them
-// otherwise (a format by name, a date as typed, the words of TEXT); they
-// become the invocation's once parsing is over.
-struct OptionTexts {
-    std::string exportFormat = "csv";
-    std::string importState;
-    std::string importFormat;
-    std::vector<std::string> findWords;
-    std::string logFrom, logTo, logFormat = "text";
-    std::string contactMethod = "Mail", contactDate;
-    std::vector<std::string> contactWords;
-    std::string contactNote;
-    std::string helpTopic;
-};
-
-// What is left once a command is parsed: its option texts made the
-// invocation's; the wrong usage they make together, if any.
-using CompleteCommand = std::optional<std::string> (*)(Invocation& inv, const OptionTexts& texts);
-
-// One command of the command line: its parser, the kind of invocation it
-// makes, and what is left to do once it is parsed.
-struct Command {
-    CLI::App* parser;
-    Invocation::Kind kind;
-    CompleteCommand complete;
-};
-
-// The program's own options; -d is every command's too.
-void SetUpProgram(CLI::App& app, std::string& dataDir) {
-    app.set_version_flag("-V,--version", "vocatrek " VOCATREK_VERSION);
-    app.require_subcommand(0, 1);
-    app.footer("The data directory: DIR (-d), else $VOCATREK_DATA, else the current directory\n"
-               "if it holds a state file, else ${XDG_DATA_HOME:-~/.local/share}/vocatrek\n"
-               "(made on first use). `vocatrek where` prints it.\n"
-               "Exit status: 0 done, 1 failed or nothing found, 2 wrong usage. See vocatrek(1).");
-    AddDataOption(app, dataDir);
+// The option that the last word names when CLI11 found its value
+// missing. CLI11 takes whatever word follows an option as its value, so
+// a value can be missing only after the last word: "--days", "-d" or
+// "--days=". None when the last word names no option that takes a value.
+const CLI::Option* ValueMissingAfter(const CommandLineParser& line, std::string_view last) {
+    std::string name(last);
+    if (name.starts_with("--")) {
+        const std::size_t equals = name.find('=');
+        if (equals != std::string::npos) {
+            if (equals + 1 != name.size()) return nullptr;
+            name.resize(equals);
+        }
+    }
+    const CommandLineParser::Part* chosen = line.Chosen();
+    const CLI::App& parser = chosen != nullptr ? *chosen->parser : line.app();
+    const CLI::Option* option = parser.get_option_no_throw(name);
+    return option != nullptr && option->get_items_expected_min() > 0 ? option : nullptr;
 }
 
-CLI::App* AddExportCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
-    CLI::App* command =
-        app.add_subcommand("export", "write the shops as CSV, vCards, a folder of cards or a spreadsheet");
-    AddDataOption(*command, inv.dataDir);
-    command
-        ->add_option("--format", texts.exportFormat,
-                     "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or xlsx (needs -o FILE)")
-        ->type_name("csv|vcard|vdir|xlsx")
-        ->check(kFormat);
-    AddStatesOption(*command, inv.exportOptions.states, "only this state file (repeatable)");
-    command->add_flag("--include-deleted", inv.exportOptions.includeDeleted, "also the shops marked deleted");
-    command->add_flag("--bom", inv.exportOptions.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
-    command->add_flag("--no-wait", inv.exportOptions.noWait,
-                      "fail at once when another export of vocatrek is writing the folder of --format vdir");
-    command->add_option("-o,--output", inv.exportOptions.outputFile,
-                        "write to FILE (replaced only when complete), not standard output (-); "
-                        "the folder of --format vdir")
-        ->type_name("FILE|DIR");
-    return command;
+// A parse error in the command line's own words: what was given and what
+// is wanted, never the parser's type names. Each is known by its type:
+// a value a check refused (said by the check itself), words no option or
+// command took (in the order typed; CLI11's own message joins them the
+// other way round), a value missing (the option known from the last
+// word). What CLI11 says of anything else is plain enough.
+std::string InOwnWords(const CommandLineParser& line, const CLI::ParseError& e,
+                       std::span<const char* const> words) {
+    if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && !line.rules().problem.empty())
+        return line.rules().problem;
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+        std::string leftover;
+        for (const std::string& word : line.app().remaining(true)) leftover += (leftover.empty() ? "" : " ") + word;
+        if (!leftover.empty()) return "\"" + leftover + "\" is not expected here";
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && words.size() > 1)
+        if (const CLI::Option* option = ValueMissingAfter(line, words.back()))
+            return option->get_name() + " needs a value (" + option->get_type_name() + ")";
+    return e.what();
 }
 
-CLI::App* AddImportCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
-    CLI::App* command = app.add_subcommand("import", "add the shops of a CSV file or of vCards");
-    AddDataOption(*command, inv.dataDir);
-    command
-        ->add_option("--format", texts.importFormat,
-                     "csv or vcard (default: vcard for a folder or a .vcf file, else csv)")
-        ->type_name("csv|vcard")
-        ->check(kImportFormat);
-    command->add_option("--state", texts.importState, "put every shop in this state file")
-        ->type_name("XX")
-        ->check(kStateCode);
-    command->add_option("--encoding", inv.importOptions.encoding,
-                        "the file's encoding when it is not UTF-8 (cp1252, latin1 ...)")
-        ->type_name("NAME")
-        ->check(kEncoding);
-    command->add_flag("--ignore-unknown", inv.importOptions.ignoreUnknown,
-                      "leave out CSV columns of unknown names instead of refusing the file");
-    command->add_flag("--dry-run", inv.importOptions.dryRun, "check and report, write nothing");
-    command->add_flag("--no-wait", inv.importOptions.noWait, "fail at once when another copy of vocatrek is writing");
-    command->add_option("FILE", inv.importOptions.file,
-                        "the CSV or vCard file, a folder of .vcf files; - for standard input")
-        ->type_name("")
-        ->required();
-    return command;
-}
+}  // namespace
 
-CLI::App* AddFindCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
-    CLI::App* command = app.add_subcommand("find", "list the shops that hold a text");
-    AddDataOption(*command, inv.dataDir);
-    AddStatesOption(*command, inv.findOptions.states, "only this state file (repeatable)");
-    command
-        ->add_option("TEXT", texts.findWords, "the text, in any case, accents optional; several words are one phrase")
-        ->type_name("")
-        ->required();
-    return command;
-}
-
-CLI::App* AddDueCommand(CLI::App& app, Invocation& inv) {
-    CLI::App* command = app.add_subcommand("due", "list the shops to follow up");
-    AddDataOption(*command, inv.dataDir);
-    command->add_option("--days", inv.dueOptions.days, "more than N days since the last résumé (14)")
-        ->type_name("N")
-        ->check(kDays);
-    AddStatesOption(*command, inv.dueOptions.states, "only this state file (repeatable)");
-    return command;
-}
-
-CLI::App* AddLogCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
-    CLI::App* command = app.add_subcommand("log", "the work-search log: the contacts of a range of days");
-    AddDataOption(*command, inv.dataDir);
-    command->add_option("--from", texts.logFrom, "the first day (default: 6 days before --to)")
-        ->type_name("DATE")
-        ->check(kDate);
-    command->add_option("--to", texts.logTo, "the last day (default: today)")->type_name("DATE")->check(kDate);
-    AddStatesOption(*command, inv.logOptions.states, "only the contacts of this state file (repeatable)");
-    command->add_option("--format", texts.logFormat, "text (pages to print, the default) or csv")
-        ->type_name("text|csv")
-        ->check(kLogFormat);
-    command->add_flag("--print", inv.logOptions.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
-    return command;
-}
-
-CLI::App* AddContactCommand(CLI::App& app, Invocation& inv, OptionTexts& texts) {
-    CLI::App* command = app.add_subcommand("contact", "record a contact with the one shop that holds a text");
-    AddDataOption(*command, inv.dataDir);
-    command
-        ->add_option("--method", texts.contactMethod, "Mail (the default), Fax, E-mail, Phone, Visit, Interview, Other")
-        ->type_name("M")
-        ->check(kMethod);
-    command->add_option("--date", texts.contactDate, "the day of the contact (default: today)")
-        ->type_name("DATE")
-        ->check(kDate);
-    command->add_option("--note", texts.contactNote, "a note of up to 40 characters")->type_name("NOTE");
-    command->add_flag("--no-wait", inv.contactOptions.noWait, "fail at once when another copy of vocatrek is writing");
-    command->add_option("XX", inv.contactOptions.state, "the code of the shop's state file")
-        ->type_name("")
-        ->check(kStateCode)
-        ->required();
-    command->add_option("TEXT", texts.contactWords, "the text, as find takes it; several words are one phrase")
-        ->type_name("")
-        ->required();
-    return command;
-}
-
-// check and where: -d alone.
-CLI::App* AddCommandOfNoOptions(CLI::App& app, const char* name, const char* description, Invocation& inv) {
-    CLI::App* command = app.add_subcommand(name, description);
-    AddDataOption(*command, inv.dataDir);
-    return command;
-}
-
-CLI::App* AddHelpCommand(CLI::App& app, OptionTexts& texts) {
-    CLI::App* command = app.add_subcommand("help", "the usage of vocatrek, or of one command");
-    command->add_option("COMMAND", texts.helpTopic, "export, import, find, due, log, contact, check or where")
-        ->type_name("");
-    return command;
-}
-
-std::optional<std::string> CompleteExport(Invocation& inv, const OptionTexts& texts) {
-    ExportOptions& options = inv.exportOptions;
-    options.format = texts.exportFormat == "vcard"  ? ExportFormat::Vcard
-                     : texts.exportFormat == "vdir" ? ExportFormat::Vdir
-                     : texts.exportFormat == "xlsx" ? ExportFormat::Xlsx
-                                                    : ExportFormat::Csv;
-    if (options.byteOrderMark && options.format != ExportFormat::Csv) return "--bom is for --format csv only";
-    const std::string& output = options.outputFile;
-    if (options.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
-        return "--format xlsx writes a file: give it with -o FILE.xlsx";
-    if (options.format == ExportFormat::Vdir && (output.empty() || output == "-"))
-        return "--format vdir writes a folder of cards: give it with -o DIR";
-    return std::nullopt;
-}
-
-std::optional<std::string> CompleteImport(Invocation& inv, const OptionTexts& texts) {
-    if (!texts.importState.empty()) inv.importOptions.state = texts.importState;
-    if (!texts.importFormat.empty())
-        inv.importOptions.format = texts.importFormat == "vcard" ? ImportFormat::Vcard : ImportFormat::Csv;
-    return std::nullopt;
-}
-
-std::optional<std::string> CompleteFind(Invocation& inv, const OptionTexts& texts) {
-    inv.findOptions.text = JoinedWords(texts.findWords);
-    if (inv.findOptions.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
-    return std::nullopt;
-}
-
-std::optional<std::string> CompleteLog(Invocation& inv, const OptionTexts& texts) {
-    LogOptions& options = inv.logOptions;
-    if (!texts.logFrom.empty()) options.from = ParseTypedDate(texts.logFrom);
-    if (!texts.logTo.empty()) options.to = ParseTypedDate(texts.logTo);
-    options.format = texts.logFormat == "csv" ? LogFormat::Csv : LogFormat::Text;
-    if (options.print && options.format == LogFormat::Csv)
-        return "--print prints the text pages; it takes no --format csv";
-    if (options.from && options.to && *options.to < *options.from)
-        return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
-    return std::nullopt;
-}
-
-std::optional<std::string> CompleteContact(Invocation& inv, const OptionTexts& texts) {
-    ContactOptions& contact = inv.contactOptions;
-    contact.method = MethodInAnyCase(texts.contactMethod).value_or(ContactMethod::Mail);
-    if (!texts.contactDate.empty()) contact.date = ParseTypedDate(texts.contactDate);
-    contact.text = JoinedWords(texts.contactWords);
-    if (contact.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
-    return NoteProblem(texts.contactNote, contact.note);
-}
-
-// due, check and where: their options are the invocation's as parsed.
-std::optional<std::string> NothingToComplete(Invocation&, const OptionTexts&) { return std::nullopt; }
-
-// The words parsed into app; a finished invocation when they asked for
-// help or the version, or were wrong (told on err, with the usage of the
-// command chosen).
-std::optional<Invocation> ParseOrFinish(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
-                                        std::ostream& err) {
+Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // The parsers write into inv, which outlives them.
+    Invocation inv;
+    CommandLineParser line(inv);
+    CLI::App& app = line.app();
+    // The script the build installs (cmake/BashCompletion.cmake): asked
+    // for alone, and no option of the parser, so no help shows it.
+    if (argc == 2 && std::string_view(argv[1]) == kBashCompletionOption) {
+        out << BashCompletionScript(line);
+        return Finished(kDone);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -417,73 +89,20 @@ std::optional<Invocation> ParseOrFinish(CLI::App& app, int argc, const char* con
     } catch (const CLI::CallForVersion& e) {
         return Finished(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
-        const auto chosen = app.get_subcommands();
-        return WrongUsage(InOwnWords(e, app.remaining(true)), chosen.empty() ? "" : chosen.front()->get_name(), err);
+        const CommandLineParser::Part* chosen = line.Chosen();
+        return WrongUsage(line, InOwnWords(line, e, {argv, static_cast<std::size_t>(argc)}),
+                          chosen != nullptr ? chosen->entry : nullptr, err);
     }
-    return std::nullopt;
-}
-
-// `vocatrek help [COMMAND]`.
-Invocation Help(CLI::App& app, const std::string& topic, std::span<const Command> commands, std::ostream& out,
-                std::ostream& err) {
-    if (topic.empty()) {
-        // Through the formatter: App::help would show the help of the
-        // command chosen, which is help itself.
-        out << app.get_formatter()->make_help(&app, "vocatrek", CLI::AppFormatMode::Normal);
-        return Finished(kDone);
-    }
-    for (const Command& command : commands) {
-        if (command.parser->get_name() == topic) {
-            out << command.parser->help("vocatrek");
-            return Finished(kDone);
-        }
-    }
-    return WrongUsage("\"" + topic + "\" is no command: export, import, find, due, log, contact, check or where",
-                      "help", err);
-}
-
-// The invocation of the command parsed (none: the interactive program),
-// or the wrong usage its options make.
-Invocation Completed(Invocation& inv, const OptionTexts& texts, std::span<const Command> commands,
-                     std::ostream& err) {
-    for (const Command& command : commands) {
-        if (!command.parser->parsed()) continue;
-        inv.kind = command.kind;
-        if (const auto problem = command.complete(inv, texts))
-            return WrongUsage(*problem, command.parser->get_name(), err);
+    for (CommandLineParser::Part& part : line.commands()) {
+        if (!part.parser->parsed()) continue;
+        if (const std::optional<std::string> problem = part.parsed->Complete())
+            return WrongUsage(line, *problem, part.entry, err);
+        inv.kind = Invocation::Kind::Command;
+        inv.command = part.entry;
+        inv.parsed = std::move(part.parsed);
         break;
     }
     return inv;
-}
-
-}  // namespace
-
-Invocation ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    // The parsers write into inv and texts, which outlive app.
-    Invocation inv;
-    OptionTexts texts;
-    CLI::App app{"Vocatrek: the directory of engineering and CAD job shops. With no command, the "
-                 "full-screen program runs in the data directory.",
-                 "vocatrek"};
-    SetUpProgram(app, inv.dataDir);
-    // In the order the help lists them (a braced list is evaluated in order).
-    const std::array<Command, 8> commands = {{
-        {AddExportCommand(app, inv, texts), Invocation::Kind::Export, CompleteExport},
-        {AddImportCommand(app, inv, texts), Invocation::Kind::Import, CompleteImport},
-        {AddFindCommand(app, inv, texts), Invocation::Kind::Find, CompleteFind},
-        {AddDueCommand(app, inv), Invocation::Kind::Due, NothingToComplete},
-        {AddLogCommand(app, inv, texts), Invocation::Kind::Log, CompleteLog},
-        {AddContactCommand(app, inv, texts), Invocation::Kind::Contact, CompleteContact},
-        {AddCommandOfNoOptions(app, "check", "look for damage in the data directory", inv), Invocation::Kind::Check,
-         NothingToComplete},
-        {AddCommandOfNoOptions(app, "where", "print the data directory in use", inv), Invocation::Kind::Where,
-         NothingToComplete},
-    }};
-    const CLI::App* helpCommand = AddHelpCommand(app, texts);
-
-    if (std::optional<Invocation> finished = ParseOrFinish(app, argc, argv, out, err)) return *finished;
-    if (helpCommand->parsed()) return Help(app, texts.helpTopic, commands, out, err);
-    return Completed(inv, texts, commands, err);
 }
 
 }  // namespace vocatrek::cli

@@ -1,26 +1,28 @@
 #pragma once
-// The commands of the command line, each run in the data directory (the
-// current directory when it is called). Output goes to out, messages and
-// errors to err, one line each, every text shown as the program shows
-// it (TerminalText.h); each returns the exit status: 0 done, 1 failed (or,
-// for find, log, contact and check, nothing found and problems found;
-// for export, find, due and check, a state file passed over). Only import
-// and contact write data files; they wait while another copy writes
-// (unless told not to), the others never wait.
+// A command of the command line is one entry of the table (CommandTable.h):
+// its name, its summary, the options it adds to the command line and what
+// they are parsed into, which completes them and runs the command. Usage
+// lines, help, bash completion and dispatch are all made from the table.
+//
+// The commands run in the data directory (the current directory when they
+// are called), except where they say otherwise. Output goes to out,
+// messages and errors to err, one line each, every text shown as the
+// program shows it (TerminalText.h); each returns the exit status: 0 done,
+// 1 failed (or, for find, log, contact and check, nothing found and
+// problems found; for export, find, due and check, a state file passed
+// over), 2 wrong usage. Only import and contact write data files; they
+// wait while another copy writes (unless told not to), the others never
+// wait.
 
-#include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "cli/text/LastSent.h"
-#include "cli/reading/DueList.h"
-#include "cli/reading/OrderedStateWork.h"
-#include "cli/WaitForOtherCopy.h"
-#include "platform/printer/PrinterPort.h"
-#include "store/history/ContactHistory.h"
+#include "platform/printer/PrinterPort.h"  // EnvironmentLookup
 #include "store/files/FileIo.h"
+#include "store/history/CalendarDate.h"
 
 namespace vocatrek::cli {
 
@@ -28,79 +30,62 @@ inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kWrongUsage = 2;
 
-enum class ExportFormat { Csv, Vcard, Vdir, Xlsx };
-enum class ImportFormat { Csv, Vcard };
+// What a command is given to run.
+struct CommandContext {
+    FileIo& io;
+    std::ostream& out;
+    std::ostream& err;
+    CalendarDate today;         // the local date
+    EnvironmentLookup getenv;
+    // Where the command line was given (absolute; empty when unknown):
+    // the names it holds are relative to it, not to the data directory.
+    std::string startDirectory;
+    std::string dataDirectory;  // as chosen (absolute); empty: the current directory
 
-struct ExportOptions {
-    ExportFormat format = ExportFormat::Csv;
-    std::vector<std::string> states;  // codes; empty: every state file present
-    bool includeDeleted = false;
-    bool byteOrderMark = false;
-    std::string outputFile;           // empty or "-": standard output (never for Xlsx; for Vdir the folder)
-    bool noWait = false;  // another export writing the folder of Vdir: fail at once instead of waiting
+    // A file named on the command line as a path that still names it
+    // inside the data directory ("-", standard input or output, stays).
+    std::string FromStartDirectory(const std::string& path) const;
 };
 
-struct ImportOptions {
-    std::optional<std::string> state;
-    bool dryRun = false;
-    bool noWait = false;  // another copy writing: fail at once instead of waiting
-    std::string file;          // "-": standard input; for vCards also a folder of .vcf files
-    std::string encoding;      // iconv's name of the file's encoding; empty: UTF-8
-    bool ignoreUnknown = false;  // leave out columns of unknown names
-    // none: vCard for a folder or a name ending .vcf or .vcard, else CSV
-    std::optional<ImportFormat> format = std::nullopt;
+// A command as parsed: what its options were read into, completed once
+// every word is parsed, then run.
+class ParsedCommand {
+public:
+    virtual ~ParsedCommand() = default;
+    // The options made whole from the texts given (a format by name, a
+    // date as typed, the words of a text); the wrong usage they make
+    // together, if any, in the command line's words.
+    virtual std::optional<std::string> Complete() { return std::nullopt; }
+    virtual int Run(const CommandContext& context) const = 0;
 };
 
-struct FindOptions {
-    std::vector<std::string> states;
-    std::string text;  // UTF-8; the words of the command line joined by one space
+// A parsed command whose options are one struct, read as parsed by the
+// tests (OptionsOf in CommandLine.h).
+template <typename Options>
+struct ParsedOptions : ParsedCommand {
+    Options options;
 };
 
-struct DueOptions {
-    int days = 14;
-    std::vector<std::string> states;
+// What a command has to do with the data directory.
+enum class DataDirectoryUse {
+    Entered,  // it runs inside it, and takes -d DIR
+    Named,    // it is chosen and made, not entered; -d DIR (where)
+    None,     // no data directory is chosen or made; no -d (help, set)
 };
 
-enum class LogFormat { Text, Csv };
+class CommandOptions;
 
-struct LogOptions {
-    std::optional<CalendarDate> from, to;  // none: the last 7 days, today the last
-    std::vector<std::string> states;
-    LogFormat format = LogFormat::Text;
-    bool print = false;  // the text to the program's printer, not standard output
+// One entry of the table.
+struct Command {
+    std::string_view name;
+    std::string_view summary;  // one line, in the help's list of commands
+    // Adds the command's options to its parser (CommandOptions.h), in the
+    // order help lists them; returns what they are parsed into.
+    std::unique_ptr<ParsedCommand> (*addOptions)(CommandOptions& options);
+    DataDirectoryUse data = DataDirectoryUse::Entered;
+    // The usage line's words for the operands when they are not their
+    // names (import's file or folder); empty: the names.
+    std::string_view operands = {};
 };
-
-struct ContactOptions {
-    std::string state;  // the code of the state file
-    std::string text;   // UTF-8: the one shop whose fields hold it
-    ContactMethod method = ContactMethod::Mail;
-    std::optional<CalendarDate> date;  // none: today
-    std::string note;   // code page 437, at most kNoteLength characters
-    bool noWait = false;
-};
-
-// shape: how the commands that read every state file share out the work
-// among threads (tests compare every shape with one thread's). pause: how
-// the wait for another export of the same folder passes its time.
-int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
-              const StateWorkShape& shape = {}, const PauseFor& pause = SleepFor);
-// pause: how the wait for another copy passes its time (tests pass their own).
-int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
-              const PauseFor& pause = SleepFor);
-int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostream& err,
-            const StateWorkShape& shape = {});
-// today: the local date the days are counted to. memoryShops: the shops
-// kept in each part of memory before the temporary files take them
-// (DueList.h; tests make it small).
-int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,
-           std::ostream& err, const StateWorkShape& shape = {}, std::size_t memoryShops = DueList::kMemoryShops);
-int RunCheck(FileIo& io, std::ostream& out, std::ostream& err);
-// today: the local date the default range ends on. getenv: where the
-// printer of --print is found (PrinterPort.h).
-int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, const EnvironmentLookup& getenv,
-           std::ostream& out, std::ostream& err);
-// today: the date of a contact given none.
-int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& today, std::ostream& out,
-               std::ostream& err, const PauseFor& pause = SleepFor);
 
 }  // namespace vocatrek::cli

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <new>
 #include <ostream>
@@ -11,53 +10,58 @@
 #include "cli/output/OutputBuffer.h"
 #include "text/TerminalText.h"
 #include "platform/FatalError.h"
+#include "store/history/HistoryJob.h"
+#include "cli/WaitForOtherCopy.h"
 
 namespace vocatrek::cli {
 
 namespace {
 
-// A file named on the command line, as a path that still names it after
-// the working directory has changed ("-", standard input or output, stays).
-std::string FromStartDirectory(const std::string& path) {
-    if (path.empty() || path == "-" || path.front() == '/') return path;
+// The directory the command line was given in; empty when it cannot be
+// told.
+std::string CurrentDirectory() {
     char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd) == nullptr) return path;
-    return std::string(cwd) + "/" + path;
+    return ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string();
 }
 
-CalendarDate Today() { return LocalDate(std::time(nullptr)); }
+// A change of shops and history that a stopped copy left half done is
+// made whole before a command that works in the data directory reads or
+// writes either (waiting for another copy as a change does, told after a
+// second); false when that failed, which is told.
+bool FinishChangeLeftOver(const Invocation& inv, FileIo& io, std::ostream& err) {
+    if (inv.command->data != DataDirectoryUse::Entered) return true;
+    WaitForOtherCopy waiter(false, err, SleepFor);
+    return FinishUnfinishedChange(io, &waiter) == LockOutcome::Held;
+}
 
 }  // namespace
 
-int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, std::ostream& err) {
-    Invocation inv = invocation;
-    inv.importOptions.file = FromStartDirectory(inv.importOptions.file);
-    inv.exportOptions.outputFile = FromStartDirectory(inv.exportOptions.outputFile);
+std::string CommandContext::FromStartDirectory(const std::string& path) const {
+    if (path.empty() || path == "-" || path.front() == '/' || startDirectory.empty()) return path;
+    return startDirectory + "/" + path;
+}
+
+int RunInvocation(const Invocation& inv, FileIo& io, std::ostream& out, std::ostream& err) {
+    if (inv.kind != Invocation::Kind::Command) return inv.status;
+    const CommandContext context{.io = io,
+                                 .out = out,
+                                 .err = err,
+                                 .today = LocalDate(std::time(nullptr)),
+                                 .getenv = [](const char* name) { return std::getenv(name); },
+                                 .startDirectory = CurrentDirectory(),
+                                 .dataDirectory = inv.dataDir};
     // The store works on names in the current directory (state files,
     // work files, the directory lock), so a command runs inside the data
-    // directory; the files named on the command line were made absolute
-    // above.
-    if (!inv.dataDir.empty() && ::chdir(inv.dataDir.c_str()) != 0) {
+    // directory; the files named on the command line are made absolute
+    // from the start directory by the commands (FromStartDirectory).
+    if (inv.command->data == DataDirectoryUse::Entered && !inv.dataDir.empty() && ::chdir(inv.dataDir.c_str()) != 0) {
         err << FatalError{"enter", inv.dataDir, errno, {}}.Message() << "\n";
         return kFailed;
     }
-    int status = inv.status;
+    int status = kDone;
     try {
-        switch (inv.kind) {
-            case Invocation::Kind::Export: status = RunExport(io, inv.exportOptions, out, err); break;
-            case Invocation::Kind::Import: status = RunImport(io, inv.importOptions, out, err); break;
-            case Invocation::Kind::Find: status = RunFind(io, inv.findOptions, out, err); break;
-            case Invocation::Kind::Due: status = RunDue(io, inv.dueOptions, Today(), out, err); break;
-            case Invocation::Kind::Log:
-                status = RunLog(io, inv.logOptions, Today(), [](const char* name) { return std::getenv(name); },
-                                out, err);
-                break;
-            case Invocation::Kind::Contact: status = RunContact(io, inv.contactOptions, Today(), out, err); break;
-            case Invocation::Kind::Check: status = RunCheck(io, out, err); break;
-            case Invocation::Kind::Finished:
-            case Invocation::Kind::Interactive:
-            case Invocation::Kind::Where: return inv.status;
-        }
+        if (!FinishChangeLeftOver(inv, io, err)) return kFailed;
+        status = inv.parsed->Run(context);
         // What a command wrote straight to out (a summary line) reaches it
         // here, and a failure is told like any other.
         if (!out.flush()) {

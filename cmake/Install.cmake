@@ -45,7 +45,18 @@ foreach(pair "doc/vocatrek.1|vocatrek.1.gz" "doc/debian/changelog|changelog.gz")
 endforeach()
 add_custom_target(compressed_docs ALL DEPENDS ${VOCATREK_DOC_BUILD}/vocatrek.1.gz ${VOCATREK_DOC_BUILD}/changelog.gz)
 install(FILES ${VOCATREK_DOC_BUILD}/vocatrek.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/doc/vocatrek.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+# The bash completion is made from the command line's table of commands by
+# the launcher itself (`vocatrek --bash-completion`), whenever it is built.
+set(VOCATREK_BASH_COMPLETION ${VOCATREK_DOC_BUILD}/vocatrek.bash-completion)
+add_custom_command(OUTPUT ${VOCATREK_BASH_COMPLETION}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${VOCATREK_DOC_BUILD}
+                   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:launcher> -DOUTPUT=${VOCATREK_BASH_COMPLETION}
+                           -P ${CMAKE_SOURCE_DIR}/cmake/BashCompletion.cmake
+                   DEPENDS launcher ${CMAKE_SOURCE_DIR}/cmake/BashCompletion.cmake
+                   COMMENT "Making the bash completion from the table of commands"
+                   VERBATIM)
+add_custom_target(bash_completion ALL DEPENDS ${VOCATREK_BASH_COMPLETION})
+install(FILES ${VOCATREK_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME vocatrek)
 install(FILES ${VOCATREK_DOC_BUILD}/changelog.gz ${CMAKE_SOURCE_DIR}/doc/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vocatrek)

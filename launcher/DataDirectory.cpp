@@ -8,6 +8,7 @@
 
 #include "platform/FatalError.h"
 #include "store/DataDirectory.h"
+#include "store/files/UserDirectories.h"
 
 namespace vocatrek {
 
@@ -16,19 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgramFolder = "vocatrek";
-constexpr mode_t kPrivateMode = 0700;
 
 // A variable's value, when it is set and not empty.
 const char* Value(const EnvironmentLookup& getenv, const char* name) {
     const char* value = getenv(name);
     return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
-// An absolute value of a variable, or none: a relative XDG_DATA_HOME or
-// HOME would name a different place from every directory it is used in.
-const char* AbsoluteValue(const EnvironmentLookup& getenv, const char* name) {
-    const char* value = Value(getenv, name);
-    return value != nullptr && value[0] == '/' ? value : nullptr;
 }
 
 // The path made absolute and tidied ("a/./b/" -> "/cwd/a/b").
@@ -38,25 +31,6 @@ std::string Absolute(const std::string& path, const std::string& currentDirector
     std::string text = p.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
-}
-
-// mkdir -p, each directory made here private to the user; the one line
-// of the failure.
-std::optional<std::string> MakeDirectories(const std::string& path) {
-    if (::mkdir(path.c_str(), kPrivateMode) == 0) {
-        // Whatever the umask took away from the owner comes back.
-        ::chmod(path.c_str(), kPrivateMode);
-        return std::nullopt;
-    }
-    if (errno == EEXIST) return std::nullopt;
-    if (errno == ENOENT) {
-        const std::string parent = fs::path(path).parent_path().string();
-        if (!parent.empty() && parent != path) {
-            if (auto problem = MakeDirectories(parent)) return problem;
-            return MakeDirectories(path);
-        }
-    }
-    return FatalError{"make", path, errno, {}}.Message();
 }
 
 // Where a directory that cannot be entered was named, when the user may
@@ -80,22 +54,17 @@ DataDirectory ChooseDataDirectory(const std::string& option, const EnvironmentLo
         return {Absolute(named, currentDirectory), DataSource::Environment, {}};
     if (HoldsStateFile(io, currentDirectory))
         return {currentDirectory, DataSource::CurrentDirectory, {}};
-    if (const char* data = AbsoluteValue(getenv, "XDG_DATA_HOME"))
-        return {Absolute(std::string(data) + "/" + kProgramFolder, "/"), DataSource::Default, {}};
-    if (const char* home = AbsoluteValue(getenv, "HOME"))
-        return {Absolute(std::string(home) + "/.local/share/" + kProgramFolder, "/"),
-                DataSource::Default, {}};
-    const char* home = Value(getenv, "HOME");
+    const UserDirectory data = XdgBaseDirectory(getenv, "XDG_DATA_HOME", ".local/share");
+    if (data.problem.empty())
+        return {Absolute(data.path + "/" + kProgramFolder, "/"), DataSource::Default, {}};
     return {{}, DataSource::Default,
-            std::string("vocatrek: no data directory: ") +
-                (home == nullptr ? "HOME is not set" : "HOME is not an absolute path") +
-                "; name one with -d DIR or VOCATREK_DATA"};
+            "vocatrek: no data directory: " + data.problem + "; name one with -d DIR or VOCATREK_DATA"};
 }
 
 std::optional<std::string> PrepareDataDirectory(const DataDirectory& directory) {
     if (!directory.problem.empty()) return directory.problem;
     if (directory.source == DataSource::Default)
-        if (auto problem = MakeDirectories(directory.path)) return problem;
+        if (auto problem = MakePrivateDirectories(directory.path)) return problem;
     struct stat info {};
     int error = 0;
     if (::stat(directory.path.c_str(), &info) != 0)
@@ -109,7 +78,7 @@ std::optional<std::string> PrepareDataDirectory(const DataDirectory& directory) 
 }
 
 std::string ShownPath(const std::string& path, const EnvironmentLookup& getenv) {
-    const char* homeValue = AbsoluteValue(getenv, "HOME");
+    const char* homeValue = AbsoluteVariable(getenv, "HOME");
     if (homeValue == nullptr) return path;
     const std::string home = Absolute(homeValue, "/");
     if (home == "/") return path;

@@ -1,8 +1,8 @@
 // vocatrek: the launcher. Chooses the data directory, makes sure the main
 // program can be run, shows the splash screen, waits for the space bar and
 // runs the main program in its place, inside the data directory; or, given
-// a command (export, import, find, due, log, contact, check, where, help),
-// runs that and ends with its exit status.
+// a command of the command line, runs that (in the data directory when it
+// uses one) and ends with its exit status.
 
 #include <unistd.h>
 
@@ -77,26 +77,25 @@ int main(int argc, char** argv) {
     };
     cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (invocation.kind == cli::Invocation::Kind::Finished) return toldOutput(invocation.status);
-    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    const bool command = invocation.kind == cli::Invocation::Kind::Command;
     PosixFileIo io;
-    const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
-    if (const auto problem = PrepareDataDirectory(data)) {
-        std::fprintf(stderr, "%s\n", problem->c_str());
-        return cli::kFailed;
-    }
-    if (invocation.kind == cli::Invocation::Kind::Where) {
-        std::cout << data.path << "\n";
-        return toldOutput(cli::kDone);
-    }
-    invocation.dataDir = data.path;
-    if (invocation.kind != cli::Invocation::Kind::Interactive) {
+    if (command) {
         // Past a file-size limit (ulimit -f) SIGXFSZ would end the command
         // in the middle of a write with nothing said; ignored, the write
         // fails (EFBIG) and the command tells it in its one line.
         std::signal(SIGXFSZ, SIG_IGN);
         // The command tells a failing write of its output itself.
-        return cli::RunInvocation(invocation, io, std::cout, std::cerr);
+        if (invocation.command->data == cli::DataDirectoryUse::None)
+            return cli::RunInvocation(invocation, io, std::cout, std::cerr);
     }
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
+    if (const auto problem = PrepareDataDirectory(data)) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return cli::kFailed;
+    }
+    invocation.dataDir = data.path;
+    if (command) return cli::RunInvocation(invocation, io, std::cout, std::cerr);
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.
     if (::chdir(data.path.c_str()) != 0) {
@@ -109,6 +108,8 @@ int main(int argc, char** argv) {
         ::setenv(kNewDataDirectoryVariable, ShownPath(data.path, environment).c_str(), 1);
     else
         ::unsetenv(kNewDataDirectoryVariable);
+    for (const ProgramVariable& variable : ProgramVariables({.ascii = invocation.ascii, .cursor = invocation.cursor}))
+        ::setenv(variable.name, variable.value, 1);
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
     if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);

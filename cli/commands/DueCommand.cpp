@@ -1,6 +1,8 @@
+#include "cli/commands/DueCommand.h"
+
 #include <ostream>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/reading/DueList.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputBuffer.h"
@@ -29,5 +31,32 @@ int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std
     lines.Flush();
     return reader.passedOver() ? kFailed : kDone;
 }
+
+// The command line of due.
+
+namespace {
+
+struct DueLine final : ParsedOptions<DueOptions> {
+    int Run(const CommandContext& context) const override {
+        return RunDue(context.io, options, context.today, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddDueOptions(CommandOptions& command) {
+    auto line = std::make_unique<DueLine>();
+    command.Keeping(command.parser().add_option("--days", line->options.days,
+                                                "more than N days since the last résumé (14)"),
+                    Days());
+    command.States(line->options.states, "only this state file (repeatable)");
+    return line;
+}
+
+}  // namespace
+
+const Command kDueCommand{
+    .name = "due",
+    .summary = "list the shops to follow up",
+    .addOptions = AddDueOptions,
+};
 
 }  // namespace vocatrek::cli

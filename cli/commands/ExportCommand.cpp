@@ -1,7 +1,9 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/Commands.h"
+#include "cli/commands/ExportCommand.h"
+
+#include "cli/CommandOptions.h"
 #include "cli/csv/CsvColumns.h"
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
@@ -128,5 +130,60 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
     }
     return reader.passedOver() || cardPassedOver ? kFailed : kDone;
 }
+
+// The command line of export.
+
+namespace {
+
+struct ExportLine final : ParsedOptions<ExportOptions> {
+    std::string format = "csv";
+
+    std::optional<std::string> Complete() override {
+        options.format = format == "vcard"  ? ExportFormat::Vcard
+                         : format == "vdir" ? ExportFormat::Vdir
+                         : format == "xlsx" ? ExportFormat::Xlsx
+                                            : ExportFormat::Csv;
+        if (options.byteOrderMark && options.format != ExportFormat::Csv) return "--bom is for --format csv only";
+        const std::string& output = options.outputFile;
+        if (options.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
+            return "--format xlsx writes a file: give it with -o FILE.xlsx";
+        if (options.format == ExportFormat::Vdir && (output.empty() || output == "-"))
+            return "--format vdir writes a folder of cards: give it with -o DIR";
+        return std::nullopt;
+    }
+
+    int Run(const CommandContext& context) const override {
+        ExportOptions given = options;
+        given.outputFile = context.FromStartDirectory(given.outputFile);
+        return RunExport(context.io, given, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
+    auto line = std::make_unique<ExportLine>();
+    CLI::App& parser = command.parser();
+    command.Keeping(parser.add_option("--format", line->format,
+                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or "
+                                      "xlsx (needs -o FILE)"),
+                    OneOf("format of export", {"csv", "vcard", "vdir", "xlsx"}));
+    command.States(line->options.states, "only this state file (repeatable)");
+    parser.add_flag("--include-deleted", line->options.includeDeleted, "also the shops marked deleted");
+    parser.add_flag("--bom", line->options.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
+    parser.add_flag("--no-wait", line->options.noWait,
+                    "fail at once when another export of vocatrek is writing the folder of --format vdir");
+    command.Keeping(parser.add_option("-o,--output", line->options.outputFile,
+                                      "write to FILE (replaced only when complete), not standard output (-); "
+                                      "the folder of --format vdir"),
+                    AnyFile("FILE|DIR"));
+    return line;
+}
+
+}  // namespace
+
+const Command kExportCommand{
+    .name = "export",
+    .summary = "write the shops as CSV, vCards, a folder of cards or a spreadsheet",
+    .addOptions = AddExportOptions,
+};
 
 }  // namespace vocatrek::cli

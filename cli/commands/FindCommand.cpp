@@ -1,6 +1,8 @@
+#include "cli/commands/FindCommand.h"
+
 #include <ostream>
 
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/text/FieldText.h"
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputBuffer.h"
@@ -70,5 +72,42 @@ int RunFind(FileIo& io, const FindOptions& options, std::ostream& out, std::ostr
     }
     return reader.passedOver() ? kFailed : kDone;
 }
+
+// The command line of find.
+
+namespace {
+
+struct FindLine final : ParsedOptions<FindOptions> {
+    std::vector<std::string> words;
+
+    std::optional<std::string> Complete() override {
+        options.text = JoinedWords(words);
+        if (options.text.find_first_not_of(' ') == std::string::npos) return "TEXT is empty";
+        return std::nullopt;
+    }
+
+    int Run(const CommandContext& context) const override {
+        return RunFind(context.io, options, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddFindOptions(CommandOptions& command) {
+    auto line = std::make_unique<FindLine>();
+    command.States(line->options.states, "only this state file (repeatable)");
+    command
+        .Keeping(command.parser().add_option("TEXT", line->words,
+                                             "the text, in any case, accents optional; several words are one phrase"),
+                 AnyText(""))
+        ->required();
+    return line;
+}
+
+}  // namespace
+
+const Command kFindCommand{
+    .name = "find",
+    .summary = "list the shops that hold a text",
+    .addOptions = AddFindOptions,
+};
 
 }  // namespace vocatrek::cli

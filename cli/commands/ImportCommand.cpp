@@ -1,3 +1,5 @@
+#include "cli/commands/ImportCommand.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +13,9 @@
 
 #include "text/AsciiCase.h"
 #include "cli/input/ByteSource.h"
-#include "cli/Commands.h"
+#include "cli/CommandOptions.h"
 #include "cli/csv/CsvImport.h"
+#include "cli/input/TextDecoding.h"
 #include "cli/output/Folder.h"
 #include "cli/output/HeldLines.h"
 #include "text/TerminalText.h"
@@ -469,5 +472,67 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
     out << TerminalText(Summary(additions, tally, options.dryRun)) << "\n";
     return kDone;
 }
+
+// The command line of import.
+
+namespace {
+
+// An encoding iconv knows; a few common ones offered.
+ValueRule Encoding() {
+    return {.typeName = "NAME",
+            .problem = [](const std::string& option, const std::string& name) -> std::optional<std::string> {
+                if (KnownEncoding(name)) return std::nullopt;
+                return option + ": \"" + name + "\" is no encoding this system knows (iconv --list names them)";
+            },
+            .completion = {.kind = Completion::Kind::Words, .words = {"cp1252", "latin1", "utf-16", "utf-8"}}};
+}
+
+struct ImportLine final : ParsedOptions<ImportOptions> {
+    std::string state;
+    std::string format;
+
+    std::optional<std::string> Complete() override {
+        if (!state.empty()) options.state = state;
+        if (!format.empty()) options.format = format == "vcard" ? ImportFormat::Vcard : ImportFormat::Csv;
+        return std::nullopt;
+    }
+
+    int Run(const CommandContext& context) const override {
+        ImportOptions given = options;
+        given.file = context.FromStartDirectory(given.file);
+        return RunImport(context.io, given, context.out, context.err);
+    }
+};
+
+std::unique_ptr<ParsedCommand> AddImportOptions(CommandOptions& command) {
+    auto line = std::make_unique<ImportLine>();
+    CLI::App& parser = command.parser();
+    command.Keeping(parser.add_option("--format", line->format,
+                                      "csv or vcard (default: vcard for a folder or a .vcf file, else csv)"),
+                    OneOf("format of import", {"csv", "vcard"}));
+    command.Keeping(parser.add_option("--state", line->state, "put every shop in this state file"), StateCode());
+    command.Keeping(parser.add_option("--encoding", line->options.encoding,
+                                      "the file's encoding when it is not UTF-8 (cp1252, latin1 ...)"),
+                    Encoding());
+    parser.add_flag("--ignore-unknown", line->options.ignoreUnknown,
+                    "leave out CSV columns of unknown names instead of refusing the file");
+    parser.add_flag("--dry-run", line->options.dryRun, "check and report, write nothing");
+    parser.add_flag("--no-wait", line->options.noWait, "fail at once when another copy of vocatrek is writing");
+    command
+        .Keeping(parser.add_option("FILE", line->options.file,
+                                   "the CSV or vCard file, a folder of .vcf files; - for standard input"),
+                 FileOfEndings({"csv", "vcf"}))
+        ->required();
+    return line;
+}
+
+}  // namespace
+
+const Command kImportCommand{
+    .name = "import",
+    .summary = "add the shops of a CSV file or of vCards",
+    .addOptions = AddImportOptions,
+    .operands = "FILE.csv|FILE.vcf|DIR|-",
+};
 
 }  // namespace vocatrek::cli

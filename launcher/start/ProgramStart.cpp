@@ -17,6 +17,13 @@ std::vector<std::string> ProgramCandidates(std::string_view selfExecutable) {
     return candidates;
 }
 
+std::vector<ProgramVariable> ProgramVariables(const ProgramFlags& flags) {
+    std::vector<ProgramVariable> variables;
+    if (flags.ascii) variables.push_back({kAsciiVariable, "1"});
+    if (flags.cursor) variables.push_back({kCursorVariable, "1"});
+    return variables;
+}
+
 StartFailure StartProgram(const std::vector<std::string>& candidates, const ExecProgram& exec) {
     StartFailure failure;
     for (const std::string& path : candidates) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/TerminalSettings.h"
+
 namespace vocatrek {
 
 inline constexpr std::string_view kMainProgramFile = "VOCATREK.OVL";
@@ -17,6 +19,24 @@ inline constexpr std::string_view kMainProgramFile = "VOCATREK.OVL";
 // resolved path of its executable; empty when unknown), then the current
 // directory.
 std::vector<std::string> ProgramCandidates(std::string_view selfExecutable);
+
+// The program's flags (--ascii, --cursor) reach the main program as the
+// variables its terminal machine reads (platform/terminal/
+// TerminalSettings.h); the splash, on the same machine, reads them too.
+struct ProgramFlags {
+    bool ascii = false;
+    bool cursor = false;
+};
+
+struct ProgramVariable {
+    const char* name;
+    const char* value;
+};
+
+// The variables to set for the flags given; a flag not given leaves its
+// variable as the user's environment has it (VOCATREK_ASCII=1 alone
+// works as well).
+std::vector<ProgramVariable> ProgramVariables(const ProgramFlags& flags);
 
 // Replaces the process with the program at path; returns only when that
 // failed, with the errno.

@@ -46,9 +46,9 @@ TerminalSettings ReadTerminalSettings(const std::function<const char*(const char
         const std::string_view v = value(name);
         return !v.empty() && v != "0";
     };
-    s.asciiForced = on("VOCATREK_ASCII");
+    s.asciiForced = on(kAsciiVariable);
     s.charset = s.asciiForced ? TerminalCharset::Ascii : LocaleCharset(env);
-    s.cursorShown = on("VOCATREK_CURSOR");
+    s.cursorShown = on(kCursorVariable);
     return s;
 }
 

@@ -14,6 +14,11 @@
 
 namespace vocatrek {
 
+// The variables that force the ASCII form and show the cursor; the
+// launcher sets them for its flags --ascii and --cursor.
+inline constexpr const char* kAsciiVariable = "VOCATREK_ASCII";
+inline constexpr const char* kCursorVariable = "VOCATREK_CURSOR";
+
 struct TerminalSettings {
     bool usable = true;
     std::string problem;  // why not usable, one line

@@ -313,6 +313,35 @@ TEST(CliCommands, BadInputGetsOneClearLineAndChangesNothing) {
     EXPECT_EQ(dir.Contents(), before);
 }
 
+// The settings are the person's: under the config home, wherever set is
+// called from, and no data directory is chosen or made for them.
+TEST(CliCommands, SetKeepsTheSettingsInTheConfigHomeAndMakesNoDataDirectory) {
+    const DataDirectory home;
+    auto set = [&](const std::vector<std::string>& args) {
+        Launch launch = VocatrekLaunch(args);
+        launch.env["HOME"] = home.path;
+        return RunWithoutTerminal(launch);
+    };
+    const PlainRun sunday = set({"set", "week-ends", "sunday"});
+    EXPECT_EQ(ExitCode(sunday), 0) << sunday.err;
+    EXPECT_EQ(sunday.out, "week-ends = Sunday\n");
+    const std::string file = home.path + "/.config/vocatrek/settings";
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat((home.path + "/.config/vocatrek").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_FALSE(fs::exists(home.path + "/.local")) << "no data directory made";
+    const PlainRun listed = set({"set"});
+    EXPECT_EQ(ExitCode(listed), 0) << listed.err;
+    EXPECT_NE(listed.out.find("\nweek-ends = Sunday\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("follow-up-days is unset (default 30)\n"), std::string::npos) << listed.out;
+    const PlainRun unknown = set({"set", "colour", "blue"});
+    EXPECT_EQ(ExitCode(unknown), 2);
+    EXPECT_EQ(unknown.err.rfind("vocatrek: \"colour\" is no setting: claimant, claim-id, week-ends,", 0), 0u) << unknown.err;
+    EXPECT_FALSE(fs::exists(home.path + "/.local"));
+}
+
 TEST(CliCommands, HelpAndVersion) {
     const PlainRun version = Vocatrek({"--version"});
     EXPECT_EQ(ExitCode(version), 0);
@@ -443,13 +472,15 @@ TEST(CliCommands, ContactRecordsTheOneShopItFindsAndLogShowsTheWeek) {
 
     const std::string history = dir.Read("HISTORY.CSV");
     EXPECT_EQ(history,
-              "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+              "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax,Position,Result,Reference,Person,Next,"
+              "Shop\r\n"
               "2026-12-21,IL,ACME CAD,62701,Mail,\"résumé v3, CAD designer\",12 MAIN ST,SPRINGFIELD,"
-              "Engineering Placement Mgr,(217) 555-0100,None\r\n"
+              "Engineering Placement Mgr,(217) 555-0100,None,,,,Engineering Placement Mgr,,"
+              "urn:uuid:5053312d-6097-5947-a195-e012345ce763\r\n"
               "2026-12-22,IL,B\xC3\x9CRO TECH,62701,Visit,,12 MAIN ST,PEORIA,Engineering Placement Mgr,(217) 555-0100,"
-              "None\r\n"
+              "None,,,,Engineering Placement Mgr,,urn:uuid:37af31f6-fe54-5d58-972c-b45c165fef92\r\n"
               "2026-12-23,IL,ZETA DRAFTING,62701,Fax,,12 MAIN ST,SPRINGFIELD,Engineering Placement Mgr,(217) 555-0100,"
-              "None\r\n");
+              "None,,,,Engineering Placement Mgr,,urn:uuid:4813ed1c-04af-58d2-9b9d-9295b6c97736\r\n");
     const PlainRun csv = Vocatrek({"log", "-d", dir.path, "--from", "12/20/26", "--to", "2026-12-26", "--format", "csv"});
     EXPECT_EQ(ExitCode(csv), 0) << csv.err;
     EXPECT_EQ(csv.out, history);

@@ -286,6 +286,46 @@ TEST(Launcher, WithADataDirectoryTheProgramRunsInIt) {
     }
 }
 
+// --ascii and --cursor reach the main program as the variables it reads;
+// without them the user's own variables pass through untouched.
+TEST(Launcher, TheProgramsFlagsReachTheMainProgramAsItsVariables) {
+    LoneLauncher lone;
+    {
+        std::ofstream(lone.dir + "/VOCATREK.OVL")
+            << "#!/bin/sh\necho \"ascii=$VOCATREK_ASCII cursor=$VOCATREK_CURSOR\" > ran\nexit 7\n";
+    }
+    MakeExecutable(lone.dir + "/VOCATREK.OVL");
+    const std::string data = lone.dir + "/jobs";
+    fs::create_directory(data);
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string seen;
+    } cases[] = {
+        {{}, {}, "ascii= cursor="},
+        {{"--ascii"}, {}, "ascii=1 cursor="},
+        {{"--cursor"}, {}, "ascii= cursor=1"},
+        {{"--cursor", "--ascii"}, {}, "ascii=1 cursor=1"},
+        {{}, {{"VOCATREK_ASCII", "1"}, {"VOCATREK_CURSOR", "0"}}, "ascii=1 cursor=0"},
+        {{"--cursor"}, {{"VOCATREK_CURSOR", "0"}}, "ascii= cursor=1"},
+    };
+    for (const Case& c : cases) {
+        Launch launch = LauncherLaunch(lone.path);
+        launch.args = c.args;
+        launch.args.insert(launch.args.end(), {"-d", data});
+        for (const auto& [name, value] : c.env) launch.env[name] = value;
+        PtyTerminal t(launch);
+        ASSERT_TRUE(t.WaitForText(kMakerName)) << t.ScreenText();
+        t.Send(" ");
+        EXPECT_EQ(ExitCode(t.WaitExit()), 7);
+        std::ifstream ran(data + "/ran");
+        std::string seen;
+        std::getline(ran, seen);
+        EXPECT_EQ(seen, c.seen) << c.seen;
+        fs::remove(data + "/ran");
+    }
+}
+
 TEST(Launcher, AMissingDataDirectoryIsNamedBeforeTheTerminalIsTaken) {
     Launch launch = LauncherLaunch();
     launch.cols = 160;

@@ -45,16 +45,21 @@ expect "csv vcard vdir xlsx" vocatrek export --format ""
 expect "csv vcard" vocatrek import -d jobs --format ""
 expect "jobs junk" vocatrek check -d j
 expect "cards.VCF jobs junk shops.csv" vocatrek import --state CA ""
-expect "--data --help --version -V -d -h" vocatrek -
+expect "--ascii --cursor --data --help --version -V -d -h" vocatrek -
 expect "where" vocatrek wh
 expect "--data --help -d -h" vocatrek where -
 expect "log" vocatrek lo
 expect "--format --from" vocatrek log --f
-expect "csv text" vocatrek log --format ""
+expect "csv text xlsx" vocatrek log --format ""
 expect "--data --date" vocatrek contact --da
 expect "E-mail" vocatrek contact --method E
 expect "MA MD ME MI MN MO MS MT" vocatrek contact m
 expect "MA MD ME MI MN MO MS MT" vocatrek -d jobs contact --method Fax m
 expect "" vocatrek contact CA ac
+expect "set" vocatrek se
+expect "set" vocatrek help s
+expect "claim-id claimant" vocatrek set cl
+expect "week-ends" vocatrek set we
+expect "--help -h" vocatrek set -
 if [ "$failed" -eq 0 ]; then echo "$passed passed, 0 failed"; fi
 exit "$failed"

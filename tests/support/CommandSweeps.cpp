@@ -9,7 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "cli/Commands.h"
+#include "cli/commands/DueCommand.h"
+#include "cli/commands/ExportCommand.h"
 #include "platform/FatalError.h"
 #include "text/TerminalText.h"
 #include "tests/support/FaultyFileIo.h"

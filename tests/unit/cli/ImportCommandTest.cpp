@@ -18,7 +18,7 @@
 #include <streambuf>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "cli/commands/ImportCommand.h"
 #include "platform/FatalError.h"
 #include "store/records/StateFile.h"
 #include "tests/support/ChildProcess.h"

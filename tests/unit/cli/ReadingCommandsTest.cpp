@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "cli/commands/DueCommand.h"
+#include "cli/commands/ExportCommand.h"
+#include "cli/commands/FindCommand.h"
 #include "cli/reading/DueList.h"
 #include "cli/reading/StateFiles.h"
 #include "cli/vcard/VcardExport.h"

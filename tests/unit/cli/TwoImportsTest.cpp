@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/commands/ImportCommand.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"

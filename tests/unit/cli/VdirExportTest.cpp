@@ -25,7 +25,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "cli/Commands.h"
+#include "cli/commands/ExportCommand.h"
 #include "store/records/ShopIds.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"

@@ -26,6 +26,23 @@ TEST(ProgramStartTest, CandidatesAreTheLaunchersOwnDirectoryThenTheCurrentOne) {
     for (const Case& c : cases) EXPECT_EQ(ProgramCandidates(c.self), c.want) << c.self;
 }
 
+TEST(ProgramStartTest, TheFlagsBecomeTheVariablesTheMainProgramReads) {
+    struct Case {
+        ProgramFlags flags;
+        std::map<std::string, std::string> want;
+    } cases[] = {
+        {{}, {}},
+        {{.ascii = true}, {{"VOCATREK_ASCII", "1"}}},
+        {{.cursor = true}, {{"VOCATREK_CURSOR", "1"}}},
+        {{.ascii = true, .cursor = true}, {{"VOCATREK_ASCII", "1"}, {"VOCATREK_CURSOR", "1"}}},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> got;
+        for (const ProgramVariable& variable : ProgramVariables(c.flags)) got[variable.name] = variable.value;
+        EXPECT_EQ(got, c.want) << c.flags.ascii << c.flags.cursor;
+    }
+}
+
 TEST(ProgramStartTest, OnlyAMissingFileFallsThroughToTheNextCandidate) {
     const std::vector<std::string> candidates = {"/opt/vt/VOCATREK.OVL", "./VOCATREK.OVL"};
     struct Case {

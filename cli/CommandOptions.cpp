@@ -1,0 +1,97 @@
+#include "cli/CommandOptions.h"
+
+#include <utility>
+
+#include "store/history/CalendarDate.h"
+#include "store/records/StateTable.h"
+#include "text/WholeNumber.h"
+#include "text/WordList.h"
+
+namespace vocatrek::cli {
+
+CLI::Option* CommandOptions::Keeping(CLI::Option* option, const ValueRule& rule) {
+    // An operand is shown by its name alone.
+    option->type_name(option->nonpositional() ? rule.typeName : "");
+    rules_.completions[option] = rule.completion;
+    if (rule.problem) {
+        // No description: CLI11 would show it after the value's name in help.
+        option->check(CLI::Validator(
+            [problem = rule.problem, name = option->get_name(), &said = rules_.problem](std::string& value) {
+                const std::optional<std::string> wrong = problem(name, value);
+                if (!wrong) return std::string();
+                said = *wrong;
+                return *wrong;
+            },
+            ""));
+    }
+    return option;
+}
+
+CLI::Option* CommandOptions::States(std::vector<std::string>& states, const std::string& help) {
+    return Keeping(parser_.add_option("--state", states, help)->allow_extra_args(false), StateCode());
+}
+
+ValueRule StateCode() {
+    return {.typeName = "XX",
+            .problem = [](const std::string& option, const std::string& code) -> std::optional<std::string> {
+                if (FindStateByCode(code)) return std::nullopt;
+                return option + ": \"" + code + "\" is not the code of a state file";
+            },
+            .completion = {.kind = Completion::Kind::StateCodes, .words = {}}};
+}
+
+ValueRule OneOf(const std::string& what, std::vector<std::string> words) {
+    std::string typeName;
+    for (const std::string& word : words) typeName += (typeName.empty() ? "" : "|") + word;
+    const std::string listed = ListedWords(words);
+    return {.typeName = std::move(typeName),
+            .problem = [what, listed, words](const std::string& option,
+                                             const std::string& value) -> std::optional<std::string> {
+                for (const std::string& word : words)
+                    if (value == word) return std::nullopt;
+                return option + ": \"" + value + "\" is no " + what + ": " + listed;
+            },
+            .completion = {.kind = Completion::Kind::Words, .words = std::move(words)}};
+}
+
+ValueRule Days() {
+    return {.typeName = "N",
+            .problem = [](const std::string& option, const std::string& days) -> std::optional<std::string> {
+                if (WholeNumber(days, kMostDays)) return std::nullopt;
+                return option + " takes a number of days, 0 or more; \"" + days + "\" is not one";
+            },
+            .completion = {}};
+}
+
+ValueRule Date() {
+    return {.typeName = "DATE",
+            .problem = [](const std::string& option, const std::string& date) -> std::optional<std::string> {
+                if (ParseTypedDate(date)) return std::nullopt;
+                return option + ": \"" + date + "\" is not a date: give it as YYYY-MM-DD or MM/DD/YY";
+            },
+            .completion = {}};
+}
+
+ValueRule AnyText(std::string typeName) { return {.typeName = std::move(typeName), .problem = {}, .completion = {}}; }
+
+ValueRule AnyFile(std::string typeName) {
+    return {.typeName = std::move(typeName), .problem = {}, .completion = {.kind = Completion::Kind::Files, .words = {}}};
+}
+
+ValueRule FileOfEndings(std::vector<std::string> endings) {
+    return {.typeName = "FILE",
+            .problem = {},
+            .completion = {.kind = Completion::Kind::Files, .words = std::move(endings)}};
+}
+
+ValueRule Folder(std::string typeName) {
+    return {.typeName = std::move(typeName), .problem = {}, .completion = {.kind = Completion::Kind::Directories, .words = {}}};
+}
+
+std::string JoinedWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) text += (k == 0 ? "" : " ") + words[k];
+    return text;
+}
+
+}  // namespace vocatrek::cli

@@ -1,0 +1,33 @@
+#pragma once
+// `vocatrek import`: the shops of a CSV file or of vCards added, all or
+// nothing.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/WaitForOtherCopy.h"
+
+namespace vocatrek::cli {
+
+enum class ImportFormat { Csv, Vcard };
+
+struct ImportOptions {
+    std::optional<std::string> state;
+    bool dryRun = false;
+    bool noWait = false;  // another copy writing: fail at once instead of waiting
+    std::string file;          // "-": standard input; for vCards also a folder of .vcf files
+    std::string encoding;      // iconv's name of the file's encoding; empty: UTF-8
+    bool ignoreUnknown = false;  // leave out columns of unknown names
+    // none: vCard for a folder or a name ending .vcf or .vcard, else CSV
+    std::optional<ImportFormat> format = std::nullopt;
+};
+
+// pause: how the wait for another copy passes its time (tests pass their own).
+int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::ostream& err,
+              const PauseFor& pause = SleepFor);
+
+extern const Command kImportCommand;
+
+}  // namespace vocatrek::cli
