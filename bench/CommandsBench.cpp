@@ -314,7 +314,8 @@ int main(int argc, char** argv) {
     {
         const int sheetStates = std::max(1, std::min(states, static_cast<int>(cli::kMaxXlsxShops) / records));
         std::vector<std::string> chosen;
-        for (int s = 0; s < sheetStates; ++s) chosen.insert(chosen.end(), {"--state", codes[static_cast<std::size_t>(s)]});
+        for (int s = 0; s < sheetStates; ++s)
+            chosen.insert(chosen.end(), {"--state", codes[static_cast<std::size_t>(s)]});
         const std::string xlsx = (scratch / "shops.xlsx").string(), csv = (scratch / "shops.csv").string();
         Print({"export --format xlsx -o FILE (" + std::to_string(sheetStates) + " st.)",
                {.argv = With({vocatrek, "export", "-d", d, "--format", "xlsx", "-o", xlsx}, chosen)},

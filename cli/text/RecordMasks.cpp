@@ -37,9 +37,9 @@ __attribute__((target("sse2"))) RecordMasks BySse2(const RecordBytes& record) {
         const int at = k < 11 ? 16 * k : kRecordBytes - 16;
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + at));
         // Signed, a byte of 0x80 or more is below 0x20 too.
-        const __m128i special =
-            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F))),
-                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F))),
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
         // The last load's first six bytes are the eleventh's last six.
         const int shift = k < 11 ? 0 : 176 - at;
         auto bits = [shift](__m128i found) {
@@ -48,7 +48,8 @@ __attribute__((target("sse2"))) RecordMasks BySse2(const RecordBytes& record) {
         blanks[k] = bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
         commas[k] = bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
         specials[k] = bits(special);
-        escapes[k] = bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+        escapes[k] =
+            bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
     }
     RecordMasks masks;
     auto join = [](const std::uint64_t (&parts)[12], std::uint64_t (&words)[3]) {

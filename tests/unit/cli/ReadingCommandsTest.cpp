@@ -174,7 +174,8 @@ std::string CardsOneAtATime(const TempDirectory& dir, const ExportOptions& optio
         for (std::size_t at = 0; at + kRecordBytes <= bytes.size(); at += kRecordBytes) {
             RecordBytes record;
             std::copy_n(bytes.data() + at, kRecordBytes, record.begin());
-            if (options.includeDeleted || !MarkedDeleted(record)) AppendVcard(cards, code, record, ids.Assign(code, record));
+            if (options.includeDeleted || !MarkedDeleted(record))
+                AppendVcard(cards, code, record, ids.Assign(code, record));
         }
     }
     return cards;
@@ -204,7 +205,8 @@ TEST(ReadingCommandsTest, CardsHandOutTheIdsOfOneShopAtATime) {
         const std::string expected = CardsOneAtATime(dir, options);
         ASSERT_GT(expected.size(), 1500u * 200);
         for (const StateWorkShape& shape : {kOneThread, kShapes[0], kShapes[1], kShapes[3], kShapes[4]}) {
-            const Ran ran = Ask([&](std::ostream& out, std::ostream& err) { return RunExport(io, options, out, err, shape); });
+            const Ran ran =
+                Ask([&](std::ostream& out, std::ostream& err) { return RunExport(io, options, out, err, shape); });
             EXPECT_TRUE(ran.out == expected) << Named(shape) << (deleted ? ", deleted shops too" : "");
         }
     }

@@ -69,7 +69,9 @@ TEST(VcardBlocksTest, EveryShapeWritesTheCardsAndIdsOfOneShopAtATime) {
                 .bytesPerRecord = VcardBlockBytesPerRecord(),
                 .format = [&](const StateBlock& block,
                               char* at) { return WriteVcardBlock(block, includeDeleted, at); },
-                .emit = [&](const StateBlock& block, std::string_view bytes) { EmitVcardBlock(block, bytes, ids, buffer); }};
+                .emit = [&](const StateBlock& block, std::string_view bytes) {
+                    EmitVcardBlock(block, bytes, ids, buffer);
+                }};
             WalkStatesInOrder(reader, rows, cards, shape);
             buffer.Flush();
             EXPECT_TRUE(out.str() == expected) << shape.workers << " workers, blocks of " << shape.blockRecords
