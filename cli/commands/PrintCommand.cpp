@@ -67,7 +67,7 @@ PdfPlace PlaceOf(const PrintOptions& options, const CommandContext& context) {
     if (!options.destination.empty()) destination = options.destination;
     if (!destination) destination = PrintDestinationFrom(context.getenv);
     if (destination)
-        return {.kind = PdfPlace::Kind::Printer, .path = *destination, .shown = "the printer " + *destination};
+        return {.kind = PdfPlace::Kind::Printer, .path = *destination, .shown = *destination};
     const std::string file(DataDirectoryFile(options.kind));
     return {.kind = PdfPlace::Kind::File, .path = file, .shown = DataDirectoryPath(context) + "/" + file};
 }
@@ -116,9 +116,8 @@ std::string Summary(const PdfPrint& print, const PdfOutcome& outcome, int shops,
 
 // Why nothing was chosen, or nothing of it could be printed.
 std::string NothingToPrint(const PrintOptions& options, std::size_t chosen) {
-    if (chosen > 0)
-        return "nothing printed: " + std::string(chosen == 1 ? "the shop chosen has" : "none of the shops chosen has") +
-               " an address";
+    if (chosen == 1) return "nothing printed: the shop chosen has no address";
+    if (chosen > 1) return "nothing printed: none of the " + Counted(chosen, "shop") + " chosen has an address";
     if (options.dueDays) return "nothing printed: no shop is due after " + Counted(*options.dueDays, "day");
     if (options.find) return "nothing printed: no shop holds \"" + *options.find + "\"";
     return "nothing printed: there is no shop in the state files chosen";
@@ -228,13 +227,14 @@ int RunPrint(FileIo& io, const PrintOptions& options, const CommandContext& cont
                           .media = std::string(MediaName(PrintPageSize(print)).value_or(""))};
     const PdfDelivered delivered = DeliverPdf(
         io, place, job, [&](const PdfSink& sink) { return WritePrint(print, addresses, sink); });
-    if (!delivered.outcome.Succeeded()) {
-        Tell(err, "nothing printed: " + delivered.outcome.message);
-        return kFailed;
-    }
-    if (delivered.refused) {
-        Tell(err, "nothing printed: lp -d " + place.path + " refused the job");
-        return kFailed;
+    switch (delivered.way) {
+        case PdfDelivered::Way::Delivered: break;
+        case PdfDelivered::Way::RunFailed: Tell(err, "nothing printed: " + delivered.outcome.message); return kFailed;
+        // As the other printouts of the command line say it.
+        case PdfDelivered::Way::NotReady: Tell(err, "cannot print to " + place.shown + ": Printer NOT Ready !!!"); return kFailed;
+        case PdfDelivered::Way::Refused:
+            Tell(err, "cannot print to " + place.shown + ": the print spooler did not take the job");
+            return kFailed;
     }
     context.out << TerminalText(Summary(print, delivered.outcome, static_cast<int>(printed.size()), withoutAddress,
                                         place.shown))

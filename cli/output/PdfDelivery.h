@@ -26,13 +26,21 @@ struct PdfPlace {
 using PdfWriting = std::function<PdfOutcome(const PdfSink& sink)>;
 
 struct PdfDelivered {
-    PdfOutcome outcome;    // the run's; not Succeeded: nothing was kept or sent
-    bool refused = false;  // the run succeeded and the spooler refused the job
+    enum class Way {
+        Delivered,  // the file written, the job taken
+        RunFailed,  // the run's outcome says why: nothing kept or sent
+        NotReady,   // the destination is not ready (lpstat): nothing made
+        Refused,    // the spooler did not take the job
+    };
+    Way way = Way::Delivered;
+    PdfOutcome outcome;  // the run's
 };
 
 // A file is replaced only when the run succeeded (a failing run leaves
-// it as it was); a job is handed to lp only then, the whole PDF at once.
-// A failing write or rename is FatalError.
+// it as it was). A destination is asked first whether it is ready, as
+// LPT1 is before the text printouts (platform/printer/CupsPrinter.h),
+// and is handed the whole PDF at once when the run succeeded. A failing
+// write or rename is FatalError.
 PdfDelivered DeliverPdf(FileIo& io, const PdfPlace& place, const DocumentJob& job, const PdfWriting& write);
 
 }  // namespace vocatrek::cli
