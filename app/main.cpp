@@ -7,15 +7,11 @@
 #include "store/DataDirectory.h"
 #include "store/files/FileIo.h"
 #include "app/Program.h"
-#include "pdf/Fonts.h"
 #include "text/Cp437.h"
 #include "platform/terminal/RunOnTerminal.h"
 
 int main() {
     using namespace vocatrek;
-    // The fonts of the print menu's PDF runs given back last of all, so
-    // that a leak checker's report at the end holds only true leaks.
-    const FontCachesReleased fonts;
     // Past a file-size limit (ulimit -f) SIGXFSZ would end the program in
     // the middle of a write, the terminal still raw and nothing said.
     // Ignored, the write comes up short and fails (EFBIG) like any other.

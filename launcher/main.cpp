@@ -24,7 +24,6 @@
 #include "launcher/start/ProgramCheck.h"
 #include "launcher/start/ProgramStart.h"
 #include "launcher/splash/Splash.h"
-#include "pdf/Fonts.h"
 #include "platform/FatalError.h"
 #include "platform/terminal/RunOnTerminal.h"
 #include "store/DataDirectory.h"
@@ -62,9 +61,6 @@ int SayCannotRun(const vocatrek::StartFailure& failure) {
 
 int main(int argc, char** argv) {
     using namespace vocatrek;
-    // The fonts of `print` given back last of all, so that a leak
-    // checker's report at the end holds only true leaks.
-    const FontCachesReleased fonts;
     // Standard output written straight to its descriptor, so a failing
     // write is told with the system's cause (a full disk, a closed pipe).
     cli::DescriptorStreamBuf standardOutput(STDOUT_FILENO);

@@ -1,6 +1,5 @@
 #include "pdf/Fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <string>
@@ -26,14 +25,6 @@ bool FontFamilyInstalled(std::string_view family) {
     pango_font_description_free(wanted);
     g_object_unref(context);
     return installed;
-}
-
-void ReleaseFontCaches() {
-    // The font map holds cairo's faces, which hold fontconfig's patterns:
-    // each let go before what it holds.
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    FcFini();
 }
 
 }  // namespace vocatrek

@@ -19,22 +19,4 @@ inline constexpr std::string_view kMissingFontMessage =
 // Whether fontconfig has family itself rather than a stand-in for it.
 bool FontFamilyInstalled(std::string_view family);
 
-// What pango, cairo and fontconfig keep for the rest of the process once
-// a PDF has been drawn (pango's font map, cairo's font faces,
-// fontconfig's configuration and the fonts it found), given back: a
-// memory checker then sees every allocation left at the end as the leak
-// it is, with nothing of theirs to pass over. Harmless when nothing was
-// drawn; a PDF drawn after it loads them again.
-// Pre: no PDF is being written and no other thread uses the three.
-void ReleaseFontCaches();
-
-// ReleaseFontCaches on the way out of a scope: a program's main, a test
-// program's end.
-struct FontCachesReleased {
-    FontCachesReleased() = default;
-    FontCachesReleased(const FontCachesReleased&) = delete;
-    FontCachesReleased& operator=(const FontCachesReleased&) = delete;
-    ~FontCachesReleased() { ReleaseFontCaches(); }
-};
-
 }  // namespace vocatrek
