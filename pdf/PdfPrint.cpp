@@ -23,6 +23,16 @@ constexpr std::array kMedia = {
     Media{{Inches(8.5), Inches(14)}, "na_legal_8.5x14in"},
 };
 
+// Each kind's names, in PrintKind order.
+struct KindNames {
+    std::string_view word, file;
+};
+constexpr std::array<KindNames, 3> kKinds = {{
+    {"labels", "LABELS.PDF"},
+    {"envelopes", "ENVELOPES.PDF"},
+    {"letters", "LETTERS.PDF"},
+}};
+
 // libpaper gives sizes in whole points, the tables in exact ones.
 constexpr double kSlack = 1;
 
@@ -35,14 +45,7 @@ bool SameSize(PageSize a, PageSize b) {
 
 }  // namespace
 
-std::string_view KindWord(PrintKind kind) {
-    switch (kind) {
-        case PrintKind::Labels: return "labels";
-        case PrintKind::Envelopes: return "envelopes";
-        case PrintKind::Letters: return "letters";
-    }
-    return "labels";
-}
+std::string_view KindWord(PrintKind kind) { return kKinds[static_cast<std::size_t>(kind)].word; }
 
 Paper ChosenPaper(std::string_view name) {
     if (!name.empty())
@@ -116,13 +119,15 @@ PdfOutcome WritePrint(const PdfPrint& print, std::span<const MailingAddress> sho
         sink);
 }
 
-std::string_view DataDirectoryFile(PrintKind kind) {
+std::string PrintedCount(PrintKind kind, const PdfOutcome& outcome, std::size_t shops) {
     switch (kind) {
-        case PrintKind::Labels: return "LABELS.PDF";
-        case PrintKind::Envelopes: return "ENVELOPES.PDF";
-        case PrintKind::Letters: return "LETTERS.PDF";
+        case PrintKind::Labels: return Counted(outcome.labels, "label") + " on " + Counted(outcome.pages, "sheet");
+        case PrintKind::Envelopes: return Counted(outcome.pages, "envelope");
+        case PrintKind::Letters: break;
     }
-    return "LABELS.PDF";
+    return Counted(shops, "letter") + " on " + Counted(outcome.pages, "page");
 }
+
+std::string_view DataDirectoryFile(PrintKind kind) { return kKinds[static_cast<std::size_t>(kind)].file; }
 
 }  // namespace vocatrek

@@ -93,6 +93,11 @@ bool PrintedFor(PrintKind kind, const MailingAddress& shop);
 // letter is set.
 PdfOutcome WritePrint(const PdfPrint& print, std::span<const MailingAddress> shops, const PdfSink& sink);
 
+// What a print that succeeded made, as the command line's summary and
+// the program's row 25 say it: "38 labels on 2 sheets", "3 envelopes",
+// "3 letters on 4 pages" (shops: the letters, one a shop).
+std::string PrintedCount(PrintKind kind, const PdfOutcome& outcome, std::size_t shops);
+
 // "LABELS.PDF", "ENVELOPES.PDF", "LETTERS.PDF": the file in the data
 // directory a print is written to when there is no print spooler to
 // send it to.

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+
 #include "app/printing/PrintLayouts.h"
 #include "store/files/FullIo.h"
 #include "store/files/OutputFile.h"
@@ -65,15 +67,6 @@ std::optional<LetterTemplate> ReadLetter(ProgramState& ps, const std::string& pa
     return std::move(parse.letter);
 }
 
-std::string What(PrintKind kind, const PdfOutcome& outcome, std::size_t shops) {
-    switch (kind) {
-        case PrintKind::Labels: return Counted(outcome.labels, "label") + " on " + Counted(outcome.pages, "sheet");
-        case PrintKind::Envelopes: return Counted(outcome.pages, "envelope");
-        case PrintKind::Letters: return Counted(shops, "letter") + " on " + Counted(outcome.pages, "page");
-    }
-    return {};
-}
-
 std::string CurrentDirectory() {
     char cwd[4096];
     return ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
@@ -92,12 +85,9 @@ std::string WriteIntoDataDirectory(FileIo& io, PrintKind kind, const std::string
 }  // namespace
 
 std::string_view PdfRunName(PrintKind kind) {
-    switch (kind) {
-        case PrintKind::Labels: return "Label Sheet";
-        case PrintKind::Envelopes: return "Envelopes";
-        case PrintKind::Letters: return "Cover Letters";
-    }
-    return "Label Sheet";
+    // In PrintKind order.
+    constexpr std::array<std::string_view, 3> kNames = {"Label Sheet", "Envelopes", "Cover Letters"};
+    return kNames[static_cast<std::size_t>(kind)];
 }
 
 std::string PdfRunNote(std::string_view head, const PdfRunDone& done) {
@@ -153,7 +143,7 @@ std::optional<PdfRunDone> PrintListedPdf(ProgramState& ps, PrintKind kind, std::
         Stopped(tk, kind, outcome.message);
         return std::nullopt;
     }
-    done.what = What(kind, outcome, addresses.size());
+    done.what = PrintedCount(kind, outcome, addresses.size());
     const DocumentJob job{.title = PrintTitle(print),
                           .media = std::string(MediaName(PrintPageSize(print)).value_or(""))};
     switch (tk.machine.PrintDocument(pdf, job)) {

@@ -97,15 +97,7 @@ LetterRead ReadLetter(FileIo& io, const std::string& path, const std::string& sh
 // "printed 38 labels on 2 sheets to labels.pdf; 2 shops have no address"
 std::string Summary(const PdfPrint& print, const PdfOutcome& outcome, int shops, int withoutAddress,
                     const std::string& shown) {
-    std::string line = "printed ";
-    switch (print.kind) {
-        case PrintKind::Labels:
-            line += Counted(outcome.labels, "label") + " on " + Counted(outcome.pages, "sheet");
-            break;
-        case PrintKind::Envelopes: line += Counted(outcome.pages, "envelope"); break;
-        case PrintKind::Letters: line += Counted(shops, "letter") + " on " + Counted(outcome.pages, "page"); break;
-    }
-    line += " to " + shown;
+    std::string line = "printed " + PrintedCount(print.kind, outcome, static_cast<std::size_t>(shops)) + " to " + shown;
     if (outcome.belowMinimum > 0)
         line += "; " + std::to_string(outcome.belowMinimum) + " set in smaller type than usual to fit";
     if (withoutAddress > 0)

@@ -28,17 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kQueue = "labeler";
 
-// A condition that comes true outside any terminal, waited for up to ten
-// seconds.
-bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // Whether the job's options (as the scheduler handed them to the queue's
 // backend) hold option exactly.
 bool Holds(const std::string& options, const std::string& option) {

@@ -35,34 +35,11 @@ using testing::LinesWithin;
 using testing::PdfPage;
 using testing::ReadPdfInfo;
 using testing::ReadPdfWords;
+using testing::ScopedVariable;
 
 struct Ran {
     int status = 0;
     std::string out, err;
-};
-
-// A variable of the process set, or unset, for as long as this lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* was = std::getenv(name)) was_ = was;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (was_)
-            ::setenv(name_, was_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> was_;
 };
 
 // The date parts of a day so many days before today, as a record holds
