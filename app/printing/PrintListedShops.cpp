@@ -127,7 +127,8 @@ ListPrintEnd PrintPdfRun(ProgramState& ps, PrintKind kind, const std::vector<Fou
     if (!done) return ListPrintEnd::Back;
     const Offered offered = OfferToRecord(ps, done->printedFor, ContactMethod::Mail);
     if (offered.end == ListPrintEnd::Quit) return offered.end;
-    const std::string head = offered.end == ListPrintEnd::Recorded ? offered.note + "; " + done->what
+    // Recorded, the count is the contacts': the path keeps the room.
+    const std::string head = offered.end == ListPrintEnd::Recorded ? offered.note + "; " + std::string(KindWord(kind))
                              : done->written                       ? done->what
                                                                    : "Printed " + done->what;
     ShowStatusNote(ps.tk, PdfRunNote(head, *done));

@@ -113,7 +113,7 @@ TEST(PrintListedPdf, WithoutASpoolerTheLabelsAreWrittenIntoTheDataDirectoryAndRe
     // is still due.
     EXPECT_NE(RowText(s.machine.Screen(), 4).find("1 shop due"), std::string::npos) << s.Dump();
     const std::string where = s.dir.path() + "/LABELS.PDF";
-    const std::string note = "3 contacts recorded: Mail 12/25/26; 3 labels on 1 sheet in ";
+    const std::string note = "3 contacts recorded: Mail 12/25/26; labels in ";
     const std::string row = RowText(s.machine.Screen(), 25, 2, 79);
     if (note.size() + where.size() <= 78)
         EXPECT_EQ(row.substr(0, note.size() + where.size()), note + where) << s.Dump();
