@@ -50,7 +50,7 @@ expect "where" vocatrek wh
 expect "--data --help -d -h" vocatrek where -
 expect "log" vocatrek lo
 expect "--format --from" vocatrek log --f
-expect "csv text" vocatrek log --format ""
+expect "csv text xlsx" vocatrek log --format ""
 expect "--data --date" vocatrek contact --da
 expect "E-mail" vocatrek contact --method E
 expect "MA MD ME MI MN MO MS MT" vocatrek contact m
