@@ -63,14 +63,6 @@ std::string RecordQuestion(std::size_t shops, ContactMethod method) {
     return "Record " + these + " as sent today by " + std::string(MethodName(method)) + "? (Y/N)";
 }
 
-std::string RecordedNote(const ContactsRecorded& result, ContactMethod method, const CalendarDate& date) {
-    std::string text = Counted(result.contacts, "contact") + " recorded: " + std::string(MethodName(method)) + " " +
-                       ShortDate(date);
-    if (result.alreadyRecorded > 0) text += "; " + std::to_string(result.alreadyRecorded) + " already";
-    if (result.vanished > 0) text += "; " + std::to_string(result.vanished) + " changed elsewhere: not recorded";
-    return text;
-}
-
 // After a run that sent something by method to these shops: the offer
 // to record them as sent today, and the recording; the note that ends
 // it, or none when they were not recorded (the caller's note says what

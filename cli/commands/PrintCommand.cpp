@@ -125,8 +125,9 @@ int Record(FileIo& io, const std::vector<ChosenShop>& printed, const CommandCont
             shops.push_back({std::string(kStateTable[static_cast<std::size_t>(shop.stateRow)].file),
                              static_cast<std::int16_t>(shop.number), shop.bytes});
     WaitForOtherCopy waiter(options.noWait, context.err, pause);
-    const ContactsRecorded recorded =
-        RecordContacts(io, shops, context.today, ContactMethod::Mail, "", &waiter);
+    const ContactsRecorded recorded = RecordContacts(io, shops, context.today, ContactMethod::Mail, "", &waiter,
+                                                     {.position = options.positionRecorded, .result = ContactResult::None,
+                                                      .reference = {}, .person = {}, .next = std::nullopt});
     if (recorded.outcome == RecordingOutcome::GaveUp) {
         Tell(context.err, "another copy of vocatrek is working in " + waiter.directory() +
                               ": printed, but nothing recorded");
@@ -134,10 +135,7 @@ int Record(FileIo& io, const std::vector<ChosenShop>& printed, const CommandCont
     }
     for (std::size_t k = 0; k < recorded.stray.size() && k < recorded.resorted.size(); ++k)
         if (recorded.stray[k].bytes > 0) Tell(context.err, StrayBytesMessage(recorded.resorted[k], recorded.stray[k]));
-    std::string line = Counted(recorded.contacts, "contact") + " recorded: Mail " + ShortDate(context.today);
-    if (recorded.vanished > 0)
-        line += "; " + std::to_string(recorded.vanished) + " changed elsewhere kept their Last Sent";
-    context.out << TerminalText(line) << "\n";
+    context.out << TerminalText(Cp437ToUtf8(RecordedNote(recorded, ContactMethod::Mail, context.today))) << "\n";
     if (recorded.resortFailed) {
         context.err << TerminalText(recorded.resortFailed->Message())
                     << " (the contacts are recorded and their Last Sent saved)\n";
@@ -307,8 +305,12 @@ struct PrintLine final : ParsedOptions<PrintOptions> {
                    letters = options.kind == PrintKind::Letters;
         if (!labels && (!options.sheet.empty() || startOption->count() > 0)) return "--sheet and --start are for labels";
         if (!envelopes && !options.envelope.empty()) return "--envelope is for envelopes";
-        if (!letters && (!options.letterTemplate.empty() || !options.position.empty()))
-            return "--template and --position are for letters";
+        if (!letters && !options.letterTemplate.empty()) return "--template is for letters";
+        if (!letters && !options.record && !options.position.empty())
+            return "--position is for letters, and for the contacts of --record";
+        // The position a contact holds; a letter takes any text.
+        if (options.record && !options.position.empty())
+            return CodePageTextProblem("--position", options.position, kPositionLength, options.positionRecorded);
         return std::nullopt;
     }
 
@@ -356,7 +358,9 @@ std::unique_ptr<ParsedCommand> AddPrintOptions(CommandOptions& command) {
     command.Keeping(parser.add_option("--template", options.letterTemplate,
                                       "letters: the template (default: the setting letter)"),
                     AnyFile("FILE"));
-    command.Keeping(parser.add_option("--position", options.position, "letters: the {Position} applied for"),
+    command.Keeping(parser.add_option("--position", options.position,
+                                      "the position applied for: a letter's {Position}, and with --record the "
+                                      "contacts' (up to 40 characters)"),
                     AnyText("TEXT"));
     command.Keeping(parser.add_option("--paper", options.paper,
                                       "the paper of letters, and what the sheet and envelope default to (default: "

@@ -3,7 +3,8 @@
 // due or find choose them, as a PDF of label sheets, envelopes or cover
 // letters (pdf/PdfPrint.h), to a file, a printer or the data directory
 // (cli/output/PdfDelivery.h), and with --record each shop printed for
-// recorded as a Mail contact today, as the program's P and Y record it.
+// recorded as a Mail contact today, as the program's P and Y record it,
+// with the position of --position.
 //
 // What it is printed with comes from the options, else the settings
 // (sheet, envelope, letter, paper, return-address), else the defaults of
@@ -38,6 +39,9 @@ struct PrintOptions {
     std::string letterTemplate;  // --template: a path, as the command runs it
     std::string letterShown;     // the template as it was given, for messages
     std::string position;        // {Position} (UTF-8)
+    // The position as the contacts of --record carry it (code page 437,
+    // at most kPositionLength characters); empty without --position.
+    std::string positionRecorded;
 };
 
 // today: the day recorded and a letter's {Date}. pause: how a wait for

@@ -24,10 +24,17 @@ std::string FileKind(mode_t mode) {
 WholeFile ReadWholeFile(FileIo& io, const std::string& path, std::size_t most, Links links) {
     WholeFile file;
     FileStatus status;
-    if (links == Links::Refused && io.LinkStatus(path, status) == 0 && S_ISLNK(status.mode)) {
-        file.outcome = WholeFileOutcome::NotRegular;
-        file.kind = FileKind(status.mode);
-        return file;
+    if (links == Links::Refused) {
+        if (io.LinkStatus(path, status) != 0) {
+            if (errno != ENOENT) throw FatalError{"read", path, errno, {}};
+            file.outcome = WholeFileOutcome::Missing;
+            return file;
+        }
+        if (S_ISLNK(status.mode)) {
+            file.outcome = WholeFileOutcome::NotRegular;
+            file.kind = FileKind(status.mode);
+            return file;
+        }
     }
     // Never waiting: a FIFO put under the name is looked at, not opened
     // to wait for a writer.

@@ -35,7 +35,8 @@ enum class Links { Followed, Refused };
 // What a file of this mode is, in a few words: "a FIFO", "a directory".
 std::string FileKind(mode_t mode);
 
-// The file at path, at most `most` bytes. A read failing part way is
+// The file at path, at most `most` bytes. A look at the name failing
+// (with links refused), or a read failing part way, is
 // FatalError("read", path).
 WholeFile ReadWholeFile(FileIo& io, const std::string& path, std::size_t most, Links links);
 

@@ -239,6 +239,8 @@ TEST_F(PrintCommandTest, ALettersFieldsAreFilledAndItsDateWrittenOut) {
 
 TEST_F(PrintCommandTest, WhatCannotBePrintedIsRefusedWithStatus2AndNothingWritten) {
     dir.Write("bad.txt", "{Date}\n\nDear {Title} {Name},\n");
+    // A position the history holds: 40 characters of the code page.
+    const std::string kLongPosition(41, 'x');
     struct Case {
         std::vector<const char*> args;
         std::string err;
@@ -257,7 +259,10 @@ TEST_F(PrintCommandTest, WhatCannotBePrintedIsRefusedWithStatus2AndNothingWritte
         {{"envelopes"}, "vocatrek: nothing printed: no return address set: vocatrek set return-address "
                         "\"NAME\\nSTREET\\nCITY\""},
         {{"envelopes", "--sheet", "5160"}, "--sheet and --start are for labels"},
-        {{"labels", "--template", "names.txt"}, "--template and --position are for letters"},
+        {{"labels", "--template", "names.txt"}, "--template is for letters"},
+        {{"letters", "--template", "names.txt", "--position", kLongPosition.c_str()},
+         "--position holds 41 characters; it holds at most 40"},
+        {{"letters", "--template", "names.txt", "--position", "CAD \u2603", "--record"}, "--position holds "},
         {{"labels", "-o", "a.pdf", "-P", "shopfloor"}, "give -o FILE or -P DEST, not both"},
         {{"labels", "--due", "3", "--find", "acme"}, "give --due or --find, not both"},
         {{"labels", "-P", "two words"}, "-P: \"two words\" is no name of a print destination"},
@@ -273,6 +278,11 @@ TEST_F(PrintCommandTest, WhatCannotBePrintedIsRefusedWithStatus2AndNothingWritte
         EXPECT_EQ(ran.out, "");
         EXPECT_EQ(Files(), before) << c.err << ": no PDF, no work file, no history";
     }
+    // Without --record a position is a letter's only.
+    const Ran position = Run({"envelopes", "--position", "Drafter"});
+    EXPECT_EQ(position.status, kWrongUsage);
+    EXPECT_NE(position.err.find("--position is for letters, and for the contacts of --record"), std::string::npos);
+    EXPECT_EQ(Files(), before);
 }
 
 TEST_F(PrintCommandTest, NoShopToPrintIsStatus1AndWritesNothing) {
@@ -322,14 +332,37 @@ TEST_F(PrintCommandTest, RecordRecordsEachShopPrintedForOnceAsMailToday) {
         EXPECT_EQ(lastSent == sent, printed) << name;
     }
 
-    // A letter goes to the shop without an address too.
-    const Ran letters = Run({"letters", "--find", "nowhere", "--template", "names.txt", "--record", "-o", "l.pdf"});
+    // The same labels again the same day are the same mailing: each shop
+    // is recorded once.
+    const Ran again = Run({"labels", "--state", "CA", "--record", "-o", "out.pdf"});
+    ASSERT_EQ(again.status, kDone) << again.err;
+    EXPECT_EQ(again.out, "printed 3 labels on 1 sheet to out.pdf; 1 shop has no address\n"
+                         "0 contacts recorded: Mail " + ShortDate(today) + "; 3 already\n");
+    EXPECT_EQ(ParseContactHistory(dir.Read(kHistoryFile)).contacts.size(), 3u);
+
+    // A letter goes to the shop without an address too, and the contacts
+    // carry the position applied for.
+    const Ran letters = Run({"letters", "--find", "nowhere", "--template", "names.txt", "--position",
+                             "Senior Drafter", "--record", "-o", "l.pdf"});
     ASSERT_EQ(letters.status, kDone) << letters.err;
-    EXPECT_EQ(ParseContactHistory(dir.Read(kHistoryFile)).contacts.size(), 4u);
+    std::vector<Contact> now = ParseContactHistory(dir.Read(kHistoryFile)).contacts;
+    ASSERT_EQ(now.size(), 4u);
+    EXPECT_EQ(now.back().shop.name, "CA NOWHERE");
+    EXPECT_EQ(now.back().position, "Senior Drafter");
+    EXPECT_EQ(now.front().position, "") << "labels recorded without --position";
+    EXPECT_EQ(FirstLines(dir.Read("l.pdf")), std::vector<std::string>{"CA NOWHERE"});
+
+    // Labels too may record the position they went out for.
+    ASSERT_EQ(Run({"labels", "--find", "recent", "--position", "CAD Designer", "--record", "-o", "out.pdf"}).status,
+              kDone);
+    now = ParseContactHistory(dir.Read(kHistoryFile)).contacts;
+    ASSERT_EQ(now.size(), 5u);
+    EXPECT_EQ(now.back().shop.name, "MA RECENT");
+    EXPECT_EQ(now.back().position, "CAD Designer");
 
     // Without --record nothing is recorded.
     ASSERT_EQ(Run({"labels", "--state", "MA", "-o", "out.pdf"}).status, kDone);
-    EXPECT_EQ(ParseContactHistory(dir.Read(kHistoryFile)).contacts.size(), 4u);
+    EXPECT_EQ(ParseContactHistory(dir.Read(kHistoryFile)).contacts.size(), 5u);
 }
 
 TEST_F(PrintCommandTest, WithNowhereElseToGoThePdfIsWrittenIntoTheDataDirectory) {
