@@ -25,6 +25,8 @@ constexpr std::size_t kMostTemplateBytes = std::size_t{1} << 20;
 // Row 25 from column 2 to 79.
 constexpr std::size_t kNoteWidth = 78;
 constexpr std::string_view kCutPath = "...";
+// How the settings' refusals begin, for the command line.
+constexpr std::string_view kToolPrefix = "vocatrek: ";
 
 // What stopped a run, on row 25 after its name.
 void Stopped(Toolkit& tk, PrintKind kind, const std::string& utf8) {
@@ -40,12 +42,17 @@ MailingAddress AddressOf(const RecordBytes& shop) {
 
 std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// The settings; a file that is refused counts as none set, and what is
-// missing is then named like any setting not set.
-SettingValues ReadPersonsSettings(ProgramState& ps) {
+// The settings (none without a place for them: what a run needs is then
+// named as not set); none when the file is refused, which is told.
+std::optional<SettingValues> ReadPersonsSettings(ProgramState& ps, PrintKind kind) {
     const SettingsPlace place = FindSettingsPlace(ps.environment);
-    if (!place.problem.empty()) return {};
-    return ReadSettings(ps.io, place.file).values;
+    if (!place.problem.empty()) return SettingValues{};
+    SettingsRead read = ReadSettings(ps.io, place.file);
+    if (read.refusal.empty()) return std::move(read.values);
+    std::string_view refusal = read.refusal;
+    if (refusal.starts_with(kToolPrefix)) refusal.remove_prefix(kToolPrefix.size());
+    Stopped(ps.tk, kind, std::string(refusal));
+    return std::nullopt;
 }
 
 // The letter's template, read and parsed; none when it cannot be (told).
@@ -103,7 +110,9 @@ std::string PdfRunNote(std::string_view head, const PdfRunDone& done) {
 
 std::optional<PdfRunDone> PrintListedPdf(ProgramState& ps, PrintKind kind, std::span<const FoundShop> shops) {
     Toolkit& tk = ps.tk;
-    const SettingValues settings = ReadPersonsSettings(ps);
+    const std::optional<SettingValues> read = ReadPersonsSettings(ps, kind);
+    if (!read) return std::nullopt;
+    const SettingValues& settings = *read;
     PdfPrint print = PrintNamed(kind, {.sheet = settings[SettingKey::Sheet],
                                        .envelope = settings[SettingKey::Envelope],
                                        .paper = settings[SettingKey::Paper],

@@ -205,6 +205,23 @@ TEST(PrintListedPdf, AMissingSettingOrABadTemplateIsNamedOnRow25) {
     }
 }
 
+// Settings that cannot be read (a link put under their name) are named,
+// not taken for settings none of which is set.
+TEST(PrintListedPdf, SettingsThatAreRefusedAreToldOnRow25) {
+    PdfSession s;
+    s.dir.Write("elsewhere", "paper = letter\n");
+    fs::remove(s.dir.path() + "/config/vocatrek/settings");
+    fs::create_symlink(s.dir.path() + "/elsewhere", s.dir.path() + "/config/vocatrek/settings");
+    s.PrintFromDueList(kLabelSheet);
+    EXPECT_FALSE(s.RunFromStart());
+    const std::string expected =
+        "Label Sheet: " + s.dir.path() + "/config/vocatrek/settings is a symbolic link; the settings live only in "
+                                          "a regular file of that name";
+    EXPECT_EQ(RowText(s.machine.Screen(), 25, 2, 79), expected.substr(0, 78)) << s.Dump();
+    EXPECT_FALSE(s.dir.Exists("LABELS.PDF"));
+    EXPECT_FALSE(s.Asked("Record "));
+}
+
 TEST(PrintListedPdf, AJobTheSpoolerRefusesIsToldAndNothingIsAsked) {
     PdfSession s;
     s.machine.documentSpooler = DocumentPrinting::Refused;
