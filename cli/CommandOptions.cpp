@@ -4,6 +4,7 @@
 
 #include "store/history/CalendarDate.h"
 #include "store/records/StateTable.h"
+#include "text/Cp437.h"
 #include "text/WholeNumber.h"
 #include "text/WordList.h"
 
@@ -86,6 +87,22 @@ ValueRule FileOfEndings(std::vector<std::string> endings) {
 
 ValueRule Folder(std::string typeName) {
     return {.typeName = std::move(typeName), .problem = {}, .completion = {.kind = Completion::Kind::Directories, .words = {}}};
+}
+
+std::optional<std::string> CodePageTextProblem(std::string_view option, const std::string& utf8, std::size_t length,
+                                               std::string& text) {
+    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
+    if (converted.problem != Cp437Problem::None) return std::string(option) + " holds " + DescribeProblem(converted);
+    for (const char c : converted.bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return std::string(option) + " is one line of text, without control characters";
+    }
+    if (converted.bytes.size() > length)
+        return std::string(option) + " holds " + std::to_string(converted.bytes.size()) + " characters; it holds at most " +
+               std::to_string(length);
+    text = converted.bytes;
+    return std::nullopt;
 }
 
 std::string JoinedWords(const std::vector<std::string>& words) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vocatrek::cli {
@@ -81,6 +82,13 @@ ValueRule AnyFile(std::string typeName);
 ValueRule FileOfEndings(std::vector<std::string> endings);
 // A folder.
 ValueRule Folder(std::string typeName);
+
+// A text of the command line as a record or the history stores it (a
+// note, a position): code page 437, one line without control characters,
+// at most length characters, put in text; or what is wrong with it, said
+// with the option's name.
+std::optional<std::string> CodePageTextProblem(std::string_view option, const std::string& utf8, std::size_t length,
+                                               std::string& text);
 
 // The words of a text operand joined by one space (find's TEXT...).
 std::string JoinedWords(const std::vector<std::string>& words);

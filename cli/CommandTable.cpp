@@ -10,6 +10,7 @@
 #include "cli/commands/HelpCommand.h"
 #include "cli/commands/ImportCommand.h"
 #include "cli/commands/LogCommand.h"
+#include "cli/commands/PrintCommand.h"
 #include "cli/commands/SetCommand.h"
 #include "cli/commands/WhereCommand.h"
 
@@ -22,6 +23,7 @@ std::span<const Command* const> CommandTable() {
         &kImportCommand,
         &kFindCommand,
         &kDueCommand,
+        &kPrintCommand,
         &kLogCommand,
         &kContactCommand,
         &kCheckCommand,

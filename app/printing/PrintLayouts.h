@@ -69,7 +69,7 @@ void NamePrintJob(Toolkit& tk, std::string_view stateFile);
 // the mouse pointer hidden, while the returned guard lives. With a record
 // count it also shows "Record     of " and the count; CountPrintProgress
 // then writes the number of the record being printed.
-[[nodiscard]] WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount);
-void CountPrintProgress(Toolkit& tk, std::int16_t record);
+[[nodiscard]] WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<int> recordCount);
+void CountPrintProgress(Toolkit& tk, int record);
 
 }  // namespace vocatrek

@@ -68,9 +68,14 @@ constexpr KeyLine kListKeys[] = {
     {4, "IN A LIST OF SHOPS -"},
     {5, "Return  View the Shop"},
     {5, "P       Print the Shops Listed;"},
-    {13, "after Labels or a Fax"},
-    {13, "List, Y Records Them"},
-    {13, "as Sent Today"},
+    {13, "All of Them, as Text or"},
+    {13, "as PDF: Label Sheet,"},
+    {13, "Envelopes or Letters"},
+    {13, "(Their Settings: See"},
+    {13, "vocatrek set); after"},
+    {13, "Labels, a Fax List or a"},
+    {13, "PDF, Y Records Them as"},
+    {13, "Sent Today"},
     {5, "Esc     Back to the States"},
 };
 

@@ -46,6 +46,13 @@ std::optional<ShopListPage> DuePage(ProgramState& ps, const FollowUpRule& rule) 
     return page;
 }
 
+// Every shop due, in the list's order, as the files are now.
+std::vector<FoundShop> EveryDueShop(ProgramState& ps, const FollowUpRule& rule) {
+    std::vector<FoundShop> shops;
+    for (const DueShop& shop : FindDueShops(ps.io, rule, kEveryShop).shops) shops.push_back(shop.shop);
+    return shops;
+}
+
 // The days asked for, from those last given; none when the prompt was
 // left.
 std::optional<int> AskDays(ProgramState& ps) {
@@ -100,8 +107,8 @@ EntryPoint ShopsDue(ProgramState& ps) {
         StatusMessage(ps.tk, NoneDueMessage(*days));
         return EntryPoint::ChooseState;
     }
-    const ShopListEnd end =
-        RunShopList(ps, kDuePanel, std::move(*page), "shops due", [&ps, &rule] { return DuePage(ps, rule); });
+    const ShopListEnd end = RunShopList(ps, kDuePanel, std::move(*page), "shops due", [&ps, &rule] { return EveryDueShop(ps, rule); },
+                                        [&ps, &rule] { return DuePage(ps, rule); });
     switch (end.way) {
         case ShopListEnd::Way::Left: return EntryPoint::ChooseState;
         case ShopListEnd::Way::Quit: return EntryPoint::QuitProgram;

@@ -259,24 +259,6 @@ ValueRule Result() {
             .completion = {}};
 }
 
-// The text of option (a note, a position ...) as stored, at most length
-// characters of one line; or what is wrong with it.
-std::optional<std::string> TextProblem(std::string_view option, const std::string& utf8, std::size_t length,
-                                       std::string& text) {
-    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
-    if (converted.problem != Cp437Problem::None) return std::string(option) + " holds " + DescribeProblem(converted);
-    for (const char c : converted.bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            return std::string(option) + " is one line of text, without control characters";
-    }
-    if (converted.bytes.size() > length)
-        return std::string(option) + " holds " + std::to_string(converted.bytes.size()) + " characters; it holds at most " +
-               std::to_string(length);
-    text = converted.bytes;
-    return std::nullopt;
-}
-
 struct ContactLine final : ParsedOptions<ContactOptions> {
     std::string method = "Mail", date, note, position, result, reference, person, next;
     std::vector<std::string> words;
@@ -300,7 +282,7 @@ struct ContactLine final : ParsedOptions<ContactOptions> {
             {"--reference", reference, kReferenceLength, options.details.reference},
             {"--person", person, kPersonLength, options.details.person}};
         for (const auto& [option, utf8, length, text] : given)
-            if (auto problem = TextProblem(option, utf8, length, text)) return problem;
+            if (auto problem = CodePageTextProblem(option, utf8, length, text)) return problem;
         return std::nullopt;
     }
 

@@ -8,7 +8,7 @@
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 #include "store/records/ShopIds.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"

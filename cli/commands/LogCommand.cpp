@@ -7,7 +7,7 @@
 #include "cli/CommandOptions.h"
 #include "cli/history/ContactLog.h"
 #include "store/history/ClaimWeeks.h"
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 #include "cli/xlsx/XlsxExport.h"
 #include "platform/Machine.h"
 #include "text/TerminalText.h"

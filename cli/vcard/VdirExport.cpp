@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/output/Folder.h"
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 #include "cli/vcard/VcardImport.h"
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"

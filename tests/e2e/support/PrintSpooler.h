@@ -15,12 +15,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vocatrek::e2e {
+
+// Whether a condition that comes true outside any terminal (a job at the
+// queue's far end, on the scheduler's own time) does so within ten
+// seconds.
+bool Eventually(const std::function<bool()>& condition);
 
 // Accepts connections on 127.0.0.1 and keeps what each one sent, to its
 // end, as one job.

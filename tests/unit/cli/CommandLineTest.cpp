@@ -297,8 +297,8 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
     };
     const Case cases[] = {
         {"",
-         "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, "
-         "contact, check, where, set, help; --help)"},
+         "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, print, "
+         "log, contact, check, where, set, help; --help)"},
         {"export",
          "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] [--no-wait] "
          "[-o FILE|DIR]"},
@@ -307,6 +307,10 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
         {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
         {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
+        {"print",
+         "usage: vocatrek print [-d DIR] [--state XX]... [--due N] [--find TEXT] [-o FILE.pdf] [-P DEST] [--record] "
+         "[--no-wait] [--sheet 5160|5161|5162|5163|L7160|L7163] [--start N] [--envelope 10|DL|C5] [--template FILE] "
+         "[--position TEXT] [--paper letter|a4] labels|envelopes|letters"},
         {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv|xlsx] "
                 "[-o FILE] [--print] [--weeks] [--minimum N]"},
         {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--position P] "
@@ -347,6 +351,7 @@ TEST(CommandLineTest, EveryCommandOfTheTableIsParsedHelpedAndCompleted) {
         std::vector<const char*> args = {command->name.data()};
         if (name == "import") args.push_back("a.csv");
         if (name == "find") args.push_back("acme");
+        if (name == "print") args.push_back("labels");
         if (name == "contact") args.insert(args.end(), {"IL", "acme"});
         const Parsed parsed = Parse(args);
         EXPECT_EQ(Form(parsed.inv), name) << parsed.err;

@@ -1,4 +1,4 @@
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include "platform/FatalError.h"
 #include "store/files/OpenFile.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 
 namespace {
 
@@ -151,4 +151,4 @@ void RemoveLeftWorkFiles(FileIo& io, int dirFd, const std::string& shown,
     }
 }
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek
