@@ -92,6 +92,14 @@ namespace {
 
 struct LogLine final : ParsedOptions<LogOptions> {
     std::string from, to, format = "text";
+    bool noPager = false;
+
+    // The pages read on a terminal through the pager; a CSV is data, the
+    // line of a printout a line.
+    CommandOutput Output() const override {
+        if (options.format == LogFormat::Csv) return CommandOutput::Data;
+        return options.print ? CommandOutput::Text : PagedUnless(noPager);
+    }
 
     std::optional<std::string> Complete() override {
         if (!from.empty()) options.from = ParseTypedDate(from);
@@ -118,6 +126,7 @@ std::unique_ptr<ParsedCommand> AddLogOptions(CommandOptions& command) {
     command.Keeping(parser.add_option("--format", line->format, "text (pages to print, the default) or csv"),
                     OneOf("format of log", {"text", "csv"}));
     parser.add_flag("--print", line->options.print, "print the pages instead (LPT1.PRN or $LPDEST/$PRINTER)");
+    command.NoPager(line->noPager);
     return line;
 }
 

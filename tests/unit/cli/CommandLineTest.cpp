@@ -128,7 +128,8 @@ TEST(CommandLineTest, OptionsReachTheirCommand) {
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
     EXPECT_EQ(Due(due).days, 0);
     EXPECT_EQ(Due(due).states, (std::vector<std::string>{"IL"}));
-    EXPECT_EQ(Due(Parse({"due"})).days, 14);
+    // None given: the setting's, which the run reads.
+    EXPECT_EQ(Due(Parse({"due"})).days, std::nullopt);
 
     EXPECT_EQ(OptionsOf<FindOptions>(Parse({"find", "Müller"}).inv).text, "Müller");
 }
@@ -279,12 +280,14 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
         {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
         {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
-        {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print]"},
+        {"log",
+         "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print] "
+         "[--no-pager]"},
         {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
         {"check", "usage: vocatrek check [-d DIR]"},
         {"where", "usage: vocatrek where [-d DIR]"},
         {"set", "usage: vocatrek set [KEY [VALUE]]"},
-        {"help", "usage: vocatrek help [COMMAND]"},
+        {"help", "usage: vocatrek help [--no-pager] [COMMAND]"},
     };
     for (const Case& c : cases) {
         const Parsed p = *c.command == '\0' ? Parse({"--bogus"}) : Parse({c.command, "--bogus"});
