@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/ChildProcess.h"
+#include "Spawn.h"
 #include "tests/support/Files.h"
 
 extern char** environ;
@@ -211,17 +211,24 @@ PrintSpooler::~PrintSpooler() {
     }
 }
 
-bool PrintSpooler::Client(const std::vector<std::string>& argv, std::string* output) {
-    const ChildRun run =
-        RunChild(argv, EnvironmentWith(environ, {"CUPS_SERVER=" + socket_, "LC_ALL=C", "HOME=" + Home()}),
-                 {}, kClientLimit);
-    if (output) *output = run.output;
-    return run.Succeeded();
+::testing::AssertionResult PrintSpooler::Run(const std::vector<std::string>& argv, std::string* output) {
+    SpawnSpec spec = Program(argv);
+    spec.env = {"CUPS_SERVER=" + socket_, "LC_ALL=C", "HOME=" + Home()};
+    spec.limit = kClientLimit;
+    const SpawnResult run = Spawn(spec);
+    if (output) *output = run.out;
+    if (run.exitCode == 0) return ::testing::AssertionSuccess();
+    std::string line;
+    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
+    std::string ended = run.exitCode > 0            ? "exit status " + std::to_string(run.exitCode)
+                        : run.signal == SIGKILL     ? "killed at the " + std::to_string(kClientLimit.count()) + " s limit"
+                                                    : "signal " + std::to_string(run.signal);
+    return ::testing::AssertionFailure() << line << ": " << ended << "; standard output: \"" << run.out
+                                         << "\"; standard error: \"" << run.err << "\"";
 }
 
-bool PrintSpooler::AddQueue(const std::string& name, const JobCatcher& catcher) {
-    return Client({"lpadmin", "-p", name, "-v",
-                   "socket://127.0.0.1:" + std::to_string(catcher.Port()), "-E"});
+::testing::AssertionResult PrintSpooler::AddQueue(const std::string& name, const JobCatcher& catcher) {
+    return Run({"lpadmin", "-p", name, "-v", "socket://127.0.0.1:" + std::to_string(catcher.Port()), "-E"});
 }
 
 bool PrintSpooler::Disable(const std::string& name) { return Client({"cupsdisable", name}); }
