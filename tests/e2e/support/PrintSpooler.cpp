@@ -175,8 +175,14 @@ PrintSpooler::PrintSpooler() {
         return;
     }
 
+    // lpstat -r ends with status 0 whether the scheduler runs or not: only
+    // its words tell. Until the scheduler listens on its socket a client
+    // fails at once ("Unable to connect to server"), so a queue added
+    // after a start slower than lpstat's (a loaded machine) was refused.
+    // Once it listens, requests wait for it to serve them.
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!Client({"lpstat", "-r"})) {
+    std::string said;
+    while (!Client({"lpstat", "-r"}, &said) || said != "scheduler is running\n") {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
