@@ -271,7 +271,7 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
     const Case cases[] = {
         {"",
          "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, log, "
-         "contact, check, where, set, help; --help)"},
+         "contact, check, where, demo, set, help; --help)"},
         {"export",
          "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] [--no-wait] "
          "[-o FILE|DIR]"},
@@ -286,6 +286,7 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
         {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
         {"check", "usage: vocatrek check [-d DIR]"},
         {"where", "usage: vocatrek where [-d DIR]"},
+        {"demo", "usage: vocatrek demo [-d DIR] [--no-wait]"},
         {"set", "usage: vocatrek set [KEY [VALUE]]"},
         {"help", "usage: vocatrek help [--no-pager] [COMMAND]"},
     };
