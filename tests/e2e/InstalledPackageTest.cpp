@@ -74,6 +74,28 @@ PlainRun Installed(const std::vector<std::string>& args, std::map<std::string, s
     return RunWithoutTerminal(launch);
 }
 
+// The installed program on a terminal, with this home, started here.
+Launch InstalledOnTerminal(const std::string& home, const std::string& directory) {
+    Launch launch;
+    launch.program = kInstalled;
+    launch.env["HOME"] = home;
+    launch.directory = directory;
+    return launch;
+}
+
+// The splash, then the state list without the note of a new data
+// directory; Esc quits.
+void ExpectAStartWithoutTheNote(const Launch& launch) {
+    PtyTerminal t(launch);
+    ASSERT_TRUE(t.WaitForText("Presents...")) << t.ScreenText();
+    t.Send(" ");
+    ASSERT_TRUE(t.WaitForText("Select a State")) << t.ScreenText();
+    t.WaitQuiet();
+    EXPECT_EQ(t.Row(25).find("No shops yet"), std::string::npos) << t.Row(25);
+    t.Send("\x1b");
+    EXPECT_TRUE(t.WaitExit().has_value());
+}
+
 TEST(InstalledPackage, TheDataDirectoryIsTheOptionTheVariableAStateFileHereOrTheDefault) {
     const Scratch s;
     const std::string home = s.Dir("home"), empty = s.Dir("empty"), old = s.Dir("old-data");
@@ -168,18 +190,7 @@ TEST(InstalledPackage, TheDemoFillsTheNewDataDirectoryOfAFreshHomeOnce) {
     EXPECT_EQ(again.err.rfind("vocatrek: nothing written: " + data + " holds state files already", 0), 0u)
         << again.err;
 
-    Launch launch;
-    launch.program = kInstalled;
-    launch.env["HOME"] = home;
-    launch.directory = cwd;
-    PtyTerminal t(launch);
-    ASSERT_TRUE(t.WaitForText("Presents...")) << t.ScreenText();
-    t.Send(" ");
-    ASSERT_TRUE(t.WaitForText("Select a State")) << t.ScreenText();
-    t.WaitQuiet();
-    EXPECT_EQ(t.Row(25).find("No shops yet"), std::string::npos) << t.Row(25);
-    t.Send("\x1b");
-    EXPECT_TRUE(t.WaitExit().has_value());
+    ASSERT_NO_FATAL_FAILURE(ExpectAStartWithoutTheNote(InstalledOnTerminal(home, cwd)));
 }
 
 // The first start on a fresh home: the splash, then the state list says
@@ -189,10 +200,7 @@ TEST(InstalledPackage, TheFirstStartOnAFreshHomeSaysHowToFillTheNewDataDirectory
     const Scratch s;
     const std::string home = s.Dir("home"), cwd = s.Dir("cwd");
     const std::string data = home + "/.local/share/vocatrek";
-    Launch launch;
-    launch.program = kInstalled;
-    launch.env["HOME"] = home;
-    launch.directory = cwd;
+    const Launch launch = InstalledOnTerminal(home, cwd);
     {
         PtyTerminal t(launch);
         ASSERT_TRUE(t.WaitForText("Presents...")) << t.ScreenText();
@@ -213,14 +221,7 @@ TEST(InstalledPackage, TheFirstStartOnAFreshHomeSaysHowToFillTheNewDataDirectory
     EXPECT_TRUE(fs::exists(data + "/MA.DAT"));
     EXPECT_FALSE(fs::exists(cwd + "/MA.DAT"));
 
-    PtyTerminal again(launch);
-    ASSERT_TRUE(again.WaitForText("Presents...")) << again.ScreenText();
-    again.Send(" ");
-    ASSERT_TRUE(again.WaitForText("Select a State")) << again.ScreenText();
-    again.WaitQuiet();
-    EXPECT_EQ(again.Row(25).find("No shops yet"), std::string::npos) << again.Row(25);
-    again.Send("\x1b");
-    EXPECT_TRUE(again.WaitExit().has_value());
+    ASSERT_NO_FATAL_FAILURE(ExpectAStartWithoutTheNote(launch));
 }
 
 }  // namespace

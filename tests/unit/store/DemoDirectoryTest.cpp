@@ -150,10 +150,7 @@ TEST(DemoDirectoryTest, WithEachCallFailingOrStoppingTheNextDemoEndsWithExactlyT
             PosixFileIo posix;
             testing::FaultyFileIo io(posix);
             io.skipSync = true;
-            if (crash)
-                io.CrashAt(n);
-            else
-                io.FailAt(n);
+            io.FailOrCrashAt(n, crash);
             bool stopped = false;
             try {
                 FillWithDemo(io);
