@@ -32,9 +32,12 @@ constexpr KeyLine kStateListKeys[] = {
     {5, "D   Shops Due for a Follow-up:"},
     {9, "never sent a résumé, or"_cp},
     {9, "last sent more days ago"},
-    {9, "than you give; oldest"},
-    {9, "first; \"!\" marks one sent"},
-    {9, "over twice as long ago"},
+    {9, "than you give (at first 30,"},
+    {9, "or follow-up-days if set,"},
+    {9, "as vocatrek due counts);"},
+    {9, "oldest first; \"!\" marks"},
+    {9, "one sent over twice as"},
+    {9, "long ago"},
     {5, "?   These Keys"},
 };
 
