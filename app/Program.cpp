@@ -17,6 +17,8 @@
 #include "app/StartUp.h"
 #include "app/screens/StateSelection.h"
 #include "app/screens/Viewer.h"
+#include "app/widgets/Sorting.h"
+#include "store/history/HistoryJob.h"
 #include "tui/controls/StatusMessage.h"
 
 namespace vocatrek {
@@ -85,7 +87,12 @@ int RunMainProgram(Machine& machine, FileIo& io, const std::string& programDirec
     ps.programDirectory = programDirectory;
     ps.newDataDirectory = newDataDirectory;
     StartUp(ps);
-    RunEntryPoints(ps, EntryPoint::OpenStateList);
+    // A change of shops and history that a stopped copy left half done is
+    // made whole before anything is shown of either (given up, the next
+    // change does it).
+    ScreenLockWaiter waiter(tk);
+    FinishUnfinishedChange(io, &waiter);
+    RunEntryPoints(ps, waiter.quitAsked() ? EntryPoint::QuitProgram : EntryPoint::OpenStateList);
     return 0;
 }
 

@@ -11,6 +11,8 @@
 #include "cli/output/OutputBuffer.h"
 #include "text/TerminalText.h"
 #include "platform/FatalError.h"
+#include "store/history/HistoryJob.h"
+#include "cli/WaitForOtherCopy.h"
 
 namespace vocatrek::cli {
 
@@ -21,6 +23,16 @@ namespace {
 std::string CurrentDirectory() {
     char cwd[4096];
     return ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string();
+}
+
+// A change of shops and history that a stopped copy left half done is
+// made whole before a command that works in the data directory reads or
+// writes either (waiting for another copy as a change does, told after a
+// second); false when that failed, which is told.
+bool FinishChangeLeftOver(const Invocation& inv, FileIo& io, std::ostream& err) {
+    if (inv.command->data != DataDirectoryUse::Entered) return true;
+    WaitForOtherCopy waiter(false, err, SleepFor);
+    return FinishUnfinishedChange(io, &waiter) == LockOutcome::Held;
 }
 
 // The command, inside the data directory when it uses one.
@@ -42,6 +54,7 @@ int RunInDataDirectory(const Invocation& inv, FileIo& io, std::ostream& out, std
     }
     int status = kDone;
     try {
+        if (!FinishChangeLeftOver(inv, io, err)) return kFailed;
         status = inv.parsed->Run(context);
         // What a command wrote straight to out (a summary line) reaches it
         // here, and a failure is told like any other.

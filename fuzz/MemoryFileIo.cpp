@@ -182,6 +182,17 @@ int MemoryFileIo::Fsync(int fd) {
     return 0;
 }
 
+int MemoryFileIo::Truncate(int fd, off_t length) {
+    MemoryFile* f = FileOf(fd);
+    if (!f || length < 0 || !open_[fd].writable) {
+        errno = EBADF;
+        return -1;
+    }
+    if (length < static_cast<off_t>(f->bytes.size())) f->bytes.resize(static_cast<std::size_t>(length));
+    f->size = length;
+    return 0;
+}
+
 int MemoryFileIo::Close(int fd) {
     auto d = open_.find(fd);
     if (d == open_.end()) {

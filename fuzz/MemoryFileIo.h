@@ -48,6 +48,7 @@ public:
     int Map(int fd, std::size_t length, void*& address) override;
     int Unmap(void* address, std::size_t length) override;
     int Fsync(int fd) override;
+    int Truncate(int fd, off_t length) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;

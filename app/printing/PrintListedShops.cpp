@@ -55,9 +55,10 @@ std::string RecordQuestion(std::size_t shops, ContactMethod method) {
 }
 
 std::string RecordedNote(const ContactsRecorded& result, ContactMethod method, const CalendarDate& date) {
-    std::string text = Counted(result.contacts, "contact") + " recorded: " + std::string(MethodName(method)) + " " + ShortDate(date);
-    if (result.vanished > 0)
-        text += "; " + std::to_string(result.vanished) + " changed elsewhere kept their Last Sent";
+    std::string text = Counted(result.contacts, "contact") + " recorded: " + std::string(MethodName(method)) + " " +
+                       ShortDate(date);
+    if (result.alreadyRecorded > 0) text += "; " + std::to_string(result.alreadyRecorded) + " already";
+    if (result.vanished > 0) text += "; " + std::to_string(result.vanished) + " changed elsewhere: not recorded";
     return text;
 }
 

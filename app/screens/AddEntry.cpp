@@ -5,6 +5,7 @@
 #include "app/widgets/Sorting.h"
 #include "app/widgets/EditLine.h"
 #include "app/widgets/MenuBox.h"
+#include "app/widgets/AlreadyListedQuestion.h"
 #include "app/widgets/RecordForm.h"
 #include "store/search/AlreadyListed.h"
 #include "store/changes/RecordChanges.h"
@@ -43,13 +44,6 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 8, .height =
                            .bossKeyItem = Boss, .help = HelpText::AddEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
-// Saving a shop listed already asks first.
-enum ConfirmSlot : std::int16_t { SaveAnyway, BackToForm, kConfirmSize };
-constexpr std::string_view kConfirmLabels[kConfirmSize] = {"  Save Anyway", "  Back to the Form"};
-constexpr MenuBox kConfirm = {.panel = PanelNumber::ConfirmMenu, .top = 11, .height = 4,
-                              .title = "Already Listed", .items = kConfirmLabels};
-static_assert(FitsSaveArea(MenuBoxPanel(kConfirm), kConfirm.panel));
-
 // An empty record of the current state: its code is the data file's name
 // without ".DAT".
 void StartNewRecord(ProgramState& ps) {
@@ -65,20 +59,6 @@ struct AddEnd {
     SaveResult save{};     // Saved: how the save went
 };
 
-}  // namespace
-
-std::string AlreadyListedMessage(const FoundShop& listed) {
-    auto trimmed = [&](Field field) {
-        const std::string_view text = FieldBytes(listed.bytes, field);
-        const auto end = text.find_last_not_of(' ');
-        return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-    };
-    return "Already listed: " + std::string(kStateTable[static_cast<std::size_t>(listed.stateRow)].code()) + " " +
-           trimmed(Field::Name) + ", " + trimmed(Field::City);
-}
-
-namespace {
-
 // Whether the entry is to be saved although a shop like it is listed
 // (the same shop in this state, or its phone number in any): true when
 // none is, or "  Save Anyway" is chosen; false for "  Back to the Form"
@@ -87,11 +67,7 @@ bool SaveDespiteListed(ProgramState& ps) {
     const std::optional<int> state = FindStateByCode(ps.StateFile.substr(0, 2));
     if (!state) return true;
     const std::optional<FoundShop> listed = FindListedShop(ps.io, *state, PackRecord(ps.record));
-    if (!listed) return true;
-    StatusRowNotice named(ps.tk);
-    named.ShowWide(AlreadyListedMessage(*listed));
-    const PopupGuard confirm = OpenMenuBox(ps, kConfirm);
-    return RunMenuBox(ps, kConfirm, BackToForm) == SaveAnyway;
+    return !listed || AskSaveAnyway(ps, *listed);
 }
 
 // One entry: the empty form numbered newNumber, the field editor, then the

@@ -17,10 +17,6 @@ namespace vocatrek {
 // records a 16-bit record number can reach.
 inline constexpr std::string_view kStateFileFullMessage = "This state is full: 32767 shops at most";
 
-// "Already listed: CA COPPERLINE DESIGN ASSOC., SAN JOSE": the shop an
-// added one repeats, asked about before it is saved (code page 437).
-std::string AlreadyListedMessage(const FoundShop& listed);
-
 // Entered from the viewer with its windows and the state file closed.
 // Saved entries are appended in the order added; the two Return to View
 // items compact the file, Esc does not. CurrentRecord is not changed.

@@ -3,12 +3,16 @@
 #include <optional>
 
 #include "app/widgets/Sorting.h"
+#include "app/widgets/AlreadyListedQuestion.h"
 #include "app/widgets/EditLine.h"
 #include "app/widgets/LockedRecordRefusal.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/RecordForm.h"
 #include "app/screens/Viewer.h"
-#include "store/history/HistoryChanges.h"
+#include "store/history/ShopEdit.h"
+#include "store/records/StateTable.h"
+#include "store/search/AlreadyListed.h"
+#include "store/search/SameShop.h"
 #include "store/changes/RecordChanges.h"
 #include "store/records/StateFile.h"
 #include "tui/Services.h"
@@ -37,6 +41,20 @@ constexpr MenuBox kMenu = {.panel = PanelNumber::RecordMenu, .top = 9, .height =
                            .bossKeyItem = Boss, .help = HelpText::EditEntryHelp};
 static_assert(FitsSaveArea(MenuBoxPanel(kMenu), kMenu.panel));
 
+// Whether the edit is to be saved although it makes the shop the same
+// shop as another listed one of its state (its Name and Zip by the rule
+// of duplicates): true when it does not, or keeps its own, or "  Save
+// Anyway" is chosen; false for "  Back to the Form" or Esc. Two such
+// twins share one history.
+bool SaveDespiteListed(ProgramState& ps) {
+    const RecordBytes edited = PackRecord(ps.record);
+    if (SameShop(edited, ps.shownRecord)) return true;
+    const std::optional<int> state = FindStateByCode(ps.StateFile.substr(0, 2));
+    if (!state) return true;
+    const std::optional<FoundShop> listed = FindSameShopListed(ps.io, ps.channel, *state, edited, ps.CurrentRecord);
+    return !listed || AskSaveAnyway(ps, *listed);
+}
+
 // How the form was left: the edits dropped (the viewer reads the record
 // afresh), a save tried, or quit.
 struct EditEnd {
@@ -62,8 +80,15 @@ EditEnd EditOnForm(ProgramState& ps) {
 
     EditFields(ps);
 
-    const PopupGuard menu = OpenMenuBox(ps, kMenu);
-    const std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    std::optional<PopupGuard> menu;
+    menu.emplace(OpenMenuBox(ps, kMenu));
+    std::optional<std::int16_t> item = ChooseFromMenuBox(ps, kMenu);
+    while (item == KeepChanges && !SaveDespiteListed(ps)) {
+        menu.reset();
+        EditFields(ps);
+        menu.emplace(OpenMenuBox(ps, kMenu));
+        item = ChooseFromMenuBox(ps, kMenu);
+    }
     if (!item || *item == AbortChanges) return {.way = EditEnd::Way::Dropped};
     if (*item == KeepChanges) return {.way = EditEnd::Way::Saved, .save = SaveEditedRecord(ps)};
     CloseStateFile(ps.io, ps.channel);
@@ -77,8 +102,10 @@ SaveResult SaveEditedRecord(ProgramState& ps) {
     const WindowGuard box = OpenSavingBox(ps.tk);
     ps.record[Field::Status] = 'N';
     ScreenLockWaiter waiter(ps.tk);
+    // The shop's new Name or Zip is its new key in the contact history:
+    // the record and its lines are saved together, or neither.
     const ChangeResult saved =
-        ReplaceRecord(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record, &waiter);
+        SaveShopEdit(ps.io, ps.StateFile, ps.CurrentRecord, ps.shownRecord, ps.record, &waiter).change;
     if (saved.outcome == ChangeOutcome::Saved) ps.CurrentRecord = saved.record;
     return {saved.outcome, waiter.quitAsked()};
 }
@@ -95,14 +122,7 @@ EntryPoint EditEntry(ProgramState& ps) {
             break;
     }
     if (end.save.outcome != ChangeOutcome::Saved) return AfterUnsavedChange(ps.tk, end.save);
-    const SortingEnd sorted = ResortAfterSave(ps.tk, ps.io, ps.StateFile);
-    // A new Name or Zip is the shop's new key in the contact history (the
-    // record in memory is the one saved). Given up waiting for another
-    // copy, the lines keep the old key; the edit is saved either way.
-    const std::string code = ps.StateFile.substr(0, 2);
-    ScreenLockWaiter waiter(ps.tk);
-    RewriteShopKey(ps.io, KeyOf(code, ps.shownRecord), KeyOf(code, PackRecord(ps.record)), &waiter);
-    return AfterSorting(sorted);
+    return AfterSorting(ResortAfterSave(ps.tk, ps.io, ps.StateFile));
 }
 
 }  // namespace vocatrek

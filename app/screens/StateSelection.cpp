@@ -6,6 +6,7 @@
 
 #include "app/widgets/ScreenColours.h"
 #include "app/screens/MoreKeys.h"
+#include "app/screens/WorkSearchWindow.h"
 #include "app/widgets/MenuBox.h"
 #include "app/widgets/Popups.h"
 #include "platform/KeyCodes.h"
@@ -30,7 +31,7 @@ constexpr std::int16_t kStateListStart = 21;
 // "/" leaves the list for a find in every state, D for the shops due, "?"
 // shows the keys beyond the help texts.
 constexpr KeyCode kExitKeys[] = {KeyForCharacter('/'), KeyForCharacter('D'), KeyForCharacter('d'),
-                                 KeyForCharacter('?')};
+                                 KeyForCharacter('?'), KeyForCharacter('W'), KeyForCharacter('w')};
 
 enum StateMenuItem : std::int16_t {
     kPrintEntireState, kViewShops, kReturnToStates, kHelp, kBossKey, kQuit,
@@ -85,6 +86,8 @@ EntryPoint ChooseState(ProgramState& ps) {
         switch (CharacterOf(menu.exitKey)) {
             case '/': return EntryPoint::FindInAllStates;
             case '?': ShowMoreKeys(ps, KeysFrom::StateList); return EntryPoint::ChooseState;
+            case 'W':
+            case 'w': ShowWorkSearch(ps); return EntryPoint::ChooseState;
             default: return EntryPoint::ShopsDue;
         }
     }

@@ -175,6 +175,33 @@ ViewerScreen::ViewerScreen(Toolkit& tk, PanelSaveAreas& areas)
 
 std::string RecordNumberText(std::int16_t n) { return " " + std::to_string(n) + " "; }
 
+void WriteRecordLine(Toolkit& tk, const RecordLineSpot& spot, std::int16_t current, std::int16_t count) {
+    constexpr std::string_view kLine = " Record      of      ";
+    constexpr int kOf = 13;  // where "of" stands in the line
+    const std::string n = std::to_string(current), m = std::to_string(count);
+    const int nAt = 7 + spot.shift, mAt = 15 + spot.shift;  // each " n " of the layout
+    const int cells = static_cast<int>(kLine.size());
+    // Each number where the layout puts it, while it leaves a blank before
+    // "of" and stays within the line.
+    if (nAt + 1 + static_cast<int>(n.size()) < kOf && mAt + 1 + static_cast<int>(m.size()) <= cells) {
+        FastPrint(tk, spot.row, spot.col, kLine, spot.labelAttr);
+        FastPrint(tk, spot.row, spot.col + nAt, RecordNumberText(current), spot.numberAttr);
+        FastPrint(tk, spot.row, spot.col + mAt, RecordNumberText(count).substr(0, static_cast<std::size_t>(cells - mAt)),
+                  spot.numberAttr);
+        return;
+    }
+    // Else the words keep a blank either side of each number, in the same
+    // cells: "Record 30001 of 30001".
+    const std::string compact = "Record " + n + " of " + m;
+    const int lead = static_cast<int>(compact.size()) < cells ? 1 : 0;
+    FastPrint(tk, spot.row, spot.col, std::string(kLine.size(), ' '), spot.labelAttr);
+    FastPrint(tk, spot.row, spot.col + lead, "Record", spot.labelAttr);
+    const int at = spot.col + lead + 7;
+    FastPrint(tk, spot.row, at, n, spot.numberAttr);
+    FastPrint(tk, spot.row, at + static_cast<int>(n.size()) + 1, "of", spot.labelAttr);
+    FastPrint(tk, spot.row, at + static_cast<int>(n.size()) + 4, m, spot.numberAttr);
+}
+
 EntryPoint OpenViewer(ProgramState& ps) {
     ps.viewer.emplace(ps.tk, ps.WindowSaveAreas);
     FastPrint(ps.tk, 2, 20, " Viewing Job Shops ", kRecordLabelAttr);
@@ -194,9 +221,8 @@ EntryPoint ShowRecord(ProgramState& ps) {
     tk.Screen().focus = {kViewerFields[0].row - 1, kViewerFields[0].col - 1};
     for (const ShownField& f : kViewerFields) FastPrint(tk, f.row, f.col, ps.record[f.field], f.attr);
     for (const Label& l : kViewerLabels) FastPrint(tk, l.row, l.col, l.text, l.attr);
-    FastPrint(tk, 16, 19, " Record      of      ", kRecordLabelAttr);
-    FastPrint(tk, 16, 26, RecordNumberText(ps.CurrentRecord), kRecordDateAttr);
-    FastPrint(tk, 16, 34, RecordNumberText(ps.RecordCount), kRecordDateAttr);
+    WriteRecordLine(tk, {.row = 16, .col = 19, .labelAttr = kRecordLabelAttr, .numberAttr = kRecordDateAttr},
+                    ps.CurrentRecord, ps.RecordCount);
     return EntryPoint::ViewerCommand;
 }
 

@@ -38,4 +38,19 @@ EntryPoint ViewerCommand(ProgramState& ps);
 // " 7 ": a record number as the viewer and the record forms show it.
 std::string RecordNumberText(std::int16_t n);
 
+// Where a record line " Record  n   of  m   " stands: its 21 cells from
+// col, each number's text (" n ") shift cells after the start of its
+// word's six cells (the viewer 0, the forms 1), the words and the numbers
+// in their colours.
+struct RecordLineSpot {
+    int row = 0, col = 0;
+    int shift = 0;
+    int labelAttr = 0, numberAttr = 0;
+};
+// The record line of the viewer and the forms: each number in the cells
+// after its word, as the layout has it; where a number does not fit there
+// (five digits, or four in the forms), the line is "Record 30001 of
+// 30001" in the same 21 cells.
+void WriteRecordLine(Toolkit& tk, const RecordLineSpot& spot, std::int16_t current, std::int16_t count);
+
 }  // namespace vocatrek

@@ -4,6 +4,7 @@
 #include "app/screens/RecordContact.h"
 #include "app/screens/ShopHistoryWindow.h"
 #include "app/screens/ViewerFind.h"
+#include "app/screens/WorkSearchWindow.h"
 #include "platform/KeyCodes.h"
 
 namespace vocatrek {
@@ -24,6 +25,10 @@ std::optional<EntryPoint> ServeViewerKey(ProgramState& ps, KeyCode key) {
             return std::nullopt;
         case '?':
             ShowMoreKeys(ps, KeysFrom::Viewer);
+            return std::nullopt;
+        case 'W':
+        case 'w':
+            ShowWorkSearch(ps);
             return std::nullopt;
         default:
             break;

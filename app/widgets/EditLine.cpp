@@ -121,7 +121,7 @@ struct FieldEdit {
 }  // namespace
 
 std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
-                     std::int16_t& fieldIndex, EditStart start) {
+                     std::int16_t& fieldIndex, EditStart start, bool* leftWithEsc) {
     TextScreen& screen = tk.Screen();
     const int w = std::max<int>(width, 1);
     const int row = screen.cursor.row + 1;
@@ -151,6 +151,7 @@ std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
     else
         ++fieldIndex;
     if (key == kEsc) field.buffer.assign(w, ' ');
+    if (leftWithEsc != nullptr) *leftWithEsc = key == kEsc;
 
     screen.cursor.visible = false;
     screen.cursor.start = kUnderlineStart;

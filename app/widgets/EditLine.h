@@ -21,10 +21,12 @@ enum class EditStart { AsIs, TypingReplaces };
 // while edited, and returns the edited text, always exactly width
 // characters. fieldIndex goes down by 1 when the field is left with Up,
 // up by 1 when it is left with Return, Down or Esc (Esc also blanks it).
-// Overwrite mode and the underline cursor at every entry.
+// Overwrite mode and the underline cursor at every entry. leftWithEsc,
+// when given, tells whether Esc left the field (for a form that Esc
+// leaves whole).
 // Pre: 1 <= width, and the field lies on the cursor's row.
 std::string EditLine(Toolkit& tk, std::int16_t width, std::string_view text,
-                     std::int16_t& fieldIndex, EditStart start = EditStart::AsIs);
+                     std::int16_t& fieldIndex, EditStart start = EditStart::AsIs, bool* leftWithEsc = nullptr);
 
 // Edits the twelve editable fields of ps.record on the record form, from
 // Name on, until the last field is left forwards. Name and State are

@@ -38,6 +38,7 @@ enum class PanelNumber : std::int16_t {
     Help = 20,
     ShopHistory = 20,  // over the viewer
     MoreKeys = 20,     // over the viewer or the state list
+    WorkSearch = 20,   // over the viewer or the state list
     BossKey = 20,  // with a save area of its own: the whole screen
 };
 
@@ -47,7 +48,7 @@ constexpr std::int16_t NumberOf(PanelNumber panel) { return static_cast<std::int
 // enough for the largest panel opened under that number.
 struct PanelSaveAreas {
     std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
-    std::array<std::uint16_t, 234> panel3{};    // state, add, edit, delete, print-entry menus
+    std::array<std::uint16_t, 312> panel3{};    // state, add, edit, delete, print-entry menus; a contact's results 26x12
     std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
     std::array<std::uint16_t, 1332> panel5{};   // the shops found 66x18, the shops due 74x18
     std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, a shop's history, room for a whole screen

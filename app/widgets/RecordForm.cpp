@@ -17,9 +17,6 @@ constexpr WindowSpec kFormWindow{.top = 5, .left = 5, .bottom = 21, .right = 76,
 
 constexpr int kRecordLineRow = 21;
 constexpr int kRecordLineCol = 30;
-constexpr int kCurrentCol = 38;
-constexpr int kCountCol = 46;
-constexpr std::string_view kRecordLine = " Record      of      ";
 
 struct Label {
     int row;
@@ -51,9 +48,10 @@ WindowGuard OpenRecordForm(Toolkit& tk, std::string_view title, int titleCol) {
 }
 
 void WriteFormRecordLine(Toolkit& tk, std::int16_t current, std::int16_t count) {
-    FastPrint(tk, kRecordLineRow, kRecordLineCol, kRecordLine, kRecordLabelAttr);
-    FastPrint(tk, kRecordLineRow, kCurrentCol, RecordNumberText(current), kRecordDateAttr);
-    FastPrint(tk, kRecordLineRow, kCountCol, RecordNumberText(count), kRecordDateAttr);
+    WriteRecordLine(tk,
+                    {.row = kRecordLineRow, .col = kRecordLineCol, .shift = 1, .labelAttr = kRecordLabelAttr,
+                     .numberAttr = kRecordDateAttr},
+                    current, count);
 }
 
 void WriteFormLabels(Toolkit& tk) {

@@ -11,13 +11,14 @@ namespace vocatrek {
 CalendarDate Today(Toolkit& tk) { return LocalDate(tk.machine.Now()); }
 
 RecordedOnScreen RecordContactsOnScreen(ProgramState& ps, std::span<const ContactedShop> shops,
-                                        const CalendarDate& date, ContactMethod method, std::string_view note) {
+                                        const CalendarDate& date, ContactMethod method, std::string_view note,
+                                        const ContactDetails& details) {
     RecordedOnScreen recorded;
     bool quit = false;
     {
         const WindowGuard box = OpenSavingBox(ps.tk);
         ScreenLockWaiter waiter(ps.tk);
-        recorded.result = RecordContacts(ps.io, shops, date, method, note, &waiter);
+        recorded.result = RecordContacts(ps.io, shops, date, method, note, &waiter, details);
         quit = waiter.quitAsked();
     }
     const ContactsRecorded& result = recorded.result;

@@ -30,6 +30,7 @@ struct RecordedOnScreen {
 // nothing saved" told; Quit: F10 during the wait, nothing told.
 // Pre: the state-file channel is closed (a re-sort replaces the files).
 RecordedOnScreen RecordContactsOnScreen(ProgramState& ps, std::span<const ContactedShop> shops,
-                                        const CalendarDate& date, ContactMethod method, std::string_view note);
+                                        const CalendarDate& date, ContactMethod method, std::string_view note,
+                                        const ContactDetails& details = {});
 
 }  // namespace vocatrek

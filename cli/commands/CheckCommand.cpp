@@ -19,10 +19,12 @@
 #include "cli/history/HistoryCheck.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/StateFiles.h"
+#include "cli/text/NumberList.h"
 #include "platform/FatalError.h"
 #include "store/changes/CompactStateFile.h"
 #include "store/files/StateFileLock.h"
 #include "store/history/HistoryChanges.h"
+#include "store/history/HistoryJob.h"
 #include "store/changes/NewStateFile.h"
 #include "store/files/OpenFile.h"
 #include "store/files/StrayBytes.h"
@@ -33,9 +35,6 @@
 namespace vocatrek::cli {
 
 namespace {
-
-// Record numbers listed on one line before the rest is counted.
-constexpr std::size_t kNumbersShown = 10;
 
 constexpr std::size_t kStatusOffset = static_cast<std::size_t>(Spec(Field::Status).offset);
 
@@ -51,29 +50,6 @@ bool FileExists(FileIo& io, const std::string& name) {
     }
     file.Close();
     return true;
-}
-
-// The numbers of the records with one kind of damage: the first few, and
-// how many there are.
-struct RecordNumbers {
-    std::vector<std::int64_t> first;
-    std::int64_t count = 0;
-    void Add(std::int64_t number) {
-        if (first.size() < kNumbersShown) first.push_back(number);
-        ++count;
-    }
-};
-
-// "records 3, 7 and 9", the first kNumbersShown of them.
-std::string RecordList(const RecordNumbers& numbers) {
-    std::string text(ByCount(numbers.count, "record ", "records "));
-    const auto shown = static_cast<std::int64_t>(numbers.first.size());
-    for (std::size_t k = 0; k < numbers.first.size(); ++k) {
-        if (k > 0) text += static_cast<std::int64_t>(k) + 1 == numbers.count ? " and " : ", ";
-        text += std::to_string(numbers.first[k]);
-    }
-    if (numbers.count > shown) text += " and " + std::to_string(numbers.count - shown) + " more";
-    return text;
 }
 
 // Whether any byte of the fields (all but Status) is a control byte:
@@ -122,18 +98,21 @@ bool HasControlBytes(const RecordBytes& record) {
 template <typename Problem>
 void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& problem) {
     std::vector<std::string> importFiles;
-    for (const StateRow& state : kStateTable) {
-        const std::string name(state.file);
-        importFiles.push_back(ImportWorkFile(name));
-        const std::string cut = CutFileOf(name);
+    auto kept = [&](const std::string& cut, const std::string& name) {
         FileStatus status;
         if (io.LinkStatus(cut, status) != 0) {
-            if (errno == ENOENT) continue;
+            if (errno == ENOENT) return;
             throw FatalError{"open", cut, errno, {}};
         }
         problem(cut + ": " + (S_ISREG(status.mode) ? std::to_string(status.size) + " " : std::string()) +
                 "bytes cut off the end of " + name + ", kept aside");
+    };
+    for (const StateRow& state : kStateTable) {
+        const std::string name(state.file);
+        importFiles.push_back(ImportWorkFile(name));
+        kept(CutFileOf(name), name);
     }
+    kept(kHistoryCutFile, kHistoryFile);
     // A state file linked into another directory is changed there: its
     // work files lie beside the real file, under that directory's lock.
     std::vector<std::string> linked;
@@ -161,6 +140,7 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
     for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(work, "a re-sort");
     for (const std::string& work : importFiles) look(work, "an import");
     look(kHistoryWorkFile, "a rewrite of the contact history");
+    look(kHistoryJobFile, "a change of a shop and its history");
     for (const StateFilePlace& place : elsewhere) {
         for (const char* work : {kSortWorkFile, kDoneWorkFile}) look(place.Beside(work), "a re-sort");
         for (const std::string& work : importFiles) look(place.Beside(work), "an import");
@@ -184,7 +164,7 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
     };
     for (const StateRow& state : kStateTable) {
         const std::string name(state.file);
-        RecordNumbers badStatus, controlBytes;
+        NumberList badStatus, controlBytes;
         const StateFileWalk walk =
             reader.Walk(name, [&](std::int32_t first, std::span<const RecordBytes> block) {
                 const bool named = historyShops.Wants(state.code());
@@ -204,8 +184,9 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
             problem(name + ": " + std::to_string(reader.tailBytes()) + " bytes after the last whole record");
         if (reader.records() > kMaxRecords)
             problem(name + ": " + std::to_string(reader.records()) + " records, more than " + std::to_string(kMaxRecords));
-        if (badStatus.count > 0) problem(name + ": status not N, D or Y in " + RecordList(badStatus));
-        if (controlBytes.count > 0) problem(name + ": control bytes in the fields of " + RecordList(controlBytes));
+        if (badStatus.count() > 0) problem(name + ": status not N, D or Y in " + badStatus.Text("record", "records"));
+        if (controlBytes.count() > 0)
+            problem(name + ": control bytes in the fields of " + controlBytes.Text("record", "records"));
     }
     ReportKeptAndWorkFiles(io, report, problem);
     report.Append(CheckContactHistory(history, historyShops, problem));

@@ -1,6 +1,7 @@
 #pragma once
-// `vocatrek contact`: a contact with the one shop that holds a text
-// recorded in the contact history.
+// `vocatrek contact`: a contact with the one shop that holds a text (or
+// an activity that names none) recorded in the contact history, with
+// what an office asks of it; --undo takes back the newest contact.
 
 #include <iosfwd>
 #include <optional>
@@ -13,12 +14,14 @@
 namespace vocatrek::cli {
 
 struct ContactOptions {
-    std::string state;  // the code of the state file
+    std::string state;  // the code of the state file; empty: an activity that names no shop
     std::string text;   // UTF-8: the one shop whose fields hold it
     ContactMethod method = ContactMethod::Mail;
     std::optional<CalendarDate> date;  // none: today
     std::string note;   // code page 437, at most kNoteLength characters
     bool noWait = false;
+    ContactDetails details = {};  // code page 437 texts; an empty Person is the shop's Attention
+    bool undo = false;  // take back the newest contact instead
 };
 
 // today: the date of a contact given none.

@@ -12,6 +12,7 @@
 #include "store/records/ShopIds.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
+#include "cli/vcard/VcardBlocks.h"
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VdirExport.h"
 #include "cli/xlsx/XlsxExport.h"
@@ -58,13 +59,14 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         const std::vector<int> states = SelectedStates(options.states);
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
-        std::string card;
+        // Cards by several threads, their UUIDs handed out in order.
         ShopIds uuids;
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
-            card.clear();
-            AppendVcard(card, code, record, uuids.Assign(code, record));
-            out.Append(card);
-        });
+        const StateWork cards{
+            .bytesPerRecord = VcardBlockBytesPerRecord(),
+            .format = [&options](const StateBlock& block,
+                                 char* at) { return WriteVcardBlock(block, options.includeDeleted, at); },
+            .emit = [&](const StateBlock& block, std::string_view bytes) { EmitVcardBlock(block, bytes, uuids, out); }};
+        WalkStatesInOrder(reader, SelectedStates(options.states), cards, shape);
     }
     out.Flush();
 }

@@ -1,42 +1,61 @@
 #include "cli/history/HistoryCheck.h"
 #include "text/Words.h"
 
+#include <algorithm>
+
+#include "text/Cp437.h"
+
 namespace vocatrek::cli {
 
 HistoryShops::HistoryShops(const ContactHistory& history) {
     for (const Contact& c : history.contacts) {
+        if (c.shopId.empty()) continue;  // an activity that names no shop
         states_.insert(c.shop.state);
-        named_.insert(Key(c.shop));
+        named_.insert(c.shopId);
     }
 }
 
-std::string HistoryShops::Key(const ShopKey& key) { return key.state + '\n' + key.name + '\n' + key.zip; }
-
 void HistoryShops::See(std::string_view code, const RecordBytes& record) {
     if (MarkedDeleted(record)) return;
-    std::string key = Key(KeyOf(code, record));
-    if (named_.contains(key)) listed_.insert(std::move(key));
+    const int twin = ++seen_[std::string(code) + std::string(FieldBytes(record, Field::Name)) +
+                             std::string(FieldBytes(record, Field::Zip))];
+    std::string id = ShopIdOf(code, record, twin);
+    if (named_.contains(id)) listed_.insert(std::move(id));
 }
 
-std::size_t HistoryShops::Unlisted(const ContactHistory& history) const {
-    std::size_t unlisted = 0;
+std::map<std::string, NumberList> HistoryShops::Unlisted(const ContactHistory& history) const {
+    std::map<std::string, NumberList> unlisted;
     for (const Contact& c : history.contacts)
-        if (!unreadable_.contains(c.shop.state) && !listed_.contains(Key(c.shop))) ++unlisted;
+        if (!c.shopId.empty() && !unreadable_.contains(c.shop.state) && !listed_.contains(c.shopId))
+            unlisted[c.shopId].Add(c.line);
     return unlisted;
 }
 
 std::string CheckContactHistory(const ContactHistory& history, const HistoryShops& shops,
                                 const std::function<void(const std::string&)>& problem) {
+    const std::string file = kHistoryFile;
+    if (history.linkToNothing) {
+        problem(file + ": " + std::string(kHistoryLinkToNothing) + ": no contact can be read");
+        return {};
+    }
     if (!history.present) return {};
     if (!history.ours) {
-        problem(std::string(kHistoryFile) + ": not a contact history: its first line is not the header");
+        problem(file + ": not a contact history: its first line is not the header");
         return {};
     }
     for (const HistoryProblem& p : history.problems)
-        problem(std::string(kHistoryFile) + ": line " + std::to_string(p.line) + ": " + p.what);
+        problem(file + ": line " + std::to_string(p.line) + ": " + p.what);
+    std::size_t unlisted = 0;
+    for (const auto& [id, lines] : shops.Unlisted(history)) {
+        // Named as its first line has it: the shop as it was that day.
+        const auto first = std::find_if(history.contacts.begin(), history.contacts.end(),
+                                        [&](const Contact& c) { return c.shopId == id; });
+        problem(file + ": " + lines.Text("line", "lines") + ": no shop of " + first->shop.state + " has the Id " + id +
+                " (" + Cp437ToUtf8(first->shop.name) + ", " + first->shop.zip + "; deleted, or changed outside vocatrek)");
+        unlisted += static_cast<std::size_t>(lines.count());
+    }
     const std::size_t n = history.contacts.size();
-    const std::size_t unlisted = shops.Unlisted(history);
-    std::string line = std::string(kHistoryFile) + ": " + Counted(n, "contact");
+    std::string line = file + ": " + Counted(n, "contact");
     if (unlisted > 0) line += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
     return line + "\n";
 }

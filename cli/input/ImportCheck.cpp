@@ -12,7 +12,6 @@ namespace vocatrek::cli {
 
 namespace {
 
-constexpr std::size_t kZipWidth = 5;
 constexpr std::string_view kEncodingHint =
     "; if the file is in another encoding, name it with --encoding (for example --encoding cp1252)";
 
@@ -43,12 +42,6 @@ std::int64_t BreaksToSpaces(std::string& text) {
     }
     text.resize(out);
     return made;
-}
-
-// A Zip a spreadsheet read as a number: one to four digits.
-bool ZipLostItsZeros(std::string_view zip) {
-    return !zip.empty() && zip.size() < kZipWidth &&
-           std::all_of(zip.begin(), zip.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Stores value (cut to the field's width, padded with blanks) in record.
@@ -143,10 +136,7 @@ bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, Rec
         if (!entry.field || entry.column == CsvColumn::Status) continue;
         const auto index = static_cast<std::size_t>(entry.column);
         value.assign(TrimTrailingBlanks(bytes_[index]));
-        if (entry.column == CsvColumn::Zip && ZipLostItsZeros(value)) {
-            value.insert(0, kZipWidth - value.size(), '0');
-            ++tally_.zipsGivenZeros;
-        }
+        if (entry.column == CsvColumn::Zip && GiveZipItsZeros(value)) ++tally_.zipsGivenZeros;
         const int width = Spec(*entry.field).width;
         if (static_cast<int>(value.size()) > width) {
             ReportValueProblem(values, line, entry.column, WidthProblem(wording_.names[index], value.size(), width));

@@ -19,7 +19,6 @@ namespace vocatrek::cli {
 namespace {
 
 constexpr const char* kSheetName = "Shops";
-constexpr lxw_col_t kLastColumn = static_cast<lxw_col_t>(kCsvColumns.size() - 1);
 
 // Characters a column shows: its field's width (the List code is two,
 // the date eight), never less than its header, and a little room for the
@@ -59,23 +58,35 @@ private:
     int saved_ = -1;
 };
 
+// The columns of the shops' sheet, those of the CSV.
+std::vector<XlsxColumn> ShopColumns() {
+    std::vector<XlsxColumn> columns;
+    for (const CsvColumnSpec& column : kCsvColumns) columns.push_back({column.name, ColumnWidth(column)});
+    return columns;
+}
+
 }  // namespace
 
-XlsxWriter::XlsxWriter(const std::string& path, std::string name) : name_(std::move(name)) {
+XlsxWriter::XlsxWriter(const std::string& path, std::string name)
+    : XlsxWriter(path, std::move(name), kSheetName, ShopColumns()) {}
+
+XlsxWriter::XlsxWriter(const std::string& path, std::string name, const char* sheet,
+                       std::span<const XlsxColumn> columns)
+    : name_(std::move(name)), lastColumn_(static_cast<lxw_col_t>(columns.size() - 1)) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     const LibraryQuiet quiet;
     workbook_ = workbook_new_opt(path.c_str(), &options);
     if (workbook_ == nullptr) throw FatalError{"write", name_, errno, errno == 0 ? "the workbook could not be made" : ""};
     try {
-        sheet_ = workbook_add_worksheet(workbook_, kSheetName);
+        sheet_ = workbook_add_worksheet(workbook_, sheet);
         bold_ = workbook_add_format(workbook_);
         if (sheet_ == nullptr || bold_ == nullptr) throw FatalError{"write", name_, ENOMEM, {}};
         format_set_bold(bold_);
-        for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
+        for (std::size_t k = 0; k < columns.size(); ++k) {
             const auto column = static_cast<lxw_col_t>(k);
-            Check(worksheet_set_column(sheet_, column, column, ColumnWidth(kCsvColumns[k]), nullptr));
-            const std::string header(kCsvColumns[k].name);
+            Check(worksheet_set_column(sheet_, column, column, columns[k].width, nullptr));
+            const std::string header(columns[k].name);
             Check(worksheet_write_string(sheet_, 0, column, header.c_str(), bold_));
         }
         worksheet_freeze_panes(sheet_, 1, 0);
@@ -100,19 +111,27 @@ void XlsxWriter::AddRow(std::string_view code, const RecordBytes& record) {
         throw FatalError{"write", name_, 0,
                          "a sheet holds at most " + std::to_string(kMaxXlsxShops) +
                              " shops; export fewer states at a time (--state)"};
+    std::vector<std::string> texts;
+    for (const CsvColumnSpec& column : kCsvColumns)
+        texts.push_back(column.field                       ? FieldToUtf8(record, *column.field)
+                        : column.column == CsvColumn::List ? std::string(code)
+                                                           : LastSentText(record));
+    AddRow(texts);
+}
+
+void XlsxWriter::AddRow(std::span<const std::string> texts) {
+    if (rows_ == kMaxXlsxShops)
+        throw FatalError{"write", name_, 0, "a sheet holds at most " + std::to_string(kMaxXlsxShops) + " rows"};
     const auto row = static_cast<lxw_row_t>(++rows_);
-    for (std::size_t k = 0; k < kCsvColumns.size(); ++k) {
-        const CsvColumnSpec& column = kCsvColumns[k];
-        const std::string text = column.field                         ? FieldToUtf8(record, *column.field)
-                                 : column.column == CsvColumn::List ? std::string(code)
-                                                                    : LastSentText(record);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
         // An empty text is no cell at all, as in a sheet typed by hand.
-        if (!text.empty()) Check(worksheet_write_string(sheet_, row, static_cast<lxw_col_t>(k), text.c_str(), nullptr));
+        if (!texts[k].empty())
+            Check(worksheet_write_string(sheet_, row, static_cast<lxw_col_t>(k), texts[k].c_str(), nullptr));
     }
 }
 
 void XlsxWriter::Close() {
-    Check(worksheet_autofilter(sheet_, 0, 0, static_cast<lxw_row_t>(rows_), kLastColumn));
+    Check(worksheet_autofilter(sheet_, 0, 0, static_cast<lxw_row_t>(rows_), lastColumn_));
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
     lxw_error error = LXW_NO_ERROR;

@@ -57,6 +57,9 @@ public:
     virtual int Map(int fd, std::size_t length, void*& address) = 0;
     virtual int Unmap(void* address, std::size_t length) = 0;
     virtual int Fsync(int fd) = 0;
+    // The file cut to its first length bytes (ftruncate): what undoes a
+    // write that failed part-way at the end of a file.
+    virtual int Truncate(int fd, off_t length) = 0;
     virtual int Close(int fd) = 0;
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int Unlink(const std::string& path) = 0;
@@ -102,6 +105,7 @@ public:
     int Map(int fd, std::size_t length, void*& address) override;
     int Unmap(void* address, std::size_t length) override;
     int Fsync(int fd) override;
+    int Truncate(int fd, off_t length) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;

@@ -108,6 +108,9 @@ int PosixFileIo::Map(int fd, std::size_t length, void*& address) {
 
 int PosixFileIo::Unmap(void* address, std::size_t length) { return ::munmap(address, length); }
 int PosixFileIo::Fsync(int fd) { return RetryInterrupted([&] { return ::fsync(fd); }); }
+int PosixFileIo::Truncate(int fd, off_t length) {
+    return RetryInterrupted([&] { return ::ftruncate(fd, length); });
+}
 int PosixFileIo::Close(int fd) { return ::close(fd); }
 int PosixFileIo::Rename(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str());

@@ -132,8 +132,11 @@ bool StateFileLock::TryDataDirectory() {
     return false;
 }
 
-void StateFileLock::SyncDirectoryOf(std::size_t i) {
-    const std::string& path = places_.at(i).directory;
+void StateFileLock::SyncDirectoryOf(std::size_t i) { SyncDirectory(places_.at(i).directory); }
+
+void StateFileLock::SyncDataDirectory() { SyncDirectory(kDataDirectory); }
+
+void StateFileLock::SyncDirectory(const std::string& path) {
     for (const Directory& d : directories_) {
         if (std::find(d.names.begin(), d.names.end(), path) == d.names.end()) continue;
         if (io_.Fsync(d.fd) != 0) throw FatalError{"sync", Named(d.path), errno, {}};

@@ -75,6 +75,8 @@ public:
     const StateFilePlace& place(std::size_t i) const { return places_.at(i); }
     // Makes the renames in the directory of place i durable (fsync).
     void SyncDirectoryOf(std::size_t i);
+    // The same for the data directory, whose lock every Take holds.
+    void SyncDataDirectory();
     // Lets go; FatalError("close") when closing fails.
     void Release();
 
@@ -92,6 +94,7 @@ private:
     enum class Attempt { Locked, Busy };
     Attempt LockAll(bool wait, std::string& busy);
     void CloseAll();
+    void SyncDirectory(const std::string& path);
     std::string Shown(const Directory& d);
 
     FileIo& io_;

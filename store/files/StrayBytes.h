@@ -26,6 +26,12 @@ std::string CutFileOf(const std::string& stateFile);
 // command line tell.
 std::string StrayBytesMessage(const std::string& stateFile, const StrayBytesKept& kept);
 
+// Appends bytes to the file cutFile of the data directory, durable
+// (fsync) before returning: created exclusively when absent, never opened
+// through a link, and anything but a regular file under its name refused
+// (FatalError naming it). What every file's cut-off bytes are kept by.
+void KeepBytesAside(FileIo& io, const std::string& cutFile, std::string_view bytes);
+
 // Reads the piece after the last whole record of the state file open on
 // stateFd (size bytes long) and appends it to its .CUT file, durable
 // (fsync) before returning. The .CUT file is created exclusively when

@@ -142,6 +142,8 @@ LastSent ReadLastSent(const RecordBytes& record) {
     return {.kind = LastSent::Kind::Date, .date = *date};
 }
 
+bool LastSentCanHold(const CalendarDate& date) { return date.year >= 1969 && date.year <= 2068; }
+
 void SetLastSent(JobShopRecord& record, const CalendarDate& date) {
     record[Field::LastSent1] = TwoDigits(date.month);
     record[Field::LastSent2] = TwoDigits(date.day);

@@ -58,6 +58,10 @@ struct LastSent {
 };
 LastSent ReadLastSent(const RecordBytes& record);
 
+// Whether the three parts can hold the date: its two-digit year read
+// back as the same year, 1969 to 2068.
+bool LastSentCanHold(const CalendarDate& date);
+
 // The record's parts set to the date: "05", "17", "96".
 void SetLastSent(JobShopRecord& record, const CalendarDate& date);
 

@@ -5,15 +5,27 @@
 // one. All of it under one taking of the locks (the history's and every
 // state file's), with one re-sort per state file whose shops changed.
 //
-// A Last Sent is saved as an edit is: the shop is found again by the
-// bytes it was listed with, under the lock (RecordChanges.h), so another
-// copy that re-sorted or changed the file meanwhile loses nothing; its
-// Status stays as it is (a locked shop keeps its lock). A shop no longer
-// found as listed (changed or deleted in another window) still has its
-// contact recorded, with the fields it was listed with, but its Last Sent
-// is not set (vanished). Every line and record is on the disk before the
-// re-sorts start; a failing re-sort is reported in the result, not
-// thrown, as the changes it would have sorted are saved already.
+// Each shop is found again under the lock by the bytes it was listed
+// with (RecordChanges.h), so another copy that re-sorted the file
+// meanwhile loses nothing; its Status stays as it is (a locked shop keeps
+// its lock). A shop no longer found as listed (changed or deleted in
+// another window or by a command) is not recorded (vanished): the line
+// would name a shop that is not there any more, or not so.
+//
+// A contact whose very line (the shop as listed, the day, the method,
+// the note) is in the history already is not recorded twice
+// (alreadyRecorded): printing the same labels again the same day is one
+// mailing, and recording again after a stop that told nothing makes
+// each contact once.
+//
+// The lines and the Last Sent dates are all or nothing: when a date is
+// set, what is done is written first as a job (HistoryJob.h), and a
+// failure or a stop part-way undoes all of it (the history cut back,
+// every record given its bytes again), at once or at the next start, so
+// recording the same shops again makes each contact once. Every line and
+// record is on the disk before the re-sorts start; a failing re-sort is
+// reported in the result, not thrown, as the changes it would have sorted
+// are saved already.
 
 #include <cstdint>
 #include <optional>
@@ -45,12 +57,17 @@ struct ContactsRecorded {
     RecordingOutcome outcome = RecordingOutcome::Recorded;
     int contacts = 0;     // lines appended
     int lastSentSet = 0;  // shops whose Last Sent took the date
-    // Shops not found as listed (looked for only when a résumé went out):
-    // contact recorded, Last Sent not set.
+    // Shops not found as listed: nothing recorded for them.
     int vanished = 0;
+    // Shops whose same line was there already: not recorded again (their
+    // Last Sent is set all the same).
+    int alreadyRecorded = 0;
     // Each shop's bytes afterwards, in the order given: as written when
     // its Last Sent took the date, else as it was listed. What finds it
     // again after the re-sort.
+    // Each shop's, in the order given: whether it was found (its line
+    // written now or before).
+    std::vector<bool> recorded;
     std::vector<RecordBytes> now;
     std::vector<std::string> resorted;   // the state files re-sorted, in the order done
     std::vector<StrayBytesKept> stray;   // what each re-sort kept of a cut-off last record
@@ -61,7 +78,10 @@ struct ContactsRecorded {
 
 // waiter: asked while another copy holds a lock (GaveUp: nothing done);
 // none: wait blocked. A failure before the re-sorts is a FatalError.
+// Each line holds the shop's Id as it is under the lock and the details
+// given (a Person left empty is each shop's Attention).
 ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops, const CalendarDate& date,
-                                ContactMethod method, std::string_view note, LockWaiter* waiter = nullptr);
+                                ContactMethod method, std::string_view note, LockWaiter* waiter = nullptr,
+                                const ContactDetails& details = {});
 
 }  // namespace vocatrek

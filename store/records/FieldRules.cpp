@@ -35,4 +35,12 @@ void ApplyFieldRule(Field field, std::string& value) {
     }
 }
 
+bool GiveZipItsZeros(std::string& zip) {
+    const auto width = static_cast<std::size_t>(Spec(Field::Zip).width);
+    const bool lost = !zip.empty() && zip.size() < width &&
+                      std::all_of(zip.begin(), zip.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (lost) zip.insert(0, width - zip.size(), '0');
+    return lost;
+}
+
 }  // namespace vocatrek

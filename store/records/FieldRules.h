@@ -20,4 +20,9 @@ inline constexpr std::string_view kDefaultNumber = "None          ";
 // spaces) becomes its default. Every other field is left as it is.
 void ApplyFieldRule(Field field, std::string& value);
 
+// A Zip a spreadsheet read as a number (one to four digits: "1607" for
+// "01607") given back its leading zeros; true when it was. What import
+// and the contact history both read a Zip by.
+bool GiveZipItsZeros(std::string& zip);
+
 }  // namespace vocatrek

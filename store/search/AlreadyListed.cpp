@@ -43,4 +43,15 @@ std::optional<FoundShop> FindListedShop(FileIo& io, int stateRow, const RecordBy
     return same ? same : samePhone;
 }
 
+std::optional<FoundShop> FindSameShopListed(FileIo& io, StateFileChannel& channel, int stateRow,
+                                            const RecordBytes& edited, std::int16_t except) {
+    const std::string key = SameShopKey(edited);
+    std::optional<FoundShop> same;
+    ForEachRecord(io, channel, [&](std::int16_t n, const RecordBytes& shop) {
+        if (n != except && !MarkedDeleted(shop) && SameShopKey(shop) == key) same = FoundShop{stateRow, n, shop};
+        return !same;
+    });
+    return same;
+}
+
 }  // namespace vocatrek

@@ -13,6 +13,7 @@
 #include "store/files/FileIo.h"
 #include "store/search/FindShops.h"
 #include "store/records/JobShopRecord.h"
+#include "store/records/StateFile.h"
 
 namespace vocatrek {
 
@@ -25,5 +26,12 @@ std::string NumberDigits(const RecordBytes& record, Field field);
 // state files are only read; one that cannot be opened or read is a
 // FatalError, as a failure of the save it comes before would be.
 std::optional<FoundShop> FindListedShop(FileIo& io, int stateRow, const RecordBytes& added);
+
+// The listed shop of the open state file (kStateTable row stateRow) that
+// an edited shop, record `except` of it, would be the same shop as; none
+// when there is none. What an edit that changes a Name or Zip asks
+// about, as an add does.
+std::optional<FoundShop> FindSameShopListed(FileIo& io, StateFileChannel& channel, int stateRow,
+                                            const RecordBytes& edited, std::int16_t except);
 
 }  // namespace vocatrek

@@ -472,13 +472,15 @@ TEST(CliCommands, ContactRecordsTheOneShopItFindsAndLogShowsTheWeek) {
 
     const std::string history = dir.Read("HISTORY.CSV");
     EXPECT_EQ(history,
-              "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
+              "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax,Position,Result,Reference,Person,Next,"
+              "Shop\r\n"
               "2026-12-21,IL,ACME CAD,62701,Mail,\"résumé v3, CAD designer\",12 MAIN ST,SPRINGFIELD,"
-              "Engineering Placement Mgr,(217) 555-0100,None\r\n"
+              "Engineering Placement Mgr,(217) 555-0100,None,,,,Engineering Placement Mgr,,"
+              "urn:uuid:5053312d-6097-5947-a195-e012345ce763\r\n"
               "2026-12-22,IL,B\xC3\x9CRO TECH,62701,Visit,,12 MAIN ST,PEORIA,Engineering Placement Mgr,(217) 555-0100,"
-              "None\r\n"
+              "None,,,,Engineering Placement Mgr,,urn:uuid:37af31f6-fe54-5d58-972c-b45c165fef92\r\n"
               "2026-12-23,IL,ZETA DRAFTING,62701,Fax,,12 MAIN ST,SPRINGFIELD,Engineering Placement Mgr,(217) 555-0100,"
-              "None\r\n");
+              "None,,,,Engineering Placement Mgr,,urn:uuid:4813ed1c-04af-58d2-9b9d-9295b6c97736\r\n");
     const PlainRun csv = Vocatrek({"log", "-d", dir.path, "--from", "12/20/26", "--to", "2026-12-26", "--format", "csv"});
     EXPECT_EQ(ExitCode(csv), 0) << csv.err;
     EXPECT_EQ(csv.out, history);

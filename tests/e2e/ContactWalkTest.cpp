@@ -37,15 +37,21 @@ TEST(ContactWalk, RecordAContactSeeItFindTheShopDuePrintLabelsRecordThemSentAndL
     ASSERT_NO_FATAL_FAILURE(OpenAlabamaViewer(term));
     ASSERT_TRUE(term.WaitForText("ALPHA DESIGN")) << term.ScreenText();
 
-    // S: today's date, the method menu (Phone is the fourth), a note.
+    // S: today's date, the method menu (Phone is the fourth), the fields
+    // the office asks for passed, a note.
     const std::string today = ShortDate(LocalDate(std::time(nullptr)));
     term.Char('S');
     ASSERT_TRUE(term.WaitForText("Record a Contact")) << term.ScreenText();
-    EXPECT_NE(term.Row(12).find("DATE: " + today), std::string::npos) << term.ScreenText();
+    EXPECT_NE(term.Row(10).find("DATE: " + today), std::string::npos) << term.ScreenText();
     term.Key(VTERM_KEY_ENTER);
     ASSERT_TRUE(term.WaitForText("Interview")) << term.ScreenText();
     for (int i = 0; i < 3; ++i) term.Key(VTERM_KEY_DOWN);
     term.Key(VTERM_KEY_ENTER);
+    term.Send("CAD drafter");
+    term.Key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(term.WaitForText("Interview set")) << term.ScreenText();
+    term.Key(VTERM_KEY_ENTER);  // no result yet
+    for (int i = 0; i < 4; ++i) term.Key(VTERM_KEY_ENTER);  // the reference's two lines, the person, next
     term.Send("asked for Ms Ruiz");
     ASSERT_TRUE(term.WaitForText("asked for Ms Ruiz")) << term.ScreenText();
     term.Key(VTERM_KEY_ENTER);
@@ -102,7 +108,7 @@ TEST(ContactWalk, RecordAContactSeeItFindTheShopDuePrintLabelsRecordThemSentAndL
                                            "csv"}));
     EXPECT_EQ(log.exitCode, 0) << log.err;
     const std::string iso = IsoDate(LocalDate(std::time(nullptr)));
-    for (const std::string& line : {iso + ",AL,ALPHA DESIGN,36601,Phone,asked for Ms Ruiz,",
+    for (const std::string& line : {iso + ",AL,ALPHA DESIGN,36601,Phone,asked for Ms Ruiz,", std::string(",CAD drafter,,,"),
                                     iso + ",AL,ALPHA DESIGN,36601,Mail,,", iso + ",AL,BRAVO CAD WORKS,36601,Mail,,"})
         EXPECT_NE(log.out.find(line), std::string::npos) << line << "\n" << log.out;
 }

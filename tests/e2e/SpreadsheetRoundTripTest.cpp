@@ -90,6 +90,30 @@ TEST_F(SpreadsheetRoundTrip, OpenpyxlReadsEveryCellAsTheTextTheCsvHolds) {
     EXPECT_EQ(read.out, "ok\n") << read.err;
 }
 
+// The work-search log as a workbook for the office: every cell text, so
+// a note that looks like a formula and a Zip with its zero stay as
+// recorded; the same rows as the log's CSV.
+TEST_F(SpreadsheetRoundTrip, TheLogsWorkbookHoldsTheContactsAsText) {
+    const std::string header = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n";
+    testing::WriteFile(dir / "data" / "HISTORY.CSV",
+                       header + "2026-12-21,MA,ALDERWICK DESIGN,01607,Mail,=SUM(1;2),12 MAIN ST,BOSTON,,,\r\n" +
+                           "2026-12-22,MA,CORVANE ENGRG,02134,Phone,\"+1 555, asked for Pat\",,LOWELL,,,\r\n");
+    const std::vector<std::string> range = {"log", "--from", "2026-12-20", "--to", "2026-12-26"};
+    std::vector<std::string> xlsx = range, csv = range;
+    xlsx.insert(xlsx.end(), {"--format", "xlsx", "-o", (dir / "log.xlsx").string()});
+    csv.insert(csv.end(), {"--format", "csv"});
+    const SpawnResult made = Vocatrek(xlsx);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out, "");
+    const SpawnResult text = Vocatrek(csv);
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    testing::WriteFile(dir / "log.csv", text.out);
+    const SpawnResult read = Spawn(Program({"/usr/bin/python3", kReadXlsx, (dir / "log.xlsx").string(),
+                                            (dir / "log.csv").string(), "Contacts"}));
+    EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+    EXPECT_EQ(read.out, "ok\n") << read.err;
+}
+
 TEST_F(SpreadsheetRoundTrip, ACsvSavedByLibreOfficeWithItsDefaultsImportsAsNoNewShop) {
     if (!NeedLibreOffice()) GTEST_SKIP() << kNoLibreOffice;
     ASSERT_EQ(Vocatrek({"export", "-o", (dir / "shops.csv").string()}).exitCode, 0);

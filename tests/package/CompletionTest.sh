@@ -52,7 +52,7 @@ expect "demo" vocatrek de
 expect "--data --help --no-wait -d -h" vocatrek demo -
 expect "log" vocatrek lo
 expect "--format --from" vocatrek log --f
-expect "csv text" vocatrek log --format ""
+expect "csv text xlsx" vocatrek log --format ""
 expect "--data --date" vocatrek contact --da
 expect "E-mail" vocatrek contact --method E
 expect "MA MD ME MI MN MO MS MT" vocatrek contact m

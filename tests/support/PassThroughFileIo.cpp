@@ -9,8 +9,8 @@ const char* NameOf(IoCall call) {
                                   "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
                                   "close", "rename", "unlink", "flock", "stream read", "stream write",
                                   "stat", "mkdir", "readdir", "tmpfile", "openat", "fstatat", "renameat",
-                                  "unlinkat"};
-    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::UnlinkAt) + 1);
+                                  "unlinkat", "ftruncate"};
+    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Truncate) + 1);
     return names[static_cast<int>(call)];
 }
 
@@ -107,6 +107,11 @@ int PassThroughFileIo::Unmap(void* address, std::size_t length) {
 int PassThroughFileIo::Fsync(int fd) {
     if (const auto error = Before({IoCall::Fsync, PathOf(fd), {}})) return Failed<int>(*error);
     return SyncsToDisk() ? inner_.Fsync(fd) : 0;
+}
+
+int PassThroughFileIo::Truncate(int fd, off_t length) {
+    if (const auto error = Before({IoCall::Truncate, PathOf(fd), {}})) return Failed<int>(*error);
+    return inner_.Truncate(fd, length);
 }
 
 int PassThroughFileIo::Close(int fd) {

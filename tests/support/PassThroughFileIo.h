@@ -18,7 +18,7 @@ namespace vocatrek::testing {
 enum class IoCall {
     Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, Access, ChangeMode, ChangeOwner,
     Map, Unmap, Fsync, Close, Rename, Unlink, Flock,
-    Read, Write, PathStatus, MakeDirectory, ListDirectory, OpenUnnamed, OpenAt, LinkStatusAt, RenameAt, UnlinkAt
+    Read, Write, PathStatus, MakeDirectory, ListDirectory, OpenUnnamed, OpenAt, LinkStatusAt, RenameAt, UnlinkAt, Truncate
 };
 
 struct IoEvent {
@@ -47,6 +47,7 @@ public:
     int Map(int fd, std::size_t length, void*& address) override;
     int Unmap(void* address, std::size_t length) override;
     int Fsync(int fd) override;
+    int Truncate(int fd, off_t length) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;

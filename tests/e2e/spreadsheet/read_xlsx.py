@@ -1,10 +1,11 @@
-"""Reads a workbook of `vocatrek export --format xlsx` with openpyxl and
-checks it against the CSV export of the same shops: the sheet's name, its
-header row (bold, frozen, with an autofilter over every row), every cell a
-text cell holding exactly the CSV's value, and columns as wide as their
-fields. Prints "ok", or the first difference, and exits 1 on one.
+"""Reads a workbook of `vocatrek export --format xlsx` (or of `vocatrek
+log --format xlsx`) with openpyxl and checks it against the CSV of the
+same rows: the sheet's name ("Shops" unless given), its header row (bold,
+frozen, with an autofilter over every row), every cell a text cell
+holding exactly the CSV's value, and for the shops columns as wide as
+their fields. Prints "ok", or the first difference, and exits 1 on one.
 
-    python3 read_xlsx.py SHOPS.xlsx SHOPS.csv
+    python3 read_xlsx.py SHOPS.xlsx SHOPS.csv [SHEET]
 """
 import csv
 import sys
@@ -12,13 +13,13 @@ import sys
 import openpyxl
 
 
-def main(xlsx_path, csv_path):
+def main(xlsx_path, csv_path, sheet_name="Shops"):
     with open(csv_path, newline="", encoding="utf-8") as f:
         rows = list(csv.reader(f))
     book = openpyxl.load_workbook(xlsx_path)
-    if book.sheetnames != ["Shops"]:
+    if book.sheetnames != [sheet_name]:
         return "sheets: %r" % book.sheetnames
-    sheet = book["Shops"]
+    sheet = book[sheet_name]
     if sheet.freeze_panes != "A2":
         return "frozen at %r, not below the header" % sheet.freeze_panes
     last = openpyxl.utils.get_column_letter(len(rows[0]))
@@ -37,12 +38,12 @@ def main(xlsx_path, csv_path):
             if r == 1 and not cell.font.b:
                 return "header cell %s is not bold" % cell.coordinate
     name_width = sheet.column_dimensions["B"].width
-    if not name_width or name_width < 32:
+    if sheet_name == "Shops" and (not name_width or name_width < 32):
         return "the Name column is %r wide, its field 32" % name_width
     return None
 
 
 if __name__ == "__main__":
-    problem = main(sys.argv[1], sys.argv[2])
+    problem = main(*sys.argv[1:4])
     print(problem or "ok")
     sys.exit(1 if problem else 0)

@@ -142,10 +142,11 @@ TEST_F(EditEntryScreen, KeptEditsAreStoredWithStatusNAndResorted) {
     EXPECT_EQ(s.ps.CurrentRecord, 1);
 }
 
-// The contact history names a shop by its state, Name and Zip: an edit
-// of either gives the shop's lines the new key; any other edit leaves the
+// The contact history finds a shop by its Id, made from its state, Name
+// and Zip: an edit of either gives the shop's lines its new Id, their
+// name and the rest as they were on the day; any other edit leaves the
 // history as it is.
-TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewKeyInTheContactHistory) {
+TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewIdInTheContactHistory) {
     struct Case {
         const char* what;
         int field;  // of the form, from 0 (Name)
@@ -174,14 +175,59 @@ TEST_F(EditEntryScreen, ANewNameOrZipIsTheShopsNewKeyInTheContactHistory) {
         EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
         const ContactHistory read = ParseContactHistory(t.dir.Read(kHistoryFile));
         ASSERT_EQ(read.contacts.size(), 3u);
-        EXPECT_EQ(read.contacts[0].shop, c.after);
-        EXPECT_EQ(read.contacts[1].shop, beta.shop);
-        EXPECT_EQ(read.contacts[2].shop, c.after);
+        JobShopRecord now = Shop("ACME");
+        now[Field::Name] = c.after.name;
+        now[Field::Zip] = c.after.zip;
+        EXPECT_EQ(read.contacts[0].shopId, ShopIdOf("AL", PackRecord(now)));
+        EXPECT_EQ(read.contacts[0].shop, acme.shop) << "the name of the day";
+        Contact betaRead = beta;
+        betaRead.line = 3;
+        EXPECT_EQ(read.contacts[1], betaRead) << "another shop's line as it was";
+        EXPECT_EQ(read.contacts[2].shopId, ShopIdOf("AL", PackRecord(now)));
         if (c.after == acme.shop) {
             EXPECT_EQ(t.dir.Read(kHistoryFile), history);
             EXPECT_EQ(t.io.Count(testing::IoCall::Rename, kHistoryWorkFile), 0);
         }
     }
+}
+
+// A rename onto another shop's Name and Zip asks as an add does: Back to
+// the Form edits it again, Save Anyway saves the twin.
+TEST_F(EditEntryScreen, ARenameOntoAnotherListedShopAsksFirst) {
+    for (const bool anyway : {false, true}) {
+        SCOPED_TRACE(anyway ? "Save Anyway" : "Back to the Form");
+        testing::ProgramSession t{testing::kAtDesktop};
+        t.ViewRecord({Shop("ALPHA CAD"), Shop("BETA CAD")}, 1);
+        t.machine.Key(kKeyCtrlEnd);
+        t.machine.Type("beta cad");
+        for (int i = 0; i < 12; ++i) t.machine.Key(kKeyReturn);
+        t.Keys({kKeyUp, kKeyUp, kKeyReturn});  // " Keep Changes"
+        t.machine.recordFrames = true;
+        if (anyway) t.machine.Key(kKeyUp, 1000);  // to "  Save Anyway"
+        t.machine.Key(kKeyReturn, 1000);
+        const std::optional<EntryPoint> end = t.Run(EditEntry);
+        bool asked = false;
+        for (const TextScreen& frame : t.machine.frames)
+            asked = asked || RowText(frame, 25).find("Already listed: AL BETA CAD, SPRINGFIELD") != std::string::npos;
+        EXPECT_TRUE(asked);
+        if (anyway) {
+            EXPECT_EQ(end, EntryPoint::OpenViewer);
+            EXPECT_EQ(NamesIn(t.StateFileBytes()), (std::vector<std::string>{"BETA CAD", "BETA CAD"}));
+        } else {
+            EXPECT_EQ(end, std::nullopt) << "the form again";
+            EXPECT_EQ(NamesIn(t.StateFileBytes()), (std::vector<std::string>{"ALPHA CAD", "BETA CAD"}));
+            EXPECT_EQ(RowText(t.machine.Screen(), 8, 19, 26), "BETA CAD") << "the fields as typed";
+        }
+    }
+    // An edit that keeps its own Name and Zip is not asked about.
+    testing::ProgramSession t{testing::kAtDesktop};
+    t.ViewRecord({Shop("ALPHA CAD"), Shop("BETA CAD")}, 2);
+    t.machine.Key(kKeyReturn);
+    t.machine.Key(kKeyCtrlEnd);
+    t.machine.Type("2 NEW ST");
+    for (int i = 1; i < 12; ++i) t.machine.Key(kKeyReturn);
+    t.Keys({kKeyUp, kKeyUp, kKeyReturn});
+    EXPECT_EQ(t.Run(EditEntry), EntryPoint::OpenViewer);
 }
 
 TEST_F(EditEntryScreen, AbortAndEscLeaveTheFileUntouched) {

@@ -1,6 +1,6 @@
 // The I/O fault sweep: an edit, an add, a delete and a compaction of a
 // 50-record state file, with call k = 1, 2, ... of the operation failing
-// in turn (every open, read, write, size and status, access, fsync,
+// in turn (every open, read, write, truncate, size and status, access, fsync,
 // close, rename, unlink, flock, map, owner and permission change), with
 // each of ENOSPC, EIO, EACCES and EROFS, until a run makes fewer calls
 // than k. Every failure must stop the work with one line naming the
@@ -46,7 +46,8 @@ bool VerbFits(IoCall call, const std::string& operation) {
     switch (call) {
         case IoCall::Open: return operation == "open" || operation == "create";
         case IoCall::ReadAt: return operation == "read";
-        case IoCall::WriteAt: return operation == "write";
+        case IoCall::WriteAt:
+        case IoCall::Truncate: return operation == "write";
         case IoCall::Size:
         case IoCall::Status: return operation == "open" || operation == "read";
         case IoCall::LinkStatus:

@@ -17,6 +17,7 @@
 #include "store/history/HistoryChanges.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/OtherCopy.h"
+#include "store/history/ShopEdit.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
 
@@ -51,28 +52,37 @@ struct ContactSession : ProgramSession {
     }
 };
 
+// The keys that pass the fields after the method menu up to the note:
+// Position, Result (its menu), the two lines of the Reference, Person and
+// Next.
+const std::string kToTheNote = "\r\r\r\r\r\r";
+
 TEST(RecordContact, SShowsTheFormWithTodayAndMailOverTheViewer) {
     ContactSession s;
     s.machine.Type("S");
     EXPECT_EQ(s.RunViewer(), std::nullopt);
     const TextScreen& screen = s.Screen();
-    EXPECT_EQ(RowText(screen, 7, 22, 39), " Record a Contact ") << ScreenDump(screen);
-    EXPECT_EQ(RowText(screen, 9, 8, 18), "SHOP: ZULU ");
-    EXPECT_EQ(RowText(screen, 10, 14, 44), FitToWidth("TOWN", 22) + "    00001");
-    EXPECT_EQ(RowText(screen, 12, 8, 21), "DATE: " + s.Today());
-    EXPECT_EQ(RowText(screen, 13, 6, 17), "METHOD: Mail");
-    EXPECT_EQ(RowText(screen, 14, 8, 12), "NOTE:");
-    EXPECT_EQ(testing::AttrAt(screen, 12, 14), 0x0E) << "the date is being edited";
+    EXPECT_EQ(RowText(screen, 5, 22, 39), " Record a Contact ") << ScreenDump(screen);
+    EXPECT_EQ(RowText(screen, 7, 10, 20), "SHOP: ZULU ");
+    EXPECT_EQ(RowText(screen, 8, 16, 46), FitToWidth("TOWN", 22) + "    00001");
+    EXPECT_EQ(RowText(screen, 10, 10, 23), "DATE: " + s.Today());
+    const std::pair<int, const char*> labels[] = {{11, "   METHOD: Mail"}, {12, " POSITION:"}, {13, "   RESULT:"},
+                                                  {14, "REFERENCE:"},       {16, "   PERSON:"}, {17, "     NEXT:"},
+                                                  {18, "     NOTE:"}};
+    for (const auto& [row, text] : labels)
+        EXPECT_EQ(RowText(screen, row, 5, 4 + static_cast<int>(std::string_view(text).size())), text) << row;
+    EXPECT_EQ(testing::AttrAt(screen, 10, 16), 0x0E) << "the date is being edited";
     EXPECT_TRUE(screen.cursor.visible);
 }
 
 TEST(RecordContact, SavingAMailingWritesTheLineSetsLastSentAndTheViewerFollowsTheShop) {
     ContactSession s;
-    s.machine.Type("S\r\rresume v3, CAD designer\r\r");
+    s.machine.Type("S\r\r" + kToTheNote + "resume v3, CAD designer\r\r");
     EXPECT_EQ(s.RunViewer(), std::nullopt);
     const std::vector<Contact> history = s.History();
-    ASSERT_EQ(history.size(), 1u);
+    ASSERT_EQ(history.size(), 1u) << ScreenDump(s.Screen());
     EXPECT_EQ(history[0].shop.name, "ZULU");
+    EXPECT_EQ(history[0].shopId, ShopIdOf("AL", PackRecord(Sent("ZULU", "      "))));
     EXPECT_EQ(history[0].method, ContactMethod::Mail);
     EXPECT_EQ(history[0].note, "resume v3, CAD designer");
     EXPECT_EQ(ShortDate(history[0].date), s.Today());
@@ -86,6 +96,38 @@ TEST(RecordContact, SavingAMailingWritesTheLineSetsLastSentAndTheViewerFollowsTh
     EXPECT_EQ(s.tk.windows.count, 3) << "the viewer's windows only";
 }
 
+// What the office asks: the position, the result from its menu, a
+// reference over two lines, the person (the Attention offered) and the
+// next step's date.
+TEST(RecordContact, TheFormTakesWhatTheOfficeAsks) {
+    ContactSession s;
+    s.machine.Type("S\r");
+    for (int i = 0; i < 6; ++i) s.machine.Key(kKeyDown);  // Online
+    s.machine.Type("\rCAD drafter\r");
+    s.machine.Key(kKeyDown), s.machine.Key(kKeyDown), s.machine.Key(kKeyDown);  // Interview set
+    s.machine.Type("\r" + std::string(40, 'R') + "\rEF-17\r");
+    s.machine.Key(kKeyCtrlEnd);
+    s.machine.Type("PAT LEE, CHIEF ENGINEER\r01/31/27\rvia the job board\r\r");
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    const std::vector<Contact> history = s.History();
+    ASSERT_EQ(history.size(), 1u) << ScreenDump(s.Screen());
+    EXPECT_EQ(history[0].method, ContactMethod::Online);
+    EXPECT_EQ(history[0].position, "CAD drafter");
+    EXPECT_EQ(history[0].result, ContactResult::InterviewSet);
+    EXPECT_EQ(history[0].reference, std::string(40, 'R') + "EF-17");
+    EXPECT_EQ(history[0].person, "PAT LEE, CHIEF ENGINEER");
+    EXPECT_EQ(history[0].next, (CalendarDate{2027, 1, 31}));
+    EXPECT_EQ(history[0].note, "via the job board");
+    EXPECT_EQ(s.LastSentOf("ZULU"), "  /  /  ") << "no résumé by mail, fax or e-mail";
+
+    // The Person left as offered is the shop's Attention.
+    ContactSession offered;
+    offered.machine.Type("S\r\r" + kToTheNote + "\r\r");
+    offered.RunViewer();
+    ASSERT_EQ(offered.History().size(), 1u);
+    EXPECT_EQ(offered.History()[0].person, offered.History()[0].attention);
+}
+
 TEST(RecordContact, TheMethodMenuChoosesByKeyOrClickAndOnlyAResumeSentSetsLastSent) {
     struct Case {
         const char* what;
@@ -95,19 +137,23 @@ TEST(RecordContact, TheMethodMenuChoosesByKeyOrClickAndOnlyAResumeSentSetsLastSe
     } cases[] = {
         {"Phone by the arrows", [](HeadlessMachine& m) { m.Key(kKeyDown), m.Key(kKeyDown), m.Key(kKeyDown), m.Key(kKeyReturn); },
          ContactMethod::Phone, "06/01/26"},
-        // The menu's inside starts at row 13, column 29: E-mail is its third row.
-        {"E-mail by a click", [](HeadlessMachine& m) { m.Click(14, 30); }, ContactMethod::Email, ""},
+        // The menu's inside starts at row 11, column 29: E-mail is its third row.
+        {"E-mail by a click", [](HeadlessMachine& m) { m.Click(12, 30); }, ContactMethod::Email, ""},
         {"Interview by the wheel", [](HeadlessMachine& m) {
-             for (int i = 0; i < 5; ++i) m.Wheel(14, 30, 1);
+             for (int i = 0; i < 5; ++i) m.Wheel(12, 30, 1);
              m.Key(kKeyReturn);
          }, ContactMethod::Interview, "06/01/26"},
+        {"Activity by the arrows", [](HeadlessMachine& m) {
+             for (int i = 0; i < 7; ++i) m.Key(kKeyDown);
+             m.Key(kKeyReturn);
+         }, ContactMethod::Activity, "06/01/26"},
     };
     for (const Case& c : cases) {
         ContactSession s;
         s.ps.CurrentRecord = 2;  // ALPHA
         s.machine.Type("s\r");
         c.choose(s.machine);
-        s.machine.Type("\r\r");
+        s.machine.Type(kToTheNote + "\r\r");
         EXPECT_EQ(s.RunViewer(), std::nullopt) << c.what;
         const std::vector<Contact> history = s.History();
         ASSERT_EQ(history.size(), 1u) << c.what << "\n" << ScreenDump(s.Screen());
@@ -118,47 +164,73 @@ TEST(RecordContact, TheMethodMenuChoosesByKeyOrClickAndOnlyAResumeSentSetsLastSe
     // A later date held stays.
     ContactSession later;
     later.ps.CurrentRecord = 3;
-    later.machine.Type("S\r\r\r\r");
+    later.machine.Type("S\r\r" + kToTheNote + "\r\r");
     later.RunViewer();
     EXPECT_EQ(later.LastSentOf("LATER"), "12/31/26");
     EXPECT_EQ(later.History().size(), 1u);
 }
 
-TEST(RecordContact, UpEscAndCancelMoveBackOrLeaveAndNothingIsWritten) {
-    // Esc in the method menu goes back to the date, Up in the note to the
-    // method; Cancel (or Esc) in the save menu leaves without writing.
-    for (const char* keys : {"S\r\x1b\r\r\r\x1b", "S\r\r", "S\r\r\r\x1b"}) {
+// Esc in any field or menu of the form leaves it, nothing recorded and
+// row 25 saying so; Up goes back a field; Cancel leaves too.
+TEST(RecordContact, EscFromEveryFieldLeavesTheFormAndNothingIsRecorded) {
+    // The keys that reach each field of the form, from S on.
+    const std::vector<std::string> reach = {"S", "S\r", "S\r\r", "S\r\r\r", "S\r\r\r\r", "S\r\r\r\r\r",
+                                            "S\r\r\r\r\r\r", "S\r\r\r\r\r\r\r", "S\r\r\r\r\r\r\r\r",
+                                            "S\r\r\r\r\r\r\r\r\r"};
+    const char* fields[] = {"date", "method", "position", "result", "reference", "its second line",
+                            "person", "next", "note", "save menu"};
+    for (std::size_t k = 0; k < reach.size(); ++k) {
+        SCOPED_TRACE(fields[k]);
         ContactSession s;
-        s.machine.Type(keys);
-        if (std::string_view(keys) == "S\r\r") {
-            s.machine.Key(kKeyUp);  // from the note back to the method menu...
-            s.machine.Key(kKeyEsc); // ...left: back to the date
-            s.machine.Type("\r\r\r");
-            s.machine.Key(kKeyDown);
-            s.machine.Key(kKeyReturn);  // Cancel
-        }
-        EXPECT_EQ(s.RunViewer(), std::nullopt) << keys;
-        EXPECT_FALSE(s.dir.Exists(kHistoryFile)) << keys;
-        EXPECT_EQ(s.LastSentOf("ZULU"), "  /  /  ") << keys;
-        EXPECT_EQ(s.tk.windows.count, 3) << keys << "\n" << ScreenDump(s.Screen());
+        s.machine.Type(reach[k]);
+        s.machine.Key(kKeyEsc);
+        EXPECT_EQ(s.RunViewer(), std::nullopt);
+        EXPECT_FALSE(s.dir.Exists(kHistoryFile));
+        EXPECT_EQ(s.LastSentOf("ZULU"), "  /  /  ");
+        EXPECT_EQ(s.tk.windows.count, 3) << ScreenDump(s.Screen());
+        EXPECT_EQ(RowText(s.Screen(), 25, 2, 17), std::string(kNothingRecordedMessage)) << ScreenDump(s.Screen());
     }
+    // Up from the position back to the method menu, which chooses again.
+    ContactSession up;
+    up.machine.Type("S\r\r");
+    up.machine.Key(kKeyUp);
+    up.machine.Key(kKeyDown), up.machine.Key(kKeyDown), up.machine.Key(kKeyDown);  // Phone
+    up.machine.Type("\r" + kToTheNote + "\r\r");
+    up.RunViewer();
+    ASSERT_EQ(up.History().size(), 1u) << ScreenDump(up.Screen());
+    EXPECT_EQ(up.History()[0].method, ContactMethod::Phone);
+    // Cancel in the save menu.
+    ContactSession cancel;
+    cancel.machine.Type("S\r\r" + kToTheNote + "\r");
+    cancel.machine.Key(kKeyDown);
+    cancel.machine.Key(kKeyReturn);
+    cancel.RunViewer();
+    EXPECT_FALSE(cancel.dir.Exists(kHistoryFile));
+    EXPECT_EQ(RowText(cancel.Screen(), 25, 2, 17), std::string(kNothingRecordedMessage));
 }
 
-TEST(RecordContact, ADateTheCalendarLacksIsToldAtSaveAndAskedAgainAndCancelStillLeaves) {
+TEST(RecordContact, ADateTheCalendarLacksOrAfterTodayIsToldAtSaveAndAskedAgain) {
     ContactSession s;
-    s.machine.Type("S13/45/26\r\r\r\r");  // the fields, then Save Contact
+    s.machine.Type("S13/45/26\r\r" + kToTheNote + "\r\r");  // the fields, then Save Contact
     EXPECT_EQ(s.RunViewer(), std::nullopt);
     EXPECT_EQ(RowText(s.Screen(), 25, 6, 36), "Not a date (MM/DD/YY): 13/45/26") << ScreenDump(s.Screen());
-    EXPECT_EQ(RowText(s.Screen(), 12, 14, 21), "13/45/26") << ScreenDump(s.Screen());  // the date, to be mended
+    EXPECT_EQ(RowText(s.Screen(), 10, 16, 23), "13/45/26") << ScreenDump(s.Screen());  // the date, to be mended
     EXPECT_FALSE(s.dir.Exists(kHistoryFile));
 
-    ContactSession cancelled;
-    cancelled.machine.Type("S13/45/26\r\r\r");
-    cancelled.machine.Key(kKeyDown);
-    cancelled.machine.Key(kKeyReturn);  // Cancel, the date never mended
-    EXPECT_EQ(cancelled.RunViewer(), std::nullopt);
-    EXPECT_FALSE(cancelled.dir.Exists(kHistoryFile));
-    EXPECT_EQ(cancelled.tk.windows.count, 3) << ScreenDump(cancelled.Screen());
+    const CalendarDate tomorrow = DateFromDays(DaysFromEpoch(LocalDate(s.machine.Now())) + 1);
+    ContactSession later;
+    later.machine.Type("S" + ShortDate(tomorrow) + "\r\r" + kToTheNote + "\r\r");
+    later.RunViewer();
+    EXPECT_NE(RowText(later.Screen(), 25).find(AfterTodayMessage(tomorrow)), std::string::npos)
+        << ScreenDump(later.Screen());
+    EXPECT_EQ(AfterTodayMessage({2027, 1, 7}), "01/07/27 is after today: record it once it is made");
+    EXPECT_FALSE(later.dir.Exists(kHistoryFile));
+
+    ContactSession next;
+    next.machine.Type("S\r\r\r\r\r\r\r02/30/27\r\r\r");
+    next.RunViewer();
+    EXPECT_EQ(RowText(next.Screen(), 25, 6, 36), "Not a date (MM/DD/YY): 02/30/27") << ScreenDump(next.Screen());
+    EXPECT_FALSE(next.dir.Exists(kHistoryFile));
 }
 
 TEST(RecordContact, ReadOnlyDataAndAnEmptyStateAreRefused) {
@@ -186,7 +258,7 @@ TEST(RecordContact, ReadOnlyDataAndAnEmptyStateAreRefused) {
 TEST(RecordContact, AWaitForAnotherCopyIsShownAsASaveShowsItAndEscGivesUp) {
     ContactSession s;
     testing::OtherCopy other;
-    s.machine.Type("S\r\r\r\r");
+    s.machine.Type("S\r\r" + kToTheNote + "\r\r");
     s.machine.Key(kKeyEsc, 400);
     std::vector<std::string> rows;
     s.io.onCall = [&](const testing::IoEvent& e) {
@@ -217,7 +289,8 @@ TEST(ShopHistory, HListsTheShopsContactsNewestFirstAndNoneIsSaid) {
     EXPECT_EQ(RowText(screen, 6, 9, 40), FitToWidth("12/01/26  Interview", 32));
     EXPECT_EQ(RowText(screen, 7, 9, 40), "11/02/26  Mail      résumé v3   ");
     EXPECT_EQ(RowText(screen, 8, 9, 40), std::string(32, ' '));
-    EXPECT_EQ(testing::AttrAt(screen, 5, 9), 30) << "the help text's colours";
+    EXPECT_EQ(testing::AttrAt(screen, 6, 9), 30) << "the help text's colours";
+    EXPECT_NE(testing::AttrAt(screen, 5, 9), 30) << "the newest highlighted";
 
     // Esc, and a click on its top-left corner, leave it with the viewer as
     // it was.
@@ -242,10 +315,98 @@ TEST(ShopHistory, HListsTheShopsContactsNewestFirstAndNoneIsSaid) {
     EXPECT_EQ(RowText(none.Screen(), 25, 2, 63), std::string(kNoContactsMessage));
 }
 
+// S in a second copy on a shop the first has renamed since it was shown:
+// found by its bytes under the lock, it is not there, and nothing is
+// recorded under the name it no longer has.
+TEST(RecordContact, AShopRenamedInAnotherWindowIsSaidAndNothingIsRecorded) {
+    ContactSession s;
+    s.machine.Type("S\r\r" + kToTheNote + "\r");
+    // The other copy renames ZULU while this one fills the form.
+    s.machine.Key(kKeyReturn);  // "  Save Contact"
+    s.io.onCall = [&, done = false](const testing::IoEvent& e) mutable {
+        if (done || e.call != testing::IoCall::Flock) return;
+        done = true;
+        JobShopRecord renamed = Sent("ZULU WORKS", "      ");
+        PosixFileIo other;
+        ASSERT_EQ(SaveShopEdit(other, "AL.DAT", 1, PackRecord(Sent("ZULU", "      ")), renamed).change.outcome,
+                  ChangeOutcome::Saved);
+    };
+    EXPECT_EQ(s.RunViewer(), std::nullopt);
+    EXPECT_TRUE(s.History().empty());
+    EXPECT_NE(RowText(s.Screen(), 25).find(kContactChangedElsewhereMessage), std::string::npos) << ScreenDump(s.Screen());
+    EXPECT_EQ(s.LastSentOf("ZULU WORKS"), "  /  /  ");
+}
+
+TEST(ShopHistory, TwinsOfOneNameAndZipAreSaidToShareTheirContacts) {
+    ProgramSession s{testing::kAtDesktop};
+    JobShopRecord twin = Sent("ZULU", "      ");
+    twin[Field::Address] = "99 OTHER ST";
+    s.ChooseState({Sent("ZULU", "      "), twin, Sent("ALPHA", "060126")}, 1);
+    AppendContact(s.io, ContactWith("AL", PackRecord(twin), {2026, 12, 1}, ContactMethod::Phone, "at 99 OTHER ST"));
+    s.machine.Type("H");
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    EXPECT_EQ(RowText(s.machine.Screen(), 5, 9, 63), FitToWidth(TwinsLine(2), 55)) << ScreenDump(s.machine.Screen());
+    EXPECT_EQ(TwinsLine(2), "2 shops have this Name and Zip: contacts shown together");
+    EXPECT_EQ(RowText(s.machine.Screen(), 6, 9, 40), FitToWidth("12/01/26  Phone     at 99 OTHER ST", 32));
+}
+
+// Return on a contact opens it in "Change a Contact", which saves the
+// change in place; Del asks and removes; N keeps it. The other lines stay
+// as they were.
+TEST(ShopHistory, ReturnChangesAContactInPlaceAndDelRemovesOne) {
+    const RecordBytes zulu = PackRecord(Sent("ZULU", "      "));
+    const Contact older = ContactWith("AL", zulu, {2026, 11, 2}, ContactMethod::Mail, "letter");
+    const Contact newer = ContactWith("AL", zulu, {2026, 12, 1}, ContactMethod::Phone, "called");
+    auto session = [&](ContactSession& s) {
+        AppendContact(s.io, older);
+        AppendContact(s.io, newer);
+    };
+    {
+        ContactSession s;
+        session(s);
+        s.machine.Type("H");
+        s.machine.Key(kKeyDown);  // the older
+        s.machine.Type("\r");    // Change a Contact, on the date
+        s.machine.Type("\r\rDrafter\r");  // the date and Mail kept, a position
+        s.machine.Key(kKeyDown);            // Applied
+        s.machine.Type("\r\r\r\r\r\r");       // the rest
+        s.machine.recordFrames = true;
+        s.machine.Key(kKeyReturn, 100);    // Save Contact
+        EXPECT_EQ(s.RunViewer(), std::nullopt);
+        bool titled = false;
+        for (const TextScreen& frame : s.machine.frames)
+            titled = titled || RowText(frame, 5, 22, 39) == " Change a Contact ";
+        EXPECT_TRUE(titled);
+        const std::vector<Contact> history = s.History();
+        ASSERT_EQ(history.size(), 2u) << ScreenDump(s.Screen());
+        EXPECT_EQ(history[0].position, "Drafter");
+        EXPECT_EQ(history[0].result, ContactResult::Applied);
+        EXPECT_EQ(history[0].note, "letter");
+        EXPECT_EQ(history[1].note, "called");
+        EXPECT_NE(RowText(s.Screen(), 25).find("Contact changed"), std::string::npos) << ScreenDump(s.Screen());
+    }
+    for (const char answer : {'n', 'y'}) {
+        ContactSession s;
+        session(s);
+        s.machine.Type("H");
+        s.machine.Key(kKeyDel);  // the newest
+        s.machine.recordFrames = true;
+        s.machine.Key(static_cast<KeyCode>(answer), 100);
+        EXPECT_EQ(s.RunViewer(), std::nullopt);
+        bool asked = false;
+        for (const TextScreen& frame : s.machine.frames)
+            asked = asked || RowText(frame, 25).find(kRemoveQuestion) != std::string::npos;
+        EXPECT_TRUE(asked) << answer;
+        const std::vector<Contact> history = s.History();
+        ASSERT_EQ(history.size(), answer == 'y' ? 1u : 2u);
+        EXPECT_EQ(history[0].note, "letter");
+    }
+}
+
 TEST(ShopHistory, AHistoryLongerThanTheWindowsListShowsTheNewestAndCountsTheRest) {
     const RecordBytes shop = PackRecord(Sent("ZULU", "      "));
     struct Case { std::size_t contacts; std::size_t lines; std::string last; } cases[] = {
-        {1, 2, ""}, {256, 256, "01/01/26  Mail      "}, {300, 256, "... and 45 older: vocatrek log"}};
+        {1, 2, ""}, {255, 255, "01/01/26  Mail      "}, {300, 255, "... and 46 older: vocatrek log"}};
     for (const Case& c : cases) {
         std::vector<Contact> contacts(c.contacts, ContactWith("AL", shop, {2026, 1, 1}, ContactMethod::Mail, ""));
         const std::vector<std::string> lines = ContactLines(contacts);

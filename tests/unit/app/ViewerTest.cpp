@@ -74,6 +74,37 @@ TEST(Viewer, ShowsEveryFieldAtItsPlaceAndColour) {
     EXPECT_EQ(AttrAt(s, 21, 40), 0x1F);
 }
 
+// The record line keeps its layout up to four digits a number; a five-digit
+// one takes the blank before "of" no more ("Record 30001 f 30001"), the
+// line fitting its 21 cells.
+TEST(Viewer, TheRecordLineFitsFiveDigitNumbersInItsCells) {
+    struct Case {
+        std::int16_t current, count;
+        const char* line;
+        int shift = 0;  // 1: the forms' line
+    };
+    const Case cases[] = {
+        {2, 3, " Record 2    of 3    "},           {9999, 9999, " Record 9999 of 9999 "},
+        {30001, 30001, "Record 30001 of 30001"},  {1, 30001, " Record 1    of 30001"},
+        {12345, 32767, "Record 12345 of 32767"},  {30001, 9, " Record 30001 of 9   "},
+        {2, 3, " Record  2   of  3   ", 1},       {999, 9999, " Record  999 of  9999", 1},
+        {1234, 5, " Record 1234 of 5    ", 1},     {30001, 30002, "Record 30001 of 30002", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ProgramSession s{testing::kAtDesktop};
+        const std::string after = RowText(s.machine.Screen(), 16, 40, 40);
+        WriteRecordLine(s.tk, {.row = 16, .col = 19, .shift = c.shift, .labelAttr = 0x1F, .numberAttr = 0x1E},
+                        c.current, c.count);
+        EXPECT_EQ(RowText(s.machine.Screen(), 16, 19, 39), c.line);
+        EXPECT_EQ(RowText(s.machine.Screen(), 16, 40, 40), after) << "nothing past its cells";
+        const std::string line = c.line;
+        const std::size_t number = line.find(std::to_string(c.current));
+        EXPECT_EQ(AttrAt(s.machine.Screen(), 16, 19 + static_cast<int>(number)), 0x1E);
+        EXPECT_EQ(AttrAt(s.machine.Screen(), 16, 19 + static_cast<int>(line.find("of"))), 0x1F);
+    }
+}
+
 TEST(Viewer, PagingStopsAtBothEndsWithoutWrapping) {
     struct Case { std::int16_t at; std::vector<KeyCode> keys; std::int16_t expected; std::string name; };
     const Case cases[] = {

@@ -8,6 +8,7 @@
 
 #include "cli/commands/CheckCommand.h"
 #include "platform/FatalError.h"
+#include "store/history/ContactHistory.h"
 #include "store/changes/CompactStateFile.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -181,10 +182,17 @@ TEST(CheckCommandTest, AControlByteIsFoundInEveryPlaceOfTheFieldsAndNotInTheStat
 }
 
 // The contact history: its damaged lines are problems, each with its
-// line number; contacts of shops no longer listed are counted, not
-// faults; a file that is not ours, and the work file of a stopped
-// rewrite, are problems.
-TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerListedCounted) {
+// line number; so are contacts whose shop no state file lists, named by
+// their lines and the shop; a file that is not ours, a link to nothing,
+// a torn line kept aside and the work file of a stopped rewrite are
+// problems.
+// check's line of the lines whose shop no state file lists.
+std::string Gone(const ShopKey& key, const std::string& lines) {
+    return "HISTORY.CSV: " + lines + ": no shop of " + key.state + " has the Id " + ShopIdOfKey(key) + " (" + key.name +
+           ", " + key.zip + "; deleted, or changed outside vocatrek)\n";
+}
+
+TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed) {
     const std::string header = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n";
     const std::string listed = "2026-12-20,IL,A,62701,Mail,,,,,,\r\n";
     const std::string deleted = "2026-12-21,IL,C,62701,Fax,,,,,,\r\n";  // C is marked deleted
@@ -196,21 +204,41 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerLis
         int status;
         std::string out;
     };
-    const std::string counts = "1 state file, 3 records, ";
+    const std::string counts = "1 state file, 4 records, ";
     const Case cases[] = {
         {"sound", header + listed + listed, "HISTORY.CSV", kDone,
          "HISTORY.CSV: 2 contacts\n" + counts + "0 problems\n"},
-        {"shops no longer listed", header + listed + deleted + gone, "HISTORY.CSV", kDone,
-         "HISTORY.CSV: 3 contacts, 2 of them with shops no longer listed\n" + counts + "0 problems\n"},
+        {"shops no longer listed", header + listed + deleted + gone + deleted, "HISTORY.CSV", kFailed,
+         Gone({"IL", "C", "62701"}, "lines 3 and 5") + Gone({"TX", "LONE STAR", "73301"}, "line 4") +
+             "HISTORY.CSV: 4 contacts, 3 of them with shops no longer listed\n" + counts + "2 problems\n"},
+        // A spreadsheet saved the file and dropped the zeros of a Zip.
+        {"a Zip without its zeros", header + "2026-12-20,IL,E,1607,Mail,,,,,,\r\n", "HISTORY.CSV", kDone,
+         "HISTORY.CSV: 1 contact\n" + counts + "0 problems\n"},
         {"damaged and torn lines", header + listed + "2026-02-30,IL,A,62701,Mail,,,,,,\r\n" + listed +
                                        "2026-12-23,IL,A,62701,Letter,,,,,,\r\n" + "2026-12-24,IL,A,6",
          "HISTORY.CSV", kFailed,
          "HISTORY.CSV: line 3: the date \"2026-02-30\" is not a date as YYYY-MM-DD\n"
-         "HISTORY.CSV: line 5: the method \"Letter\" is not Mail, Fax, E-mail, Phone, Visit, Interview or Other\n"
+         "HISTORY.CSV: line 5: the method \"Letter\" is not Mail, Fax, E-mail, Phone, Visit, Interview, Online, "
+         "Activity or Other\n"
          "HISTORY.CSV: line 6: cut off: the write of this line was stopped half-way\n"
          "HISTORY.CSV: 2 contacts\n" + counts + "3 problems\n"},
         {"not ours", "Name,Phone\r\n", "HISTORY.CSV", kFailed,
          "HISTORY.CSV: not a contact history: its first line is not the header\n" + counts + "1 problem\n"},
+        // The new columns: a result not in the list, a next step that is no
+        // date, a Shop that no shop has.
+        {"the office's columns",
+         std::string(kHistoryHeader) + "\r\n" + "2026-12-20,IL,A,62701,Mail,,,,,,,,Got it,,,," + ShopIdOfKey({"IL", "A", "62701"}) +
+             "\r\n" + "2026-12-20,IL,A,62701,Mail,,,,,,,,,,,soon," + ShopIdOfKey({"IL", "A", "62701"}) + "\r\n" +
+             "2026-12-20,IL,A,62701,Mail,,,,,,,,Applied,,,2026-12-30,urn:uuid:00000000-0000-5000-8000-000000000000\r\n",
+         "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: line 2: the result \"Got it\" is not Applied, No opening, Interview set, Interviewed, Offer, "
+         "Hired, Not hired, No answer or Other\n"
+         "HISTORY.CSV: line 3: the next step \"soon\" is not a date as YYYY-MM-DD\n"
+         "HISTORY.CSV: line 4: no shop of IL has the Id urn:uuid:00000000-0000-5000-8000-000000000000 (A, 62701; "
+         "deleted, or changed outside vocatrek)\n"
+         "HISTORY.CSV: 1 contact, 1 of them with shops no longer listed\n" + counts + "3 problems\n"},
+        {"a torn line kept aside", "2026-12-24,IL,A,6", "HISTORY.CUT", kFailed,
+         "HISTORY.CUT: 17 bytes cut off the end of HISTORY.CSV, kept aside\n" + counts + "1 problem\n"},
         {"a stopped rewrite", "x", "HISTORY.NEW", kFailed,
          "HISTORY.NEW: a work file left over from a rewrite of the contact history that was stopped\n" + counts +
              "1 problem\n"},
@@ -218,13 +246,25 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAreNamedAndShopsNoLongerLis
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempDirectory dir;
-        dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "D"), Shop("C", "Y")}));
+        JobShopRecord e = Shop("E");
+        e[Field::Zip] = "01607";
+        dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("B", "D"), Shop("C", "Y"), e}));
         dir.Write(c.file, c.history);
         const Checked checked = Check();
         EXPECT_EQ(checked.status, c.status);
         EXPECT_EQ(checked.out, c.out);
         EXPECT_EQ(dir.Read(c.file), c.history);
     }
+}
+
+TEST(CheckCommandTest, AHistoryThatIsALinkToNothingIsAProblem) {
+    testing::TempDirectory dir;
+    dir.Write("IL.DAT", RecordFile({Shop("A")}));
+    ASSERT_EQ(::symlink("/nonexistent/stick/HISTORY.CSV", "HISTORY.CSV"), 0);
+    const Checked checked = Check();
+    EXPECT_EQ(checked.status, kFailed);
+    EXPECT_EQ(checked.out, "HISTORY.CSV: a symbolic link to a file that does not exist: no contact can be read\n"
+                           "1 state file, 1 record, 1 problem\n");
 }
 
 }  // namespace

@@ -205,6 +205,23 @@ TEST(CommandLineTest, LogAndContactTakeTheirDatesMethodsAndNotes) {
     EXPECT_EQ(Log(log).states, (std::vector<std::string>{"ma", "CA"}));
     EXPECT_EQ(Log(log).format, LogFormat::Csv);
     EXPECT_TRUE(Log(Parse({"log", "--print"})).print);
+    const Parsed sheet = Parse({"log", "--format", "xlsx", "-o", "week.xlsx"});
+    EXPECT_EQ(Log(sheet).format, LogFormat::Xlsx) << sheet.err;
+    EXPECT_EQ(Log(sheet).outputFile, "week.xlsx");
+    const Parsed weeks = Parse({"log", "--weeks", "--minimum", "3"});
+    EXPECT_TRUE(Log(weeks).weeks) << weeks.err;
+    EXPECT_EQ(Log(weeks).minimum, 3);
+
+    const Parsed office = Parse({"contact", "ma", "heron", "--method", "online", "--result", "interview SET", "--position",
+                                 "drafter", "--reference", "job 17", "--person", "Pat Lee", "--next", "12/30/26"});
+    EXPECT_EQ(Form(office.inv), "contact") << office.err;
+    EXPECT_EQ(Contact(office).method, ContactMethod::Online);
+    EXPECT_EQ(Contact(office).details,
+              (ContactDetails{"drafter", ContactResult::InterviewSet, "job 17", "Pat Lee", CalendarDate{2026, 12, 30}}));
+    EXPECT_TRUE(Contact(Parse({"contact", "--undo"})).undo);
+    const Parsed activity = Parse({"contact", "--method", "activity", "--note", "job fair"});
+    EXPECT_EQ(Form(activity.inv), "contact") << activity.err;
+    EXPECT_EQ(Contact(activity).state, "");
 
     const Parsed contact = Parse({"contact", "ma", "blue", "heron", "--method", "e-MAIL", "--date", "2026-12-20",
                                   "--note", "résumé v3, CAD", "--no-wait"});
@@ -241,8 +258,8 @@ TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
         {{"log", "--format", "csv", "--print"}, "--print", "usage: vocatrek log"},
         {{"log", "--state", "ZZ"}, "ZZ", "usage: vocatrek log"},
         {{"log", "extra"}, "extra", "usage: vocatrek log"},
-        {{"contact"}, "XX", "usage: vocatrek contact"},
-        {{"contact", "IL"}, "TEXT", "usage: vocatrek contact"},
+        {{"contact"}, "XX and TEXT name the shop", "usage: vocatrek contact"},
+        {{"contact", "IL"}, "TEXT is empty", "usage: vocatrek contact"},
         {{"contact", "ZZ", "acme"}, "ZZ", "usage: vocatrek contact"},
         {{"contact", "IL", " "}, "TEXT is empty", "usage: vocatrek contact"},
         {{"contact", "IL", "acme", "--method", "letter"}, "is not a method", "usage: vocatrek contact"},
@@ -250,6 +267,17 @@ TEST(CommandLineTest, LogAndContactRefuseWhatTheyCannotUse) {
         {{"contact", "IL", "acme", "--note", longNote.c_str()}, "41 characters", "usage: vocatrek contact"},
         {{"contact", "IL", "acme", "--note", "two\nlines"}, "one line", "usage: vocatrek contact"},
         {{"contact", "IL", "acme", "--note", "\xE2\x82\xAC 5"}, "U+20AC", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--result", "got it"}, "is not a result: Applied, No opening", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--next", "soon"}, "is not a date", "usage: vocatrek contact"},
+        {{"contact", "IL", "acme", "--position", longNote.c_str()}, "--position holds 41", "usage: vocatrek contact"},
+        {{"contact", "--note", "a fair"}, "XX and TEXT name the shop", "usage: vocatrek contact"},
+        {{"contact", "--undo", "IL", "acme"}, "--undo", "usage: vocatrek contact"},
+        {{"log", "--format", "xlsx"}, "-o FILE.xlsx", "usage: vocatrek log"},
+        {{"log", "--format", "xlsx", "-o", "-"}, "-o FILE.xlsx", "usage: vocatrek log"},
+        {{"log", "-o", "week.csv"}, "-o FILE is the spreadsheet", "usage: vocatrek log"},
+        {{"log", "--minimum", "3"}, "--minimum counts the weeks", "usage: vocatrek log"},
+        {{"log", "--weeks", "--minimum", "many"}, "not a number of contacts", "usage: vocatrek log"},
+        {{"log", "--weeks", "--format", "csv"}, "--weeks writes its lines", "usage: vocatrek log"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
@@ -280,10 +308,10 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
         {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
         {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
-        {"log",
-         "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv] [--print] "
-         "[--no-pager]"},
-        {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--no-wait] XX TEXT..."},
+        {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv|xlsx] "
+                "[-o FILE] [--print] [--weeks] [--minimum N] [--no-pager]"},
+        {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--position P] "
+                    "[--result R] [--reference REF] [--person NAME] [--next DATE] [--undo] [--no-wait] [XX] [TEXT...]"},
         {"check", "usage: vocatrek check [-d DIR]"},
         {"where", "usage: vocatrek where [-d DIR]"},
         {"demo", "usage: vocatrek demo [-d DIR] [--no-wait]"},

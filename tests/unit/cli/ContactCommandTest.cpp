@@ -90,6 +90,86 @@ TEST_F(ContactCommandTest, ACallOrALaterDateLeavesLastSentAsItIs) {
     EXPECT_EQ(Contacts().size(), 2u);
 }
 
+TEST_F(ContactCommandTest, ADateLastSentCannotHoldIsRefused) {
+    struct Case {
+        CalendarDate date;
+        bool taken;
+    };
+    const Case cases[] = {{{2070, 6, 1}, false}, {{1968, 12, 31}, false}, {{1969, 1, 1}, true}, {{2026, 12, 1}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(IsoDate(c.date));
+        ContactOptions options = For("IL", "urbana");
+        options.method = ContactMethod::Phone;
+        options.date = c.date;
+        const Ran ran = RunIt(options);
+        EXPECT_EQ(ran.status, c.taken ? kDone : kFailed) << ran.err;
+        if (!c.taken) {
+            EXPECT_EQ(ran.err, "vocatrek: nothing recorded: " + IsoDate(c.date) +
+                                   " is no date a contact can have: its year must be 1969 to 2068, the years Last "
+                                   "Sent holds\n");
+        }
+    }
+    EXPECT_EQ(Contacts().size(), 2u);
+}
+
+TEST_F(ContactCommandTest, TheSameContactAgainIsSaidAndRecordedOnce) {
+    ContactOptions call = For("IL", "urbana");
+    call.method = ContactMethod::Phone;
+    call.note = "asked for Pat";
+    EXPECT_EQ(RunIt(call).out, "Contact recorded: Phone 12/25/26, IL ACME DRAFTING, URBANA\n");
+    const Ran again = RunIt(call);
+    EXPECT_EQ(again.status, kDone);
+    EXPECT_EQ(again.out, "Contact recorded already: Phone 12/25/26, IL ACME DRAFTING, URBANA\n");
+    EXPECT_EQ(Contacts().size(), 1u);
+}
+
+TEST_F(ContactCommandTest, WhatTheOfficeAsksIsRecordedAndADateAfterTodayRefused) {
+    ContactOptions options = For("IL", "urbana");
+    options.method = ContactMethod::Online;
+    options.details = {.position = "CAD drafter", .result = ContactResult::Applied,
+                       .reference = "posting 4711", .person = "", .next = CalendarDate{2027, 1, 4}};
+    EXPECT_EQ(RunIt(options).out, "Contact recorded: Online 12/25/26, IL ACME DRAFTING, URBANA\n");
+    const std::vector<Contact> recorded = Contacts();
+    ASSERT_EQ(recorded.size(), 1u);
+    const Contact& c = recorded[0];
+    EXPECT_EQ(c.position, "CAD drafter");
+    EXPECT_EQ(c.result, ContactResult::Applied);
+    EXPECT_EQ(c.reference, "posting 4711");
+    EXPECT_EQ(c.person, c.attention) << "the shop's Attention when none is given";
+    EXPECT_EQ(c.next, (CalendarDate{2027, 1, 4}));
+    EXPECT_EQ(c.shopId, ShopIdOf("IL", PackRecord(SentOn("ACME DRAFTING", "URBANA", "      "))));
+
+    ContactOptions tomorrow = For("IL", "urbana");
+    tomorrow.date = CalendarDate{2026, 12, 26};
+    const Ran refused = RunIt(tomorrow);
+    EXPECT_EQ(refused.status, kFailed);
+    EXPECT_EQ(refused.err, "vocatrek: nothing recorded: 12/26/26 is after today: a contact is recorded once it is made\n");
+    EXPECT_EQ(Contacts().size(), 1u);
+}
+
+TEST_F(ContactCommandTest, AnActivityNamesNoShopAndUndoTakesBackTheNewestContact) {
+    ContactOptions fair;
+    fair.method = ContactMethod::Activity;
+    fair.note = "job fair, Hynes Center";
+    EXPECT_EQ(RunIt(fair).out, "Contact recorded: Activity 12/25/26: job fair, Hynes Center\n");
+    ContactOptions call = For("IL", "urbana");
+    call.method = ContactMethod::Phone;
+    RunIt(call);
+    ASSERT_EQ(Contacts().size(), 2u);
+    EXPECT_EQ(Contacts()[0].shopId, "");
+
+    ContactOptions undo;
+    undo.undo = true;
+    const Ran first = RunIt(undo);
+    EXPECT_EQ(first.status, kDone);
+    EXPECT_EQ(first.out, "Contact removed: Phone 12/25/26, IL ACME DRAFTING, URBANA\n");
+    EXPECT_EQ(RunIt(undo).out, "Contact removed: Activity 12/25/26: job fair, Hynes Center\n");
+    const Ran none = RunIt(undo);
+    EXPECT_EQ(none.status, kFailed);
+    EXPECT_EQ(none.err, "vocatrek: no contact recorded: nothing to take back\n");
+    EXPECT_TRUE(Contacts().empty());
+}
+
 TEST_F(ContactCommandTest, SeveralShopsAreListedAndNothingIsRecorded) {
     const Ran ran = RunIt(For("IL", "acme"));
     EXPECT_EQ(ran.status, kFailed);

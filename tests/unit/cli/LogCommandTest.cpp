@@ -69,7 +69,8 @@ TEST_F(LogCommandTest, TheDefaultIsTheLastSevenDaysOldestFirstAsTheFilesColumns)
 TEST_F(LogCommandTest, TheTextIsThePagesInUtf8) {
     const Ran ran = Log({});
     EXPECT_EQ(ran.status, kDone) << ran.err;
-    EXPECT_EQ(std::count(ran.out.begin(), ran.out.end(), '\n'), kLogPageLines);
+    // Two claim weeks, Saturday 12/19 ending the first: a page each.
+    EXPECT_EQ(std::count(ran.out.begin(), ran.out.end(), '\n'), 2 * kLogPageLines);
     EXPECT_EQ(ran.out.rfind("WORK-SEARCH CONTACT LOG                               12/19/2026 to 12/25/2026\n", 0), 0u);
     EXPECT_NE(ran.out.find("\nEmployer: SIX DAYS AGO\n"), std::string::npos);
     EXPECT_EQ(ran.out.find("TOMORROW"), std::string::npos);
@@ -137,6 +138,35 @@ TEST_F(LogCommandTest, NothingInTheRangeAndHistoriesThatCannotBeReadAreSaid) {
     std::filesystem::remove(dir.path() + "/" + kHistoryFile);
     EXPECT_EQ(Log({}).status, kFailed);
     EXPECT_FALSE(dir.Exists(kHistoryFile)) << "log made the file";
+
+    // Kept on a stick that is not there: no "no contacts recorded".
+    std::filesystem::create_symlink("/nonexistent/stick/HISTORY.CSV", dir.path() + "/" + kHistoryFile);
+    const Ran unmounted = Log({});
+    EXPECT_EQ(unmounted.status, kFailed);
+    EXPECT_EQ(unmounted.err, "vocatrek: HISTORY.CSV is a symbolic link to a file that does not exist (is the disk it "
+                             "is kept on there?)\n");
+}
+
+// The claim weeks by the claim's settings (claimant and id on the printed
+// heading, the weekday weeks end on, the minimum), --minimum over them.
+TEST_F(LogCommandTest, WeeksAreOneLineEachByTheClaimsSettings) {
+    std::filesystem::create_directories(dir.path() + "/config/vocatrek");
+    dir.Write("config/vocatrek/settings", "claimant = Dana Kirkeby\nclaim-id = UI-4471\nweek-ends = Friday\nminimum = 2\n");
+    const std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", dir.path() + "/config"}};
+    LogOptions weeks;
+    weeks.weeks = true;
+    weeks.from = CalendarDate{2026, 12, 12};
+    const Ran ran = Log(weeks, env);
+    EXPECT_EQ(ran.status, kDone) << ran.err;
+    EXPECT_EQ(ran.out, "Week ending Friday 12/18/2026: 1 employer contact on 1 day \u2014 1 short of 2\n"
+                       "Week ending Friday 12/25/2026: 3 employer contacts on 3 days\n");
+    weeks.minimum = 4;
+    EXPECT_EQ(Log(weeks, env).out, "Week ending Friday 12/18/2026: 1 employer contact on 1 day \u2014 3 short of 4\n"
+                                   "Week ending Friday 12/25/2026: 3 employer contacts on 3 days \u2014 1 short of 4\n");
+    const Ran pages = Log({}, env);
+    EXPECT_NE(pages.out.find("\nClaimant: Dana Kirkeby"), std::string::npos) << pages.out;
+    EXPECT_NE(pages.out.find("Claim: UI-4471\n"), std::string::npos);
+    EXPECT_NE(pages.out.find("\nWeek ending Friday 12/25/2026\n"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "store/history/ContactHistory.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -25,8 +26,14 @@ using testing::Shop;
 
 const std::string kIllinois = RecordFile({Shop("ACME CAD"), Shop("ZETA DRAFTING")});
 const std::string kImport = "List,Name\r\nIL,MIDDLE WORKS\r\nTX,LONE STAR\r\n";
+// In the earlier eleven columns: the first change brings it up to date.
 const std::string kHistory = "Date,State,Name,Zip,Method,Note,Address,City,Attention,Phone,Fax\r\n"
                              "2000-01-02,IL,ACME CAD,62701,Mail,,12 MAIN ST,SPRINGFIELD,,,\r\n";
+// The same brought up to date: the new columns, Shop filled in.
+std::string UpToDate() {
+    const ContactHistory earlier = ParseContactHistory(kHistory);
+    return std::string(kHistoryHeader) + "\r\n" + HistoryLine(earlier.contacts.at(0));
+}
 
 struct Ran {
     int status;
@@ -113,7 +120,9 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
             const std::string texas = dir.Read("TX.DAT");
             EXPECT_TRUE(texas.empty() || texas == importedTexas) << where;
             const std::string history = dir.Read("HISTORY.CSV");
-            EXPECT_TRUE(history == kHistory || history == recordedHistory) << where;
+            // A failure after the file was brought up to date leaves it so,
+            // every line kept.
+            EXPECT_TRUE(history == kHistory || history == UpToDate() || history == recordedHistory) << where;
         }
     }
 }

@@ -1,8 +1,8 @@
-// Appending to the contact history and rewriting a shop's key: what the
-// file holds afterwards, byte for byte; torn lines, files that are not
-// ours, links; and the fault and crash sweeps, with every call of an
-// append and of a rewrite failing (or the program stopping dead there) in
-// turn: the file is then wholly old or wholly new, never half.
+// Appending to the contact history: what the file holds afterwards, byte
+// for byte; torn lines moved aside, files that are not ours, links; a
+// write that fails part-way cut back; and the fault and crash sweeps,
+// with every call of an append failing (or the program stopping dead
+// there) in turn: the file is then wholly old or wholly new, never half.
 
 #include "store/history/HistoryChanges.h"
 
@@ -88,34 +88,49 @@ TEST_F(HistoryChangesTest, AnAppendIsOneWriteUnderTheLockThenFlushedToDisk) {
     EXPECT_LT(sync, unlock);
 }
 
-TEST_F(HistoryChangesTest, ATornLastLineIsLeftAndTheNextAppendStartsOnAFreshLine) {
+TEST_F(HistoryChangesTest, ATornLastLineIsMovedAsideAndNeverCompletedIntoAContact) {
     struct Case {
         const char* what;
         std::string before;
         std::string after;  // what the append leaves, kBeta's line at its end
+        std::string cut;    // what HISTORY.CUT holds then
         std::vector<std::string> names;
     };
     const std::string acme = HistoryLine(kAcme);
     const Case cases[] = {
-        {"torn in a field", kHeader + acme.substr(0, 25), kHeader + acme.substr(0, 25) + "\r\n" + HistoryLine(kBeta),
-         {"BETA"}},
-        {"torn inside an open quote", kHeader + "2026-05-04,IL,\"ACME, IN",
-         kHeader + "2026-05-04,IL,\"ACME, IN\r\n" + HistoryLine(kBeta), {"BETA"}},
-        {"torn between CR and LF", kHeader + acme.substr(0, acme.size() - 1), kHeader + acme + HistoryLine(kBeta),
-         {"ACME", "BETA"}},
-        {"torn in the header", kHeader.substr(0, 30), kHeader + HistoryLine(kBeta), {"BETA"}},
-        {"no torn line", kHeader + acme, kHeader + acme + HistoryLine(kBeta), {"ACME", "BETA"}},
+        {"torn in a field", kHeader + acme.substr(0, 25), kHeader + HistoryLine(kBeta), acme.substr(0, 25), {"BETA"}},
+        {"torn inside an open quote", kHeader + "2026-05-04,IL,\"ACME, IN", kHeader + HistoryLine(kBeta),
+         "2026-05-04,IL,\"ACME, IN", {"BETA"}},
+        // The line is all there but for its LF: still a write that was
+        // stopped, never told as done.
+        {"torn between CR and LF", kHeader + acme + acme.substr(0, acme.size() - 1),
+         kHeader + acme + HistoryLine(kBeta), acme.substr(0, acme.size() - 1), {"ACME", "BETA"}},
+        {"torn in the header", kHeader.substr(0, 30), kHeader + HistoryLine(kBeta), "", {"BETA"}},
+        {"no torn line", kHeader + acme, kHeader + acme + HistoryLine(kBeta), "", {"ACME", "BETA"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove(dir.path() + "/" + kHistoryCutFile);
         dir.Write(kHistoryFile, c.before);
         AppendContact(io, kBeta);
         EXPECT_EQ(History(), c.after);
         EXPECT_EQ(NamesIn(History()), c.names);
+        EXPECT_EQ(dir.Exists(kHistoryCutFile) ? dir.Read(kHistoryCutFile) : "", c.cut);
     }
 }
 
-TEST_F(HistoryChangesTest, AFileThatIsNotAContactHistoryIsNeitherAppendedToNorRewritten) {
+TEST_F(HistoryChangesTest, TornLinesFoundAtSeveralAppendsAreKeptOneAfterTheOtherAndALongOneWhole) {
+    // Longer than one look back from the end of the file.
+    const std::string longTorn = "2026-05-04,IL,\"" + std::string(9000, 'A');
+    dir.Write(kHistoryFile, kHeader + HistoryLine(kAcme) + longTorn);
+    AppendContact(io, kBeta);
+    dir.Write(kHistoryFile, History() + "2026-05-05,IL,BE");
+    AppendContact(io, kBeta);
+    EXPECT_EQ(History(), kHeader + HistoryLine(kAcme) + HistoryLine(kBeta) + HistoryLine(kBeta));
+    EXPECT_EQ(dir.Read(kHistoryCutFile), longTorn + "2026-05-05,IL,BE");
+}
+
+TEST_F(HistoryChangesTest, AFileThatIsNotAContactHistoryIsNotAppendedTo) {
     for (const std::string& other : {std::string("List,Name,Address\r\nIL,ACME,1 MAIN\r\n"),
                                       std::string("a text without a line end that is no header"),
                                       std::string("Date,State,Name\r\n")}) {
@@ -127,9 +142,7 @@ TEST_F(HistoryChangesTest, AFileThatIsNotAContactHistoryIsNeitherAppendedToNorRe
             EXPECT_EQ(e.Message(), "vocatrek: cannot write HISTORY.CSV: it is not a contact history: its first "
                                    "line is not the header");
         }
-        EXPECT_EQ(RewriteShopKey(io, kAcme.shop, kBeta.shop).outcome, RewriteOutcome::NotOurs);
         EXPECT_EQ(History(), other);
-        EXPECT_FALSE(dir.Exists(kHistoryWorkFile));
     }
 }
 
@@ -144,49 +157,6 @@ TEST_F(HistoryChangesTest, ALinkIsFollowedToItsTargetAndALinkToNothingIsRefused)
     AppendContact(io, kBeta);
     EXPECT_TRUE(fs::is_symlink(dir.path() + "/" + kHistoryFile));
     EXPECT_EQ(NamesIn(dir.Read("elsewhere/history.csv")), (std::vector<std::string>{"ACME", "BETA"}));
-
-    // A rewrite replaces the target and keeps the link.
-    const ShopKey renamed{"IL", "ACME RENAMED", "62701"};
-    EXPECT_EQ(RewriteShopKey(io, kAcme.shop, renamed).outcome, RewriteOutcome::Rewritten);
-    EXPECT_TRUE(fs::is_symlink(dir.path() + "/" + kHistoryFile));
-    EXPECT_EQ(NamesIn(dir.Read("elsewhere/history.csv")), (std::vector<std::string>{"ACME RENAMED", "BETA"}));
-    EXPECT_FALSE(fs::exists(elsewhere + "/" + kHistoryWorkFile));
-}
-
-TEST_F(HistoryChangesTest, ARewriteChangesTheShopsKeyAndKeepsEveryOtherByte) {
-    const Contact other = ContactOf("ACME", {2026, 5, 6});
-    Contact otherState = other;
-    otherState.shop.state = "TX";
-    const std::string before = kHeader + HistoryLine(kAcme) + "a damaged line\r\n" + HistoryLine(kBeta) +
-                               HistoryLine(otherState) + HistoryLine(other) + "2026-05-07,IL,AC";
-    dir.Write(kHistoryFile, before);
-    ::chmod(kHistoryFile, 0640);
-    const ShopKey renamed{"IL", "ACME, \"NEW\" NAME", "60601"};
-    const RewriteResult result = RewriteShopKey(io, kAcme.shop, renamed);
-    EXPECT_EQ(result.outcome, RewriteOutcome::Rewritten);
-    EXPECT_EQ(result.lines, 2);
-    Contact acmeRenamed = kAcme, otherRenamed = other;
-    acmeRenamed.shop = otherRenamed.shop = renamed;
-    EXPECT_EQ(History(), kHeader + HistoryLine(acmeRenamed) + "a damaged line\r\n" + HistoryLine(kBeta) +
-                             HistoryLine(otherState) + HistoryLine(otherRenamed) + "2026-05-07,IL,AC");
-    // The address and the rest stay as they were at each contact.
-    EXPECT_EQ(ShopHistory(ParseContactHistory(History()), renamed).back().address, kAcme.address);
-    struct stat st;
-    ASSERT_EQ(::stat(kHistoryFile, &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_FALSE(dir.Exists(kHistoryWorkFile));
-}
-
-TEST_F(HistoryChangesTest, ARewriteWithNothingToChangeWritesNothing) {
-    EXPECT_EQ(RewriteShopKey(io, kAcme.shop, kBeta.shop).outcome, RewriteOutcome::Unchanged);
-    EXPECT_FALSE(dir.Exists(kHistoryFile)) << "no history: none made";
-    dir.Write(kHistoryFile, kHeader + HistoryLine(kBeta));
-    const long before = io.calls();
-    EXPECT_EQ(RewriteShopKey(io, kAcme.shop, kAcme.shop).outcome, RewriteOutcome::Unchanged);
-    EXPECT_EQ(io.calls(), before) << "equal keys: the file is not even read";
-    EXPECT_EQ(RewriteShopKey(io, kAcme.shop, {"IL", "X", "1"}).outcome, RewriteOutcome::Unchanged);
-    EXPECT_EQ(io.Count(IoCall::WriteAt), 0);
-    EXPECT_EQ(io.Count(IoCall::Rename), 0);
 }
 
 // Call k of the operation fails (or the program stops there) on a file
@@ -260,45 +230,39 @@ TEST_F(HistoryChangesTest, EveryCallOfAnAppendFailingLeavesTheFileOldOrNew) {
     }
 }
 
-TEST_F(HistoryChangesTest, EveryCallOfARewriteFailingLeavesTheFileOldOrNew) {
-    const std::string before = kHeader + HistoryLine(kAcme) + HistoryLine(kBeta) + HistoryLine(kAcme);
-    Contact renamed = kAcme;
-    renamed.shop.name = "ACME TWO";
-    const std::string after = kHeader + HistoryLine(renamed) + HistoryLine(kBeta) + HistoryLine(renamed);
-    for (const bool crash : {false, true}) {
-        SCOPED_TRACE(crash ? "stopped dead" : "failing");
-        const SweepFigures f = Sweep(
-            dir, before, after, [&](FileIo& with) { RewriteShopKey(with, kAcme.shop, renamed.shop); }, crash);
-        EXPECT_GT(f.points, 10);
-        EXPECT_GT(f.failures, 0);
-    }
-}
-
-TEST_F(HistoryChangesTest, AWriteCutShortByAFullDiskLeavesATornLineTheNextAppendStepsOver) {
-    dir.Write(kHistoryFile, kHeader + HistoryLine(kAcme));
-    // The one write takes 20 bytes, then the disk is full.
+TEST_F(HistoryChangesTest, AWriteCutShortByAFullDiskIsCutBackAndTheRetryRecordsTheContactOnce) {
+    struct Case {
+        const char* what;
+        std::size_t written;  // bytes the one write takes before the disk is full
+    };
+    const Case cases[] = {{"twenty bytes", 20}, {"all but the LF", HistoryLine(kBeta).size() - 1}, {"none", 0}};
     long write = 0;
     {
+        dir.Write(kHistoryFile, kHeader + HistoryLine(kAcme));
         FaultyFileIo probe(posix);
         AppendContact(probe, kBeta);
         for (std::size_t k = 0; k < probe.log().size(); ++k)
             if (probe.log()[k].call == IoCall::WriteAt) write = static_cast<long>(k) + 1;
     }
-    dir.Write(kHistoryFile, kHeader + HistoryLine(kAcme));
-    FaultyFileIo full(posix);
-    full.ShortWriteAt(write, 20);
-    full.FailAt(write + 1, ENOSPC);
-    EXPECT_THROW(AppendContact(full, kBeta), FatalError);
-    const ContactHistory torn = ParseContactHistory(History());
-    EXPECT_TRUE(torn.torn);
-    EXPECT_EQ(torn.contacts.size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = kHeader + HistoryLine(kAcme);
+        dir.Write(kHistoryFile, before);
+        FaultyFileIo full(posix);
+        if (c.written > 0) {
+            full.ShortWriteAt(write, c.written);
+            full.FailAt(write + 1, ENOSPC);
+        } else {
+            full.FailAt(write, ENOSPC);
+        }
+        EXPECT_THROW(AppendContact(full, kBeta), FatalError);
+        EXPECT_EQ(History(), before) << "the contact told as failed is not in the file";
+        EXPECT_EQ(full.Count(IoCall::Truncate, kHistoryFile), 1);
 
-    AppendContact(posix, kBeta);
-    const ContactHistory read = ParseContactHistory(History());
-    EXPECT_EQ(NamesIn(History()), (std::vector<std::string>{"ACME", "BETA"}));
-    ASSERT_EQ(read.problems.size(), 1u);
-    EXPECT_EQ(read.problems.front().line, 3);
-    EXPECT_FALSE(read.torn) << "the torn line is now a damaged line in the middle";
+        AppendContact(posix, kBeta);
+        EXPECT_EQ(History(), before + HistoryLine(kBeta)) << "the retry records it once";
+        EXPECT_FALSE(dir.Exists(kHistoryCutFile));
+    }
 }
 
 }  // namespace

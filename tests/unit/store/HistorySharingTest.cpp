@@ -1,3 +1,8 @@
+// Two copies of the program at one contact history. Appending: copy B's
+// line comes at every call of copy A's append. Recording against a
+// rename: another copy renames the shop at every call of a contact's
+// recording, and no line is ever left under a name no shop has.
+//
 // Two copies of the program appending to one contact history. Copy B's
 // append comes just before each call of copy A's in turn, so every
 // interleaving is tried and each is the same on every run: where A holds
@@ -18,6 +23,8 @@
 #include <thread>
 
 #include "store/history/HistoryChanges.h"
+#include "store/history/RecordContacts.h"
+#include "store/history/ShopEdit.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/PassThroughFileIo.h"
@@ -130,6 +137,67 @@ TEST(HistorySharing, ACopyWaitingForTheLockAppendsAfterTheOtherCopysLine) {
     AppendContact(a, kFromA);
     other.join();
     EXPECT_EQ(dir.Read(kHistoryFile), kBefore + HistoryLine(kFromA) + HistoryLine(kFromB));
+}
+
+// A contact with ACME, shown before another copy renames it to ACME TWO
+// (with the history's lines): the rename comes just before each call of
+// the recording in turn, or, where the recording holds the lock, right
+// after it. Either the contact is recorded before the rename, whose
+// follow then moves its line too, or the recording finds the shop gone
+// and records nothing; never a line under the old name.
+TEST(HistorySharing, AContactRecordedWhileAnotherCopyRenamesTheShopIsNeverLeftUnderTheOldName) {
+    testing::TempDirectory dir;
+    PosixFileIo posix;
+    const JobShopRecord acme = testing::Shop("ACME"), beta = testing::Shop("BETA");
+    JobShopRecord renamed = acme;
+    renamed[Field::Name] = "ACME TWO";
+    const std::string state = testing::RecordFile({acme, beta});
+    const std::string history =
+        kHeader + HistoryLine(ContactWith("IL", PackRecord(acme), {2026, 5, 1}, ContactMethod::Phone, "first"));
+    const ContactedShop shown{"IL.DAT", 1, PackRecord(acme)};
+    long calls = 0;
+    {
+        dir.Write("IL.DAT", state);
+        dir.Write(kHistoryFile, history);
+        FaultyFileIo probe(posix);
+        RecordContacts(probe, {&shown, 1}, {2026, 5, 7}, ContactMethod::Mail, "");
+        calls = probe.calls();
+    }
+    int recordedFirst = 0, foundGone = 0;
+    for (long k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("the rename just before call " + std::to_string(k) + " of the recording");
+        dir.Write("IL.DAT", state);
+        dir.Write(kHistoryFile, history);
+        FaultyFileIo a(posix);
+        PosixFileIo bIo;
+        NoteAndGiveUp bWaiter;
+        BeforeCall(a, k, [&] { SaveShopEdit(bIo, "IL.DAT", 1, PackRecord(acme), renamed, &bWaiter); });
+        const ContactsRecorded r = RecordContacts(a, {&shown, 1}, {2026, 5, 7}, ContactMethod::Mail, "");
+        if (bWaiter.found) {
+            // B was kept waiting while the Last Sent of ACME was set: its
+            // user is told the shop changed, looks again and renames it.
+            const JobShopRecord now = testing::RecordsIn(dir.Read("IL.DAT")).front();
+            JobShopRecord again = now;
+            again[Field::Name] = "ACME TWO";
+            ASSERT_EQ(SaveShopEdit(bIo, "IL.DAT", 1, PackRecord(acme), again).change.outcome, ChangeOutcome::Vanished);
+            ASSERT_EQ(SaveShopEdit(bIo, "IL.DAT", 1, PackRecord(now), again).change.outcome, ChangeOutcome::Saved);
+        }
+        ASSERT_EQ(r.outcome, RecordingOutcome::Recorded);
+        const ContactHistory read = ParseContactHistory(dir.Read(kHistoryFile));
+        EXPECT_TRUE(read.problems.empty());
+        // The lines keep the name of the day; their Shop is the renamed shop's Id.
+        for (const Contact& c : read.contacts)
+            EXPECT_EQ(c.shopId, ShopIdOf("IL", PackRecord(renamed))) << "a line left under the old Id";
+        if (r.vanished == 1) {
+            ++foundGone;
+            EXPECT_EQ(read.contacts.size(), 1u) << "found gone: nothing recorded";
+        } else {
+            ++recordedFirst;
+            EXPECT_EQ(read.contacts.size(), 2u);
+        }
+    }
+    EXPECT_GT(recordedFirst, 0);
+    EXPECT_GT(foundGone, 0);
 }
 
 // A directory lock that is never taken.

@@ -15,6 +15,8 @@
 
 #include "store/changes/CompactStateFile.h"
 #include "store/changes/RecordChanges.h"
+#include "store/history/HistoryJob.h"
+#include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -162,15 +164,18 @@ TEST_F(RecordContactsTest, ShopsAreFoundByTheirBytesAfterAnotherCopyChangedTheFi
     ASSERT_EQ(ReplaceRecord(posix, "IL.DAT", 2, shops[1].shown, edited).outcome, ChangeOutcome::Saved);
 
     const ContactsRecorded r = RecordContacts(io, shops, kToday, ContactMethod::Email, "");
-    EXPECT_EQ(r.contacts, 3);
+    EXPECT_EQ(r.contacts, 2);
     EXPECT_EQ(r.lastSentSet, 2);
     EXPECT_EQ(r.vanished, 1);
+    EXPECT_EQ(r.recorded, (std::vector<bool>{true, false, true}));
     const std::string il = dir.Read("IL.DAT");
     EXPECT_EQ(LastSentOf(il, "BBB"), "050726N");
     EXPECT_EQ(LastSentOf(il, "CCC"), "      N") << "the other copy's edit stands";
     EXPECT_EQ(LastSentOf(il, "DDD"), "050726N");
     EXPECT_NE(il.find("EDITED BY THE OTHER COPY"), std::string::npos);
-    EXPECT_EQ(HistoryNames().size(), 3u) << "the contact happened, whatever the file says now";
+    // The changed shop's line would name it as it no longer is: it is
+    // left for the user, told, to record again.
+    EXPECT_EQ(HistoryNames(), (std::vector<std::string>{"IL BBB E-mail 2026-05-07", "IL DDD E-mail 2026-05-07"}));
 }
 
 TEST_F(RecordContactsTest, ALockedShopKeepsItsLockAndADeletedOneIsLeft) {
@@ -243,6 +248,164 @@ TEST_F(RecordContactsTest, DeletingAShopKeepsItsLines) {
     CompactStateFile(posix, "IL.DAT");
     EXPECT_EQ(testing::NamesIn(dir.Read("IL.DAT")), std::vector<std::string>{"BBB"});
     EXPECT_EQ(dir.Read(kHistoryFile), history);
+}
+
+TEST_F(RecordContactsTest, TheSameLineIsNotRecordedTwiceOnADay) {
+    dir.Write("IL.DAT", RecordFile({SentOn("AAA", "      "), SentOn("BBB", "      ")}));
+    RecordContacts(io, std::vector{Listed("IL.DAT", 1)}, kToday, ContactMethod::Mail, "labels");
+    CalendarDate tomorrow = kToday;
+    ++tomorrow.day;
+    struct Case {
+        const char* what;
+        CalendarDate date;
+        ContactMethod method;
+        const char* note;
+        int recorded, already;
+    };
+    const Case cases[] = {
+        {"the same again", kToday, ContactMethod::Mail, "labels", 1, 1},
+        {"another note", kToday, ContactMethod::Mail, "letter", 2, 0},
+        {"another method", kToday, ContactMethod::Phone, "labels", 2, 0},
+        {"another day", tomorrow, ContactMethod::Mail, "labels", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Listed afresh: the Last Sent of AAA is set now.
+        const ContactsRecorded r =
+            RecordContacts(io, std::vector{Listed("IL.DAT", 1), Listed("IL.DAT", 2)}, c.date, c.method, c.note);
+        EXPECT_EQ(r.contacts, c.recorded);
+        EXPECT_EQ(r.alreadyRecorded, c.already);
+        EXPECT_EQ(r.recorded, (std::vector<bool>{true, true}));
+    }
+    EXPECT_EQ(HistoryNames().size(), 1u + 1 + 2 + 2 + 2);
+}
+
+// P then Y over five shops of two states, as the sweeps see it: every
+// shop gets its line and its Last Sent, or none does.
+struct BulkSweep {
+    std::string il = RecordFile({SentOn("ZED", "      "), SentOn("ALPHA", "010126"), SentOn("MID", "      "),
+                                 SentOn("KEEP", "123126")});
+    std::string tx = RecordFile({SentOn("LONE", "      "), SentOn("STAR", "020226")});
+    std::vector<std::pair<std::string, std::int16_t>> listed = {{"IL.DAT", 1}, {"TX.DAT", 1}, {"IL.DAT", 2},
+                                                                {"IL.DAT", 3}, {"TX.DAT", 2}};
+
+    void Prepare(const testing::TempDirectory& dir) const {
+        for (const char* leftover : {kHistoryFile, kHistoryJobFile, "!!TEMP!!.SRT", "!!DONE!!.SRT"})
+            std::remove(leftover);
+        dir.Write("IL.DAT", il);
+        dir.Write("TX.DAT", tx);
+    }
+    // "" when every listed shop has exactly lines line(s) of the day and
+    // its Last Sent set (lines 1), or none has and nothing changed (0).
+    static std::string Wrong(const testing::TempDirectory& dir, int lines);
+
+    // The shops as the list shows them: record n of each file as it is now.
+    std::vector<ContactedShop> Shops(const testing::TempDirectory& dir) const {
+        std::vector<ContactedShop> shops;
+        for (const auto& [file, n] : listed) {
+            const std::string bytes = dir.Read(file);
+            ContactedShop shop{file, n, {}};
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>((n - 1) * kRecordBytes), kRecordBytes,
+                        shop.shown.begin());
+            shops.push_back(shop);
+        }
+        return shops;
+    }
+    // The calls of a run without a fault, from a fresh start.
+    std::vector<testing::IoEvent> Probe(const testing::TempDirectory& dir, FileIo& disk) const {
+        Prepare(dir);
+        FaultyFileIo probe(disk);
+        RecordContacts(probe, Shops(dir), kToday, ContactMethod::Mail, "labels");
+        EXPECT_EQ(Wrong(dir, 1), "") << "the run without a fault";
+        return probe.log();
+    }
+};
+
+std::string BulkSweep::Wrong(const testing::TempDirectory& dir, int lines) {
+    const ContactHistory history = ParseContactHistory(dir.Read(kHistoryFile));
+    std::string wrong;
+    if (!history.problems.empty()) wrong += "history lines passed over; ";
+    for (const char* name : {"ZED", "LONE", "ALPHA", "MID", "STAR"}) {
+        const long n = std::count_if(history.contacts.begin(), history.contacts.end(), [&](const Contact& c) {
+            return c.shop.name == name && c.date == kToday;
+        });
+        if (n != lines) wrong += std::string(name) + " has " + std::to_string(n) + " lines; ";
+        const std::string file = dir.Read(std::string(name) == "LONE" || std::string(name) == "STAR" ? "TX.DAT" : "IL.DAT");
+        const std::string sent = LastSentOf(file, name).substr(0, 6);
+        if ((sent == "050726") != (lines == 1)) wrong += std::string(name) + " sent " + sent + "; ";
+    }
+    if (LastSentOf(dir.Read("IL.DAT"), "KEEP") != "123126N") wrong += "an unlisted shop changed; ";
+    return wrong;
+}
+
+TEST_F(RecordContactsTest, StoppedDeadAtAnyCallAndDoneAgainEveryShopHasOneLineAndItsLastSent) {
+    const BulkSweep sweep;
+    const std::vector<testing::IoEvent> log = sweep.Probe(dir, posix);
+    int none = 0, all = 0;
+    for (long k = 1; k <= static_cast<long>(log.size()); ++k) {
+        if (log[static_cast<std::size_t>(k - 1)].call == IoCall::Close) continue;
+        SCOPED_TRACE("stopped before call " + std::to_string(k) + " (" + testing::NameOf(log[static_cast<std::size_t>(k - 1)].call) +
+                     " " + log[static_cast<std::size_t>(k - 1)].path + ")");
+        sweep.Prepare(dir);
+        const std::vector<ContactedShop> listed = sweep.Shops(dir);
+        FaultyFileIo stopping(posix);
+        stopping.skipSync = true;
+        stopping.CrashAt(k);
+        EXPECT_THROW(RecordContacts(stopping, listed, kToday, ContactMethod::Mail, "labels"), testing::SimulatedCrash);
+        ASSERT_EQ(FinishUnfinishedChange(posix), LockOutcome::Held);
+        const bool done = BulkSweep::Wrong(dir, 1).empty();
+        EXPECT_TRUE(done || BulkSweep::Wrong(dir, 0).empty()) << BulkSweep::Wrong(dir, 0);
+        (done ? all : none) += 1;
+        // The user, told nothing, lists the shops again and says Y again.
+        CompactStateFile(posix, "IL.DAT");
+        CompactStateFile(posix, "TX.DAT");
+        std::vector<ContactedShop> again;
+        for (const char* name : {"ZED", "LONE", "ALPHA", "MID", "STAR"}) {
+            const std::string file = std::string(name) == "LONE" || std::string(name) == "STAR" ? "TX.DAT" : "IL.DAT";
+            for (std::int16_t n = 1; n <= static_cast<std::int16_t>(dir.Read(file).size() / kRecordBytes); ++n)
+                if (testing::NamesIn(dir.Read(file))[static_cast<std::size_t>(n - 1)] == name) again.push_back(Listed(file, n));
+        }
+        ASSERT_EQ(again.size(), 5u);
+        RecordContacts(posix, again, kToday, ContactMethod::Mail, "labels");
+        EXPECT_EQ(BulkSweep::Wrong(dir, 1), "") << "after the redo";
+    }
+    EXPECT_GT(none, 5);
+    EXPECT_GT(all, 5);
+}
+
+TEST_F(RecordContactsTest, EveryCallFailingInTurnRecordsAllOrNothing) {
+    const BulkSweep sweep;
+    const std::vector<testing::IoEvent> log = sweep.Probe(dir, posix);
+    const long calls = static_cast<long>(log.size());
+    int failed = 0;
+    for (long k = 1; k <= calls; ++k) {
+        for (const int error : {EIO, ENOSPC}) {
+            SCOPED_TRACE("call " + std::to_string(k) + " (" + testing::NameOf(log[static_cast<std::size_t>(k - 1)].call) +
+                         " " + log[static_cast<std::size_t>(k - 1)].path + ") failing with " + std::to_string(error));
+            sweep.Prepare(dir);
+            const std::vector<ContactedShop> listed = sweep.Shops(dir);
+            FaultyFileIo failing(posix);
+            failing.skipSync = true;
+            failing.FailAt(k, error);
+            bool told = false;
+            try {
+                told = RecordContacts(failing, listed, kToday, ContactMethod::Mail, "labels").resortFailed.has_value();
+            } catch (const FatalError&) {
+                told = true;
+                // Told as failed: none of it is recorded, and nothing is
+                // left for the next start to do; but for the close of the
+                // data directory as the locks go, when all is done.
+                const bool lastClose = k == calls && log.back().call == IoCall::Close && log.back().path == ".";
+                if (!lastClose) {
+                    EXPECT_EQ(BulkSweep::Wrong(dir, 0), "");
+                }
+                EXPECT_FALSE(dir.Exists(kHistoryJobFile));
+            }
+            failed += told;
+            EXPECT_TRUE(BulkSweep::Wrong(dir, 0).empty() || BulkSweep::Wrong(dir, 1).empty());
+        }
+    }
+    EXPECT_GT(failed, 20);
 }
 
 }  // namespace
