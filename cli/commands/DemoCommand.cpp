@@ -30,9 +30,7 @@ int RunDemo(FileIo& io, const DemoOptions& options, const std::string& shown, st
     const DemoFilled filled = FillWithDemo(io, &waiter);
     switch (filled.outcome) {
         case DemoOutcome::GaveUp:
-            err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                                ": nothing written")
-                << "\n";
+            waiter.TellGaveUp("nothing written");
             return kFailed;
         case DemoOutcome::Refused:
             err << TerminalText("vocatrek: nothing written: " + shown + " holds " +
