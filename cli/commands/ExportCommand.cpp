@@ -138,6 +138,12 @@ namespace {
 struct ExportLine final : ParsedOptions<ExportOptions> {
     std::string format = "csv";
 
+    // The cards of a vdir go to their folder, and only its summary line
+    // to standard output; every other format is written there as it is.
+    CommandOutput Output() const override {
+        return options.format == ExportFormat::Vdir ? CommandOutput::Text : CommandOutput::Data;
+    }
+
     std::optional<std::string> Complete() override {
         options.format = format == "vcard"  ? ExportFormat::Vcard
                          : format == "vdir" ? ExportFormat::Vdir

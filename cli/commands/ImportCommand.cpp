@@ -387,7 +387,7 @@ std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& option
     }
     told.TellOn(err);
     if (committed.outcome == ImportOutcome::GaveUp) {
-        Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
+        waiter.TellGaveUp("nothing imported from " + shown);
         return std::nullopt;
     }
     return committed;
