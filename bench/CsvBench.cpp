@@ -40,6 +40,21 @@ void ExportFullState(benchmark::State& state) {
 }
 BENCHMARK(ExportFullState)->Unit(benchmark::kMillisecond);
 
+// The rows alone, written where the export's threads write them: into a
+// block's room, no string between.
+void WriteFullStateRows(benchmark::State& state) {
+    const std::vector<RecordBytes> records = FullState();
+    std::vector<char> room(records.size() * cli::kMaxCsvRowBytes);
+    for (auto _ : state) {
+        char* at = room.data();
+        for (const RecordBytes& record : records) at = cli::WriteCsvRow(at, "IL", record);
+        benchmark::DoNotOptimize(at);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxRecords);
+}
+BENCHMARK(WriteFullStateRows)->Unit(benchmark::kMillisecond);
+
 void ReadFullStateCsv(benchmark::State& state) {
     const std::string csv = Exported(FullState());
     for (auto _ : state) {

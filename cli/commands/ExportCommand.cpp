@@ -10,11 +10,12 @@
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 #include "store/records/ShopIds.h"
 #include "store/records/ShopTwins.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
+#include "cli/vcard/VcardBlocks.h"
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VdirExport.h"
 #include "cli/xlsx/XlsxExport.h"
@@ -109,13 +110,14 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         const std::vector<int> states = SelectedStates(options.states);
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
-        std::string card;
+        // Cards by several threads, their UUIDs handed out in order.
         ShopIds uuids;
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
-            card.clear();
-            AppendVcard(card, code, record, uuids.Assign(code, record));
-            out.Append(card);
-        });
+        const StateWork cards{
+            .bytesPerRecord = VcardBlockBytesPerRecord(),
+            .format = [&options](const StateBlock& block,
+                                 char* at) { return WriteVcardBlock(block, options.includeDeleted, at); },
+            .emit = [&](const StateBlock& block, std::string_view bytes) { EmitVcardBlock(block, bytes, uuids, out); }};
+        WalkStatesInOrder(reader, SelectedStates(options.states), cards, shape);
     }
     out.Flush();
 }
@@ -163,6 +165,12 @@ namespace {
 
 struct ExportLine final : ParsedOptions<ExportOptions> {
     std::string format = "csv";
+
+    // The cards of a vdir go to their folder, and only its summary line
+    // to standard output; every other format is written there as it is.
+    CommandOutput Output() const override {
+        return options.format == ExportFormat::Vdir ? CommandOutput::Text : CommandOutput::Data;
+    }
 
     std::optional<std::string> Complete() override {
         options.format = format == "vcard"  ? ExportFormat::Vcard

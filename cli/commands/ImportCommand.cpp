@@ -367,7 +367,7 @@ std::optional<ChangesResult> CommitOrTell(FileIo& io, const ImportOptions& optio
     }
     told.TellOn(err);
     if (committed.outcome == ChangesOutcome::GaveUp) {
-        Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
+        waiter.TellGaveUp("nothing imported from " + shown);
         return std::nullopt;
     }
     return committed;

@@ -46,7 +46,8 @@ std::string CheckContactHistory(const ContactHistory& history, const HistoryShop
     for (const HistoryProblem& p : history.problems)
         problem(file + ": line " + std::to_string(p.line) + ": " + p.what);
     std::size_t unlisted = 0;
-    for (const auto& [id, lines] : shops.Unlisted(history)) {
+    for (const auto& [unlistedId, lines] : shops.Unlisted(history)) {
+        const std::string& id = unlistedId;  // clang 14 lets no lambda capture a structured binding
         // Named as its first line has it: the shop as it was that day.
         // (A lambda takes the Id by a name of its own: clang 14 lets none
         // take a structured binding.)

@@ -9,6 +9,8 @@
 
 #include "cli/vcard/CardTakeIn.h"
 #include "cli/vcard/VcardExport.h"
+#include "cli/output/Folder.h"
+#include "store/files/WorkFile.h"
 #include "cli/vcard/VcardImport.h"
 #include "cli/vdir/FolderStatus.h"
 #include "cli/vdir/ItemFolder.h"

@@ -506,7 +506,8 @@ TEST(CliCommands, ContactRecordsTheOneShopItFindsAndLogShowsTheWeek) {
 
     const PlainRun printed = Vocatrek({"log", "-d", dir.path, "--to", "2026-12-26", "--print"});
     EXPECT_EQ(ExitCode(printed), 0) << printed.err;
-    EXPECT_EQ(printed.out, "printed 3 contacts (1 page) to LPT1.PRN\n");
+    // Named in full: the data directory is not where the command was given.
+    EXPECT_EQ(printed.out, "printed 3 contacts (1 page) to " + (fs::canonical(dir.path) / "LPT1.PRN").string() + "\n");
     const std::string port = dir.Read("LPT1.PRN");
     EXPECT_EQ(std::count(port.begin(), port.end(), '\n'), 60);
     EXPECT_NE(port.find("Employer: B\x9ARO TECH\r\n"), std::string::npos) << "code page 437, CR LF";

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/ChildProcess.h"
+
 extern char** environ;
 
 namespace vocatrek::e2e {
@@ -64,19 +66,7 @@ SpawnResult Spawn(const SpawnSpec& spec) {
     std::vector<char*> argv;
     for (const std::string& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    // A variable the spec gives replaces the one of that name: a program
-    // that reads the first of two (Python's os.environ does) would see
-    // the test's own HOME otherwise.
-    auto given = [&spec](std::string_view variable) {
-        const std::string_view name = variable.substr(0, variable.find('='));
-        return std::any_of(spec.env.begin(), spec.env.end(), [&](const std::string& e) {
-            return e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=';
-        });
-    };
-    std::vector<std::string> envText;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (!given(*e)) envText.emplace_back(*e);
-    for (const std::string& e : spec.env) envText.push_back(e);
+    const std::vector<std::string> envText = EnvironmentWith(environ, spec.env);
     std::vector<char*> envp;
     for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
