@@ -6,12 +6,14 @@
 // kept here.
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
 
 #include "app/widgets/Popups.h"
 #include "store/files/FileIo.h"
+#include "store/files/UserDirectories.h"
 #include "store/records/JobShopRecord.h"
 #include "store/records/StateFile.h"
 #include "tui/drawing/Panels.h"
@@ -78,8 +80,16 @@ struct ProgramState {
     // have changed or compacted the file since).
     RecordBytes shownRecord{};
     std::string findText;             // the last text found (code page 437), for n and N
-    int dueDays = 30;                 // the days the last list of shops due was asked for
+    // The days the last list of shops due was asked for; none before the
+    // first, when the setting follow-up-days offers them.
+    std::optional<int> dueDays;
+    // The environment, where the person's settings are found
+    // (store/settings/SettingsFile.h); the tests give their own.
+    VariableLookup getenv = [](const char* name) -> const char* { return std::getenv(name); };
     std::string programDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
+    // The environment the person's settings are found by (XDG_CONFIG_HOME,
+    // HOME): the process's own, a made-up one in tests.
+    VariableLookup environment = [](const char* name) { return std::getenv(name); };
     // The data directory, as the user would type it, when the launcher
     // found it new (no state file yet): the state list says so once.
     std::string newDataDirectory;

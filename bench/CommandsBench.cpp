@@ -1,21 +1,36 @@
 // The commands of the command line at the largest directory, each beside
-// a reference run on the same files in the same run: 52 state files of
-// 32,767 records (about 303 MB), built here. Every row is run several
-// times as a whole process (started from an argument vector, output to
-// /dev/null); the table gives the median wall times, their ratio, the
-// goal of the ratio, and the peak resident memory of both processes
-// beside the size of the data.
+// a reference run on the same shops in the same run: 52 state files of
+// 32,767 records (about 317 MB), built here. Every row runs its command
+// and its reference as whole processes (started from an argument
+// vector), in turn: one of each to warm up, then the command, the
+// reference, the command, the reference ..., so that both see the
+// machine as it is at that moment; the table gives the median wall time
+// of each, their ratio, the goal of the ratio, and the peak resident
+// memory of both processes beside the size of the data.
 //
 //   CommandsBench [--states N] [--records N] [--runs N] [--keep DIR]
 //
 // --keep DIR: the directory is made in DIR (or taken from it when it is
 // there already) and left there, for profiling the commands on it.
 //
-// References: `cat` of the files (export, due, check), `LC_ALL=C grep -c
-// -i` of the text over them (find, and the main program's "/" on the
-// state list, run by ProgramFindRun on the headless machine), and
-// sqlite3's `.import` of the same CSV into a new database (import of one
-// state into an empty directory).
+// References:
+// - `cat` of the state files, to /dev/null: export (CSV), due, check.
+// - the CSV export itself: the vCard export (it writes the same shops as
+//   cards), and written to a file, the spreadsheet (as many states as one
+//   sheet holds).
+// - `LC_ALL=C grep -F -i TEXT` over a text copy of the same shops, each
+//   shop's 186 bytes and a line feed, one text file a state, its output
+//   written to a file as find's is: find (a miss, a hit in a shop of a
+//   thousand), and the main program's "/" on the state list (run by
+//   ProgramFindRun on the headless machine).
+// - sqlite3's `.import` of the same CSV as the import's: one state, and
+//   all of them. Both make durable what they take in and both keep it in
+//   order: vocatrek writes each state's file, sorted, into a directory
+//   made empty before each run (duplicates decided on Name and Zip);
+//   sqlite3 writes a database file removed before each run, with
+//   synchronous=FULL (its default) in one transaction, into a table of
+//   the twelve columns with an index on the state, the Name in any case
+//   and the Zip made before the rows go in.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,12 +44,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cli/xlsx/XlsxExport.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
 #include "tools/DemoRecords.h"
@@ -49,6 +65,8 @@ using namespace vocatrek;
 // A shop in a thousand holds the text the "find hit" row looks for.
 constexpr std::string_view kHitText = "catia v5";
 constexpr std::string_view kMissText = "zqxv";
+// Where a run's standard output goes when it is not kept in a file.
+constexpr const char* kNowhere = "/dev/null";
 
 struct Measure {
     double ms = 0;
@@ -72,12 +90,12 @@ std::string Which(const std::string& name) {
     return "";
 }
 
-// One whole run: started from argv with standard output to /dev/null,
-// timed from start to reaping, its peak resident memory from the kernel.
-// Run by a small process of its own (this program with --measure): a
-// process started by this one would count this one's memory as its own
-// until it runs the command.
-Measure Spawned(const std::vector<std::string>& argv, const std::string& directory) {
+// One whole run: started from argv in directory with standard output to
+// output (made anew), timed from start to reaping, its peak resident
+// memory from the kernel. Run by a small process of its own (this
+// program with --measure): a process started by this one would count
+// this one's memory as its own until it runs the command.
+Measure Spawned(const std::vector<std::string>& argv, const std::string& directory, const std::string& output) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -88,7 +106,7 @@ Measure Spawned(const std::vector<std::string>& argv, const std::string& directo
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     const auto start = std::chrono::steady_clock::now();
@@ -108,9 +126,20 @@ Measure Spawned(const std::vector<std::string>& argv, const std::string& directo
 
 std::string gSelf;
 
-Measure RunOnce(const std::vector<std::string>& argv, const std::string& directory = "") {
-    std::vector<std::string> helper = {gSelf, "--measure", directory.empty() ? "." : directory};
-    helper.insert(helper.end(), argv.begin(), argv.end());
+// A whole process to time: its arguments, where it runs (empty: here),
+// where its output goes, and what is done untimed before each run.
+struct Command {
+    std::vector<std::string> argv{};
+    std::string directory{};
+    std::string output = kNowhere;
+    std::function<void()> prepare{};
+};
+
+Measure RunOnce(const Command& command) {
+    if (command.prepare) command.prepare();
+    std::vector<std::string> helper = {gSelf, "--measure", command.directory.empty() ? "." : command.directory,
+                                       command.output};
+    helper.insert(helper.end(), command.argv.begin(), command.argv.end());
     std::vector<char*> args;
     for (const std::string& a : helper) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -139,28 +168,39 @@ Measure RunOnce(const std::vector<std::string>& argv, const std::string& directo
     return m;
 }
 
-struct Row {
-    std::string operation;
-    Measure ours, reference;
-    std::string referenceName;
-    double goal = 0;
-    std::string memoryGoal;
-};
-
-// Median of runs after one warm-up; prepare runs before each (untimed).
-Measure Median(const std::vector<std::string>& argv, int runs, const std::function<void()>& prepare = {},
-               const std::string& directory = "") {
-    if (prepare) prepare();
-    RunOnce(argv, directory);
-    std::vector<Measure> all;
-    for (int k = 0; k < runs; ++k) {
-        if (prepare) prepare();
-        all.push_back(RunOnce(argv, directory));
-    }
+// The median time of the runs, and the most memory any took.
+Measure Median(std::vector<Measure> all) {
     std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.ms < b.ms; });
     Measure median = all[all.size() / 2];
     for (const Measure& m : all) median.rssKb = std::max(median.rssKb, m.rssKb);
     return median;
+}
+
+struct Row {
+    std::string operation;
+    Command ours;
+    std::string referenceName;
+    Command reference;
+    double goal = 0;  // the most the ratio should be; 0: none set
+    std::string memoryGoal;
+};
+
+// A row's command and reference in turn, after one warm-up run of each.
+void Print(const Row& row, int runs) {
+    RunOnce(row.ours);
+    RunOnce(row.reference);
+    std::vector<Measure> ours, reference;
+    for (int k = 0; k < runs; ++k) {
+        ours.push_back(RunOnce(row.ours));
+        reference.push_back(RunOnce(row.reference));
+    }
+    const Measure a = Median(ours), b = Median(reference);
+    char goal[16] = "-";
+    if (row.goal > 0) std::snprintf(goal, sizeof goal, "<= %.1f", row.goal);
+    std::printf("| %-38s | %9.1f | %-28s | %9.1f | %5.2f | %-7s | %8.1f MB | %8.1f MB | %s\n", row.operation.c_str(),
+                a.ms, row.referenceName.c_str(), b.ms, a.ms / b.ms, goal, static_cast<double>(a.rssKb) / 1024,
+                static_cast<double>(b.rssKb) / 1024, row.memoryGoal.c_str());
+    std::fflush(stdout);
 }
 
 void WriteStates(const fs::path& dir, int states, int records) {
@@ -185,26 +225,41 @@ void WriteStates(const fs::path& dir, int states, int records) {
     }
 }
 
+// The text copy grep reads: each shop of a state file its 186 bytes and
+// a line feed, one file a state.
+std::vector<std::string> WriteTextCopies(const std::vector<std::string>& stateFiles, const fs::path& dir) {
+    fs::create_directories(dir);
+    std::vector<std::string> copies;
+    for (const std::string& file : stateFiles) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string lines;
+        lines.reserve(bytes.size() / kRecordBytes * (kRecordBytes + 1));
+        for (std::size_t at = 0; at + kRecordBytes <= bytes.size(); at += kRecordBytes)
+            lines.append(bytes, at, kRecordBytes).push_back('\n');
+        copies.push_back((dir / (fs::path(file).stem().string() + ".TXT")).string());
+        std::ofstream(copies.back(), std::ios::binary) << lines;
+    }
+    return copies;
+}
+
 int Argument(int argc, char** argv, const char* name, int fallback) {
     for (int k = 1; k + 1 < argc; ++k)
         if (std::strcmp(argv[k], name) == 0) return std::atoi(argv[k + 1]);
     return fallback;
 }
 
-void Print(const Row& row) {
-    std::printf("| %-34s | %9.1f | %-26s | %9.1f | %5.2f | <= %-4.1f | %7.1f MB | %7.1f MB | %s\n", row.operation.c_str(),
-                row.ours.ms, row.referenceName.c_str(), row.reference.ms, row.ours.ms / row.reference.ms, row.goal,
-                static_cast<double>(row.ours.rssKb) / 1024, static_cast<double>(row.reference.rssKb) / 1024,
-                row.memoryGoal.c_str());
-    std::fflush(stdout);
+std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--measure") == 0) {
+    if (argc >= 5 && std::strcmp(argv[1], "--measure") == 0) {
         const std::string directory = std::strcmp(argv[2], ".") == 0 ? "" : argv[2];
-        const Measure m = Spawned(std::vector<std::string>(argv + 3, argv + argc), directory);
+        const Measure m = Spawned(std::vector<std::string>(argv + 4, argv + argc), directory, argv[3]);
         std::printf("%.3f %ld %d\n", m.ms, m.rssKb, m.status);
         return 0;
     }
@@ -225,56 +280,104 @@ int main(int argc, char** argv) {
         fs::create_directories(data);
         WriteStates(data, states, records);
     }
-    std::vector<std::string> files;
-    for (int s = 0; s < states; ++s) files.push_back((data / std::string(kStateTable[static_cast<std::size_t>(s)].file)).string());
+    std::vector<std::string> files, codes;
+    for (int s = 0; s < states; ++s) {
+        files.push_back((data / std::string(kStateTable[static_cast<std::size_t>(s)].file)).string());
+        codes.push_back(std::string(kStateTable[static_cast<std::size_t>(s)].code()));
+    }
+    const std::vector<std::string> texts = WriteTextCopies(files, scratch / "text");
     const double megabytes = static_cast<double>(states) * records * kRecordBytes / 1e6;
-    std::printf("%d state files of %d records, %.0f MB; median of %d runs after one, wall time in ms\n\n", states,
-                records, megabytes, runs);
-    std::printf("| %-34s | %9s | %-26s | %9s | %5s | %-7s | %10s | %10s | %s\n", "operation", "vocatrek", "reference",
+    std::printf("%d state files of %d records, %.0f MB; median of %d runs after one, each beside its reference "
+                "in turn, wall time in ms\n\n",
+                states, records, megabytes, runs);
+    std::printf("| %-38s | %9s | %-28s | %9s | %5s | %-7s | %11s | %11s | %s\n", "operation", "vocatrek", "reference",
                 "ref.", "ratio", "goal", "peak RSS", "ref. RSS", "memory goal");
 
-    auto with = [](std::vector<std::string> head, const std::vector<std::string>& tail) {
-        head.insert(head.end(), tail.begin(), tail.end());
-        return head;
-    };
-    const Measure catRun = Median(with({cat}, files), runs);
     const std::string under16 = "< 16 MB";
-    Print({"export (all states) > /dev/null", Median({vocatrek, "export", "-d", data.string()}, runs), catRun,
-           "cat *.DAT", 5, under16});
-    Print({"due (all states)", Median({vocatrek, "due", "-d", data.string()}, runs), catRun, "cat *.DAT", 5, under16});
-    const Measure grepMiss = Median(with({grep, "-c", "-i", std::string(kMissText)}, files), runs);
-    Print({"find miss", Median({vocatrek, "find", "-d", data.string(), std::string(kMissText)}, runs), grepMiss,
-           "LC_ALL=C grep -c -i", 1.5, under16});
-    Print({"find hit", Median({vocatrek, "find", "-d", data.string(), std::string(kHitText)}, runs),
-           Median(with({grep, "-c", "-i", std::string(kHitText)}, files), runs), "LC_ALL=C grep -c -i", 1.5,
-           under16});
-    Print({"check", Median({vocatrek, "check", "-d", data.string()}, runs), catRun, "cat *.DAT", 2, under16});
+    const std::string d = data.string();
+    const Command catFiles{.argv = With({cat}, files)};
+    const Command csvExport{.argv = {vocatrek, "export", "-d", d}};
+    const std::string ourFound = (scratch / "found.txt").string(), grepFound = (scratch / "grep.txt").string();
+    auto grepFor = [&](std::string_view text) {
+        return Command{.argv = With({grep, "-F", "-i", std::string(text)}, texts), .output = grepFound};
+    };
+    auto findOf = [&](std::string_view text) {
+        return Command{.argv = {vocatrek, "find", "-d", d, std::string(text)}, .output = ourFound};
+    };
+    const std::string grepName = "LC_ALL=C grep -F -i > file";
+
+    Print({"export (all states) > /dev/null", csvExport, "cat *.DAT", catFiles, 1.5, under16}, runs);
+    Print({"export --format vcard > /dev/null", {.argv = {vocatrek, "export", "-d", d, "--format", "vcard"}},
+           "export (CSV) > /dev/null", csvExport, 3, under16},
+          runs);
+    // A sheet holds 1,048,575 shops: as many states as fit.
+    {
+        const int sheetStates = std::max(1, std::min(states, static_cast<int>(cli::kMaxXlsxShops) / records));
+        std::vector<std::string> chosen;
+        for (int s = 0; s < sheetStates; ++s)
+            chosen.insert(chosen.end(), {"--state", codes[static_cast<std::size_t>(s)]});
+        const std::string xlsx = (scratch / "shops.xlsx").string(), csv = (scratch / "shops.csv").string();
+        Print({"export --format xlsx -o FILE (" + std::to_string(sheetStates) + " st.)",
+               {.argv = With({vocatrek, "export", "-d", d, "--format", "xlsx", "-o", xlsx}, chosen)},
+               "export (CSV) -o FILE", {.argv = With({vocatrek, "export", "-d", d, "-o", csv}, chosen)}, 0,
+               under16},
+              runs);
+    }
+    Print({"due (all states)", {.argv = {vocatrek, "due", "-d", d}}, "cat *.DAT", catFiles, 2.5, under16}, runs);
+    Print({"find miss > file", findOf(kMissText), grepName, grepFor(kMissText), 1.2, under16}, runs);
+    Print({"find hit > file", findOf(kHitText), grepName, grepFor(kHitText), 1.2, under16}, runs);
+    Print({"check", {.argv = {vocatrek, "check", "-d", d}}, "cat *.DAT", catFiles, 1.5, under16}, runs);
     // The main program's "/" on the state list over the same files, on the
     // headless machine in the data directory, to "Not found".
     Print({"program: / on the state list, miss",
-           Median({SelfDirectory() + "/ProgramFindRun", std::string(kMissText)}, runs, {}, data.string()), grepMiss,
-           "LC_ALL=C grep -c -i", 1.5, under16});
+           {.argv = {SelfDirectory() + "/ProgramFindRun", std::string(kMissText)}, .directory = d}, grepName,
+           grepFor(kMissText), 1.2, under16},
+          runs);
 
-    // One state of as many rows, as CSV, into an empty directory.
-    const fs::path csv = scratch / "state.csv";
-    RunOnce({vocatrek, "export", "-d", data.string(), "--state", std::string(kStateTable[0].code()), "-o",
-             csv.string()});
+    // Imports into an empty directory, beside sqlite3 into a new database
+    // of the same CSV.
     const fs::path empty = scratch / "empty";
     const fs::path database = scratch / "shops.db";
-    const Measure import = Median({vocatrek, "import", "-d", empty.string(), csv.string()}, runs, [&] {
-        fs::remove_all(empty);
-        fs::create_directories(empty);
-    });
-    Measure sqliteRun;
-    if (!sqlite.empty()) {
-        sqliteRun = Median({sqlite, database.string(), "-cmd", ".mode csv", ".import " + csv.string() + " shops"}, runs,
-                           [&] { fs::remove(database); });
-    }
-    const double importMb = static_cast<double>(records) * kRecordBytes / 1e6;
-    char importGoal[64];
-    std::snprintf(importGoal, sizeof importGoal, "< 16 MB + %.1f MB of records", importMb);
-    Print({"import, one state into an empty dir", import, sqliteRun, sqlite.empty() ? "(no sqlite3)" : "sqlite3 .import",
-           1.2, importGoal});
+    const std::string schema =
+        "CREATE TABLE shops(List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status, Id);"
+        " CREATE INDEX shop_order ON shops(List, Name COLLATE NOCASE, Zip);";
+    auto importRow = [&](const std::string& operation, const std::vector<std::string>& chosen, int stateCount) {
+        const fs::path csv = scratch / "import.csv";
+        RunOnce({.argv = With({vocatrek, "export", "-d", d, "-o", csv.string()}, chosen)});
+        const double recordsMb = static_cast<double>(stateCount) * records * kRecordBytes / 1e6;
+        char memoryGoal[64];
+        std::snprintf(memoryGoal, sizeof memoryGoal, "< 16 MB + %.1f MB of records", recordsMb);
+        const Command import{.argv = {vocatrek, "import", "-d", empty.string(), csv.string()}, .prepare = [&] {
+                                 fs::remove_all(empty);
+                                 fs::create_directories(empty);
+                             }};
+        if (sqlite.empty()) {
+            std::printf("| %-38s | (no sqlite3 to compare with)\n", operation.c_str());
+            return;
+        }
+        const Command sqliteImport{
+            .argv = {sqlite, database.string(), "-cmd", schema, ".import --csv --skip 1 " + csv.string() + " shops"},
+            .prepare = [&] { fs::remove(database); }};
+        Print({operation, import, "sqlite3 .import, new db file", sqliteImport, 1.2, memoryGoal}, runs);
+    };
+    importRow("import, one state into an empty dir", {"--state", codes[0]}, 1);
+    importRow("import, " + std::to_string(states) + " states into an empty dir", {}, states);
+
+    // The vdir export of every state: every card new into an empty folder,
+    // then again with nothing changed. Its memory is one state's cards
+    // whatever their number; cat reads the same records.
+    const fs::path cards = scratch / "cards";
+    const std::vector<std::string> vdir = {vocatrek, "export", "-d", d, "--format", "vdir", "-o", cards.string()};
+    const std::string vdirMemory = "< 64 MB whatever the cards";
+    Print({"export --format vdir, every card new", {.argv = vdir, .prepare = [&] { fs::remove_all(cards); }},
+           "cat *.DAT", catFiles, 0, vdirMemory},
+          runs);
+    Print({"export --format vdir, nothing changed", {.argv = vdir}, "cat *.DAT", catFiles, 0, vdirMemory}, runs);
+
+    // Rows of the parts still to come go here, each beside its reference
+    // in turn as the rows above: the history's commands (log, log --weeks,
+    // check, the program's H and W) at 1,000,000 lines.
+
     fs::remove_all(scratch);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "cli/csv/CsvExport.h"
 #include "cli/csv/CsvImport.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateFile.h"
 #include "tools/DemoRecords.h"
 
@@ -28,7 +29,7 @@ std::vector<RecordBytes> FullState() {
 std::string Exported(const std::vector<RecordBytes>& records) {
     std::string csv;
     cli::AppendCsvHeader(csv);
-    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record);
+    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record, ShopIdOf("IL", record));
     return csv;
 }
 
@@ -38,6 +39,21 @@ void ExportFullState(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMaxRecords);
 }
 BENCHMARK(ExportFullState)->Unit(benchmark::kMillisecond);
+
+// The rows alone, written where the export's threads write them: into a
+// block's room, no string between.
+void WriteFullStateRows(benchmark::State& state) {
+    const std::vector<RecordBytes> records = FullState();
+    std::vector<char> room(records.size() * cli::kMaxCsvRowBytes);
+    for (auto _ : state) {
+        char* at = room.data();
+        for (const RecordBytes& record : records) at = cli::WriteCsvRow(at, "IL", record);
+        benchmark::DoNotOptimize(at);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxRecords);
+}
+BENCHMARK(WriteFullStateRows)->Unit(benchmark::kMillisecond);
 
 void ReadFullStateCsv(benchmark::State& state) {
     const std::string csv = Exported(FullState());

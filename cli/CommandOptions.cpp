@@ -4,6 +4,7 @@
 
 #include "store/history/CalendarDate.h"
 #include "store/records/StateTable.h"
+#include "text/Cp437.h"
 #include "text/WholeNumber.h"
 #include "text/WordList.h"
 
@@ -30,6 +31,12 @@ CLI::Option* CommandOptions::Keeping(CLI::Option* option, const ValueRule& rule)
 CLI::Option* CommandOptions::States(std::vector<std::string>& states, const std::string& help) {
     return Keeping(parser_.add_option("--state", states, help)->allow_extra_args(false), StateCode());
 }
+
+CLI::Option* CommandOptions::NoPager(bool& noPager) {
+    return parser_.add_flag("--no-pager", noPager, "straight to the terminal, not through $PAGER (less -FRX)");
+}
+
+CommandOutput PagedUnless(bool noPager) { return noPager ? CommandOutput::Text : CommandOutput::PagedText; }
 
 ValueRule StateCode() {
     return {.typeName = "XX",
@@ -86,6 +93,22 @@ ValueRule FileOfEndings(std::vector<std::string> endings) {
 
 ValueRule Folder(std::string typeName) {
     return {.typeName = std::move(typeName), .problem = {}, .completion = {.kind = Completion::Kind::Directories, .words = {}}};
+}
+
+std::optional<std::string> CodePageTextProblem(std::string_view option, const std::string& utf8, std::size_t length,
+                                               std::string& text) {
+    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
+    if (converted.problem != Cp437Problem::None) return std::string(option) + " holds " + DescribeProblem(converted);
+    for (const char c : converted.bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return std::string(option) + " is one line of text, without control characters";
+    }
+    if (converted.bytes.size() > length)
+        return std::string(option) + " holds " + std::to_string(converted.bytes.size()) + " characters; it holds at most " +
+               std::to_string(length);
+    text = converted.bytes;
+    return std::nullopt;
 }
 
 std::string JoinedWords(const std::vector<std::string>& words) {

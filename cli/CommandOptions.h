@@ -11,7 +11,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/Commands.h"
 
 namespace vocatrek::cli {
 
@@ -58,11 +61,17 @@ public:
     CLI::Option* Keeping(CLI::Option* option, const ValueRule& rule);
     // --state XX, repeatable.
     CLI::Option* States(std::vector<std::string>& states, const std::string& help);
+    // --no-pager, of the commands whose text goes through the pager on a
+    // terminal (log, help); their output given it.
+    CLI::Option* NoPager(bool& noPager);
 
 private:
     CLI::App& parser_;
     OptionRules& rules_;
 };
+
+// What a command that pages writes: PagedText, or Text with --no-pager.
+CommandOutput PagedUnless(bool noPager);
 
 // The code of a state file, in either case.
 ValueRule StateCode();
@@ -81,6 +90,13 @@ ValueRule AnyFile(std::string typeName);
 ValueRule FileOfEndings(std::vector<std::string> endings);
 // A folder.
 ValueRule Folder(std::string typeName);
+
+// A text of the command line as a record or the history stores it (a
+// note, a position): code page 437, one line without control characters,
+// at most length characters, put in text; or what is wrong with it, said
+// with the option's name.
+std::optional<std::string> CodePageTextProblem(std::string_view option, const std::string& utf8, std::size_t length,
+                                               std::string& text);
 
 // The words of a text operand joined by one space (find's TEXT...).
 std::string JoinedWords(const std::vector<std::string>& words);

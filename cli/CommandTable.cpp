@@ -4,12 +4,14 @@
 
 #include "cli/commands/CheckCommand.h"
 #include "cli/commands/ContactCommand.h"
+#include "cli/commands/DemoCommand.h"
 #include "cli/commands/DueCommand.h"
 #include "cli/commands/ExportCommand.h"
 #include "cli/commands/FindCommand.h"
 #include "cli/commands/HelpCommand.h"
 #include "cli/commands/ImportCommand.h"
 #include "cli/commands/LogCommand.h"
+#include "cli/commands/PrintCommand.h"
 #include "cli/commands/SetCommand.h"
 #include "cli/commands/WhereCommand.h"
 
@@ -22,10 +24,12 @@ std::span<const Command* const> CommandTable() {
         &kImportCommand,
         &kFindCommand,
         &kDueCommand,
+        &kPrintCommand,
         &kLogCommand,
         &kContactCommand,
         &kCheckCommand,
         &kWhereCommand,
+        &kDemoCommand,
         &kSetCommand,
         &kHelpCommand,
     };

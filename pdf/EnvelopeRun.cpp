@@ -7,6 +7,10 @@
 
 namespace vocatrek {
 
+std::string EnvelopesTitle(const Envelope& envelope) {
+    return "Vocatrek envelopes " + std::string(envelope.name);
+}
+
 PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress> shops,
                           const PdfSink& sink) {
     if (shops.empty())
@@ -17,7 +21,7 @@ PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress
     const Envelope& envelope = run.envelope;
     std::vector<std::string> returnLines;
     for (const std::string& line : run.returnAddress) returnLines.push_back(DrawableText(line));
-    PdfDocument document(sink, envelope.size, "Vocatrek envelopes " + std::string(envelope.name));
+    PdfDocument document(sink, envelope.size, EnvelopesTitle(envelope));
     int belowMinimum = 0;
     {
         TextSetter setter(document.Context());

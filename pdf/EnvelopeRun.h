@@ -30,6 +30,10 @@ inline constexpr double kEnvelopeMinimumSize = 7;
 // and when DejaVu Sans is missing. The outcome's pages are the
 // envelopes; belowMinimum counts the pages on which a block was set
 // below the minimum.
+// The document's title, which a print job is named by too: "Vocatrek
+// envelopes 10".
+std::string EnvelopesTitle(const Envelope& envelope);
+
 PdfOutcome WriteEnvelopes(const EnvelopeRun& run, std::span<const MailingAddress> shops,
                           const PdfSink& sink);
 

@@ -27,12 +27,16 @@ std::optional<PdfOutcome> Refusal(const LabelRun& run, std::span<const MailingAd
 
 }  // namespace
 
+std::string LabelsTitle(const LabelSheet& sheet) {
+    return "Vocatrek address labels " + std::string(sheet.name);
+}
+
 PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shops,
                        const PdfSink& sink) {
     if (std::optional<PdfOutcome> refusal = Refusal(run, shops)) return *refusal;
 
     const LabelSheet& sheet = run.sheet;
-    PdfDocument document(sink, sheet.paper, "Vocatrek address labels " + std::string(sheet.name));
+    PdfDocument document(sink, sheet.paper, LabelsTitle(sheet));
     int belowMinimum = 0;
     {
         TextSetter setter(document.Context());

@@ -3,6 +3,7 @@
 // filling each sheet across and then down, one page a sheet.
 
 #include <span>
+#include <string>
 
 #include "pdf/LabelSheets.h"
 #include "pdf/MailingAddress.h"
@@ -29,6 +30,10 @@ inline constexpr double kLabelMinimumSize = 6;
 // middle of its label's height. Refuses, writing nothing, when there is
 // no shop, when the start is not a label of the sheet, and when DejaVu
 // Sans is missing. The outcome counts the labels and the sheets.
+// The document's title, which a print job is named by too: "Vocatrek
+// address labels 5160".
+std::string LabelsTitle(const LabelSheet& sheet);
+
 PdfOutcome WriteLabels(const LabelRun& run, std::span<const MailingAddress> shops,
                        const PdfSink& sink);
 

@@ -137,7 +137,7 @@ PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> sh
     if (!FontFamilyInstalled(kFontFamily))
         return {.failure = PdfFailure::MissingFont, .message = std::string(kMissingFontMessage)};
 
-    PdfDocument document(sink, run.paper, "Vocatrek cover letters");
+    PdfDocument document(sink, run.paper, kLettersTitle);
     {
         TextSetter setter(document.Context());
         for (std::size_t i = 0; i < shops.size() && !document.Failed(); ++i) {

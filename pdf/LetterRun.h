@@ -32,6 +32,9 @@ inline constexpr double kLetterFontSize = 11;
 // across pages only where pdf/PageBreaks.h allows. Refuses, writing
 // nothing, when there is no shop and when DejaVu Sans is missing. The
 // outcome's pages are all the letters' pages.
+// The document's title, which a print job is named by too.
+inline constexpr std::string_view kLettersTitle = "Vocatrek cover letters";
+
 PdfOutcome WriteLetters(const LetterRun& run, std::span<const MailingAddress> shops,
                         const PdfSink& sink);
 

@@ -1,6 +1,7 @@
 #include "pdf/MailingAddress.h"
 
 #include "pdf/PdfText.h"
+#include "text/Cp437.h"
 #include "text/Words.h"
 
 namespace vocatrek {
@@ -11,7 +12,21 @@ std::string Part(const std::string& field) {
     return std::string(TrimBlanks(DrawableText(field)));
 }
 
+std::string Glyphs(std::string_view stored) {
+    return Cp437ToUtf8(TrimTrailingBlanks(stored));
+}
+
 }  // namespace
+
+MailingAddress AddressFromStored(const StoredAddress& fields) {
+    return {.name = Glyphs(fields.name),
+            .attention = Glyphs(fields.attention),
+            .address = Glyphs(fields.address),
+            .city = Glyphs(fields.city),
+            .state = Glyphs(fields.state),
+            .zip = Glyphs(fields.zip),
+            .phone = Glyphs(fields.phone)};
+}
 
 std::string CityStateZip(const MailingAddress& shop) {
     const std::string city = Part(shop.city);

@@ -19,6 +19,17 @@ struct MailingAddress {
     std::string phone;  // not on an address block; a letter's {Phone}
 };
 
+// The same fields as a record stores them: code page 437, padded with
+// blanks, each in the member of MailingAddress of its name.
+struct StoredAddress {
+    std::string_view name, attention, address, city, state, zip, phone;
+};
+
+// The address of a shop as its record holds it: each byte its glyph as
+// the screen shows it (a control byte that a damaged file holds too),
+// trailing blanks dropped.
+MailingAddress AddressFromStored(const StoredAddress& fields);
+
 // The prefix of the attention line.
 inline constexpr std::string_view kAttentionPrefix = "ATTN: ";
 

@@ -133,6 +133,13 @@ bool HeadlessMachine::FinishPrintJob() {
     return !printJobRefused;
 }
 
+DocumentPrinting HeadlessMachine::PrintDocument(std::string_view document, const DocumentJob& job) {
+    // Handing a job to a spooler takes the screen as it is then.
+    Present();
+    if (documentSpooler == DocumentPrinting::Printed) documents.push_back({std::string(document), job});
+    return documentSpooler;
+}
+
 bool HeadlessMachine::PrinterWrite(std::span<const std::uint8_t> bytes) {
     if (printerWriteFails) return false;
     printed.insert(printed.end(), bytes.begin(), bytes.end());

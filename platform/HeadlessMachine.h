@@ -72,6 +72,14 @@ public:
     bool printJobRefused = false;         // FinishPrintJob() says the job was refused
     int printJobsFinished = 0;
     std::vector<std::uint8_t> printed;    // every byte sent to LPT1
+    // A print spooler behind LPT1 takes documents (PrintDocument): none
+    // (the spool file's NoSpooler), each one taken, or each one refused.
+    DocumentPrinting documentSpooler = DocumentPrinting::NoSpooler;
+    struct Document {
+        std::string bytes;
+        DocumentJob job;
+    };
+    std::vector<Document> documents;      // every document the spooler took
     int bells = 0;
     int suspends = 0;                     // Ctrl+Z taken
     int presents = 0;
@@ -92,6 +100,7 @@ public:
     bool PrinterWrite(std::span<const std::uint8_t> bytes) override;
     bool FinishPrintJob() override;
     std::string PrinterName() override { return printerName; }
+    DocumentPrinting PrintDocument(std::string_view document, const DocumentJob& job) override;
     bool Pause(int ms) override;
     std::int64_t Milliseconds() override { return nowMs; }
     void Bell() override { ++bells; }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/TextScreen.h"
+#include "platform/printer/PrinterPort.h"  // DocumentJob, DocumentPrinting
 
 namespace vocatrek {
 
@@ -86,6 +87,14 @@ public:
     // Where printed bytes go, as the user names it (UTF-8): "LPT1.PRN" or
     // the print destination.
     virtual std::string PrinterName() = 0;
+    // A document (a PDF) for the print spooler behind LPT1, a job of its
+    // own beside the bytes printed; NoSpooler when LPT1 is the spool file,
+    // which takes only what is printed as text.
+    virtual DocumentPrinting PrintDocument(std::string_view document, const DocumentJob& job) {
+        (void)document;
+        (void)job;
+        return DocumentPrinting::NoSpooler;
+    }
 
     // Waits about ms milliseconds; ends early, without taking it, when a
     // key is waiting. True when it ended so: ReadKey then returns that key

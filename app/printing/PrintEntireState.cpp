@@ -43,9 +43,9 @@ void RunPrint(ProgramState& ps, PrintRun run) {
     ps.CurrentRecord = 1;
     NamePrintJob(ps.tk, ps.StateFile);
     // CurrentRecord is the record being printed.
-    const std::optional<int> shops = PrintRecords(ps.tk, run, ps.RecordCount, [&ps](std::int16_t n) {
-        ps.CurrentRecord = n;
-        ps.record = ReadRecord(ps.io, ps.channel, n);
+    const std::optional<int> shops = PrintRecords(ps.tk, run, ps.RecordCount, [&ps](int n) {
+        ps.CurrentRecord = static_cast<std::int16_t>(n);
+        ps.record = ReadRecord(ps.io, ps.channel, ps.CurrentRecord);
         return ps.record;
     });
     if (!shops) {

@@ -37,7 +37,7 @@ void Line(std::string& out, std::string_view text) {
 // A number as the text cursor prints it: a sign place (blank when not
 // negative), the digits and one space; the cursor then stands at the start
 // of the next screen line.
-void WriteNumber(Toolkit& tk, int row, int col, std::int16_t number) {
+void WriteNumber(Toolkit& tk, int row, int col, int number) {
     const std::string text =
         (number < 0 ? "-" : " ") + std::to_string(number < 0 ? -number : number) + " ";
     TextScreen& screen = tk.Screen();
@@ -132,9 +132,15 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout) {
 bool FinishPrintJob(Toolkit& tk) { return tk.machine.FinishPrintJob(); }
 
 void SayPrinted(Toolkit& tk, int shops) {
-    std::string text = "Printed " + Counted(shops, "shop") + " to ";
-    text += Utf8ToCp437(tk.machine.PrinterName());
-    ShowStatusNote(tk, text);
+    const std::string text = "Printed " + Counted(shops, "shop") + " to ";
+    // The spool file is named in full; a path too long for the row keeps
+    // its end, the file's own name.
+    constexpr std::size_t kRoom = TextScreen::kCols - 2;
+    constexpr std::string_view kElided = "...";
+    std::string where = Utf8ToCp437(tk.machine.PrinterName());
+    if (text.size() + where.size() > kRoom)
+        where = std::string(kElided) + where.substr(where.size() - (kRoom - text.size() - kElided.size()));
+    ShowStatusNote(tk, text + where);
 }
 
 void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
@@ -143,7 +149,7 @@ void NamePrintJob(Toolkit& tk, std::string_view stateFile) {
     tk.machine.PrintJobTitle(title);
 }
 
-WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCount) {
+WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<int> recordCount) {
     HideMouse(tk);
     WindowGuard window(tk, kProgressWindow);
     FastPrint(tk, kPrintingRow, kPrintingCol, kPrinting, kNoticeBoxAttr);
@@ -154,7 +160,7 @@ WindowGuard OpenPrintProgress(Toolkit& tk, std::optional<std::int16_t> recordCou
     return window;
 }
 
-void CountPrintProgress(Toolkit& tk, std::int16_t record) {
+void CountPrintProgress(Toolkit& tk, int record) {
     WriteNumber(tk, kCounterRow, kCurrentCol, record);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// Printing the shops a list shows (the shops due, the shops found): the
-// "Print" menu over the list, the runs of a whole state over the listed
-// shops, and after mailing labels or a fax list the offer to record the
-// shops printed for as sent today.
+// Printing the shops a list stands for (the shops due, the shops found):
+// the "Print" menu over the list, the runs of a whole state and the PDF
+// runs (label sheets, envelopes, cover letters) over every shop of the
+// list's rule, and after mailing labels, a fax list or a PDF run the
+// offer to record the shops printed for as sent today.
 
-#include <span>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "app/ProgramState.h"
 #include "store/search/FindShops.h"
@@ -17,10 +20,14 @@ enum class ListPrintEnd {
     Quit,      // the quit path was asked for
 };
 
-// Pre: a list of these shops (1 to 255) is on the screen over the state
-// list. Tests the printer first ("Printer NOT Ready !!!" and back);
-// jobName names the print job ("Vocatrek " before it). The shops are
-// printed as listed.
-ListPrintEnd PrintListedShops(ProgramState& ps, std::span<const FoundShop> shops, std::string_view jobName);
+// Every shop of a list's rule, in the list's order, read again from the
+// state files: the list on the screen holds the first 255 at most, a
+// run prints them all.
+using EveryListedShop = std::function<std::vector<FoundShop>()>;
+
+// Pre: a list of shops is on the screen over the state list. Tests the
+// printer first ("Printer NOT Ready !!!" and back); jobName names the
+// print job ("Vocatrek " before it).
+ListPrintEnd PrintListedShops(ProgramState& ps, const EveryListedShop& every, std::string_view jobName);
 
 }  // namespace vocatrek

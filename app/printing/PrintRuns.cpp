@@ -51,12 +51,12 @@ bool AddressIsEmpty(const JobShopRecord& record) {
            std::string::npos;
 }
 
-std::optional<int> PrintRecords(Toolkit& tk, PrintRun run, std::int16_t count,
-                                const std::function<JobShopRecord(std::int16_t n)>& recordAt) {
+std::optional<int> PrintRecords(Toolkit& tk, PrintRun run, int count,
+                                const std::function<JobShopRecord(int n)>& recordAt) {
     const WindowGuard progress = OpenPrintProgress(tk, count);
     std::int16_t pageLine = 1;
     int shops = 0;
-    for (std::int16_t n = 1;; ++n) {
+    for (int n = 1;; ++n) {
         const JobShopRecord record = recordAt(n);
         CountPrintProgress(tk, n);
         std::string out;

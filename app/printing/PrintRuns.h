@@ -27,11 +27,12 @@ inline constexpr int kPrintRunCount = 4;
 bool AddressIsEmpty(const JobShopRecord& record);
 
 // Records 1 to count (count >= 1) in order, recordAt(n) giving record n,
-// under the progress window ("Record n of count"); the job is ended with
+// under the progress window ("Record n of count": a state holds at most
+// 32,767 records, a list of every state more); the job is ended with
 // the window still shown. How many shops were printed, or none when the
 // printer stopped taking bytes, which ends the run at once (what it took
 // stays printed), or refused the job.
-std::optional<int> PrintRecords(Toolkit& tk, PrintRun run, std::int16_t count,
-                                const std::function<JobShopRecord(std::int16_t n)>& recordAt);
+std::optional<int> PrintRecords(Toolkit& tk, PrintRun run, int count,
+                                const std::function<JobShopRecord(int n)>& recordAt);
 
 }  // namespace vocatrek

@@ -123,8 +123,10 @@ EntryPoint FindInAllStates(ProgramState& ps) {
     }
     // Shops recorded as sent are looked for again: the list shows them as
     // the files now hold them (what a stopped search found, if stopped).
-    const ShopListEnd end =
-        RunShopList(ps, kListPanel, FoundPage(found), "shops found", [&]() -> std::optional<ShopListPage> {
+    const ShopListEnd end = RunShopList(
+        ps, kListPanel, FoundPage(found), "shops found",
+        [&] { return FindShopsInAllStates(ps.io, text, kEveryShop).shops; },
+        [&]() -> std::optional<ShopListPage> {
             const FoundShops again = search();
             if (again.shops.empty()) return std::nullopt;
             return FoundPage(again);

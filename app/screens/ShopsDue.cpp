@@ -10,6 +10,7 @@
 #include "app/widgets/RecordOnScreen.h"
 #include "store/history/ContactHistory.h"
 #include "store/search/LastContacts.h"
+#include "store/settings/SettingsFile.h"
 #include "tui/controls/StatusMessage.h"
 #include "text/Words.h"
 
@@ -48,11 +49,19 @@ std::optional<ShopListPage> DuePage(ProgramState& ps, const FollowUpRule& rule) 
     return page;
 }
 
-// The days asked for, from those last given; none when the prompt was
-// left.
+// Every shop due, in the list's order, as the files are now.
+std::vector<FoundShop> EveryDueShop(ProgramState& ps, const FollowUpRule& rule) {
+    std::vector<FoundShop> shops;
+    for (const DueShop& shop : FindDueShops(ps.io, rule, kEveryShop).shops) shops.push_back(shop.shop);
+    return shops;
+}
+
+// The days asked for, from those last given (at first the setting's, as
+// `vocatrek due` counts them); none when the prompt was left.
 std::optional<int> AskDays(ProgramState& ps) {
+    if (!ps.dueDays) ps.dueDays = SettingsInForce(ps.io, ps.getenv).followUpDays;
     for (;;) {
-        const std::string offered = std::to_string(ps.dueDays);
+        const std::string offered = std::to_string(*ps.dueDays);
         const std::string typed = AskOnStatusRow(ps.tk, {.question = kQuestion, .width = kDaysWidth, .offered = offered});
         if (typed.empty()) return std::nullopt;
         if (const std::optional<int> days = DaysTyped(typed)) return days;
@@ -109,8 +118,8 @@ EntryPoint ShopsDue(ProgramState& ps) {
         StatusMessage(ps.tk, NoneDueMessage(*days));
         return EntryPoint::ChooseState;
     }
-    const ShopListEnd end =
-        RunShopList(ps, kDuePanel, std::move(*page), "shops due", [&ps, &rule] { return DuePage(ps, rule); });
+    const ShopListEnd end = RunShopList(ps, kDuePanel, std::move(*page), "shops due", [&ps, &rule] { return EveryDueShop(ps, rule); },
+                                        [&ps, &rule] { return DuePage(ps, rule); });
     switch (end.way) {
         case ShopListEnd::Way::Left: return EntryPoint::ChooseState;
         case ShopListEnd::Way::Quit: return EntryPoint::QuitProgram;

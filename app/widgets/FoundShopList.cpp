@@ -25,7 +25,7 @@ std::string FoundShopLabel(const FoundShop& shop) {
 }
 
 ShopListEnd RunShopList(ProgramState& ps, const PanelSpec& panel, ShopListPage page, std::string_view printJob,
-                        const ShopListAgain& again) {
+                        const EveryListedShop& every, const ShopListAgain& again) {
     std::int16_t start = 0;
     for (;;) {
         HideMouse(ps.tk);
@@ -47,7 +47,7 @@ ShopListEnd RunShopList(ProgramState& ps, const PanelSpec& panel, ShopListPage p
                 break;
         }
         start = menu.item;
-        switch (PrintListedShops(ps, page.shops, printJob)) {
+        switch (PrintListedShops(ps, every, printJob)) {
             case ListPrintEnd::Quit: return {.way = ShopListEnd::Way::Quit, .shop = {}};
             case ListPrintEnd::Back: continue;
             case ListPrintEnd::Recorded: break;

@@ -2,8 +2,9 @@
 // The pop-up list of shops over the state list, one line a shop, that the
 // find in every state and the shops due share: Return (or a click) opens
 // the viewer at the one chosen, found again by its bytes; Esc goes back;
-// P prints the listed shops and, once they were recorded as sent, shows
-// the list again as the state files now are.
+// P prints every shop of the list's rule (not only those the list holds)
+// and, once they were recorded as sent, shows the list again as the
+// state files now are.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "app/EntryPoint.h"
 #include "app/ProgramState.h"
+#include "app/printing/PrintListedShops.h"
 #include "store/search/FindShops.h"
 #include "tui/drawing/Panels.h"
 
@@ -44,9 +46,10 @@ struct ShopListEnd {
 // Runs the list on the rectangle of panel (its colours and frame; the
 // title is the page's), the first line highlighted, until a shop is
 // chosen, the list is left, or the print menu asked for the quit path;
-// the list is closed when this returns. printJob names what P prints.
+// the list is closed when this returns. printJob names what P prints;
+// every gives what it prints.
 ShopListEnd RunShopList(ProgramState& ps, const PanelSpec& panel, ShopListPage page, std::string_view printJob,
-                        const ShopListAgain& again);
+                        const EveryListedShop& every, const ShopListAgain& again);
 
 // The state list closed, StateFile and CurrentRecord set to where the shop
 // is now (another copy may have re-sorted its file since it was found):

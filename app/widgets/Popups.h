@@ -49,7 +49,7 @@ constexpr std::int16_t NumberOf(PanelNumber panel) { return static_cast<std::int
 struct PanelSaveAreas {
     std::array<std::uint16_t, 1065> panel2{};   // state list 71x15, viewer functions 17x23
     std::array<std::uint16_t, 312> panel3{};    // state, add, edit, delete, print-entry menus; a contact's results 26x12
-    std::array<std::uint16_t, 260> panel4{};    // print-state menu 26x10, viewer options 46x5
+    std::array<std::uint16_t, 338> panel4{};    // print-state menu 26x10, print-list menu 26x13, viewer options 46x5
     std::array<std::uint16_t, 1332> panel5{};   // the shops found 66x18, the shops due 74x18
     std::array<std::uint16_t, 2000> panel20{};  // help panels 41x21, a shop's history, room for a whole screen
 };

@@ -80,9 +80,7 @@ int TakeBack(FileIo& io, const ContactOptions& options, std::ostream& out, std::
             out << "Contact removed: " << Described(*taken.contact) << "\n";
             return kDone;
         case CorrectionOutcome::GaveUp:
-            err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                                ": nothing removed")
-                << "\n";
+            waiter.TellGaveUp("nothing removed");
             return kFailed;
         case CorrectionOutcome::NotOurs:
             err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
@@ -99,9 +97,7 @@ int RecordActivity(FileIo& io, const ContactOptions& options, const CalendarDate
     WaitForOtherCopy waiter(options.noWait, err, pause);
     const Contact activity = ActivityContact(date, options.note, options.details);
     if (AppendContact(io, activity, &waiter) == HistoryOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                            ": nothing recorded")
-            << "\n";
+        waiter.TellGaveUp("nothing recorded");
         return kFailed;
     }
     out << "Contact recorded: " << Described(activity) << "\n";
@@ -114,13 +110,16 @@ int RecordActivity(FileIo& io, const ContactOptions& options, const CalendarDate
 std::optional<std::vector<Candidate>> ShopsHolding(FileIo& io, const ContactRequest& request, std::ostream& err) {
     std::vector<Candidate> found;
     StateFileReader reader(io, err);
+    // The text folded once for the whole file, not once a record.
+    const ShopSearch search(request.wanted.bytes);
     const StateFileWalk walk =
         reader.Walk(request.stateFile, [&](std::int32_t first, std::span<const RecordBytes> records) {
-            for (std::size_t r = 0; r < records.size(); ++r) {
+            for (std::size_t r = search.NextFound(records, 0); r < records.size();
+                 r = search.NextFound(records, r + 1)) {
                 const std::int64_t number = first + static_cast<std::int64_t>(r);
                 // Past the 32767th record no shop can be changed.
-                if (number <= kMaxRecords && ShopFound(records[r], request.wanted.bytes))
-                    found.push_back({static_cast<std::int16_t>(number), records[r]});
+                if (number > kMaxRecords) break;
+                found.push_back({static_cast<std::int16_t>(number), records[r]});
             }
         });
     // The reader has said why in one line (a file read whole whose close
@@ -207,9 +206,7 @@ int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& to
     const ContactsRecorded recorded =
         RecordContacts(io, {&contacted, 1}, request.date, options.method, options.note, &waiter, options.details);
     if (recorded.outcome == RecordingOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                            ": nothing recorded")
-            << "\n";
+        waiter.TellGaveUp("nothing recorded");
         return kFailed;
     }
     return SayWhatWasRecorded(recorded, options, request, *shop, out, err);
@@ -256,24 +253,6 @@ ValueRule Result() {
             .completion = {}};
 }
 
-// The text of option (a note, a position ...) as stored, at most length
-// characters of one line; or what is wrong with it.
-std::optional<std::string> TextProblem(std::string_view option, const std::string& utf8, std::size_t length,
-                                       std::string& text) {
-    const Cp437Conversion converted = Utf8ToCp437Strict(utf8, ControlGlyphs::Refused);
-    if (converted.problem != Cp437Problem::None) return std::string(option) + " holds " + DescribeProblem(converted);
-    for (const char c : converted.bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            return std::string(option) + " is one line of text, without control characters";
-    }
-    if (converted.bytes.size() > length)
-        return std::string(option) + " holds " + std::to_string(converted.bytes.size()) + " characters; it holds at most " +
-               std::to_string(length);
-    text = converted.bytes;
-    return std::nullopt;
-}
-
 struct ContactLine final : ParsedOptions<ContactOptions> {
     std::string method = "Mail", date, note, position, result, reference, person, next;
     std::vector<std::string> words;
@@ -297,7 +276,7 @@ struct ContactLine final : ParsedOptions<ContactOptions> {
             {"--reference", reference, kReferenceLength, options.details.reference},
             {"--person", person, kPersonLength, options.details.person}};
         for (const auto& [option, utf8, length, text] : given)
-            if (auto problem = TextProblem(option, utf8, length, text)) return problem;
+            if (auto problem = CodePageTextProblem(option, utf8, length, text)) return problem;
         return std::nullopt;
     }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <ostream>
@@ -10,10 +12,12 @@
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 #include "store/records/ShopIds.h"
+#include "store/records/ShopTwins.h"
 #include "cli/reading/StateFiles.h"
 #include "text/TerminalText.h"
+#include "cli/vcard/VcardBlocks.h"
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VdirExport.h"
 #include "cli/xlsx/XlsxExport.h"
@@ -47,27 +51,76 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         AppendCsvHeader(header);
         out.Append(header);
         // Rows by several threads, a block of records at a time, written
-        // in order.
+        // in order. Each row's Id is made with the row, as the first of its
+        // Name and Zip; the twins among them are told in order, as the
+        // cards' UIDs number them, by 64 bits of those Ids, which the
+        // block's bytes carry before its rows. A block that holds a twin
+        // is written again with the twins' numbers.
+        const auto exported = [&options](const RecordBytes& record) {
+            return options.includeDeleted || !MarkedDeleted(record);
+        };
+        ShopTwins twins;
+        std::vector<int> numbers;
+        std::string again;
         const StateWork rows{
-            .bytesPerRecord = kMaxCsvRowBytes,
+            .bytesPerRecord = sizeof(std::uint64_t) + kMaxCsvRowBytes,
             .format =
-                [&options](const StateBlock& block, char* at) {
+                [&exported](const StateBlock& block, char* at) {
                     const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
-                    for (const RecordBytes& record : block.records)
-                        if (options.includeDeleted || !MarkedDeleted(record)) at = WriteCsvRow(at, code, record);
+                    char* head = at;
+                    at += sizeof(std::uint64_t) *
+                          static_cast<std::size_t>(std::count_if(block.records.begin(), block.records.end(), exported));
+                    char id[kShopIdLength];
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        const Uuid first = ShopUuid(code, record);
+                        const std::uint64_t twinHead = TwinHead(first);
+                        std::memcpy(head, &twinHead, sizeof twinHead);
+                        head += sizeof twinHead;
+                        WriteShopId(id, first);
+                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+                    }
                     return at;
                 },
-            .emit = [&out](const StateBlock&, std::string_view bytes) { out.Append(bytes); }};
+            .emit =
+                [&](const StateBlock& block, std::string_view bytes) {
+                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                    numbers.clear();
+                    bool twin = false;
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        std::uint64_t head = 0;
+                        std::memcpy(&head, bytes.data() + sizeof head * numbers.size(), sizeof head);
+                        numbers.push_back(twins.Next(code, head));
+                        twin = twin || numbers.back() > 1;
+                    }
+                    bytes.remove_prefix(sizeof(std::uint64_t) * numbers.size());
+                    if (!twin) {
+                        out.Append(bytes);
+                        return;
+                    }
+                    again.resize(numbers.size() * kMaxCsvRowBytes);
+                    char* at = again.data();
+                    char id[kShopIdLength];
+                    std::size_t k = 0;
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        WriteShopId(id, ShopUuid(code, record, numbers[k++]));
+                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+                    }
+                    out.Append(std::string_view(again.data(), static_cast<std::size_t>(at - again.data())));
+                }};
         const std::vector<int> states = SelectedStates(options.states);
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
-        std::string card;
+        // Cards by several threads, their UUIDs handed out in order.
         ShopIds uuids;
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
-            card.clear();
-            AppendVcard(card, code, record, uuids.Assign(code, record));
-            out.Append(card);
-        });
+        const StateWork cards{
+            .bytesPerRecord = VcardBlockBytesPerRecord(),
+            .format = [&options](const StateBlock& block,
+                                 char* at) { return WriteVcardBlock(block, options.includeDeleted, at); },
+            .emit = [&](const StateBlock& block, std::string_view bytes) { EmitVcardBlock(block, bytes, uuids, out); }};
+        WalkStatesInOrder(reader, SelectedStates(options.states), cards, shape);
     }
     out.Flush();
 }
@@ -91,7 +144,10 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
     } else if (options.format == ExportFormat::Xlsx) {
         OutputFile file(io, options.outputFile);
         XlsxWriter sheet(file.workName(), file.name());
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
+        ShopIds uuids;
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
+            sheet.AddRow(code, record, UuidUrn(uuids.Assign(code, record)));
+        });
         sheet.Close();
         file.Commit();
     } else if (ToStandardOutput(options)) {
@@ -114,6 +170,12 @@ struct ExportLine final : ParsedOptions<ExportOptions> {
     std::string format = "csv", from, to;
 
     bool Calendar() const { return options.format == ExportFormat::Ics || options.format == ExportFormat::IcsVdir; }
+
+    // The cards of a vdir go to their folder, and only its summary line
+    // to standard output; every other format is written there as it is.
+    CommandOutput Output() const override {
+        return options.format == ExportFormat::Vdir ? CommandOutput::Text : CommandOutput::Data;
+    }
 
     std::optional<std::string> Complete() override {
         options.format = format == "vcard"      ? ExportFormat::Vcard
@@ -159,9 +221,9 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
     auto line = std::make_unique<ExportLine>();
     CLI::App& parser = command.parser();
     command.Keeping(parser.add_option("--format", line->format,
-                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step), "
-                                      "xlsx (needs -o FILE), ics (the follow-ups and next steps as a calendar) or "
-                                      "ics-vdir (one calendar item a file in -o DIR, kept in step)"),
+                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step "
+                                      "both ways), xlsx (needs -o FILE), ics (the follow-ups and next steps as a "
+                                      "calendar) or ics-vdir (one calendar item a file in -o DIR, kept in step)"),
                     OneOf("format of export", {"csv", "vcard", "vdir", "xlsx", "ics", "ics-vdir"}));
     command.States(line->options.states, "only this state file (repeatable)");
     parser.add_flag("--include-deleted", line->options.includeDeleted, "also the shops marked deleted");

@@ -12,6 +12,7 @@
 #include "cli/text/TerminalLines.h"
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
+#include "store/files/PageAlignedArray.h"
 #include "store/records/StateTable.h"
 
 namespace vocatrek::cli {
@@ -55,6 +56,10 @@ LineHead HeadAt(const char* at) {
 }
 
 const std::string kSpoolName = "a temporary file of the due list";
+
+// Where the lines of a run are read into: a boundary the system's copy is
+// fast to (store/files/PageAlignedArray.h).
+constexpr std::size_t kReadAlignment = 64;
 
 }  // namespace
 
@@ -259,7 +264,7 @@ public:
     // Pre: room holds a line and its head.
     Run(FileIo& io, const RunPlace& place, std::size_t room)
         : io_(io), spool_(place.spool), next_(place.begin), end_(place.end),
-          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin))) {}
+          block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin)) + kReadAlignment) {}
 
     // The day of the run's next line; none past its end.
     std::optional<std::uint16_t> NextDay() {
@@ -282,13 +287,17 @@ public:
 private:
     // Whether the next n bytes of the run are in the block, the rest of
     // the block moved to its start and the block filled up when they are
-    // not; false past the end of the run.
+    // not; false past the end of the run. The rest is moved to just before
+    // a boundary of kReadAlignment, so that the read goes into aligned
+    // memory (the block itself starts on a page).
     bool Holds(std::size_t n) {
         if (filled_ - at_ >= n) return true;
         if (next_ == end_) return false;
-        std::memmove(block_.data(), block_.data() + at_, filled_ - at_);
-        filled_ -= at_;
-        at_ = 0;
+        const std::size_t rest = filled_ - at_;
+        const std::size_t start = (kReadAlignment - rest % kReadAlignment) % kReadAlignment;
+        std::memmove(block_.data() + start, block_.data() + at_, rest);
+        at_ = start;
+        filled_ = start + rest;
         const auto more = static_cast<std::size_t>(std::min<std::uint64_t>(block_.size() - filled_, end_ - next_));
         if (ReadFully(io_, spool_, kSpoolName, block_.data() + filled_, more, static_cast<off_t>(next_)) != more)
             throw FatalError{"read", kSpoolName, 0, "it was shortened"};
@@ -300,7 +309,8 @@ private:
     FileIo& io_;
     int spool_;
     std::uint64_t next_, end_;  // in bytes, of the file
-    std::vector<char> block_;
+    // Room for the run's bytes, and for the rest moved up to a boundary.
+    PageAlignedArray<char> block_;
     std::size_t at_ = 0, filled_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "store/records/RecordBlock.h"
 #include "store/records/StateTable.h"
 
 namespace vocatrek::cli {
@@ -65,11 +66,11 @@ public:
     // Where the next block is read. Pre: a slot is free (HandOn leaves one).
     std::span<RecordBytes> PrepareRoom() {
         Slot& slot = At(nextRead_);
-        if (!slot.records) {
-            slot.records.reset(new RecordBytes[blockRecords_]);
+        if (slot.records.empty()) {
+            slot.records = RecordBlock(blockRecords_);
             slot.bytes.reset(new char[blockRecords_ * work_.bytesPerRecord]);
         }
-        return {slot.records.get(), blockRecords_};
+        return {slot.records.data(), blockRecords_};
     }
 
     // The block just read into PrepareRoom() handed on; then what is done is
@@ -98,7 +99,7 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<RecordBytes[]> records;  // blockRecords_, left unwritten until read into
+        RecordBlock records;                     // blockRecords_, left unwritten until read into
         std::unique_ptr<char[]> bytes;           // blockRecords_ * bytesPerRecord
         StateBlock block;
         char* end = nullptr;

@@ -12,9 +12,6 @@
 
 namespace vocatrek::cli {
 
-// The records of a file are read straight into a vector of them.
-static_assert(sizeof(RecordBytes) == kRecordBytes);
-
 std::vector<int> SelectedStates(const std::vector<std::string>& codes) {
     std::vector<bool> chosen(kStateCount, codes.empty());
     for (const std::string& code : codes)
@@ -31,7 +28,7 @@ StateFileWalk StateFileReader::Walk(const std::string& name, const Visit& visit)
     return Walk(
         name,
         [this] {
-            if (block_.empty()) block_.resize(kBlockRecords);
+            if (block_.empty()) block_ = RecordBlock(kBlockRecords);
             return std::span<RecordBytes>(block_);
         },
         visit);

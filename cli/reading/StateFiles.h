@@ -12,6 +12,7 @@
 
 #include "store/files/FileIo.h"
 #include "store/records/JobShopRecord.h"
+#include "store/records/RecordBlock.h"
 
 namespace vocatrek::cli {
 
@@ -61,7 +62,7 @@ public:
 private:
     FileIo& io_;
     std::ostream& err_;
-    std::vector<RecordBytes> block_;
+    RecordBlock block_;
     std::int64_t records_ = 0;
     std::int64_t tailBytes_ = 0;
     int passedOver_ = 0;

@@ -1,81 +1,58 @@
 #include "cli/vcard/CardTakeIn.h"
 
-#include <algorithm>
-
 #include "cli/text/FieldText.h"
-#include "cli/text/LastSent.h"
 
 namespace vocatrek::cli {
 
 namespace {
 
-constexpr Field kLastSentFields[] = {Field::LastSent1, Field::LastSent2, Field::LastSent3};
+// The fields a card compares by: every one, the date parts as one.
+bool Compared(Field field) { return field != Field::LastSent2 && field != Field::LastSent3; }
 
-// The fields a column stands for: its one field, or the three date parts.
-std::vector<Field> FieldsOf(CsvColumn column) {
-    if (column == CsvColumn::LastSent) return {std::begin(kLastSentFields), std::end(kLastSentFields)};
-    const std::optional<Field> field = kCsvColumns[static_cast<std::size_t>(column)].field;
-    return field ? std::vector<Field>{*field} : std::vector<Field>{};
-}
-
-std::string ColumnText(const RecordBytes& record, CsvColumn column) {
-    std::string text = column == CsvColumn::LastSent ? LastSentText(record)
-                                                     : FieldToUtf8(record, *kCsvColumns[static_cast<std::size_t>(column)].field);
-    return text.empty() ? "(blank)" : text;
-}
-
-std::string_view ColumnName(CsvColumn column) {
-    return column == CsvColumn::LastSent ? "Last sent" : kCsvColumns[static_cast<std::size_t>(column)].name;
+// Whether the card has a property for the field.
+bool Carried(const std::array<bool, kCsvColumns.size()>& carried, Field field) {
+    for (const CsvColumnSpec& spec : kCsvColumns) {
+        const bool holds = spec.field == field || (field == Field::LastSent1 && spec.column == CsvColumn::LastSent);
+        if (holds) return carried[static_cast<std::size_t>(spec.column)];
+    }
+    return false;
 }
 
 }  // namespace
 
-bool SameInColumn(const RecordBytes& a, const RecordBytes& b, CsvColumn column) {
-    for (const Field field : FieldsOf(column))
-        if (FieldBytes(a, field) != FieldBytes(b, field)) return false;
-    return true;
-}
-
 CardFields DecideCardFields(const RecordBytes& base, const RecordBytes& shop, const RecordBytes& card,
-                            const CardColumns& carried) {
+                            const std::array<bool, kCsvColumns.size()>& carried) {
     CardFields decided;
-    for (const CsvColumnSpec& spec : kCsvColumns) {
-        const CsvColumn column = spec.column;
-        if (column == CsvColumn::List || !carried[static_cast<std::size_t>(column)]) continue;
-        if (SameInColumn(card, base, column) || SameInColumn(card, shop, column)) continue;
-        FieldTexts texts{column, ColumnText(shop, column), ColumnText(card, column)};
-        if (SameInColumn(shop, base, column)) {
-            decided.taken[static_cast<std::size_t>(column)] = true;
-            decided.changes.push_back(std::move(texts));
+    for (int f = 0; f < kFieldCount; ++f) {
+        const auto field = static_cast<Field>(f);
+        if (!Compared(field) || !Carried(carried, field)) continue;
+        if (SameField(card, base, field) || SameField(card, shop, field)) continue;
+        if (SameField(shop, base, field)) {
+            decided.taken[static_cast<std::size_t>(f)] = true;
+            decided.changes.push_back({field, FieldText(shop, field), FieldText(card, field)});
         } else {
-            decided.conflicts.push_back(std::move(texts));
+            decided.conflicts.push_back(
+                {field, FieldText(shop, field), FieldText(card, field), FieldKept::Why::ChangedOnBothSides});
         }
     }
     return decided;
 }
 
-void TakeColumns(RecordBytes& shop, const RecordBytes& card, const CardColumns& taken) {
-    for (const CsvColumnSpec& spec : kCsvColumns) {
-        if (!taken[static_cast<std::size_t>(spec.column)]) continue;
-        for (const Field field : FieldsOf(spec.column)) {
-            const FieldSpec& at = Spec(field);
-            std::copy_n(card.begin() + at.offset, at.width, shop.begin() + at.offset);
-        }
-    }
+void TakeFields(RecordBytes& shop, const RecordBytes& card, const ShopFields& taken) {
+    for (int f = 0; f < kFieldCount; ++f)
+        if (taken[static_cast<std::size_t>(f)]) TakeField(shop, card, static_cast<Field>(f));
 }
 
 std::string ShopLabel(std::string_view stateCode, const RecordBytes& shop) {
     return std::string(stateCode) + " " + FieldToUtf8(shop, Field::Name);
 }
 
-std::string TakenLine(const std::string& label, const FieldTexts& change) {
-    return label + ": " + std::string(ColumnName(change.column)) + " " + change.here + " → " + change.card +
-           ", from its card";
+std::string TakenLine(const std::string& label, const FieldChange& change) {
+    return label + ": " + ChangeText(change) + ", from its card";
 }
 
-std::string ConflictLine(const std::string& label, const FieldTexts& conflict) {
-    return label + ": " + std::string(ColumnName(conflict.column)) + " changed here and on its card: " +
-           conflict.here + " kept, not the card's " + conflict.card;
+std::string ConflictLine(const std::string& label, const FieldKept& conflict) {
+    return label + ": " + KeptText(conflict);
 }
 
 }  // namespace vocatrek::cli

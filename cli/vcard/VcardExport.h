@@ -32,6 +32,17 @@ inline constexpr std::string_view kLastSentLabel = "Last sent:";
 // and the last-sent date.
 void AppendVcard(std::string& out, std::string_view stateCode, const RecordBytes& record,
                  const std::string& uuidText);
+// The most bytes one card takes: every byte of the fields as three
+// (a glyph of three bytes, or an escape of two), the Name twice, the
+// fixed text of the lines and the folding of every line, with room over.
+inline constexpr std::size_t kMaxVcardBytes = 2048;
+// The same card written at out, straight from the record's bytes (nothing
+// allocated); returns its end. Pre: out has room for kMaxVcardBytes,
+// stateCode is two letters and uuidText 36 characters.
+char* WriteVcard(char* out, std::string_view stateCode, const RecordBytes& record, std::string_view uuidText);
+// Where the 36 characters of the UUID stand in every card: after the
+// lines of BEGIN and VERSION and "UID:urn:uuid:".
+inline constexpr std::size_t kVcardUuidAt = 39;
 
 // A value with \ , ; and line breaks escaped.
 std::string EscapeVcardValue(std::string_view utf8);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr ImportWording kVcardWording = {
     .names = {"X-VOCATREK-STATE", "Name", "Address", "City", "State", "Zip", "Attention", "Phone", "Fax", "Misc",
-              "Last sent", "X-VOCATREK-STATUS"},
+              "Last sent", "X-VOCATREK-STATUS", "UID"},
     .noState = "the card names no state file (no X-VOCATREK-STATE, no region in its ADR); --state XX puts every "
                "card in one",
 };
@@ -424,7 +424,10 @@ void CardReading::TakeCard() {
     if (card.state.given()) SetValue(values, CsvColumn::List, Unescape(card.state.text), card.state.line);
     if (card.status.given()) SetValue(values, CsvColumn::Status, Unescape(card.status.text), card.status.line);
     MarkStoredBlanks(card, values);
-    if (carried_ != nullptr) NoteCarried(card, carried_->carried);
+    if (carried_ != nullptr) {
+        NoteCarried(card, carried_->carried);
+        carried_->region = values.text[static_cast<std::size_t>(CsvColumn::State)];
+    }
     check_.CheckShop(values, card.line);
 }
 

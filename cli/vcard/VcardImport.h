@@ -50,6 +50,7 @@ struct CardShop {
     std::array<bool, kCsvColumns.size()> carried{};
     bool deleted = false;  // its Status is Y: a shop an import would not take
     int cards = 0;         // cards begun in the text
+    std::string region;    // of its address, as written: the State it gives
 };
 CardShop ReadCardShop(std::string_view text, const ImportSettings& settings = {});
 

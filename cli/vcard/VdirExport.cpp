@@ -9,6 +9,8 @@
 
 #include "cli/vcard/CardTakeIn.h"
 #include "cli/vcard/VcardExport.h"
+#include "cli/output/Folder.h"
+#include "store/files/WorkFile.h"
 #include "cli/vcard/VcardImport.h"
 #include "cli/vdir/FolderStatus.h"
 #include "cli/vdir/ItemFolder.h"
@@ -18,6 +20,7 @@
 #include "store/records/ShopIds.h"
 #include "store/records/StateTable.h"
 #include "store/search/SameShop.h"
+#include "text/AsciiCase.h"
 #include "text/TerminalText.h"
 #include "text/Words.h"
 
@@ -32,6 +35,10 @@ constexpr off_t kMaxCardBytes = 1024 * 1024;
 // (the rest wait for the next export), so their records stay in bounds.
 constexpr std::size_t kMaxNewCards = 32767;
 constexpr std::string_view kRevision = "REV:";
+// The time a card was written again in a property of Vocatrek's own: a
+// sync tool that compares cards without their REV (vdirsyncer does)
+// still sees a card written again as changed.
+constexpr std::string_view kWrittenProperty = "X-VOCATREK-WRITTEN";
 constexpr std::string_view kEndOfCard = "END:VCARD\r\n";
 
 // The names of the export's own files: its cards and its status.
@@ -127,6 +134,10 @@ private:
     // A card the status does not name and this export did not write.
     void ConsiderUnknownCard(const std::string& name);
     void AddGroup(std::string_view code, StatusGroup& fresh, const StatusGroup& old);
+    // The new status, made when the first group differs from the old
+    // one, the groups before it copied in: an export that changes
+    // nothing writes no status.
+    NewFolderStatus& NewStatus();
 
     void Tell(const std::string& line) { out_ << TerminalText(line) << "\n"; }
     void TellErr(const std::string& line) { err_ << TerminalText("vocatrek: " + line) << "\n"; }
@@ -140,6 +151,7 @@ private:
     ItemFolder folder_;
     std::optional<FolderStatus> old_;
     std::optional<NewFolderStatus> new_;
+    std::vector<std::string> unwritten_;  // groups as the old status holds them, not yet in the new
     SortedUuids listed_;  // the cards of the folder named by a UUID, as it was found
     SortedUuids kept_;    // the cards the new status names
     std::set<std::string, std::less<>> done_;  // the states read through
@@ -150,6 +162,15 @@ private:
     bool statusChanged_ = false;
     VdirTally tally_;
     int passedOver_ = 0;
+    // One state's work, its room kept from state to state: what the
+    // export holds is the most one state needs, taken once.
+    struct StateRoom {
+        std::vector<RecordBytes> shops;
+        std::vector<Uuid> uuids;
+        std::vector<SeenCard> seen;
+        std::vector<ChangedCard> changed;
+        StatusGroup fresh{kRecordBytes};
+    } room_;
 };
 
 VdirExported VdirRun::Run() {
@@ -164,7 +185,6 @@ VdirExported VdirRun::Run() {
     statusChanged_ = old_->damaged() || old_->groups().empty();
     ListFolder();
     if (options_.takeNew) TakeNewCards();
-    new_.emplace(folder_, kRecordBytes);
     const std::vector<int> selected = SelectedStates(options_.states);
     for (int row = 0; row < static_cast<int>(kStateTable.size()); ++row) {
         if (std::find(selected.begin(), selected.end(), row) != selected.end()) ExportState(row);
@@ -174,8 +194,10 @@ VdirExported VdirRun::Run() {
     for (const std::string& group : old_->groups())
         if (!FindStateByCode(group)) statusChanged_ = true;
     RemoveUnknownCards();
-    if (statusChanged_) new_->Commit();
-    new_.reset();
+    if (statusChanged_) {
+        NewStatus().Commit();
+        new_.reset();
+    }
     old_->Close();
     folder_.Finish();
     Tell(VdirSummary(tally_, folder_.dir()));
@@ -189,6 +211,13 @@ void VdirRun::ListFolder() {
     });
 }
 
+// Whether the region of a card's address names a state file: a card
+// made elsewhere of none (a person's, an address abroad) is no shop's,
+// left alone unsaid.
+bool NamesAState(const CardShop& card) {
+    return FindStateByCode(AsciiUpperText(TrimBlanks(card.region))).has_value();
+}
+
 void VdirRun::ConsiderNewCard(const std::string& name) {
     if (newCards_.size() == kMaxNewCards) {
         ++newCardsLeft_;
@@ -198,6 +227,7 @@ void VdirRun::ConsiderNewCard(const std::string& name) {
     if (!entry.bytes || CardStateMark(*entry.bytes)) return;
     const CardShop read = ReadCardShop(*entry.bytes);
     const std::string shown = folder_.Shown(name);
+    if (read.cards == 1 && !NamesAState(read)) return;
     if (read.cards != 1) {
         Tell(shown + ": made elsewhere, " + Counted(read.cards, "card") + " in one file: not taken in");
     } else if (!read.shop) {
@@ -217,14 +247,7 @@ void VdirRun::TakeNewCards() {
         const StatusGroup entries = old_->Group(group);
         for (std::size_t k = 0; k < entries.size(); ++k) known.Add(entries.uuid(k));
     }
-    SortedUuids::Reader names = listed_.Read();
-    SortedUuids::Reader status = known.Read();
-    Uuid name{}, inStatus{};
-    bool more = status.Next(inStatus);
-    while (names.Next(name)) {
-        while (more && inStatus < name) more = status.Next(inStatus);
-        if (!more || inStatus != name) ConsiderNewCard(ItemName(name, kCardExtension));
-    }
+    EachNotIn(listed_, known, [&](const Uuid& name) { ConsiderNewCard(ItemName(name, kCardExtension)); });
     if (newCardsLeft_ > 0)
         Tell(Counted(newCardsLeft_, "more card") + " made elsewhere: taken in by the next export");
     if (newCards_.empty()) return;
@@ -337,7 +360,7 @@ void VdirRun::ReadChangedCard(std::string_view code, const std::string& bytes, c
     std::copy_n(base.data(), std::min(base.size(), written.size()), written.begin());
     ChangedCard card{seen.uuid, read.shop->record, DecideCardFields(written, shop, read.shop->record, read.carried),
                      label};
-    for (const FieldTexts& conflict : card.fields.conflicts) Tell(ConflictLine(label, conflict));
+    for (const FieldKept& conflict : card.fields.conflicts) Tell(ConflictLine(label, conflict));
     seen.changedAt = static_cast<int>(changed.size());
     changed.push_back(std::move(card));
 }
@@ -346,14 +369,15 @@ void VdirRun::ExportState(int row) {
     const StateRow& entry = kStateTable[static_cast<std::size_t>(row)];
     const std::string code(entry.code());
     const StatusGroup old = old_->Group(code);
-    std::vector<RecordBytes> shops;
-    std::vector<Uuid> uuids;
+    std::vector<RecordBytes>& shops = room_.shops;
+    std::vector<Uuid>& uuids = room_.uuids;
     bool readThrough = ReadShops(row, shops, uuids);
 
     // What each shop's card is now, and what a card changed elsewhere says.
-    std::vector<SeenCard> seen;
-    seen.reserve(shops.size());
-    std::vector<ChangedCard> changed;
+    std::vector<SeenCard>& seen = room_.seen;
+    seen.clear();
+    std::vector<ChangedCard>& changed = room_.changed;
+    changed.clear();
     std::vector<bool> matched(old.size());
     for (std::size_t k = 0; k < shops.size(); ++k) {
         const std::optional<std::size_t> at = old.Find(uuids[k]);
@@ -383,7 +407,8 @@ void VdirRun::ExportState(int row) {
     std::sort(seen.begin(), seen.end(), ByUuid);
     if (TakeIntoShops(row, changed, seen)) readThrough = ReadShops(row, shops, uuids) && readThrough;
 
-    StatusGroup fresh(kRecordBytes);
+    StatusGroup& fresh = room_.fresh;
+    fresh.bytes().clear();
     WriteCards(code, old, shops, uuids, seen, changed, fresh);
     fresh.Sort();
     if (readThrough) {
@@ -421,7 +446,7 @@ bool VdirRun::TakeIntoShops(int row, std::vector<ChangedCard>& changed, std::vec
             if (found == pending.end() || changed[*found].uuid != uuid) return;
             // The fields taken, into the shop as it is now.
             RecordBytes after = record;
-            TakeColumns(after, changed[*found].record, changed[*found].fields.taken);
+            TakeFields(after, changed[*found].record, changed[*found].fields.taken);
             if (after != record) changes.updated.push_back({at, after});
             made[static_cast<std::size_t>(found - pending.begin())] = true;
         });
@@ -439,7 +464,7 @@ bool VdirRun::TakeIntoShops(int row, std::vector<ChangedCard>& changed, std::vec
     for (std::size_t p = 0; p < pending.size(); ++p) {
         const ChangedCard& card = changed[pending[p]];
         if (!gaveUp && made[p]) {
-            for (const FieldTexts& change : card.fields.changes) Tell(TakenLine(card.label, change));
+            for (const FieldChange& change : card.fields.changes) Tell(TakenLine(card.label, change));
             ++tally_.takenIn;
             continue;
         }
@@ -509,10 +534,26 @@ void VdirRun::KeepGroup(std::string_view code) {
 
 void VdirRun::AddGroup(std::string_view code, StatusGroup& fresh, const StatusGroup& old) {
     fresh.Sort();
-    if (fresh.bytes() != old.bytes()) statusChanged_ = true;
-    // A group of no entries is left out.
-    if (fresh.size() > 0) new_->Add(code, fresh);
     for (std::size_t k = 0; k < fresh.size(); ++k) kept_.Add(fresh.uuid(k));
+    if (!statusChanged_ && fresh.bytes() == old.bytes()) {
+        if (fresh.size() > 0) unwritten_.emplace_back(code);
+        return;
+    }
+    statusChanged_ = true;
+    // A group of no entries is left out.
+    if (fresh.size() > 0) NewStatus().Add(code, fresh);
+}
+
+NewFolderStatus& VdirRun::NewStatus() {
+    if (!new_) {
+        new_.emplace(folder_, kRecordBytes);
+        for (const std::string& code : unwritten_) {
+            StatusGroup same = old_->Group(code);
+            new_->Add(code, same);
+        }
+        unwritten_.clear();
+    }
+    return *new_;
 }
 
 void VdirRun::ConsiderUnknownCard(const std::string& name) {
@@ -531,14 +572,7 @@ void VdirRun::ConsiderUnknownCard(const std::string& name) {
 }
 
 void VdirRun::RemoveUnknownCards() {
-    SortedUuids::Reader names = listed_.Read();
-    SortedUuids::Reader kept = kept_.Read();
-    Uuid name{}, inStatus{};
-    bool more = kept.Next(inStatus);
-    while (names.Next(name)) {
-        while (more && inStatus < name) more = kept.Next(inStatus);
-        if (!more || inStatus != name) ConsiderUnknownCard(ItemName(name, kCardExtension));
-    }
+    EachNotIn(listed_, kept_, [&](const Uuid& name) { ConsiderUnknownCard(ItemName(name, kCardExtension)); });
     folder_.EachName([&](const std::string& file) {
         if (IsCardFile(file) && !UuidOfItemName(file, kCardExtension)) ConsiderUnknownCard(file);
     });
@@ -565,23 +599,24 @@ std::string VdirSummary(const VdirTally& tally, const std::string& shownDir, std
 std::string WithRevision(std::string_view card, std::time_t at) {
     std::tm utc{};
     ::gmtime_r(&at, &utc);
-    char line[32];
-    const std::size_t n = std::strftime(line, sizeof line, "REV:%Y%m%dT%H%M%SZ\r\n", &utc);
+    char time[20];
+    const std::size_t n = std::strftime(time, sizeof time, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string stamp(time, n);
     std::string written(card);
     const std::size_t end = written.rfind(kEndOfCard);
-    written.insert(end == std::string::npos ? written.size() : end, line, n);
+    written.insert(end == std::string::npos ? written.size() : end,
+                   std::string(kRevision) + stamp + "\r\n" + std::string(kWrittenProperty) + ":" + stamp + "\r\n");
     return written;
 }
 
 std::string WithoutRevision(std::string_view card) {
-    std::string bare(card);
-    for (std::size_t at = 0; at < bare.size();) {
-        const std::size_t end = bare.find("\r\n", at);
-        const std::size_t next = end == std::string::npos ? bare.size() : end + 2;
-        if (std::string_view(bare).substr(at).starts_with(kRevision)) {
-            bare.erase(at, next - at);
-            break;
-        }
+    std::string bare;
+    bare.reserve(card.size());
+    for (std::size_t at = 0; at < card.size();) {
+        const std::size_t end = card.find("\r\n", at);
+        const std::size_t next = end == std::string_view::npos ? card.size() : end + 2;
+        const std::string_view line = card.substr(at, next - at);
+        if (!line.starts_with(kRevision) && !line.starts_with(std::string(kWrittenProperty) + ":")) bare += line;
         at = next;
     }
     return bare;

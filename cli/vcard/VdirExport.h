@@ -65,7 +65,10 @@ VdirExported ExportVdir(FileIo& io, StateFileReader& reader, const VdirOptions& 
 std::string VdirSummary(const VdirTally& tally, const std::string& shownDir, std::string_view item = "card");
 
 // The card as written: a REV line of the time (UTC) before its
-// END:VCARD; and the card without the REV line written so.
+// END:VCARD, and the same time as X-VOCATREK-WRITTEN (vdirsyncer
+// compares cards without their REV: after it brought a card down it
+// would take ours written again for the one it had); and the card
+// without the two lines written so.
 std::string WithRevision(std::string_view card, std::time_t at);
 std::string WithoutRevision(std::string_view card);
 

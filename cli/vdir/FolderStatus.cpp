@@ -70,7 +70,8 @@ void StatusGroup::Sort() {
         if (laterOfSame) continue;
         sorted.insert(sorted.end(), at + order[k] * width, at + (order[k] + 1) * width);
     }
-    bytes_ = std::move(sorted);
+    // Into the room the entries had, which is kept.
+    bytes_.assign(sorted.begin(), sorted.end());
 }
 
 std::optional<std::size_t> StatusGroup::Find(const Uuid& wanted) const {

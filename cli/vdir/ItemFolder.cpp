@@ -13,13 +13,6 @@ namespace vocatrek::cli {
 
 namespace {
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string WithoutTrailingSlashes(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
@@ -31,28 +24,12 @@ std::string ItemName(const Uuid& uuid, std::string_view extension) {
     return UuidText(uuid) + std::string(extension);
 }
 
-std::optional<Uuid> UuidOfText(std::string_view text) {
-    constexpr std::size_t kUuidTextBytes = 36;
-    if (text.size() != kUuidTextBytes) return std::nullopt;
-    Uuid uuid{};
-    std::size_t nibble = 0;
-    for (std::size_t k = 0; k < kUuidTextBytes; ++k) {
-        const bool hyphen = k == 8 || k == 13 || k == 18 || k == 23;
-        if (hyphen) {
-            if (text[k] != '-') return std::nullopt;
-            continue;
-        }
-        const int value = HexValue(text[k]);
-        if (value < 0) return std::nullopt;
-        uuid[nibble / 2] = static_cast<std::uint8_t>(uuid[nibble / 2] << 4 | value);
-        ++nibble;
-    }
-    return uuid;
-}
-
 std::optional<Uuid> UuidOfItemName(std::string_view name, std::string_view extension) {
     if (!name.ends_with(extension)) return std::nullopt;
-    return UuidOfText(name.substr(0, name.size() - extension.size()));
+    const std::optional<Uuid> uuid = UuidOfText(name.substr(0, name.size() - extension.size()));
+    // Only the name the writer gives it: another case is another file.
+    if (!uuid || ItemName(*uuid, extension) != name) return std::nullopt;
+    return uuid;
 }
 
 ItemFolder::ItemFolder(FileIo& io, std::string dir, std::function<bool(std::string_view name)> ours)

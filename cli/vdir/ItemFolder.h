@@ -27,11 +27,9 @@ namespace vocatrek::cli {
 // An item's file is named by its UUID: "<uuid>" and the extension
 // (".vcf"), the UUID's 36 characters in lower case.
 std::string ItemName(const Uuid& uuid, std::string_view extension);
-// The UUID of such a name (hex digits of either case); none for any other
-// name.
+// The UUID of such a name; none for any other name (upper-case digits
+// too: a file system tells the cases apart).
 std::optional<Uuid> UuidOfItemName(std::string_view name, std::string_view extension);
-// The UUID of its 36 characters; none for any other text.
-std::optional<Uuid> UuidOfText(std::string_view text);
 
 // What a name of the folder holds.
 struct FolderEntry {

@@ -124,4 +124,15 @@ bool SortedUuids::Reader::Next(Uuid& uuid) {
     }
 }
 
+void EachNotIn(SortedUuids& set, SortedUuids& others, const std::function<void(const Uuid& uuid)>& visit) {
+    SortedUuids::Reader mine = set.Read();
+    SortedUuids::Reader theirs = others.Read();
+    Uuid uuid{}, held{};
+    bool more = theirs.Next(held);
+    while (mine.Next(uuid)) {
+        while (more && held < uuid) more = theirs.Next(held);
+        if (!more || held != uuid) visit(uuid);
+    }
+}
+
 }  // namespace vocatrek::cli

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "store/files/FileIo.h"
@@ -95,5 +96,8 @@ private:
     OpenFile file_;
     off_t end_ = 0;
 };
+
+// visit(uuid) for each UUID of set that others does not hold, in order.
+void EachNotIn(SortedUuids& set, SortedUuids& others, const std::function<void(const Uuid& uuid)>& visit);
 
 }  // namespace vocatrek::cli

@@ -75,6 +75,13 @@ std::vector<std::string> LpArguments(std::string_view destination, std::string_v
     return {"lp", "-d", std::string(destination), "-t", std::string(title), "-s"};
 }
 
+std::vector<std::string> LpDocumentArguments(std::string_view destination, const DocumentJob& job) {
+    std::vector<std::string> argv = {"lp", "-d", std::string(destination)};
+    if (!job.media.empty()) argv.insert(argv.end(), {"-o", "media=" + job.media});
+    argv.insert(argv.end(), {"-t", job.title, "-s"});
+    return argv;
+}
+
 bool LpstatSaysReady(std::string_view output, std::string_view destination) {
     const std::string_view queue = PrinterOf(destination);
     bool enabled = false, accepting = false;
@@ -142,6 +149,21 @@ bool CupsPrinter::AtWait() {
     return HandOn();
 }
 
+namespace {
+
+std::chrono::milliseconds JobLimit(std::size_t bytes) {
+    return kJobLimit + std::chrono::seconds(bytes / kJobBytesPerSecond);
+}
+
+}  // namespace
+
+DocumentPrinting CupsPrinter::PrintDocument(std::string_view document, const DocumentJob& job) {
+    if (!IsValidPrintDestination(destination_)) return DocumentPrinting::Refused;
+    const ChildRun run =
+        RunChild(LpDocumentArguments(destination_, job), HelperEnvironment(), document, JobLimit(document.size()));
+    return run.Succeeded() ? DocumentPrinting::Printed : DocumentPrinting::Refused;
+}
+
 bool CupsPrinter::HandOn() {
     if (!IsValidPrintDestination(destination_)) {
         job_.clear();
@@ -154,8 +176,7 @@ bool CupsPrinter::HandOn() {
     title_.clear();
     // A long listing (tens of megabytes for a full state) takes lp longer
     // to read than a label.
-    const auto limit = kJobLimit + std::chrono::seconds(text.size() / kJobBytesPerSecond);
-    return RunChild(LpArguments(destination_, title), HelperEnvironment(), text, limit)
+    return RunChild(LpArguments(destination_, title), HelperEnvironment(), text, JobLimit(text.size()))
         .Succeeded();
 }
 

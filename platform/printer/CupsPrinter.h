@@ -60,6 +60,11 @@ std::string_view PrinterOf(std::string_view destination);
 // lpstat is asked about the printer, lp given the whole destination.
 std::vector<std::string> LpstatArguments(std::string_view destination);
 std::vector<std::string> LpArguments(std::string_view destination, std::string_view title);
+// A document's job: lp -d DEST -o media=MEDIA -t TITLE -s, the document
+// on its standard input (no media option when the job names none). The
+// spooler's filters turn a page whose wide side is up onto the media as
+// it lies, so an envelope's landscape page needs no orientation given.
+std::vector<std::string> LpDocumentArguments(std::string_view destination, const DocumentJob& job);
 
 // Reads `lpstat -p NAME -a NAME` output (LC_ALL=C) for the printer of the
 // destination: true when the printer line says enabled and the acceptance
@@ -87,6 +92,10 @@ public:
     void JobTitle(std::string_view title) override { title_ = title; }
     bool AtWait() override;
     std::string Name() const override { return destination_; }
+    // lp given the document (LpDocumentArguments) within kJobLimit and a
+    // second more for each kJobBytesPerSecond; Refused for a destination
+    // that is no valid one, which is never passed to lp.
+    DocumentPrinting PrintDocument(std::string_view document, const DocumentJob& job) override;
 
     const std::string& Destination() const { return destination_; }
 

@@ -18,6 +18,19 @@
 
 namespace vocatrek {
 
+// A document printed as it is (a PDF: label sheets, envelopes, letters),
+// handed to the print spooler as a job of its own.
+struct DocumentJob {
+    std::string title;  // UTF-8
+    std::string media;  // the paper, as the spooler names it; empty: none named
+};
+
+enum class DocumentPrinting {
+    Printed,    // the spooler took the job
+    Refused,    // the spooler refused it, or did not answer in time
+    NoSpooler,  // the port has no print spooler behind it: nothing was sent
+};
+
 class PrinterPort {
 public:
     virtual ~PrinterPort() = default;
@@ -36,6 +49,13 @@ public:
     virtual bool AtWait() { return true; }
     // Where the bytes go, as the user names it (UTF-8).
     virtual std::string Name() const = 0;
+    // A document, apart from the job being collected. Only a port with a
+    // print spooler behind it takes one.
+    virtual DocumentPrinting PrintDocument(std::string_view document, const DocumentJob& job) {
+        (void)document;
+        (void)job;
+        return DocumentPrinting::NoSpooler;
+    }
 };
 
 // Looks a variable up, as std::getenv does (null when unset).

@@ -497,6 +497,13 @@ bool TerminalMachine::FinishPrintJob() {
 
 std::string TerminalMachine::PrinterName() { return printer_->Name(); }
 
+DocumentPrinting TerminalMachine::PrintDocument(std::string_view document, const DocumentJob& job) {
+    // The screen as it is while the spooler takes the job (it may take a
+    // moment), as FinishPrintJob shows it.
+    Present();
+    return printer_->PrintDocument(document, job);
+}
+
 void TerminalMachine::PrintJobTitle(std::string_view title) { printer_->JobTitle(title); }
 
 void TerminalMachine::OnPrintRefused(std::function<void()> notice) {

@@ -91,6 +91,7 @@ public:
     void PrintJobTitle(std::string_view title) override;
     bool FinishPrintJob() override;
     std::string PrinterName() override;
+    DocumentPrinting PrintDocument(std::string_view document, const DocumentJob& job) override;
     void OnPrintRefused(std::function<void()> notice) override;
     bool Pause(int ms) override;
     std::int64_t Milliseconds() override { return SteadyNow().count(); }

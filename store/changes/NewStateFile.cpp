@@ -22,11 +22,6 @@ constexpr std::size_t kLineBytes = kRecordBytes + 2;  // the record, CR, LF
 // Records moved per read or write in the linear passes.
 constexpr std::size_t kBlockRecords = 352;
 
-// A work file is made anew, exclusively, never through a link: whatever
-// stood under its name before (a link, a FIFO, a leftover) was removed
-// first, and one that reappears in between is refused, not used.
-constexpr int kNewWorkFile = O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-
 // The sort work file mapped for the sort; unmapped quietly when a failure
 // leaves its scope.
 class Mapping {

@@ -5,6 +5,8 @@
 // not yet in its place. Between the two lies the sort work file
 // "!!TEMP!!.SRT" in the data directory, one 188-byte line per record.
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +22,11 @@ namespace vocatrek {
 
 inline constexpr const char* kSortWorkFile = "!!TEMP!!.SRT";
 inline constexpr const char* kDoneWorkFile = "!!DONE!!.SRT";
+
+// A work file is made anew, exclusively, never through a link: whatever
+// stood under its name before (a link, a FIFO, a leftover) was removed
+// first, and one that reappears in between is refused, not used.
+inline constexpr int kNewWorkFile = O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
 // The new file an import makes for one of its state files, beside the real
 // file: "!!DONE!!.CA" for "CA.DAT". An import of several states holds one

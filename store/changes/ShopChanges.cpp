@@ -10,6 +10,7 @@
 #include "store/history/HistoryJob.h"
 #include "store/history/ShopEdit.h"
 #include "store/records/StateFile.h"
+#include "store/search/RowsByHash.h"
 
 namespace vocatrek {
 
@@ -65,62 +66,74 @@ RecordEdits EditsOf(const StateFileChanges& changes) {
     return edits;
 }
 
+// The added records by the hash of their Name and Zip, each told apart by
+// its own bytes: nothing of theirs is copied.
+class AddedByNameAndZip {
+public:
+    explicit AddedByNameAndZip(const std::vector<RecordBytes>& added) : added_(added) {
+        for (std::size_t k = 0; k < added.size(); ++k)
+            byKey_.Insert(Hash(NameAndZip(added[k])), static_cast<std::uint32_t>(k));
+    }
+    bool Holds(const std::string& key) const {
+        return byKey_.Find(Hash(key), [&](std::uint32_t row) { return NameAndZip(added_[row]) == key; });
+    }
+
+private:
+    static std::uint64_t Hash(const std::string& key) { return std::hash<std::string>{}(key); }
+    const std::vector<RecordBytes>& added_;
+    RowsByHash byKey_;
+};
+
 // The Ids of the state that the change moves: of every listed shop of a
-// Name and Zip the change touches (before or after), its Id before and
-// after, as twins are numbered (ListedShopIds); and which updated shops'
-// own Ids move. One pass of the file.
+// Name and Zip the change touches (before or after, or of a shop added),
+// its Id before and after, as twins are numbered (ListedShopIds); and
+// which updated shops' own Ids move. A pass of the file finds the shops
+// the change names and the listed shops of an added one's Name and Zip;
+// when that found any, a second finds every listed shop of their Names
+// and Zips.
 void PlanIdMoves(FileIo& io, const std::string& stateFile, const StateFileChanges& changes, StatePlan& plan) {
-    struct Listed {
-        std::int16_t at;
-        RecordBytes bytes;
-    };
-    std::vector<Listed> listed;
-    ReadStateShopsUnlocked(io, stateFile, [&](std::int16_t at, const RecordBytes& record) {
-        if (!MarkedDeleted(record)) listed.push_back({at, record});
-    });
-    auto find = [&](std::int16_t at) -> const Listed* {
-        const auto it = std::lower_bound(listed.begin(), listed.end(), at,
-                                         [](const Listed& l, std::int16_t n) { return l.at < n; });
-        return it != listed.end() && it->at == at ? &*it : nullptr;
-    };
     const RecordEdits& edits = plan.edits;
     plan.before.assign(edits.replaced.size(), RecordBytes{});
     plan.newAt.assign(edits.replaced.size(), 0);
+    auto replacedAt = [&](std::int16_t at) {
+        const auto it = std::lower_bound(edits.replaced.begin(), edits.replaced.end(), at,
+                                         [](const auto& r, std::int16_t n) { return r.first < n; });
+        return it != edits.replaced.end() && it->first == at ? it - edits.replaced.begin() : std::ptrdiff_t{-1};
+    };
+    const AddedByNameAndZip added(changes.added);
     std::unordered_set<std::string> keys;
-    for (std::size_t k = 0; k < edits.replaced.size(); ++k) {
-        if (const Listed* shop = find(edits.replaced[k].first)) {
-            plan.before[k] = shop->bytes;
-            keys.insert(NameAndZip(shop->bytes));
-        }
-        keys.insert(NameAndZip(edits.replaced[k].second));
-    }
-    for (const std::int16_t at : edits.dropped)
-        if (const Listed* shop = find(at)) keys.insert(NameAndZip(shop->bytes));
-    for (const RecordBytes& added : changes.added) keys.insert(NameAndZip(added));
+    for (const auto& [at, after] : edits.replaced) keys.insert(NameAndZip(after));
+    ReadStateShopsUnlocked(io, stateFile, [&](std::int16_t at, const RecordBytes& record) {
+        if (MarkedDeleted(record)) return;
+        const std::ptrdiff_t replaced = replacedAt(at);
+        if (replaced >= 0) plan.before[static_cast<std::size_t>(replaced)] = record;
+        std::string key = NameAndZip(record);
+        if (replaced >= 0 || std::binary_search(edits.dropped.begin(), edits.dropped.end(), at) || added.Holds(key))
+            keys.insert(std::move(key));
+    });
+    if (keys.empty()) return;
 
     // The members before and after: the listed shops of those keys, and
     // after the change the shops added with them.
     std::vector<RecordBytes> before, after;
-    std::vector<std::ptrdiff_t> afterOf;  // each member's place in after; -1: it goes
+    std::vector<std::ptrdiff_t> afterOf;     // each member's place in after; -1: it goes
     std::vector<std::ptrdiff_t> replacedOf;  // each member's entry in edits.replaced; -1: none
-    for (const Listed& shop : listed) {
-        if (!keys.contains(NameAndZip(shop.bytes))) continue;
-        before.push_back(shop.bytes);
-        const auto replaced = std::lower_bound(edits.replaced.begin(), edits.replaced.end(), shop.at,
-                                               [](const auto& r, std::int16_t n) { return r.first < n; });
-        const bool isReplaced = replaced != edits.replaced.end() && replaced->first == shop.at;
-        const bool dropped = std::binary_search(edits.dropped.begin(), edits.dropped.end(), shop.at);
-        replacedOf.push_back(isReplaced ? replaced - edits.replaced.begin() : -1);
-        const RecordBytes& now = isReplaced ? replaced->second : shop.bytes;
-        if (dropped || MarkedDeleted(now)) {
+    ReadStateShopsUnlocked(io, stateFile, [&](std::int16_t at, const RecordBytes& record) {
+        if (MarkedDeleted(record) || !keys.contains(NameAndZip(record))) return;
+        before.push_back(record);
+        const std::ptrdiff_t replaced = replacedAt(at);
+        replacedOf.push_back(replaced);
+        const RecordBytes& now = replaced >= 0 ? edits.replaced[static_cast<std::size_t>(replaced)].second : record;
+        if (std::binary_search(edits.dropped.begin(), edits.dropped.end(), at) || MarkedDeleted(now)) {
             afterOf.push_back(-1);
-            continue;
+            return;
         }
         afterOf.push_back(static_cast<std::ptrdiff_t>(after.size()));
         after.push_back(now);
-    }
+    });
     if (before.empty()) return;
-    for (const RecordBytes& added : changes.added) after.push_back(added);
+    for (const RecordBytes& shop : changes.added)
+        if (keys.contains(NameAndZip(shop))) after.push_back(shop);
     const std::string code = stateFile.substr(0, 2);
     const std::vector<std::string> idsBefore = ListedShopIds(code, before);
     const std::vector<std::string> idsAfter = ListedShopIds(code, after);
@@ -224,11 +237,16 @@ bool FinishRenamedPart(FileIo& io, StateFileLock& lock, const HeldHistory& held,
     }
 }
 
-// Whether a job is still there to be finished (its removal may have
-// failed only in being made durable).
-bool JobLeft(FileIo& io) {
+// Whether the lines of a job are still to follow: the job is there (its
+// removal may have failed only in being made durable) and the history is
+// still the file it found.
+bool LinesLeft(FileIo& io, const HistoryJob& job) {
     FileStatus status;
-    return io.LinkStatus(kHistoryJobFile, status) == 0;
+    try {
+        return io.LinkStatus(kHistoryJobFile, status) == 0 && HistoryIsJobFile(io, job);
+    } catch (const FatalError&) {
+        return true;
+    }
 }
 
 std::vector<std::string> NamesOf(const std::vector<std::string>& stateFiles, const std::vector<std::size_t>& states) {
@@ -243,7 +261,7 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
                                 const DecideShopChanges& decide, LockWaiter* waiter) {
     StateFileLock lock(io);
     if (TakeHistoryLocks(lock, io, stateFiles, waiter) == LockOutcome::GaveUp) return {ChangesOutcome::GaveUp, {}, 0};
-    const std::optional<std::vector<StateFileChanges>> decided =
+    std::optional<std::vector<StateFileChanges>> decided =
         decide([&](std::size_t state, const VisitStateShop& visit) {
             ReadStateShopsUnlocked(io, stateFiles.at(state), visit);
         });
@@ -251,7 +269,7 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
         lock.Release();
         return {ChangesOutcome::Declined, {}, 0};
     }
-    std::vector<StateFileChanges> changes = *decided;
+    std::vector<StateFileChanges> changes = std::move(*decided);
     changes.resize(stateFiles.size());
 
     ChangesResult result{ChangesOutcome::Committed, std::vector<StrayBytesKept>(stateFiles.size()), 0};
@@ -293,7 +311,7 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
         for (const std::size_t i : changing)
             if (std::find(renamed.begin(), renamed.end(), i) == renamed.end()) notRenamed.push_back(i);
         ChangesStopped stopped{e, NamesOf(stateFiles, renamed), NamesOf(stateFiles, notRenamed)};
-        if (job) stopped.historyLeft = !FinishRenamedPart(io, lock, held, stateFiles, plans, renamed) && JobLeft(io);
+        if (job) stopped.historyLeft = !FinishRenamedPart(io, lock, held, stateFiles, plans, renamed) && LinesLeft(io, *job);
         throw stopped;
     }
     // Every state file holds its new records now; a failure from here on
@@ -308,7 +326,7 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
         lock.Release();
     } catch (const FatalError& e) {
         ChangesStopped stopped{e, NamesOf(stateFiles, changing), {}};
-        stopped.historyLeft = job.has_value() && JobLeft(io);
+        stopped.historyLeft = job.has_value() && LinesLeft(io, *job);
         throw stopped;
     }
     return result;

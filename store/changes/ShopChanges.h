@@ -80,7 +80,8 @@ struct ChangesResult {
 // could not be made durable). The state files in changed hold their new
 // records, those in unchanged their old ones. historyLeft: the lines of
 // the shops whose Ids moved are not yet rewritten; the job that says so
-// is finished by the next command or start of the program.
+// is finished by the next command or start of the program (which removes
+// a job left after its lines were rewritten, too).
 struct ChangesStopped : FatalError {
     ChangesStopped(FatalError failure, std::vector<std::string> changed_, std::vector<std::string> unchanged_)
         : FatalError(std::move(failure)), changed(std::move(changed_)), unchanged(std::move(unchanged_)) {}

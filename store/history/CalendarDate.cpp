@@ -18,11 +18,6 @@ bool FitsChrono(const CalendarDate& date) {
     return date.year >= static_cast<int>(chrono::year::min()) && date.year <= static_cast<int>(chrono::year::max()) &&
            date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 255;
 }
-chrono::year_month_day Civil(const CalendarDate& date) {
-    return {chrono::year{date.year}, chrono::month{static_cast<unsigned>(date.month)},
-            chrono::day{static_cast<unsigned>(date.day)}};
-}
-
 // The number in a part of one or two digits with blanks around it.
 std::optional<int> Number(std::string_view part) {
     const auto first = part.find_first_not_of(' ');
@@ -56,6 +51,11 @@ std::string TwoDigits(int n) {
 }
 
 }  // namespace
+
+std::chrono::year_month_day Civil(const CalendarDate& date) {
+    return {chrono::year{date.year}, chrono::month{static_cast<unsigned>(date.month)},
+            chrono::day{static_cast<unsigned>(date.day)}};
+}
 
 long DaysFromEpoch(const CalendarDate& date) {
     // A day past the month's end counts on into the next month, as chrono

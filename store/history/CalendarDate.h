@@ -5,6 +5,7 @@
 // reads them: 69-99 are 19xx, 00-68 are 20xx. What the screens, the
 // contact history and the command line all count days with.
 
+#include <chrono>
 #include <compare>
 #include <ctime>
 #include <optional>
@@ -24,6 +25,10 @@ struct CalendarDate {
 
 // The day counts and the calendar's rules are <chrono>'s, over its
 // years -32767 to 32767 (every four-digit year and more).
+
+// The date as <chrono> has it (a letter's {Date}). Pre: the year fits a
+// std::chrono::year, the month and day a byte each.
+std::chrono::year_month_day Civil(const CalendarDate& date);
 
 // Days since 1970-01-01 (negative before). Pre: the month is 1 to 12 and
 // the day 1 to 255; a day past the month's end counts on into the next.

@@ -9,6 +9,7 @@
 #include "store/history/HistoryJob.h"
 #include "store/history/ShopEdit.h"
 #include "store/records/StateFile.h"
+#include "text/Words.h"
 
 namespace vocatrek {
 
@@ -167,6 +168,14 @@ ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops
     }
     lock.Release();
     return result;
+}
+
+std::string RecordedNote(const ContactsRecorded& result, ContactMethod method, const CalendarDate& date) {
+    std::string text = Counted(result.contacts, "contact") + " recorded: " + std::string(MethodName(method)) + " " +
+                       ShortDate(date);
+    if (result.alreadyRecorded > 0) text += "; " + std::to_string(result.alreadyRecorded) + " already";
+    if (result.vanished > 0) text += "; " + std::to_string(result.vanished) + " changed elsewhere: not recorded";
+    return text;
 }
 
 }  // namespace vocatrek

@@ -84,4 +84,9 @@ ContactsRecorded RecordContacts(FileIo& io, std::span<const ContactedShop> shops
                                 ContactMethod method, std::string_view note, LockWaiter* waiter = nullptr,
                                 const ContactDetails& details = {});
 
+// What a recording of shops sent to by method did, as the program's row
+// 25 and `print --record` say it (code page 437): "3 contacts recorded:
+// Mail 12/25/26; 1 already; 1 changed elsewhere: not recorded".
+std::string RecordedNote(const ContactsRecorded& result, ContactMethod method, const CalendarDate& date);
+
 }  // namespace vocatrek

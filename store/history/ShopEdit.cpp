@@ -152,9 +152,11 @@ std::vector<std::string> ShopIdsIn(FileIo& io, StateFileChannel& channel, std::s
     const std::vector<Member> members = MembersOf(io, channel, keys);
     const std::vector<std::string> all = IdsOf(code, members);
     std::vector<std::string> ids;
-    for (const auto& [at, bytes] : shops) {
-        const auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.at == at; });
-        ids.push_back(it == members.end() ? ShopIdOf(code, bytes) : all[static_cast<std::size_t>(it - members.begin())]);
+    for (const auto& shop : shops) {
+        const auto it =
+            std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.at == shop.first; });
+        ids.push_back(it == members.end() ? ShopIdOf(code, shop.second)
+                                          : all[static_cast<std::size_t>(it - members.begin())]);
     }
     return ids;
 }

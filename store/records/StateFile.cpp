@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "store/files/StateFileLock.h"
 #include "store/files/FullIo.h"
+#include "store/records/RecordBlock.h"
 #include "platform/FatalError.h"
 
 namespace vocatrek {
@@ -193,7 +193,7 @@ void ForEachRecord(FileIo& io, StateFileChannel& channel,
                    const std::function<bool(std::int16_t n, const RecordBytes& record)>& visit) {
     const std::int16_t count = CountRecords(io, channel);
     if (count == 0) return;
-    std::vector<RecordBytes> block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
+    RecordBlock block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
     ReadRecordBlocks(io, channel, count, block, [&](std::int32_t first, std::span<const RecordBytes> records) {
         for (std::size_t r = 0; r < records.size(); ++r)
             if (!visit(static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)), records[r])) return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/FatalError.h"
+#include "store/records/RecordBlock.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
 
@@ -19,7 +20,7 @@ constexpr std::size_t kBlockRecords = 4096;
 
 std::vector<int> ReadEveryStateFile(FileIo& io, const StateBlockVisit& visit, Failure failure) {
     std::vector<int> passedOver;
-    std::vector<RecordBytes> block(kBlockRecords);
+    RecordBlock block(kBlockRecords);
     bool goOn = true;
     // What visit throws (the terminal gone while a key was looked for) is
     // not the file's: it is kept apart and thrown on once the file is left.

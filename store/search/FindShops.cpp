@@ -6,6 +6,7 @@
 
 #include "store/search/EveryStateFile.h"
 #include "store/search/ShopMatch.h"
+#include "store/records/RecordBlock.h"
 #include "store/records/StateTable.h"
 
 namespace vocatrek {
@@ -48,7 +49,7 @@ std::int16_t FindShopInStateFile(FileIo& io, StateFileChannel& channel, std::int
     // since); the walk starts from its place, at goes round to it last.
     const int at = ((from - 1) % count + count) % count + 1;
     const ShopSearch search(text);
-    std::vector<RecordBytes> block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
+    RecordBlock block(std::min<std::size_t>(kSearchBlockRecords, static_cast<std::size_t>(count)));
     if (direction == FindDirection::Next) {
         if (const std::int16_t n = FindInRecords(io, channel, search, at + 1, count, direction, block)) return n;
         return FindInRecords(io, channel, search, 1, at, direction, block);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,10 @@ using SearchGoOn = std::function<bool(int stateRow)>;
 
 // The most shops a search of every state gathers: a pop-up list holds 255.
 inline constexpr std::size_t kMaxFoundShops = 255;
+// No bound at all, for a run over every shop of a list's rule (a print).
+// Half of what a size holds, so that the twice of it a gathering may keep
+// still is a number.
+inline constexpr std::size_t kEveryShop = std::numeric_limits<std::size_t>::max() / 2;
 
 // Every shop holding text in the state files present in the current
 // directory, at most limit of them. No file is created or changed: the

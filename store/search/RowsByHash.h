@@ -42,8 +42,36 @@ public:
             if ((slot >> 32) == tag && visit(static_cast<std::uint32_t>(slot) - 1)) return true;
         }
     }
+    // Find, and when no row was the one, index inserted in the same walk
+    // of the table: whether one was. same(index) says whether a row of the
+    // hash is the one sought. Pre: index < 2^32 - 1.
+    template <typename Same>
+    bool FindOrInsert(std::uint64_t hash, std::uint32_t index, Same same) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        const std::uint64_t tag = Tag(hash);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0) {
+                slots_[at] = tag << 32 | (std::uint64_t{index} + 1);
+                ++count_;
+                return false;
+            }
+            if ((slot >> 32) == tag && same(static_cast<std::uint32_t>(slot) - 1)) return true;
+        }
+    }
+    // The place the rows of hash are looked for brought towards the
+    // processor, for a Find or FindOrInsert soon after: asked for many
+    // hashes before their turn, the table's memory is waited for once for
+    // all of them, not once for each.
+    void Prefetch(std::uint64_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Tag(hash) & (slots_.size() - 1)]);
+    }
     // Every row forgotten and the table's memory given back.
     void Clear() { slots_ = std::vector<std::uint64_t>(), count_ = 0; }
+    // Every row forgotten, the table's room kept: for a table filled anew
+    // many times over, which need not grow each time again.
+    void Empty() { std::fill(slots_.begin(), slots_.end(), 0), count_ = 0; }
     // The memory the table holds.
     std::size_t MemoryBytes() const { return slots_.capacity() * sizeof(std::uint64_t); }
 

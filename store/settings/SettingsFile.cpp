@@ -9,6 +9,7 @@
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 #include "store/files/OpenFile.h"
+#include "store/files/WholeFile.h"
 #include "text/Words.h"
 
 namespace vocatrek {
@@ -23,14 +24,6 @@ constexpr mode_t kFileMode = 0600;
 
 // The first line of a file written here; not kept as a line of the user's.
 constexpr std::string_view kHeading = "# vocatrek settings: `vocatrek set KEY VALUE` sets one, `vocatrek set` lists them";
-
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "no regular file";
-}
 
 SettingsRead Refused(const std::string& file, const std::string& what) {
     SettingsRead read;
@@ -132,26 +125,23 @@ SettingsPlace FindSettingsPlace(const VariableLookup& getenv) {
     return {folder, folder + "/" + kSettingsFileName, {}};
 }
 
+Settings SettingsInForce(FileIo& io, const VariableLookup& getenv) {
+    const SettingsPlace place = FindSettingsPlace(getenv);
+    if (place.file.empty()) return TypedSettings({});
+    return TypedSettings(ReadSettings(io, place.file).values);
+}
+
 SettingsRead ReadSettings(FileIo& io, const std::string& file) {
-    FileStatus status;
-    if (io.LinkStatus(file, status) != 0) {
-        if (errno == ENOENT) return {};
-        throw FatalError{"read", file, errno, {}};
+    const WholeFile read = ReadWholeFile(io, file, kMostBytes, Links::Refused);
+    switch (read.outcome) {
+        case WholeFileOutcome::Read: break;
+        case WholeFileOutcome::Missing: return {};
+        case WholeFileOutcome::CannotOpen: throw FatalError{"read", file, read.error, {}};
+        case WholeFileOutcome::NotRegular: return Refused(file, read.kind);
+        case WholeFileOutcome::TooLarge:
+            return Refused(file, "larger than " + std::to_string(kMostBytes) + " bytes, no settings file");
     }
-    if (S_ISLNK(status.mode)) return Refused(file, "a symbolic link");
-    if (!S_ISREG(status.mode)) return Refused(file, KindOf(status.mode));
-    OpenFile opened(io, file);
-    // Not through a link, and never waiting: the name may have changed
-    // since it was looked at.
-    opened.Open(O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (io.Status(opened.fd(), status) != 0) throw FatalError{"read", file, errno, {}};
-    if (!S_ISREG(status.mode)) return Refused(file, KindOf(status.mode));
-    std::string bytes(kMostBytes + 1, '\0');
-    bytes.resize(ReadFully(io, opened.fd(), file, bytes.data(), bytes.size(), 0));
-    opened.Close();
-    if (bytes.size() > kMostBytes)
-        return Refused(file, "larger than " + std::to_string(kMostBytes) + " bytes, no settings file");
-    return ReadText(file, bytes);
+    return ReadText(file, read.bytes);
 }
 
 SettingsRead ChangeSetting(FileIo& io, const SettingsPlace& place, SettingKey key, const std::string& value) {

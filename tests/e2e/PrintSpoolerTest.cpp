@@ -83,17 +83,6 @@ void PrintAllInformationOfFirstShop(PtyTerminal& term) {
     term.Key(VTERM_KEY_ENTER);
 }
 
-// A condition that comes true outside any terminal, waited for up to ten
-// seconds.
-bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 bool StatusLineSays(PtyTerminal& term, std::string_view text) {
     return term.WaitUntil([&] { return term.Row(25).find(text) != std::string::npos; });
 }
@@ -137,6 +126,10 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
                    term.ScreenText().find("Printing...") == std::string::npos;
         })) << term.ScreenText();
         raw = ReadFile(fs::path(term.Directory()) / "LPT1.PRN");
+        // The spool file in full, where the program was started.
+        EXPECT_TRUE(StatusLineSays(term, "Printed 35 shops to " +
+                                             (fs::canonical(term.Directory()) / "LPT1.PRN").string()))
+            << term.Row(25);
     }
     ASSERT_FALSE(raw.empty());
     EXPECT_EQ(catcher.Jobs().size(), 0u) << "no destination named: nothing goes to the spooler";

@@ -13,11 +13,15 @@
 #include "cli/calendar/CalendarExport.h"
 #include "cli/commands/DueCommand.h"
 #include "cli/commands/ExportCommand.h"
+#include "cli/commands/ImportCommand.h"
 #include "platform/FatalError.h"
+#include "store/history/ContactHistory.h"
+#include "store/history/HistoryJob.h"
 #include "text/TerminalText.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/SheetRows.h"
 #include "store/records/ShopIds.h"
 
 namespace vocatrek::testing {
@@ -70,13 +74,38 @@ void WriteStates(const TempDirectory& dir, const StateFiles& states) {
     dir.Write("TX.DAT", states.texas);
 }
 
-std::map<std::string, std::string> FilesIn(const fs::path& folder, const std::string& only = {}) {
+// The import's sheet, as the user saved it from an export of the state
+// files now: a phone changed, a shop renamed (the history holds two of
+// its contacts), one marked Y, a new shop in each state; and the history.
+constexpr const char* kSheet = "in.csv";
+std::string History() {
+    std::string history = std::string(kHistoryHeader) + "\r\n";
+    const std::vector<JobShopRecord> texas = Shops("TX", 12), illinois = Shops("IL", 18);
+    for (const CalendarDate& day : {CalendarDate{2024, 6, 3}, CalendarDate{2024, 6, 10}})
+        history += HistoryLine(ContactWith("TX", PackRecord(texas[2]), day, ContactMethod::Mail, ""));
+    return history + HistoryLine(ContactWith("IL", PackRecord(illinois[3]), {2024, 6, 4}, ContactMethod::Phone, ""));
+}
+std::string EditedSheet() {
+    PosixFileIo io;
+    std::ostringstream out, err;
+    if (cli::RunExport(io, {}, out, err, {.workers = 0}) != cli::kDone) throw std::runtime_error("the export failed");
+    SheetRows sheet(out.str());
+    sheet.Set("IL SHOP 2", "Phone", "(217) 555-7777");
+    sheet.Set("TX SHOP 3", "Name", "TX SHOP THREE");
+    sheet.Set("IL SHOP 5", "Status", "Y");
+    sheet.AddLike("IL SHOP 1", {{"Name", "IL NEW SHOP"}, {"Id", ""}});
+    sheet.AddLike("TX SHOP 1", {{"Name", "TX NEW SHOP"}, {"Id", ""}});
+    return sheet.Csv();
+}
+
+std::map<std::string, std::string> FilesIn(const fs::path& folder, const std::string& only = {},
+                                           const std::string& but = {}) {
     std::map<std::string, std::string> files;
     std::error_code missing;
     for (const auto& entry : fs::directory_iterator(folder, missing)) {
         const std::string name = entry.path().filename().string();
         if (!only.empty() && name != only && name.rfind("." + only + ".", 0) != 0) continue;
-        if (!entry.is_regular_file()) continue;
+        if (!entry.is_regular_file() || (!but.empty() && name == but)) continue;
         files[name] = ReadFile(entry.path().string());
     }
     return files;
@@ -135,6 +164,7 @@ const char* NameOf(SweepCommand command) {
         case SweepCommand::ExportSheet: return "export --format xlsx -o FILE";
         case SweepCommand::ExportVdir: return "export --format vdir -o DIR";
         case SweepCommand::Due: return "due";
+        case SweepCommand::Import: return "import FILE.csv";
         case SweepCommand::ExportCalendar: return "export --format ics -o FILE";
         case SweepCommand::ExportCalendarVdir: return "export --format ics-vdir -o DIR";
     }
@@ -147,6 +177,7 @@ const char* TestNameOf(SweepCommand command) {
         case SweepCommand::ExportSheet: return "ExportSheet";
         case SweepCommand::ExportVdir: return "ExportVdir";
         case SweepCommand::Due: return "Due";
+        case SweepCommand::Import: return "Import";
         case SweepCommand::ExportCalendar: return "ExportCalendar";
         case SweepCommand::ExportCalendarVdir: return "ExportCalendarVdir";
     }
@@ -177,6 +208,11 @@ CommandScratch::CommandScratch(SweepCommand command) : command_(command) {
             break;
         }
         case SweepCommand::Due: break;
+        case SweepCommand::Import:
+            WriteStates(dir_, Current());
+            sheet_ = EditedSheet();
+            before_ = {{"IL.DAT", dir_.Read("IL.DAT")}, {"TX.DAT", dir_.Read("TX.DAT")}, {kHistoryFile, History()}};
+            break;
         case SweepCommand::ExportCalendar:
             before_ = {{"out.ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"}};
             WriteNextStep(dir_);
@@ -214,6 +250,7 @@ std::string CommandScratch::OutputPath() const {
         case SweepCommand::ExportFile: return dir_.path() + "/out.csv";
         case SweepCommand::ExportSheet: return dir_.path() + "/out.xlsx";
         case SweepCommand::ExportVdir: return dir_.path() + "/cards";
+        case SweepCommand::Import: return dir_.path();
         case SweepCommand::ExportCalendar: return dir_.path() + "/out.ics";
         case SweepCommand::ExportCalendarVdir: return dir_.path() + "/calendar";
         case SweepCommand::Due: break;
@@ -222,6 +259,12 @@ std::string CommandScratch::OutputPath() const {
 }
 
 void CommandScratch::Prepare() {
+    if (command_ == SweepCommand::Import) {
+        for (const auto& [name, bytes] : Outputs()) fs::remove(fs::path(dir_.path()) / name);
+        for (const auto& [name, bytes] : before_) dir_.Write(name, bytes);
+        dir_.Write(kSheet, sheet_);
+        return;
+    }
     WriteStates(dir_, Current());
     const fs::path output = OutputPath();
     const bool folder = KeepsAFolder(command_) || command_ == SweepCommand::Due;
@@ -255,6 +298,9 @@ CommandRun CommandScratch::Run(FileIo& io) {
         case SweepCommand::ExportFile: break;
         case SweepCommand::ExportSheet: exporting.format = cli::ExportFormat::Xlsx; break;
         case SweepCommand::ExportVdir:
+            // As the command line runs it (the cards it takes in change
+            // the shops).
+            FinishUnfinishedChange(io);
             exporting.format = cli::ExportFormat::Vdir;
             exporting.noWait = true;
             exporting.takeNew = true;
@@ -263,6 +309,16 @@ CommandRun CommandScratch::Run(FileIo& io) {
         case SweepCommand::Due:
             run.status = cli::RunDue(io, {.days = kDueDays, .states = {}}, kToday, out, err, oneThread, kDueMemoryShops);
             break;
+        case SweepCommand::Import: {
+            // As the command line runs it: a change a stopped run left is
+            // finished first.
+            FinishUnfinishedChange(io);
+            cli::ImportOptions importing;
+            importing.file = kSheet;
+            importing.noWait = true;
+            run.status = cli::RunImport(io, importing, out, err);
+            break;
+        }
         case SweepCommand::ExportCalendar:
         case SweepCommand::ExportCalendarVdir:
             exporting.format =
@@ -273,7 +329,7 @@ CommandRun CommandScratch::Run(FileIo& io) {
                                                 out, err, [](int) {});
             break;
     }
-    if (command_ != SweepCommand::Due && command_ != SweepCommand::ExportCalendar &&
+    if (command_ != SweepCommand::Due && command_ != SweepCommand::Import && command_ != SweepCommand::ExportCalendar &&
         command_ != SweepCommand::ExportCalendarVdir)
         run.status = cli::RunExport(io, exporting, out, err, oneThread);
     } catch (const FatalError& e) {
@@ -289,6 +345,7 @@ std::map<std::string, std::string> CommandScratch::Outputs() const {
     switch (command_) {
         case SweepCommand::ExportFile: return FilesIn(dir_.path(), "out.csv");
         case SweepCommand::ExportSheet: return FilesIn(dir_.path(), "out.xlsx");
+        case SweepCommand::Import: return FilesIn(dir_.path(), {}, kSheet);
         case SweepCommand::ExportCalendar: return FilesIn(dir_.path(), "out.ics");
         case SweepCommand::ExportVdir:
         case SweepCommand::ExportCalendarVdir: {
@@ -302,6 +359,7 @@ std::map<std::string, std::string> CommandScratch::Outputs() const {
 }
 
 bool CommandScratch::IsWorkFile(const std::string& name) {
+    if (name.rfind("!!", 0) == 0 || name == "HISTORY.NEW" || name == kHistoryJobFile) return true;
     constexpr std::size_t kSuffix = 6;
     if (name.size() < kSuffix + 3 || name.front() != '.' || name[name.size() - kSuffix - 1] != '.') return false;
     for (std::size_t k = name.size() - kSuffix; k < name.size(); ++k)
@@ -309,7 +367,54 @@ bool CommandScratch::IsWorkFile(const std::string& name) {
     return true;
 }
 
+bool CommandScratch::IsItsFile(const std::string& named) const {
+    // The vdir export's cards taken in change the shops as an import does.
+    if (command_ != SweepCommand::Import && !KeepsAFolder(command_)) return false;
+    std::string file = named;
+    for (const char* what : {"the owner of ", "the permissions of "})
+        if (file.rfind(what, 0) == 0) file.erase(0, std::string(what).size());
+    for (const std::string& start : {std::string("IL.DAT"), std::string("TX.DAT"), std::string("!!"),
+                                     std::string("HISTORY."), std::string(kSheet), dir_.path(),
+                                     fs::canonical(dir_.path()).string()})
+        if (file.rfind(start, 0) == 0) return true;
+    return file == "." || file == "the current directory";
+}
+
+namespace {
+
+// An import's files: each state file old or new; the history old while
+// Texas, which holds the renamed shop, is, and new when it is new, but
+// for the job that says its lines are still to follow (or, its removal
+// failed, that the next start has nothing left to do but remove it).
+std::string WrongImportOutputs(const std::map<std::string, std::string>& now,
+                               const std::map<std::string, std::string>& before,
+                               const std::map<std::string, std::string>& made, CommandScratch::Ending ending) {
+    std::string wrong;
+    auto file = [](const std::map<std::string, std::string>& files, const std::string& name) {
+        const auto at = files.find(name);
+        return at == files.end() ? std::string("(none)") : at->second;
+    };
+    for (const char* state : {"IL.DAT", "TX.DAT"})
+        if (file(now, state) != file(before, state) && file(now, state) != file(made, state))
+            wrong += std::string(state) + " neither old nor new; ";
+    const bool texasNew = file(now, "TX.DAT") == file(made, "TX.DAT");
+    const bool job = now.contains(kHistoryJobFile);
+    const std::string history = file(now, kHistoryFile);
+    if (history != file(texasNew ? made : before, kHistoryFile) && !(texasNew && job && history == file(before, kHistoryFile)))
+        wrong += std::string("the history ") + (history == file(before, kHistoryFile) ? "old" : "new") +
+                 " while TX.DAT is " + (texasNew ? "new" : "old") + "; ";
+    for (const auto& [name, bytes] : now) {
+        if (!CommandScratch::IsWorkFile(name) || ending == CommandScratch::Ending::Stopped) continue;
+        if (name == kHistoryJobFile && texasNew) continue;
+        wrong += "work file " + name + " left; ";
+    }
+    return wrong;
+}
+
+}  // namespace
+
 std::string CommandScratch::WrongOutputs(const std::map<std::string, std::string>& made, Ending ending) const {
+    if (command_ == SweepCommand::Import) return WrongImportOutputs(Outputs(), before_, made, ending);
     std::string wrong;
     for (const auto& [name, bytes] : Outputs()) {
         if (IsWorkFile(name)) {
@@ -356,7 +461,8 @@ std::string CommandScratch::WrongNextRun(const CommandRun& clean, const std::map
     PosixFileIo sound;
     const CommandRun again = Run(sound);
     std::string wrong;
-    if (again.status != cli::kDone || (!KeepsAFolder(command_) && again.out != clean.out))
+    const bool countsWhatWasLeft = KeepsAFolder(command_) || command_ == SweepCommand::Import;
+    if (again.status != cli::kDone || (!countsWhatWasLeft && again.out != clean.out))
         wrong += "the next run said " + again.out + again.err + "; ";
     const std::map<std::string, std::string> after = Outputs();
     if (command_ == SweepCommand::ExportSheet) {

@@ -1,7 +1,12 @@
 #pragma once
-// A process environment made up for a test, in place of getenv.
+// A process environment made up for a test, in place of getenv; and a
+// variable of the process itself set for a while, for what reads the
+// process's own (libpaper, the commands run through RunInvocation).
+
+#include <stdlib.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,5 +21,30 @@ inline EnvironmentLookup EnvironmentFrom(std::map<std::string, std::string> vars
         return it == vars.end() ? nullptr : it->second.c_str();
     };
 }
+
+// A variable of this process set (or unset) for as long as this lives,
+// put back as it was after.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = ::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 }  // namespace vocatrek::testing

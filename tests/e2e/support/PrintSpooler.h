@@ -11,16 +11,23 @@
 //
 // Every wait is bounded and waits for a condition.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vocatrek::e2e {
+
+// Whether a condition that comes true outside any terminal (a job at the
+// queue's far end, on the scheduler's own time) does so within ten
+// seconds.
+bool Eventually(const std::function<bool()>& condition);
 
 // Accepts connections on 127.0.0.1 and keeps what each one sent, to its
 // end, as one job.
@@ -62,8 +69,9 @@ public:
     // instances (~/.cups/lpoptions): HOME for the program under test.
     std::string Home() const { return dir_ + "/home"; }
 
-    // A raw queue, enabled and accepting, printing to the catcher.
-    bool AddQueue(const std::string& name, const JobCatcher& catcher);
+    // A raw queue, enabled and accepting, printing to the catcher; when
+    // it could not be made, what lpadmin said and how it ended.
+    ::testing::AssertionResult AddQueue(const std::string& name, const JobCatcher& catcher);
     bool Disable(const std::string& name);  // cupsdisable: stopped, still accepting
     bool Reject(const std::string& name);   // cupsreject: enabled, refusing jobs
     // lpoptions -p PRINTER/INSTANCE -o OPTION: an instance with its own
@@ -80,7 +88,13 @@ public:
     std::vector<std::string> JobOptions();
 
     // Runs a client of this scheduler; true when it succeeded.
-    bool Client(const std::vector<std::string>& argv, std::string* output = nullptr);
+    bool Client(const std::vector<std::string>& argv, std::string* output = nullptr) {
+        return static_cast<bool>(Run(argv, output));
+    }
+    // The same, failing with the client's words: its command line, how it
+    // ended (its exit status, the signal, or killed at the limit), its
+    // standard output and error.
+    ::testing::AssertionResult Run(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 private:
     // Argument index of the filters and the backend of each job, from the

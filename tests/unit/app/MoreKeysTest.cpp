@@ -38,7 +38,8 @@ TEST(MoreKeys, EveryLineIsAHelpLineAndEachScreenNamesItsOwnKeysFirst) {
         const bool viewerFirst = all.find("IN THE VIEWER") < all.find("ON THE STATE LIST");
         EXPECT_EQ(viewerFirst, from == KeysFrom::Viewer);
         for (const char* key : {"Find a Shop in Every State", "Shops Due", "Record a Contact", "Contacts,",
-                                "Back to the State List", "Mouse Wheel", "Ctrl+Z", "Ctrl+C", "Print the Shops Listed"})
+                                "Back to the State List", "Mouse Wheel", "Ctrl+Z", "Ctrl+C", "Print the Shops Listed",
+                                "Label Sheet,", "Envelopes or Letters"})
             EXPECT_NE(all.find(key), std::string::npos) << key;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/printing/PrintLayouts.h"
 #include "platform/KeyCodes.h"
 #include "store/history/CalendarDate.h"
@@ -16,6 +18,8 @@
 #include "tests/support/Printouts.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
+#include "tests/support/EnvironmentVars.h"
+#include "tests/support/pdf/PdfReadback.h"
 
 namespace vocatrek {
 namespace {
@@ -83,6 +87,34 @@ TEST(ShopsDue, DAsksForTheDaysOnRow25TypingReplacesTheThirtyAndEscGoesBack) {
         s.machine.Type(c.keys);
         EXPECT_FALSE(s.RunFromStart());
         EXPECT_EQ(RowText(s.Screen(), 25, 6, 5 + static_cast<int>(c.status.size())), c.status)
+            << c.keys << "\n" << ScreenDump(s.Screen());
+    }
+}
+
+// The days offered at first are those of `vocatrek due`: the setting
+// follow-up-days, else its default; after a list, the days it was asked
+// for.
+TEST(ShopsDue, TheDaysOfferedAreTheSettingsAtFirstThenTheLastAskedFor) {
+    struct Case {
+        const char* settings;  // the settings file; null: none
+        const char* keys;
+        std::string row25;
+    } cases[] = {
+        {nullptr, "D", "Due after how many days: 30"},
+        {"follow-up-days = 45\n", "D", "Due after how many days: 45"},
+        {"follow-up-days = 45\n", "D7\r\x1b" "D", "Due after how many days: 7"},
+        // A value the check refuses is no setting: the default.
+        {"follow-up-days = soon\n", "D", "Due after how many days: 30"},
+    };
+    for (const Case& c : cases) {
+        DueSession s;
+        if (c.settings) {
+            std::filesystem::create_directories(s.configHome + "/vocatrek");
+            s.dir.Write("config/vocatrek/settings", c.settings);
+        }
+        s.machine.Type(c.keys);
+        EXPECT_FALSE(s.RunFromStart());
+        EXPECT_EQ(RowText(s.Screen(), 25), c.row25 + std::string(80 - c.row25.size(), ' '))
             << c.keys << "\n" << ScreenDump(s.Screen());
     }
 }
@@ -277,6 +309,72 @@ TEST(ShopsDue, PInTheFindsListPrintsTheShopsFoundAndAPrinterNotReadyIsTold) {
     EXPECT_FALSE(notReady.RunFromStart());
     EXPECT_EQ(RowText(notReady.Screen(), 25, 6, 26), std::string(kPrinterNotReady));
     EXPECT_TRUE(notReady.machine.printed.empty());
+}
+
+// The list holds the first 255 of the shops due; P prints, asks about
+// and counts every one of them, read again from the files, and so it
+// does in the find's list.
+TEST(ShopsDue, PPrintsEveryShopOfTheListsRuleNotOnlyTheFirst255Listed) {
+    auto session = [](ProgramSession& s) {
+        std::vector<JobShopRecord> shops;
+        for (int i = 1; i <= 270; ++i) {
+            std::string number = std::to_string(i);
+            shops.push_back(Sent("SHOP " + std::string(3 - number.size(), '0') + number, "      "));
+        }
+        s.WriteStateFile("AL.DAT", shops);
+        std::filesystem::create_directories(s.dir.path() + "/config/vocatrek");
+        s.dir.Write("config/vocatrek/settings", "paper = letter\n");
+        s.ps.environment = testing::EnvironmentFrom({{"XDG_CONFIG_HOME", s.dir.path() + "/config"}});
+    };
+    auto asked = [](ProgramSession& s, const std::string& question) {
+        for (const TextScreen& frame : s.machine.frames)
+            if (RowText(frame, 25).find(question) != std::string::npos) return true;
+        return false;
+    };
+
+    ProgramSession labels;
+    session(labels);
+    labels.machine.recordFrames = true;
+    labels.machine.Type("D\r");
+    PrintRun(labels, 0);
+    labels.machine.Type("n", 1000);
+    EXPECT_FALSE(labels.RunFromStart());
+    bool titled = false;
+    for (const TextScreen& frame : labels.machine.frames)
+        titled = titled || RowText(frame, 4).find("first 255 of 270 shops due") != std::string::npos;
+    EXPECT_TRUE(titled);
+    const std::vector<std::string> printed = testing::PrintedLines(
+        std::string_view(reinterpret_cast<const char*>(labels.machine.printed.data()), labels.machine.printed.size()));
+    ASSERT_EQ(printed.size(), 271u * 6u) << "270 labels and the list-date label";
+    EXPECT_EQ(printed[269 * 6], FitToWidth("SHOP 270", 32));
+    EXPECT_TRUE(asked(labels, "Record these 270 shops as sent today by Mail? (Y/N)"));
+    EXPECT_NE(RowText(labels.machine.Screen(), 25).find("Printed 270 shops to LPT1.PRN"), std::string::npos)
+        << ScreenDump(labels.machine.Screen());
+
+    // A label sheet of them all, every one recorded with Y.
+    ProgramSession sheet;
+    session(sheet);
+    sheet.machine.Type("D\r");
+    PrintRun(sheet, 4);
+    sheet.machine.recordFrames = true;
+    sheet.machine.Type("y", 1000);
+    EXPECT_FALSE(sheet.RunFromStart());
+    EXPECT_TRUE(asked(sheet, "Record these 270 shops as sent today by Mail? (Y/N)"));
+    EXPECT_EQ(testing::ReadPdfInfo(sheet.dir.Read("LABELS.PDF")).pages, 9) << "30 labels a sheet";
+    EXPECT_EQ(HistoryLines(sheet).size(), 270u);
+
+    // The find's list: the first 255 matches listed, 270 phone numbers.
+    ProgramSession found;
+    session(found);
+    found.machine.Type("/shop\r");
+    PrintRun(found, 1);
+    EXPECT_FALSE(found.RunFromStart());
+    const std::string phones(reinterpret_cast<const char*>(found.machine.printed.data()), found.machine.printed.size());
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = phones.find("Phone: ", at)) != std::string::npos; ++at) ++count;
+    EXPECT_EQ(count, 270u);
+    EXPECT_NE(RowText(found.machine.Screen(), 25).find("Printed 270 shops to LPT1.PRN"), std::string::npos)
+        << ScreenDump(found.machine.Screen());
 }
 
 }  // namespace

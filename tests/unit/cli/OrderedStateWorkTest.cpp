@@ -20,6 +20,7 @@
 #include "store/records/StateTable.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/ReadPlaces.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::cli {
@@ -138,6 +139,33 @@ TEST(OrderedStateWorkTest, EveryShapeWritesNamesAndCallsWhatOneThreadDoes) {
         EXPECT_EQ(ordered.passedOver, plain.passedOver) << where;
         EXPECT_TRUE(SameCalls(ordered.calls, plain.calls)) << where;
     }
+}
+
+// Every block, of the ring and of a plain walk, goes to memory on a
+// 64-byte boundary, where the system's copy is fast.
+TEST(OrderedStateWorkTest, EveryBlockIsReadIntoAlignedMemory) {
+    TempDirectory dir;
+    MakeStates(dir);
+    PosixFileIo posix;
+    for (const StateWorkShape& shape : kShapes) {
+        testing::ReadPlacesFileIo io(posix);
+        std::ostringstream err;
+        StateFileReader reader(io, err);
+        const StateWork work{.bytesPerRecord = kDescribedBytesPerRecord,
+                             .format = Describe,
+                             .emit = [](const StateBlock&, std::string_view) {}};
+        WalkStatesInOrder(reader, kRows, work, shape);
+        EXPECT_GE(io.places().size(), 3U);  // Alabama, Arizona, Colorado
+        EXPECT_EQ(io.Unaligned(64, kRecordBytes), std::vector<std::string>{})
+            << shape.workers << " workers, blocks of " << shape.blockRecords;
+    }
+    testing::ReadPlacesFileIo io(posix);
+    std::ostringstream err;
+    StateFileReader reader(io, err);
+    std::size_t records = 0;
+    reader.Walk(FileName(kColorado), [&](std::int32_t, std::span<const RecordBytes> block) { records += block.size(); });
+    EXPECT_EQ(records, 100U);
+    EXPECT_EQ(io.Unaligned(64, kRecordBytes), std::vector<std::string>{});
 }
 
 TEST(OrderedStateWorkTest, AFileFailingPartWayIsNamedInItsTurnAndWhatWasReadOfItIsWritten) {

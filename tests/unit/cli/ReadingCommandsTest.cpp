@@ -1,12 +1,15 @@
-// export, find and due over a directory of varied shops give the same
-// status, output and messages byte for byte whatever threads share the
-// work and however large its blocks: each shape beside one thread with
-// the blocks the commands use.
+// export (CSV and vCard), find and due over a directory of varied shops
+// give the same status, output and messages byte for byte whatever
+// threads share the work and however large its blocks: each shape beside
+// one thread with the blocks the commands use. The cards are also the
+// cards of one shop at a time, each Id handed out in its turn.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,8 +19,12 @@
 #include "cli/commands/ExportCommand.h"
 #include "cli/commands/FindCommand.h"
 #include "cli/reading/DueList.h"
+#include "cli/reading/StateFiles.h"
+#include "cli/vcard/VcardExport.h"
+#include "store/records/ShopIds.h"
 #include "store/records/StateTable.h"
 #include "tests/support/Files.h"
+#include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::cli {
@@ -128,10 +135,13 @@ TEST(ReadingCommandsTest, ExportWritesWhatOneThreadWrites) {
     TempDirectory dir;
     MakeStates(dir);
     PosixFileIo io;
-    std::vector<ExportOptions> cases(4);
+    std::vector<ExportOptions> cases(7);
     cases[1].includeDeleted = cases[1].byteOrderMark = true;
     cases[2].states = {"CA", "AL", "AZ"};
     cases[3].states = {"AR"};
+    for (std::size_t k = 4; k < cases.size(); ++k) cases[k].format = ExportFormat::Vcard;
+    cases[5].includeDeleted = true;
+    cases[6].states = {"CO", "AK"};
     for (const ExportOptions& options : cases) {
         const Ran plain = Ask([&](std::ostream& out, std::ostream& err) { return RunExport(io, options, out, err, kOneThread); });
         ASSERT_FALSE(plain.out.empty());
@@ -148,6 +158,57 @@ TEST(ReadingCommandsTest, ExportWritesWhatOneThreadWrites) {
     for (const StateWorkShape& shape : kShapes) {
         Ask([&](std::ostream& out, std::ostream& err) { return RunExport(io, toFile, out, err, shape); });
         EXPECT_EQ(dir.Read("shops.csv"), plain) << Named(shape);
+    }
+}
+
+// The cards of shops one at a time, each given its Id in turn: what the
+// vdir export writes a file at a time.
+std::string CardsOneAtATime(const TempDirectory& dir, const ExportOptions& options) {
+    std::string cards;
+    ShopIds ids;
+    for (const int row : SelectedStates(options.states)) {
+        // A folder under a state's name is passed over, as a missing file.
+        const bool file = std::filesystem::is_regular_file(FileName(row));
+        const std::string bytes = file ? dir.Read(FileName(row)) : std::string();
+        const std::string code(kStateTable[static_cast<std::size_t>(row)].code());
+        for (std::size_t at = 0; at + kRecordBytes <= bytes.size(); at += kRecordBytes) {
+            RecordBytes record;
+            std::copy_n(bytes.data() + at, kRecordBytes, record.begin());
+            if (options.includeDeleted || !MarkedDeleted(record))
+                AppendVcard(cards, code, record, ids.Assign(code, record));
+        }
+    }
+    return cards;
+}
+
+// Shops of the very same Name and Zip again and again, in one block and
+// across blocks and states: each card's UID is the one its turn gives.
+TEST(ReadingCommandsTest, CardsHandOutTheIdsOfOneShopAtATime) {
+    TempDirectory dir;
+    std::mt19937 random(34);
+    // Three states after the eight varied ones.
+    for (int row = 8; row < 11; ++row) {
+        std::vector<JobShopRecord> shops;
+        for (int k = 0; k < 1500; ++k) {
+            JobShopRecord shop = testing::Shop("SHOP " + std::to_string(random() % 40), k % 9 == 0 ? "Y" : "N");
+            shop[Field::Zip] = std::to_string(10000 + random() % 3);
+            shops.push_back(shop);
+        }
+        dir.Write(FileName(row), testing::RecordFile(shops));
+    }
+    MakeStates(dir);
+    PosixFileIo io;
+    ExportOptions options;
+    options.format = ExportFormat::Vcard;
+    for (const bool deleted : {false, true}) {
+        options.includeDeleted = deleted;
+        const std::string expected = CardsOneAtATime(dir, options);
+        ASSERT_GT(expected.size(), 1500u * 200);
+        for (const StateWorkShape& shape : {kOneThread, kShapes[0], kShapes[1], kShapes[3], kShapes[4]}) {
+            const Ran ran =
+                Ask([&](std::ostream& out, std::ostream& err) { return RunExport(io, options, out, err, shape); });
+            EXPECT_TRUE(ran.out == expected) << Named(shape) << (deleted ? ", deleted shops too" : "");
+        }
     }
 }
 
@@ -181,7 +242,7 @@ TEST(ReadingCommandsTest, DueWritesWhatOneThreadWrites) {
         for (const StateWorkShape& shape : kShapes)
             ExpectSame(
                 Ask([&](std::ostream& out, std::ostream& err) { return RunDue(io, options, kToday, out, err, shape); }),
-                plain, std::to_string(options.days) + " days, " + Named(shape));
+                plain, std::to_string(*options.days) + " days, " + Named(shape));
     }
 }
 

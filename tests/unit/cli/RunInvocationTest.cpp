@@ -4,7 +4,8 @@
 // import leaves each state file either as it was or wholly imported, a
 // contact the history without its line or with it whole; the commands
 // that only read pass the failing state file over and print what the
-// others give, never a line the clean run did not print.
+// others give, never a line the clean run did not print; a print with
+// --record leaves the history and the state files as a contact does.
 
 #include "cli/CommandLine.h"
 
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "store/history/ContactHistory.h"
+#include "tests/support/EnvironmentVars.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -70,9 +72,11 @@ TEST(RunInvocationTest, AFailingFileOperationEndsEveryCommandWithItsOneLine) {
     const std::vector<std::vector<const char*>> commands = {
         {"export"}, {"export", "--format", "vcard"}, {"find", "CAD"}, {"due"}, {"check"}, {"import", "import.csv"},
         {"log", "--from", "2000-01-01", "--to", "2000-01-31"}, {"log", "--from", "2000-01-01", "--format", "csv"},
-        {"contact", "IL", "ACME", "--note", "a note"}};
+        {"contact", "IL", "ACME", "--note", "a note"}, {"print", "labels", "-o", "labels.pdf", "--record"}};
     for (const auto& command : commands) {
         testing::TempDirectory dir;
+        // The settings print reads are the test's own.
+        const testing::ScopedVariable config("XDG_CONFIG_HOME", dir.path().c_str());
         Prepare(dir);
         PosixFileIo posix;
         testing::FaultyFileIo counting(posix);

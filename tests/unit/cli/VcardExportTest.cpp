@@ -75,5 +75,24 @@ TEST(VcardExportTest, NumbersOfNoneAreLeftOutAndAStatusOtherThanNIsKept) {
     }
 }
 
+// Cards written straight into the export's room: the longest cards a
+// record can give (every byte a glyph of three bytes, or escaped, lines
+// that fold many times) stay within it, and every card has its UUID in
+// the one place where a shop met again gets its own.
+TEST(VcardExportTest, TheLongestCardsFitTheirRoomAndTheUuidStandsInItsPlace) {
+    const std::string fills[] = {"\xDB", "\\", ",", ";", "\r\n", "\r", "\x01", "Attention: \xDB", "A"};
+    for (const std::string& fill : fills) {
+        RecordBytes record;
+        for (std::size_t k = 0; k < record.size(); ++k) record[k] = fill[k % fill.size()];
+        std::string card;
+        AppendVcard(card, "WY", record, kUuid);
+        EXPECT_LE(card.size(), kMaxVcardBytes) << fill;
+        EXPECT_EQ(card.substr(kVcardUuidAt, 36), kUuid) << fill;
+        char room[kMaxVcardBytes];
+        const char* end = WriteVcard(room, "WY", record, kUuid);
+        EXPECT_EQ(std::string(static_cast<const char*>(room), end), card) << fill;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek::cli

@@ -7,34 +7,12 @@
 #include <string>
 
 #include "pdf/PaperSize.h"
+#include "tests/support/EnvironmentVars.h"
 
 namespace vocatrek {
 namespace {
 
-// A variable of this process set (or unset) for one test, put back as it
-// was after it: libpaper reads the process's own environment.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedVariable;
 
 TEST(PaperNamed, KnownNamesInAnyCase) {
     struct Case {

@@ -1,13 +1,15 @@
 // The store's hash table: every row of a hash is offered until one is
 // taken, rows whose hashes share their upper half (one tag) are offered
 // too and told apart by the caller, nothing is lost as the table grows,
-// and a cleared table finds nothing.
+// and a cleared or emptied table finds nothing; a find that inserts
+// what it did not find is a find and an insert in one.
 
 #include "store/search/RowsByHash.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace vocatrek {
 namespace {
@@ -57,6 +59,34 @@ TEST(RowsByHashTest, RowsStayFoundAsTheTableGrowsAndNoneAfterAClear) {
     table.Clear();
     EXPECT_EQ(table.MemoryBytes(), 0u);
     EXPECT_EQ(Offered(table, hashOf(7)), std::set<std::uint32_t>{});
+}
+
+// FindOrInsert beside Find then Insert on the same hashes, crowded into
+// few slots, through growth and after the table is emptied (its room
+// kept).
+TEST(RowsByHashTest, AFindThatInsertsWhatItMissesIsAFindAndAnInsert) {
+    RowsByHash table;
+    // Keys by row; rows 1000 and up repeat the keys of the first thousand.
+    auto keyOf = [](std::uint32_t row) { return std::uint64_t{row % 1000} * 0x9E37'79B9'0000'0000ULL | (row % 1000); };
+    std::vector<std::uint64_t> keys;
+    for (int pass = 0; pass < 2; ++pass) {
+        keys.clear();
+        for (std::uint32_t row = 0; row < 3000; ++row) {
+            const std::uint64_t key = keyOf(row);
+            table.Prefetch(key);
+            const bool found = table.FindOrInsert(key, static_cast<std::uint32_t>(keys.size()),
+                                                  [&](std::uint32_t seen) { return keys[seen] == key; });
+            EXPECT_EQ(found, row >= 1000) << "row " << row << ", pass " << pass;
+            if (!found) keys.push_back(key);
+        }
+        EXPECT_EQ(keys.size(), 1000u);
+        for (std::uint32_t row = 0; row < 1000; ++row)
+            EXPECT_EQ(Offered(table, keyOf(row)), std::set<std::uint32_t>{row}) << row;
+        const std::size_t room = table.MemoryBytes();
+        table.Empty();
+        EXPECT_EQ(table.MemoryBytes(), room);
+        EXPECT_EQ(Offered(table, keyOf(5)), std::set<std::uint32_t>{});
+    }
 }
 
 }  // namespace

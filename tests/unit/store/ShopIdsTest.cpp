@@ -68,5 +68,32 @@ TEST(ShopIds, ShopsOfTheVeryNameAndZipAreToldApartByTheirOrder) {
     EXPECT_EQ(ShopIds().Assign("IL", PackRecord(second)), first);
 }
 
+// The Ids handed out from UUIDs made beforehand (as the threads of an
+// export make them) are the Ids Assign hands out, twins and states
+// included.
+TEST(ShopIds, IdsFromUuidsMadeBeforehandAreTheIdsAssignHandsOut) {
+    JobShopRecord twin = Shop("ACME CAD");
+    twin[Field::Phone] = "(217) 555-0111";
+    const struct {
+        const char* state;
+        JobShopRecord shop;
+    } walk[] = {{"IL", Shop("ACME CAD")}, {"IL", Shop("BRAVO")}, {"IL", twin},          {"IL", Shop("ACME CAD")},
+                {"TX", Shop("ACME CAD")}, {"TX", twin},          {"IL", Shop("ACME CAD")}};
+    ShopIds assigned, given;
+    for (const auto& step : walk) {
+        const RecordBytes record = PackRecord(step.shop);
+        const Uuid first = FirstShopUuid(step.state, record);
+        given.Expect(first);
+        EXPECT_EQ(UuidText(given.Next(step.state, record, first)), assigned.Assign(step.state, record))
+            << step.state << " " << step.shop[Field::Name];
+    }
+    // A shop's first UUID is the one Assign gives the first of its kind.
+    const RecordBytes acme = PackRecord(Shop("ACME CAD"));
+    EXPECT_EQ(UuidText(FirstShopUuid("IL", acme)), ShopIds().Assign("IL", acme));
+    char text[kUuidTextBytes + 1] = {};
+    EXPECT_EQ(WriteUuidText(text, FirstShopUuid("IL", acme)), text + kUuidTextBytes);
+    EXPECT_EQ(std::string(text), ShopIds().Assign("IL", acme));
+}
+
 }  // namespace
 }  // namespace vocatrek

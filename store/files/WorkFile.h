@@ -1,17 +1,17 @@
 #pragma once
-// The work file of an output the command line replaces whole (the file
-// of `export -o FILE`, each card of a vdir export): a new file
+// The work file of an output replaced whole (OutputFile.h, each card of
+// a vdir export): a new file
 // ".NAME.XXXXXX" in NAME's own folder, renamed over NAME once it is
 // complete, so NAME is never seen half written and a stop leaves it as it
 // was. Everything is done relative to the folder's descriptor: no path is
 // resolved after it was looked at, and the new file is created, never
 // opened through a link (O_CREAT | O_EXCL | O_NOFOLLOW).
 //
-// A stopped export leaves its work file behind. So each work file is
-// locked (flock) for as long as its export lives, and an export first
+// A stopped writer leaves its work file behind. So each work file is
+// locked (flock) for as long as its writer lives, and a writer first
 // removes the work files of its own names that nobody holds: those are
-// the leftovers of an export that no longer runs. A work file is made in
-// two steps (created, then locked), and another export's clean-up may
+// the leftovers of a writer that no longer runs. A work file is made in
+// two steps (created, then locked), and another writer's clean-up may
 // take it in the moment between; it is then found gone once locked, and
 // another one is made.
 
@@ -21,7 +21,7 @@
 
 #include "store/files/FileIo.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 
 class WorkFile {
 public:
@@ -55,11 +55,11 @@ private:
 };
 
 // Removes from the folder open at dirFd the work files of the names
-// ours() accepts (".NAME.XXXXXX" for such a NAME) that no export holds: a
+// ours() accepts (".NAME.XXXXXX" for such a NAME) that no writer holds: a
 // work file is removed only when its lock is taken at once. Anything else
 // (a name of another pattern, a link, a file not regular, a work file
 // held) is left as it is. FatalError("write", shown) when a step fails.
 void RemoveLeftWorkFiles(FileIo& io, int dirFd, const std::string& shown,
                          const std::function<bool(std::string_view name)>& ours);
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

@@ -1,4 +1,4 @@
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include "platform/FatalError.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 
 namespace {
 
@@ -70,4 +70,4 @@ void OutputFile::Commit() {
     folder_->Close();
 }
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

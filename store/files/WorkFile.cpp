@@ -1,4 +1,4 @@
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +14,7 @@
 #include "platform/FatalError.h"
 #include "store/files/OpenFile.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 
 namespace {
 
@@ -150,4 +150,4 @@ void RemoveLeftWorkFiles(FileIo& io, int dirFd, const std::string& shown,
     });
 }
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

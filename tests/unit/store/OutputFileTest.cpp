@@ -2,7 +2,7 @@
 // through a link the link's file is replaced; a device is written where
 // it is; a failure leaves the old file as it was and nothing beside it.
 
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include "platform/FatalError.h"
 #include "tests/support/TempDirectory.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 namespace {
 
 void WriteThrough(OutputFile& file, const std::string& bytes) {
@@ -83,4 +83,4 @@ TEST(OutputFileTest, AFileThatCannotBeMadeIsOneFailureNamingIt) {
 }
 
 }  // namespace
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

@@ -1,9 +1,10 @@
 #pragma once
-// The file of `export -o FILE`, never half written: the output goes to a
+// A file written whole and never seen half written (`export -o FILE`, the
+// PDF of `print -o FILE` and of the program's print runs): the output goes to a
 // work file beside FILE (".FILE.XXXXXX", WorkFile.h), which is made
 // durable and renamed over FILE only when it is complete, and the rename
 // made durable in FILE's folder. Until then FILE is as it was; on any
-// failure the work file is removed, and the work files a stopped export
+// failure the work file is removed, and the work files a stopped writer
 // of FILE left behind are removed by the next one. The new file takes
 // FILE's permission bits (and, where the system allows, its owner); a new
 // FILE gets 0666 less the umask. When FILE is a symbolic link, the file
@@ -16,11 +17,11 @@
 #include <optional>
 #include <string>
 
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 #include "store/files/FileIo.h"
 #include "store/files/OpenFile.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 
 class OutputFile {
 public:
@@ -53,4 +54,4 @@ private:
     int inPlace_ = -1;                // FILE itself, opened to be written in place
 };
 
-}  // namespace vocatrek::cli
+}  // namespace vocatrek

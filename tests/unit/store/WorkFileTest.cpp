@@ -5,7 +5,7 @@
 // A work file taken by another export's clean-up in the moment between
 // its making and its lock is noticed, and another is made.
 
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 #include "store/files/FullIo.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDirectory.h"
 
-namespace vocatrek::cli {
+namespace vocatrek {
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,4 +121,4 @@ TEST(WorkFileTest, TheNextExportOfAFileRemovesTheWorkFileAStoppedOneLeft) {
 }
 
 }  // namespace
-}  // namespace vocatrek::cli
+}  // namespace vocatrek
