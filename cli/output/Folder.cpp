@@ -34,23 +34,6 @@ std::vector<std::string> NamesInFolder(FileIo& io, const std::string& dir) {
     return names;
 }
 
-void EachNameInFolder(FileIo& io, int dirFd, const std::string& shown, const NameVisit& visit) {
-    OpenFile own(io, shown);
-    // A descriptor of its own, so its position is the listing's alone.
-    if (const int fd = io.OpenAt(dirFd, ".", kFolderFlags, 0); fd >= 0)
-        own.Adopt(fd);
-    else
-        throw FatalError{"read", shown, errno, {}};
-    std::vector<std::string> names;
-    while (true) {
-        const ssize_t got = io.ReadDirectory(own.fd(), names);
-        if (got < 0) throw FatalError{"read", shown, errno, {}};
-        if (got == 0) break;
-        for (const std::string& name : names) visit(name);
-    }
-    own.Close();
-}
-
 void MakeFolders(OpenFile& folder) {
     const std::string& dir = folder.name();
     for (std::size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {

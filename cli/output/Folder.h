@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/files/FileIo.h"
+#include "store/files/FolderNames.h"
 #include "store/files/OpenFile.h"
 #include "store/files/StateFileLock.h"
 
@@ -18,17 +19,6 @@ namespace vocatrek::cli {
 std::vector<std::string> NamesInFolder(FileIo& io, const std::string& dir);
 // The same of a folder already open.
 std::vector<std::string> NamesInFolder(const OpenFile& folder);
-
-// visit(name) for each name in the folder open at dirFd (not "." and
-// ".."), in no order, read a piece at a time through a descriptor of its
-// own: the memory held does not grow with the folder. A name added or
-// removed meanwhile may be visited or not. FatalError("read", shown)
-// when it cannot be listed.
-using NameVisit = std::function<void(const std::string& name)>;
-void EachNameInFolder(FileIo& io, int dirFd, const std::string& shown, const NameVisit& visit);
-inline void EachNameInFolder(const OpenFile& folder, const NameVisit& visit) {
-    EachNameInFolder(folder.io(), folder.fd(), folder.name(), visit);
-}
 
 // folder.name() and the folders above it that are missing, made, then
 // the folder opened (through a link too: the name is the user's); nothing

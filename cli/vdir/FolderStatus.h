@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 #include "cli/vdir/ItemFolder.h"
 #include "store/records/ShopIds.h"
 

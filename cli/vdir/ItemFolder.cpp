@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "cli/output/WorkFile.h"
+#include "store/files/WorkFile.h"
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 

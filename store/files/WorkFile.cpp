@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "cli/output/Folder.h"
 #include "platform/FatalError.h"
+#include "store/files/FolderNames.h"
 #include "store/files/OpenFile.h"
 
 namespace vocatrek {
