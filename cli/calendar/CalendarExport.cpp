@@ -5,7 +5,7 @@
 #include "cli/calendar/CalendarVdir.h"
 #include "cli/calendar/IcsText.h"
 #include "cli/output/OutputBuffer.h"
-#include "cli/output/OutputFile.h"
+#include "store/files/OutputFile.h"
 
 namespace vocatrek::cli {
 

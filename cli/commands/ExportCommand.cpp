@@ -12,17 +12,17 @@
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
-#include "store/files/OutputFile.h"
-#include "store/records/ShopIds.h"
-#include "store/records/ShopTwins.h"
 #include "cli/reading/StateFiles.h"
-#include "text/TerminalText.h"
 #include "cli/vcard/VcardBlocks.h"
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VdirExport.h"
 #include "cli/xlsx/XlsxExport.h"
-#include "store/history/ClaimWeeks.h"
+#include "store/files/OutputFile.h"
+#include "store/records/ShopIds.h"
+#include "store/records/ShopTwins.h"
 #include "store/records/StateTable.h"
+#include "store/settings/SettingsFile.h"
+#include "text/TerminalText.h"
 
 namespace vocatrek::cli {
 
@@ -211,7 +211,7 @@ struct ExportLine final : ParsedOptions<ExportOptions> {
             return RunExport(context.io, given, context.out, context.err);
         }
         // The days of `due`: the setting's unless given.
-        if (!given.days) given.days = ReadClaimSettings(context.io, context.getenv).followUpDays;
+        if (!given.days) given.days = SettingsInForce(context.io, context.getenv).followUpDays;
         return RunCalendarExport(context.io, given, {.today = context.today, .now = std::time(nullptr)}, context.out,
                                  context.err);
     }

@@ -242,7 +242,7 @@ TEST_F(NarrowTerminal, CommandsPrintOnlyTheBytesOfTheSetAndTheirDataAsItIs) {
         EXPECT_NE(run(commands[0].args, locale.env).out.find(locale.shop), std::string::npos);
         const std::string where = run({"where", "-d", data}, locale.env).out;
         EXPECT_EQ(where, scratch.path() + (locale.latin1 ? "/donn\xE9" "es\n" : "/donnees\n"));
-        EXPECT_NE(run({"help", "due"}, locale.env).out.find(locale.latin1 ? "r\xE9sum\xE9" : "resume"), std::string::npos);
+        EXPECT_NE(run({"help", "print"}, locale.env).out.find(locale.latin1 ? "r\xE9sum\xE9" : "resume"), std::string::npos);
     }
 }
 
