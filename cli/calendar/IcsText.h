@@ -16,13 +16,15 @@
 #include <string_view>
 
 #include "cli/calendar/CalendarItems.h"
+#include "cli/vcard/VcardExport.h"
 #include "store/history/CalendarDate.h"
 
 namespace vocatrek::cli {
 
 inline constexpr std::string_view kIcsProductId = "-//Vocatrek//Vocatrek 1.0//EN";
 inline constexpr std::string_view kItemMark = "X-VOCATREK-ITEM";
-inline constexpr std::string_view kItemStateMark = "X-VOCATREK-STATE";
+// The state file of an item's shop, marked as a card marks it.
+inline constexpr std::string_view kItemStateMark = kStateMarker;
 // The values of the item mark, by kind.
 inline constexpr std::string_view kFollowUpMark = "follow-up";
 inline constexpr std::string_view kNextStepMark = "next-step";
