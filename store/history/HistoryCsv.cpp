@@ -18,53 +18,71 @@ void AppendHistoryField(std::string& line, std::string_view utf8) {
         AppendQuotedCsvField(line, utf8);
 }
 
-std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem) {
-    std::vector<std::string> fields(1);
-    std::size_t at = 0;
-    bool fieldStart = true;
-    while (at < line.size()) {
-        const char c = line[at];
-        if (c == ',') {
-            fields.emplace_back();
-            fieldStart = true;
-            ++at;
+bool HistoryFieldSplit::Quoted(std::string_view line, std::size_t& at, std::string_view& field) {
+    std::size_t from = ++at;
+    const std::size_t start = unquoted_.size();
+    bool doubled = false;
+    for (;;) {
+        const std::size_t quote = line.find('"', at);
+        if (quote == std::string_view::npos) return false;
+        if (quote + 1 < line.size() && line[quote + 1] == '"') {
+            // "" is one quote: the text so far and the quote go into the room.
+            unquoted_.append(line.substr(from, quote + 1 - from));
+            from = at = quote + 2;
+            doubled = true;
             continue;
         }
-        if (c == '"' && fieldStart) {
-            // A quoted field, to its closing quote; "" is one quote.
-            ++at;
-            for (;;) {
-                if (at == line.size()) {
-                    problem = "a quoted field is not closed";
-                    return std::nullopt;
-                }
-                if (line[at] == '"') {
-                    if (at + 1 < line.size() && line[at + 1] == '"') {
-                        fields.back() += '"';
-                        at += 2;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                fields.back() += line[at++];
-            }
-            if (at < line.size() && line[at] != ',') {
-                problem = "text after the closing quote of a field";
-                return std::nullopt;
-            }
-            fieldStart = false;
-            continue;
+        at = quote + 1;
+        if (!doubled) {
+            field = line.substr(from, quote - from);
+            return true;
         }
-        if (c == '"') {
-            problem = "a quote inside a field that is not quoted";
-            return std::nullopt;
-        }
-        fields.back() += c;
-        fieldStart = false;
-        ++at;
+        unquoted_.append(line.substr(from, quote - from));
+        field = std::string_view(unquoted_).substr(start);
+        return true;
     }
-    return fields;
+}
+
+bool HistoryFieldSplit::Split(std::string_view line, std::string& problem) {
+    fields_.clear();
+    unquoted_.clear();
+    unquoted_.reserve(line.size());
+    std::size_t at = 0;
+    for (;;) {
+        // at is the start of a field.
+        if (at < line.size() && line[at] == '"') {
+            std::string_view field;
+            if (!Quoted(line, at, field)) {
+                problem = "a quoted field is not closed";
+                return false;
+            }
+            fields_.push_back(field);
+            if (at == line.size()) return true;
+            if (line[at] != ',') {
+                problem = "text after the closing quote of a field";
+                return false;
+            }
+            ++at;
+            continue;
+        }
+        const std::size_t end = line.find_first_of(",\"", at);
+        if (end == std::string_view::npos) {
+            fields_.push_back(line.substr(at));
+            return true;
+        }
+        if (line[end] == '"') {
+            problem = "a quote inside a field that is not quoted";
+            return false;
+        }
+        fields_.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem) {
+    HistoryFieldSplit split;
+    if (!split.Split(line, problem)) return std::nullopt;
+    return std::vector<std::string>(split.fields().begin(), split.fields().end());
 }
 
 }  // namespace vocatrek
