@@ -1,6 +1,32 @@
 #include "store/history/HistoryCsv.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vocatrek {
+
+namespace {
+
+// Where the next comma or quote of the line is from at: its end when
+// there is none. Sixteen bytes at a time where the processor can, as
+// every line of the history goes through here.
+std::size_t CommaOrQuote(std::string_view line, std::size_t at) {
+    const char* const data = line.data();
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
+    for (; at + 16 <= line.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote)));
+        if (found != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+    }
+#endif
+    while (at < line.size() && data[at] != ',' && data[at] != '"') ++at;
+    return at;
+}
+
+}  // namespace
 
 void AppendQuotedCsvField(std::string& out, std::string_view text) {
     out += '"';
@@ -65,8 +91,8 @@ bool HistoryFieldSplit::Split(std::string_view line, std::string& problem) {
             ++at;
             continue;
         }
-        const std::size_t end = line.find_first_of(",\"", at);
-        if (end == std::string_view::npos) {
+        const std::size_t end = CommaOrQuote(line, at);
+        if (end == line.size()) {
             fields_.push_back(line.substr(at));
             return true;
         }

@@ -7,6 +7,7 @@
 #include "store/records/FieldRules.h"
 #include "store/records/StateTable.h"
 #include "text/Cp437.h"
+#include "text/PrintableAscii.h"
 #include "text/Words.h"
 
 namespace vocatrek {
@@ -20,20 +21,12 @@ enum Column {
 static_assert(kColumns == kHistoryColumnCount && kPosition == kEarlierHistoryColumnCount);
 static_assert(kHistoryColumns.size() == kColumns);
 
-// Whether every byte is printable ASCII (0x20 to 0x7E): the code page 437
-// bytes of such a text are its own. Without a branch a byte, as most
-// texts of the file are.
-bool PlainAscii(std::string_view text) {
-    unsigned other = 0;
-    for (const char c : text) other |= static_cast<unsigned>(static_cast<unsigned char>(c) - 0x20U > 0x5EU);
-    return other == 0;
-}
-
 // The code page 437 bytes of a field of the file into bytes, its trailing
 // blanks taken off (as a record's field, they are padding: a file edited
 // by hand may have some); false, with the problem, when it holds none.
-bool FromFile(std::string_view utf8, std::string_view column, std::string& bytes, std::string& problem) {
-    if (PlainAscii(utf8)) {
+// plain: the field is known to be printable ASCII, as most are.
+bool FromFile(std::string_view utf8, std::string_view column, bool plain, std::string& bytes, std::string& problem) {
+    if (plain || IsPrintableAscii(utf8)) {
         bytes.assign(TrimTrailingBlanks(utf8));
         return true;
     }
@@ -82,7 +75,7 @@ std::string TooLong(const Contact& contact) {
 
 }  // namespace
 
-bool HistoryLineParser::ReadTexts(Contact& contact, std::string& problem) {
+bool HistoryLineParser::ReadTexts(bool plain, Contact& contact, std::string& problem) {
     std::string* const texts[kColumns] = {
         nullptr,          &contact.shop.state, &contact.shop.name, &contact.shop.zip, nullptr,
         &contact.note,    &contact.address,    &contact.city,      &contact.attention, &contact.phone,
@@ -96,7 +89,7 @@ bool HistoryLineParser::ReadTexts(Contact& contact, std::string& problem) {
             texts[c]->clear();
             continue;
         }
-        if (!FromFile(fields[c], kHistoryColumns[c], *texts[c], problem)) return false;
+        if (!FromFile(fields[c], kHistoryColumns[c], plain, *texts[c], problem)) return false;
     }
     return true;
 }
@@ -161,7 +154,8 @@ bool HistoryLineParser::Parse(std::string_view line, std::size_t columns, Contac
             }
         }
     }
-    if (!ReadTexts(contact, problem)) return false;
+    // A line of printable ASCII alone (most are) has fields of it alone.
+    if (!ReadTexts(IsPrintableAscii(line), contact, problem)) return false;
     // A spreadsheet that saved the file read "01607" as a number.
     GiveZipItsZeros(contact.shop.zip);
     problem = TooLong(contact);

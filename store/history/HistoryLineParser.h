@@ -52,7 +52,7 @@ public:
     bool Parse(std::string_view line, std::size_t columns, Contact& contact, std::string& problem);
 
 private:
-    bool ReadTexts(Contact& contact, std::string& problem);
+    bool ReadTexts(bool plain, Contact& contact, std::string& problem);
 
     HistoryFieldSplit split_;
 };

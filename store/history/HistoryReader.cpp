@@ -126,18 +126,25 @@ bool HistoryReader::SkipTooLong() {
 }
 
 bool HistoryReader::Next(HistoryLineRead& line) {
-    FillLine();
+    if (buffer_.empty()) return false;
+    const char* end = FindLineEnd(buffer_.data() + ahead_, aheadEnd_ - ahead_);
+    if (end == nullptr) {
+        FillLine();
+        end = FindLineEnd(buffer_.data() + ahead_, aheadEnd_ - ahead_);
+    }
     const std::string_view held(buffer_.data() + ahead_, aheadEnd_ - ahead_);
     if (held.empty()) return false;
     line = HistoryLineRead{};
     line.number = number_;
     line.offset = offset_;
-    const std::size_t lineEnd = held.find('\n');
-    if (lineEnd != std::string_view::npos && lineEnd < kLongestHistoryLine) {
+    const std::size_t lineEnd = end == nullptr ? std::string_view::npos : static_cast<std::size_t>(end - held.data());
+    if (lineEnd < kLongestHistoryLine) {
         line.bytes = held.substr(0, lineEnd + 1);
         line.content = held.substr(0, lineEnd);
         if (line.content.ends_with('\r')) line.content.remove_suffix(1);
-        Skip(lineEnd + 1);
+        ++number_;
+        ahead_ += lineEnd + 1;
+        offset_ += static_cast<off_t>(lineEnd + 1);
         return true;
     }
     if (lineEnd == std::string_view::npos && atEnd_ && held.size() < kLongestHistoryLine) {
