@@ -47,11 +47,19 @@ struct CommandContext {
     std::string FromStartDirectory(const std::string& path) const;
 };
 
+// What a command writes on standard output: text for a person, in the
+// terminal's character set (CharsetOutput.h); the same, read through the
+// pager when it goes to a terminal (Pager.h); or the bytes of a format
+// (CSV, vCard, a spreadsheet), which nothing changes.
+enum class CommandOutput { Text, PagedText, Data };
+
 // A command as parsed: what its options were read into, completed once
 // every word is parsed, then run.
 class ParsedCommand {
 public:
     virtual ~ParsedCommand() = default;
+    // Known once the options are complete (a format chosen, --no-pager).
+    virtual CommandOutput Output() const { return CommandOutput::Text; }
     // The options made whole from the texts given (a format by name, a
     // date as typed, the words of a text); the wrong usage they make
     // together, if any, in the command line's words.

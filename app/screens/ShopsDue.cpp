@@ -8,6 +8,7 @@
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
+#include "store/settings/SettingsFile.h"
 #include "tui/controls/StatusMessage.h"
 #include "text/Words.h"
 
@@ -53,11 +54,12 @@ std::vector<FoundShop> EveryDueShop(ProgramState& ps, const FollowUpRule& rule) 
     return shops;
 }
 
-// The days asked for, from those last given; none when the prompt was
-// left.
+// The days asked for, from those last given (at first the setting's, as
+// `vocatrek due` counts them); none when the prompt was left.
 std::optional<int> AskDays(ProgramState& ps) {
+    if (!ps.dueDays) ps.dueDays = SettingsInForce(ps.io, ps.getenv).followUpDays;
     for (;;) {
-        const std::string offered = std::to_string(ps.dueDays);
+        const std::string offered = std::to_string(*ps.dueDays);
         const std::string typed = AskOnStatusRow(ps.tk, {.question = kQuestion, .width = kDaysWidth, .offered = offered});
         if (typed.empty()) return std::nullopt;
         if (const std::optional<int> days = DaysTyped(typed)) return days;

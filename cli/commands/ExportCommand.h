@@ -2,6 +2,7 @@
 // `vocatrek export`: the shops as CSV, vCards, a folder of cards (kept in
 // step) or a spreadsheet.
 
+#include <ctime>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ExportOptions {
     bool byteOrderMark = false;
     std::string outputFile;           // empty or "-": standard output (never for Xlsx; for Vdir the folder)
     bool noWait = false;  // another export writing the folder of Vdir: fail at once instead of waiting
+    bool takeNew = false;  // Vdir: the cards made elsewhere become shops
+    std::time_t writtenAt = 0;  // Vdir: the time of the REV of the cards written
 };
 
 // shape: how the commands that read every state file share out the work

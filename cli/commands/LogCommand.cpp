@@ -6,6 +6,7 @@
 #include <span>
 
 #include "cli/CommandOptions.h"
+#include "store/settings/SettingsFile.h"
 #include "cli/history/ContactLog.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/output/TemporaryFile.h"
@@ -191,7 +192,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
             err << "vocatrek: " << kHistoryFile << ": " << Counted(passedOver, "line")
                 << " passed over that hold no contact (vocatrek check names them)\n";
     }
-    const Settings claim = ReadClaimSettings(io, getenv);
+    const Settings claim = SettingsInForce(io, getenv);
     OutputBuffer text(out);
     const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
     ClaimWeekTally tally(WeekEnding(range.from, claim.weekEnds), WeekEnding(range.to, claim.weekEnds), claim.weekEnds,
@@ -237,6 +238,15 @@ namespace {
 struct LogLine final : ParsedOptions<LogOptions> {
     std::string from, to, format = "text";
     std::string minimum;
+    bool noPager = false;
+
+    // The pages and the weeks read on a terminal through the pager; a CSV
+    // is data and a spreadsheet goes to its file, the line of a printout
+    // is a line.
+    CommandOutput Output() const override {
+        if (options.format == LogFormat::Csv || options.format == LogFormat::Xlsx) return CommandOutput::Data;
+        return options.print ? CommandOutput::Text : PagedUnless(noPager);
+    }
 
     std::optional<std::string> Complete() override {
         if (!from.empty()) options.from = ParseTypedDate(from);
@@ -292,6 +302,7 @@ std::unique_ptr<ParsedCommand> AddLogOptions(CommandOptions& command) {
                     "one line per claim week instead (by default the last 12): its employer contacts, days, activities");
     command.Keeping(parser.add_option("--minimum", line->minimum, "employer contacts a week (default: the setting minimum)"),
                     Contacts());
+    command.NoPager(line->noPager);
     return line;
 }
 

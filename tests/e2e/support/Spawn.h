@@ -21,7 +21,7 @@ struct SpawnSpec {
     std::string directory;             // where it runs; empty: here
     std::string input = "/dev/null";   // the file its standard input reads
     std::string output;                // a file standard output goes to; empty: gathered
-    std::vector<std::string> env;      // NAME=VALUE added to the environment
+    std::vector<std::string> env;      // NAME=VALUE put in the environment, over any NAME there
     std::chrono::seconds limit{60};
 };
 
