@@ -16,13 +16,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Program.h"
-#include "app/ProgramState.h"
-#include "app/StartUp.h"
-#include "platform/HeadlessMachine.h"
+#include "bench/HeadlessProgram.h"
 #include "platform/KeyCodes.h"
-#include "store/files/FileIo.h"
-#include "tui/Toolkit.h"
 
 int main(int argc, char** argv) {
     using namespace vocatrek;
@@ -30,11 +25,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ProgramHistoryRun STATEFILE RECORD PRESSES\n");
         return 2;
     }
-    HeadlessMachine machine;
-    Toolkit tk{machine};
-    PosixFileIo io;
-    ProgramState ps{tk, io};
-    StartUp(ps);
+    bench::HeadlessProgram program;
+    HeadlessMachine& machine = program.machine;
+    ProgramState& ps = program.ps;
     ps.StateFile = argv[1];
     ps.CurrentRecord = static_cast<std::int16_t>(std::atoi(argv[2]));
     const int presses = std::max(1, std::atoi(argv[3]));
@@ -44,10 +37,7 @@ int main(int argc, char** argv) {
         machine.Type("H");
         if (press < presses) machine.Key(kKeyEsc);
         const auto start = std::chrono::steady_clock::now();
-        try {
-            RunEntryPoints(ps, EntryPoint::OpenViewer);
-        } catch (const ScriptExhausted&) {
-        }
+        program.RunFrom(EntryPoint::OpenViewer);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("press %d: %.1f ms\n", press, ms);
     }

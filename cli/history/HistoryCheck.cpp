@@ -26,25 +26,17 @@ HistoryCheck::HistoryCheck(FileIo& io) : reader_(io) {
     const HistoryHead& head = reader_.head();
     if (!head.present || !head.ours) return;
     if (head.tornHeader) passed_.push_back({1, 0, 0, kTornHeaderProblem});
-    HistoryLineParser parser;
-    HistoryLineRead line;
-    Contact contact;
-    std::string problem;
-    while (reader_.Next(line)) {
-        switch (parser.Read(line, reader_.columns(), contact, problem)) {
-            case LineHolds::Contact:
-                ++contacts_;
-                shops_.Name(contact);
-                break;
-            case LineHolds::Problem: {
-                const std::string_view why =
-                    line.torn ? kTornLineProblem : line.tooLong ? kTooLongLineProblem : std::string_view();
-                passed_.push_back({line.number, line.offset, line.bytes.size(), why});
-                break;
-            }
-            case LineHolds::Nothing: break;
+    ForEachLineHeld(reader_, [&](const HistoryLineRead& line, LineHolds holds, const Contact& contact,
+                                 const std::string&) {
+        if (holds == LineHolds::Contact) {
+            ++contacts_;
+            shops_.Name(contact);
+        } else if (holds == LineHolds::Problem) {
+            const std::string_view why =
+                line.torn ? kTornLineProblem : line.tooLong ? kTooLongLineProblem : std::string_view();
+            passed_.push_back({line.number, line.offset, line.bytes.size(), why});
         }
-    }
+    });
 }
 
 std::string HistoryCheck::Report(const std::function<void(const std::string&)>& problem) {
@@ -85,14 +77,14 @@ std::string HistoryCheck::Report(const std::function<void(const std::string&)>& 
     std::map<std::string, Unlisted> unlisted;
     if (!shops_.AllListed()) {
         reader_.Rewind();
-        HistoryLineRead line;
-        while (reader_.Next(line)) {
-            if (parser.Read(line, reader_.columns(), contact, why) != LineHolds::Contact) continue;
-            if (contact.shopId.empty() || shops_.Listed(contact.shopId)) continue;
-            const auto [at, made] = unlisted.try_emplace(contact.shopId);
-            if (made) at->second = {{}, contact.shop.state, contact.shop.name, contact.shop.zip};
-            if (shops_.Unlisted(contact)) at->second.lines.Add(contact.line);
-        }
+        ForEachLineHeld(reader_, [&](const HistoryLineRead&, LineHolds holds, const Contact& named,
+                                     const std::string&) {
+            if (holds != LineHolds::Contact || named.shopId.empty() || shops_.Listed(named.shopId)) return;
+            const auto made = unlisted.try_emplace(named.shopId);
+            Unlisted& shop = made.first->second;
+            if (made.second) shop = {{}, named.shop.state, named.shop.name, named.shop.zip};
+            if (shops_.Unlisted(named)) shop.lines.Add(named.line);
+        });
         std::erase_if(unlisted, [](const auto& shop) { return shop.second.lines.count() == 0; });
     }
     reader_.Close();

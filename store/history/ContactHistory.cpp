@@ -257,18 +257,15 @@ ContactHistory CollectHistory(HistoryReader& reader) {
         history.problems.push_back({1, std::string(kTornHeaderProblem)});
     }
     if (!head.present || !head.ours) return history;
-    HistoryLineParser parser;
-    HistoryLineRead line;
-    Contact contact;
-    std::string problem;
-    while (reader.Next(line)) {
-        switch (parser.Read(line, reader.columns(), contact, problem)) {
+    ForEachLineHeld(reader, [&](const HistoryLineRead& line, LineHolds holds, const Contact& contact,
+                                const std::string& problem) {
+        switch (holds) {
             case LineHolds::Contact: history.contacts.push_back(contact); break;
             case LineHolds::Problem: history.problems.push_back({line.number, problem}); break;
             case LineHolds::Nothing: break;
         }
         history.torn = line.torn;
-    }
+    });
     return history;
 }
 

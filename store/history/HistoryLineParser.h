@@ -57,4 +57,16 @@ private:
     HistoryFieldSplit split_;
 };
 
+// visit(line, what it holds, its contact, its problem) for every line
+// after the header the reader gives from where it stands, each parsed
+// in room kept from one to the next. Pre: the history is ours.
+template <typename Visit>
+void ForEachLineHeld(HistoryReader& reader, Visit&& visit) {
+    HistoryLineParser parser;
+    HistoryLineRead line;
+    Contact contact;
+    std::string problem;
+    while (reader.Next(line)) visit(line, parser.Read(line, reader.columns(), contact, problem), contact, problem);
+}
+
 }  // namespace vocatrek
