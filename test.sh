@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 . tools/ensure-packages.sh
 ensure_packages g++ cmake make pkg-config uuid-dev libncurses-dev locales libgtest-dev libbenchmark-dev libvterm-dev \
   cups cups-client libcli11-dev libxlsxwriter-dev libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core \
-  poppler-utils librapidcheck-dev python3-openpyxl khard vdirsyncer radicale sqlite3 dpkg-dev lintian git
+  poppler-utils librapidcheck-dev python3-openpyxl khard vdirsyncer radicale python3-icalendar todoman khal sqlite3 dpkg-dev lintian git
 jobs=$(nproc)
 # Commit messages checked as they are written (tools/commit-msg), in a
 # checkout that has no hook of its own.

@@ -80,7 +80,12 @@ struct ProgramState {
     // have changed or compacted the file since).
     RecordBytes shownRecord{};
     std::string findText;             // the last text found (code page 437), for n and N
-    int dueDays = 30;                 // the days the last list of shops due was asked for
+    // The days the last list of shops due was asked for; none before the
+    // first, when the setting follow-up-days offers them.
+    std::optional<int> dueDays;
+    // The environment, where the person's settings are found
+    // (store/settings/SettingsFile.h); the tests give their own.
+    VariableLookup getenv = [](const char* name) -> const char* { return std::getenv(name); };
     std::string programDirectory;     // where VOCATREK.OVL and VTREK-BK.OVL lie
     // The environment the person's settings are found by (XDG_CONFIG_HOME,
     // HOME): the process's own, a made-up one in tests.

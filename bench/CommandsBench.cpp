@@ -339,7 +339,7 @@ int main(int argc, char** argv) {
     const fs::path empty = scratch / "empty";
     const fs::path database = scratch / "shops.db";
     const std::string schema =
-        "CREATE TABLE shops(List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status);"
+        "CREATE TABLE shops(List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status, Id);"
         " CREATE INDEX shop_order ON shops(List, Name COLLATE NOCASE, Zip);";
     auto importRow = [&](const std::string& operation, const std::vector<std::string>& chosen, int stateCount) {
         const fs::path csv = scratch / "import.csv";
@@ -363,10 +363,20 @@ int main(int argc, char** argv) {
     importRow("import, one state into an empty dir", {"--state", codes[0]}, 1);
     importRow("import, " + std::to_string(states) + " states into an empty dir", {}, states);
 
+    // The vdir export of every state: every card new into an empty folder,
+    // then again with nothing changed. Its memory is one state's cards
+    // whatever their number; cat reads the same records.
+    const fs::path cards = scratch / "cards";
+    const std::vector<std::string> vdir = {vocatrek, "export", "-d", d, "--format", "vdir", "-o", cards.string()};
+    const std::string vdirMemory = "< 64 MB whatever the cards";
+    Print({"export --format vdir, every card new", {.argv = vdir, .prepare = [&] { fs::remove_all(cards); }},
+           "cat *.DAT", catFiles, 0, vdirMemory},
+          runs);
+    Print({"export --format vdir, nothing changed", {.argv = vdir}, "cat *.DAT", catFiles, 0, vdirMemory}, runs);
+
     // Rows of the parts still to come go here, each beside its reference
-    // in turn as the rows above: the vdir export, and the history's
-    // commands (log, log --weeks, check, the program's H and W) at
-    // 1,000,000 lines.
+    // in turn as the rows above: the history's commands (log, log --weeks,
+    // check, the program's H and W) at 1,000,000 lines.
 
     fs::remove_all(scratch);
     return 0;

@@ -10,6 +10,7 @@
 
 #include "cli/csv/CsvExport.h"
 #include "cli/csv/CsvImport.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateFile.h"
 #include "tools/DemoRecords.h"
 
@@ -28,7 +29,7 @@ std::vector<RecordBytes> FullState() {
 std::string Exported(const std::vector<RecordBytes>& records) {
     std::string csv;
     cli::AppendCsvHeader(csv);
-    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record);
+    for (const RecordBytes& record : records) cli::AppendCsvRow(csv, "IL", record, ShopIdOf("IL", record));
     return csv;
 }
 
@@ -44,9 +45,11 @@ BENCHMARK(ExportFullState)->Unit(benchmark::kMillisecond);
 void WriteFullStateRows(benchmark::State& state) {
     const std::vector<RecordBytes> records = FullState();
     std::vector<char> room(records.size() * cli::kMaxCsvRowBytes);
+    std::vector<std::string> ids;
+    for (const RecordBytes& record : records) ids.push_back(ShopIdOf("IL", record));
     for (auto _ : state) {
         char* at = room.data();
-        for (const RecordBytes& record : records) at = cli::WriteCsvRow(at, "IL", record);
+        for (std::size_t k = 0; k < records.size(); ++k) at = cli::WriteCsvRow(at, "IL", records[k], ids[k]);
         benchmark::DoNotOptimize(at);
         benchmark::ClobberMemory();
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/Commands.h"
+#include "text/NarrowGlyphs.h"
 
 namespace vocatrek::cli {
 
@@ -28,6 +29,10 @@ struct Invocation {
     // it reads (launcher/start/ProgramStart.h).
     bool ascii = false;
     bool cursor = false;
+    // The set what a command prints for a person is written in
+    // (CharsetOutput.h): the launcher sets it from --ascii and the
+    // environment once the line is parsed; UTF-8 changes nothing.
+    TerminalCharset charset = TerminalCharset::Utf8;
     const Command* command = nullptr;              // when Command: its entry
     std::shared_ptr<const ParsedCommand> parsed;   // when Command: its options
 };
@@ -48,7 +53,8 @@ const Options& OptionsOf(const Invocation& invocation) {
 // it and status 1, and so does a failing write of out (with its cause
 // when out writes to a descriptor, see OutputBuffer.h) and a failing
 // allocation. A command that uses the data directory runs inside
-// invocation.dataDir (when not empty).
+// invocation.dataDir (when not empty). What it writes on err, and on out
+// unless it is data, reaches them in invocation.charset.
 int RunInvocation(const Invocation& invocation, FileIo& io, std::ostream& out, std::ostream& err);
 
 }  // namespace vocatrek::cli

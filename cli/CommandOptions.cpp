@@ -32,6 +32,12 @@ CLI::Option* CommandOptions::States(std::vector<std::string>& states, const std:
     return Keeping(parser_.add_option("--state", states, help)->allow_extra_args(false), StateCode());
 }
 
+CLI::Option* CommandOptions::NoPager(bool& noPager) {
+    return parser_.add_flag("--no-pager", noPager, "straight to the terminal, not through $PAGER (less -FRX)");
+}
+
+CommandOutput PagedUnless(bool noPager) { return noPager ? CommandOutput::Text : CommandOutput::PagedText; }
+
 ValueRule StateCode() {
     return {.typeName = "XX",
             .problem = [](const std::string& option, const std::string& code) -> std::optional<std::string> {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Commands.h"
+
 namespace vocatrek::cli {
 
 // How bash completes a word.
@@ -59,11 +61,17 @@ public:
     CLI::Option* Keeping(CLI::Option* option, const ValueRule& rule);
     // --state XX, repeatable.
     CLI::Option* States(std::vector<std::string>& states, const std::string& help);
+    // --no-pager, of the commands whose text goes through the pager on a
+    // terminal (log, help); their output given it.
+    CLI::Option* NoPager(bool& noPager);
 
 private:
     CLI::App& parser_;
     OptionRules& rules_;
 };
+
+// What a command that pages writes: PagedText, or Text with --no-pager.
+CommandOutput PagedUnless(bool noPager);
 
 // The code of a state file, in either case.
 ValueRule StateCode();

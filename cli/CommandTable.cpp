@@ -4,6 +4,7 @@
 
 #include "cli/commands/CheckCommand.h"
 #include "cli/commands/ContactCommand.h"
+#include "cli/commands/DemoCommand.h"
 #include "cli/commands/DueCommand.h"
 #include "cli/commands/ExportCommand.h"
 #include "cli/commands/FindCommand.h"
@@ -28,6 +29,7 @@ std::span<const Command* const> CommandTable() {
         &kContactCommand,
         &kCheckCommand,
         &kWhereCommand,
+        &kDemoCommand,
         &kSetCommand,
         &kHelpCommand,
     };

@@ -10,9 +10,9 @@
 // program shows it (TerminalText.h); each returns the exit status: 0 done,
 // 1 failed (or, for find, log, contact and check, nothing found and
 // problems found; for export, find, due and check, a state file passed
-// over), 2 wrong usage. Only import and contact write data files; they
-// wait while another copy writes (unless told not to), the others never
-// wait.
+// over), 2 wrong usage. Only import, contact and the calendar folder's
+// export (the follow-ups done on a phone) write data files; they wait
+// while another copy writes (unless told not to), the others never wait.
 
 #include <iosfwd>
 #include <memory>
@@ -47,11 +47,19 @@ struct CommandContext {
     std::string FromStartDirectory(const std::string& path) const;
 };
 
+// What a command writes on standard output: text for a person, in the
+// terminal's character set (CharsetOutput.h); the same, read through the
+// pager when it goes to a terminal (Pager.h); or the bytes of a format
+// (CSV, vCard, a spreadsheet), which nothing changes.
+enum class CommandOutput { Text, PagedText, Data };
+
 // A command as parsed: what its options were read into, completed once
 // every word is parsed, then run.
 class ParsedCommand {
 public:
     virtual ~ParsedCommand() = default;
+    // Known once the options are complete (a format chosen, --no-pager).
+    virtual CommandOutput Output() const { return CommandOutput::Text; }
     // The options made whole from the texts given (a format by name, a
     // date as typed, the words of a text); the wrong usage they make
     // together, if any, in the command line's words.

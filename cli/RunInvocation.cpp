@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "cli/output/CharsetOutput.h"
 #include "cli/output/OutputBuffer.h"
 #include "text/TerminalText.h"
 #include "platform/FatalError.h"
@@ -34,15 +35,8 @@ bool FinishChangeLeftOver(const Invocation& inv, FileIo& io, std::ostream& err) 
     return FinishUnfinishedChange(io, &waiter) == LockOutcome::Held;
 }
 
-}  // namespace
-
-std::string CommandContext::FromStartDirectory(const std::string& path) const {
-    if (path.empty() || path == "-" || path.front() == '/' || startDirectory.empty()) return path;
-    return startDirectory + "/" + path;
-}
-
-int RunInvocation(const Invocation& inv, FileIo& io, std::ostream& out, std::ostream& err) {
-    if (inv.kind != Invocation::Kind::Command) return inv.status;
+// The command, inside the data directory when it uses one.
+int RunInDataDirectory(const Invocation& inv, FileIo& io, std::ostream& out, std::ostream& err) {
     const CommandContext context{.io = io,
                                  .out = out,
                                  .err = err,
@@ -75,6 +69,25 @@ int RunInvocation(const Invocation& inv, FileIo& io, std::ostream& out, std::ost
         err << "vocatrek: out of memory\n";
         return kFailed;
     }
+    return status;
+}
+
+}  // namespace
+
+std::string CommandContext::FromStartDirectory(const std::string& path) const {
+    if (path.empty() || path == "-" || path.front() == '/' || startDirectory.empty()) return path;
+    return startDirectory + "/" + path;
+}
+
+int RunInvocation(const Invocation& inv, FileIo& io, std::ostream& givenOut, std::ostream& givenErr) {
+    if (inv.kind != Invocation::Kind::Command) return inv.status;
+    // Text for a person in the terminal's set; the bytes of a format as
+    // they are.
+    CharsetStream printedErr(givenErr, inv.charset);
+    CharsetStream printedOut(givenOut, inv.parsed->Output() == CommandOutput::Data ? TerminalCharset::Utf8 : inv.charset);
+    const int status = RunInDataDirectory(inv, io, printedOut.stream(), printedErr.stream());
+    printedOut.Finish();
+    printedErr.Finish();
     return status;
 }
 

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "text/TerminalText.h"
+
 namespace vocatrek::cli {
 
 namespace {
@@ -29,6 +31,12 @@ bool WaitForOtherCopy::KeepWaiting(const std::string& directory) {
     pause_(kTryEveryMs);
     waitedMs_ += kTryEveryMs;
     return true;
+}
+
+void WaitForOtherCopy::TellGaveUp(std::string_view nothingDone) const {
+    err_ << TerminalText("vocatrek: another copy of vocatrek is working in " + directory_ + ": " +
+                         std::string(nothingDone))
+         << "\n";
 }
 
 }  // namespace vocatrek::cli

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "store/files/StateFileLock.h"
 
@@ -25,6 +26,10 @@ public:
 
     // The directory last found held ("" when none was).
     const std::string& directory() const { return directory_; }
+    // The one line of a command that gave up waiting: "another copy of
+    // vocatrek is working in DIR: " and what was not done ("nothing
+    // recorded").
+    void TellGaveUp(std::string_view nothingDone) const;
 
 private:
     bool noWait_;

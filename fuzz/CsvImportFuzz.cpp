@@ -7,8 +7,9 @@
 //    the whole row), and a rejected input yields no problem-free plan;
 //  - every accepted row is stored by the field rules: Name and State hold
 //    no small a to z, Attention, Phone and Fax are never blank, Status is
-//    N or D, the state is one of the table, no field holds a control
-//    byte, and no Zip is one to four digits;
+//    N or D (or Y, for the shop of the row's Id to be marked deleted), an
+//    Id is "urn:uuid:" and 36 characters, the state is one of the table,
+//    no field holds a control byte, and no Zip is one to four digits;
 //  - the accepted records exported again and read back are the same.
 
 #include <algorithm>
@@ -60,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const JobShopRecord record = UnpackRecord(row.record);
         FUZZ_CHECK(!HasSmallLetters(record[Field::Name]) && !HasSmallLetters(record[Field::State]));
         FUZZ_CHECK(!Blank(record[Field::Attention]) && !Blank(record[Field::Phone]) && !Blank(record[Field::Fax]));
-        FUZZ_CHECK(record[Field::Status] == "N" || record[Field::Status] == "D");
+        FUZZ_CHECK(record[Field::Status] == "N" || record[Field::Status] == "D" ||
+                   (record[Field::Status] == "Y" && row.markedDeleted && row.id));
         for (int f = 0; f < kFieldCount; ++f) FUZZ_CHECK(!HasControlBytes(record.fields[static_cast<std::size_t>(f)]));
         const std::string zip = record[Field::Zip].substr(0, record[Field::Zip].find_last_not_of(' ') + 1);
         FUZZ_CHECK(!(zip.size() >= 1 && zip.size() <= 4 && zip.find_first_not_of("0123456789") == std::string::npos));
-        cli::AppendCsvRow(again, kStateTable[static_cast<std::size_t>(row.state)].code(), row.record);
+        FUZZ_CHECK(cli::IdText(row).size() == (row.id ? cli::kCsvIdLength : 0));
+        cli::AppendCsvRow(again, kStateTable[static_cast<std::size_t>(row.state)].code(), row.record, cli::IdText(row));
     }
     const cli::ImportPlan reread = cli::ReadImportCsv(again, std::nullopt);
     FUZZ_CHECK(reread.problems.empty());
@@ -72,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < plan.rows.size(); ++k) {
         FUZZ_CHECK(reread.rows[k].record == plan.rows[k].record);
         FUZZ_CHECK(reread.rows[k].state == plan.rows[k].state);
+        FUZZ_CHECK(reread.rows[k].id == plan.rows[k].id);
+        FUZZ_CHECK(reread.rows[k].markedDeleted == plan.rows[k].markedDeleted);
     }
     return 0;
 }

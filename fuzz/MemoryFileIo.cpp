@@ -277,6 +277,15 @@ int MemoryFileIo::ListDirectory(int fd, std::vector<std::string>& names) {
     return 0;
 }
 
+ssize_t MemoryFileIo::ReadDirectory(int fd, std::vector<std::string>& names) {
+    if (ListDirectory(fd, names) != 0) return -1;
+    Descriptor& d = open_.at(fd);
+    // The position of a directory: 0 before its one read, 1 after.
+    if (d.position != 0) names.clear();
+    d.position = 1;
+    return static_cast<ssize_t>(names.size());
+}
+
 int MemoryFileIo::OpenUnnamed(const std::string& directory) {
     if (directories_.count(directory) == 0) {
         errno = ENOENT;

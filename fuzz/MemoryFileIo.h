@@ -58,6 +58,8 @@ public:
     int PathStatus(const std::string& path, FileStatus& status) override;
     int MakeDirectory(const std::string& path, mode_t mode) override;
     int ListDirectory(int fd, std::vector<std::string>& names) override;
+    // Every name at the first read of a descriptor, none after.
+    ssize_t ReadDirectory(int fd, std::vector<std::string>& names) override;
     int OpenUnnamed(const std::string& directory) override;
     int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) override;
     int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) override;

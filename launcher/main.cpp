@@ -16,10 +16,16 @@
 #include <vector>
 
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <string_view>
 
 #include "ListDate.h"
+#include "cli/BashCompletion.h"
 #include "cli/CommandLine.h"
+#include "cli/output/CharsetOutput.h"
 #include "cli/output/OutputBuffer.h"
+#include "cli/output/Pager.h"
 #include "launcher/DataDirectory.h"
 #include "launcher/start/ProgramCheck.h"
 #include "launcher/start/ProgramStart.h"
@@ -28,6 +34,7 @@
 #include "platform/terminal/RunOnTerminal.h"
 #include "store/DataDirectory.h"
 #include "store/files/FileIo.h"
+#include "text/TerminalText.h"
 #include "tui/Toolkit.h"
 
 namespace {
@@ -50,11 +57,32 @@ std::string CurrentDirectory() {
     return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
 }
 
+// A line of the launcher's own on standard error, in the set the
+// command line prints in.
+void Say(const std::string& utf8, vocatrek::TerminalCharset set) {
+    std::fprintf(stderr, "%s\n", vocatrek::InTerminalCharset(utf8, set).c_str());
+}
+
 // The one line, on a terminal given back (or never taken); status 1.
-int SayCannotRun(const vocatrek::StartFailure& failure) {
-    std::fprintf(stderr, "%s\n",
-                 vocatrek::FatalError{"run", failure.file, failure.error, ""}.Message().c_str());
+int SayCannotRun(const vocatrek::StartFailure& failure, vocatrek::TerminalCharset set) {
+    Say(vocatrek::FatalError{"run", failure.file, failure.error, ""}.Message(), set);
     return 1;
+}
+
+// A command; its text through the pager when it pages (log, help) and
+// standard output is a terminal.
+int RunCommand(const vocatrek::cli::Invocation& invocation, vocatrek::FileIo& io) {
+    using namespace vocatrek;
+    const std::optional<std::vector<std::string>> pager =
+        invocation.parsed->Output() == cli::CommandOutput::PagedText && ::isatty(STDOUT_FILENO) == 1
+            ? cli::PagerWords(std::getenv("PAGER"))
+            : std::nullopt;
+    if (!pager) return cli::RunInvocation(invocation, io, std::cout, std::cerr);
+    cli::PagerStreamBuf paged(*pager, STDOUT_FILENO, std::cerr, invocation.charset);
+    std::ostream out(&paged);
+    const int status = cli::RunInvocation(invocation, io, out, std::cerr);
+    paged.Finish();
+    return status;
 }
 
 }  // namespace
@@ -69,13 +97,28 @@ int main(int argc, char** argv) {
         std::streambuf* buffer;
         ~PutBack() { std::cout.rdbuf(buffer); }
     } putBack{previous};
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    // What the parser says (help, the version, a wrong usage) waits until
+    // --ascii is known, then comes in the set the command line prints in.
+    std::ostringstream parsedOut, parsedErr;
+    cli::Invocation invocation = cli::ParseCommandLine(argc, argv, parsedOut, parsedErr);
+    invocation.charset = cli::PrintedCharset(environment, invocation.ascii);
+    {
+        // The bash completion script is a file the build installs, not text.
+        const bool script = argc == 2 && std::string_view(argv[1]) == cli::kBashCompletionOption;
+        cli::CharsetStream out(std::cout, script ? TerminalCharset::Utf8 : invocation.charset);
+        cli::CharsetStream err(std::cerr, invocation.charset);
+        out.stream() << parsedOut.str();
+        err.stream() << parsedErr.str();
+        out.Finish();
+        err.Finish();
+    }
+    const TerminalCharset set = invocation.charset;
     auto toldOutput = [&](int status) {
         if (std::cout.flush()) return status;
-        std::fprintf(stderr, "%s\n",
-                     FatalError{"write", "standard output", standardOutput.error(), {}}.Message().c_str());
+        Say(FatalError{"write", "standard output", standardOutput.error(), {}}.Message(), set);
         return cli::kFailed;
     };
-    cli::Invocation invocation = cli::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (invocation.kind == cli::Invocation::Kind::Finished) return toldOutput(invocation.status);
     const bool command = invocation.kind == cli::Invocation::Kind::Command;
     PosixFileIo io;
@@ -85,21 +128,19 @@ int main(int argc, char** argv) {
         // fails (EFBIG) and the command tells it in its one line.
         std::signal(SIGXFSZ, SIG_IGN);
         // The command tells a failing write of its output itself.
-        if (invocation.command->data == cli::DataDirectoryUse::None)
-            return cli::RunInvocation(invocation, io, std::cout, std::cerr);
+        if (invocation.command->data == cli::DataDirectoryUse::None) return RunCommand(invocation, io);
     }
-    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
     const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
     if (const auto problem = PrepareDataDirectory(data)) {
-        std::fprintf(stderr, "%s\n", problem->c_str());
+        Say(*problem, set);
         return cli::kFailed;
     }
     invocation.dataDir = data.path;
-    if (command) return cli::RunInvocation(invocation, io, std::cout, std::cerr);
+    if (command) return RunCommand(invocation, io);
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.
     if (::chdir(data.path.c_str()) != 0) {
-        std::fprintf(stderr, "%s\n", FatalError{"enter", data.path, errno, {}}.Message().c_str());
+        Say(FatalError{"enter", data.path, errno, {}}.Message(), set);
         return cli::kFailed;
     }
     // A default directory without a single state file is new to the user:
@@ -112,7 +153,7 @@ int main(int argc, char** argv) {
         ::setenv(variable.name, variable.value, 1);
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
-    if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure);
+    if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure, set);
     return RunOnTerminal([&](TerminalMachine& machine) {
         Toolkit tk(machine);
         RunSplash(tk, kListDate, [] { std::this_thread::sleep_for(kStepTime); });
@@ -128,6 +169,6 @@ int main(int argc, char** argv) {
             return errno;
         });
         machine.Restore();
-        return SayCannotRun(failure);
+        return SayCannotRun(failure, set);
     });
 }

@@ -132,9 +132,15 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout) {
 bool FinishPrintJob(Toolkit& tk) { return tk.machine.FinishPrintJob(); }
 
 void SayPrinted(Toolkit& tk, int shops) {
-    std::string text = "Printed " + Counted(shops, "shop") + " to ";
-    text += Utf8ToCp437(tk.machine.PrinterName());
-    ShowStatusNote(tk, text);
+    const std::string text = "Printed " + Counted(shops, "shop") + " to ";
+    // The spool file is named in full; a path too long for the row keeps
+    // its end, the file's own name.
+    constexpr std::size_t kRoom = TextScreen::kCols - 2;
+    constexpr std::string_view kElided = "...";
+    std::string where = Utf8ToCp437(tk.machine.PrinterName());
+    if (text.size() + where.size() > kRoom)
+        where = std::string(kElided) + where.substr(where.size() - (kRoom - text.size() - kElided.size()));
+    ShowStatusNote(tk, text + where);
 }
 
 void NamePrintJob(Toolkit& tk, std::string_view stateFile) {

@@ -58,7 +58,9 @@ bool SendToPrinter(Toolkit& tk, std::string_view printout);
 // when the printer refused it.
 bool FinishPrintJob(Toolkit& tk);
 // Says on the status line what was printed where ("Printed 35 shops to
-// LPT1.PRN"), until the user's next key or click.
+// /home/pat/.local/share/vocatrek/LPT1.PRN", "... to shopfloor"), until
+// the user's next key or click; a path too long for the row begins with
+// "..." and ends with the file's name.
 void SayPrinted(Toolkit& tk, int shops);
 // Names the print job of what is printed from now until the next wait
 // after the state file it comes from ("Vocatrek CA.DAT"), for a printer

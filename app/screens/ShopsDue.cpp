@@ -8,6 +8,9 @@
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
+#include "store/history/ContactHistory.h"
+#include "store/search/LastContacts.h"
+#include "store/settings/SettingsFile.h"
 #include "tui/controls/StatusMessage.h"
 #include "text/Words.h"
 
@@ -28,7 +31,7 @@ constexpr int kMostDays = 9999;
 constexpr std::string_view kNotDays = "Days: a whole number from 0 to 9999";
 
 std::string NoneDueMessage(int days) {
-    return "No shop due: every one was sent within " + Counted(days, "day");
+    return "No shop due: each was contacted within " + Counted(days, "day");
 }
 
 // The list as the files are now; none when no shop is due. A state file
@@ -53,11 +56,12 @@ std::vector<FoundShop> EveryDueShop(ProgramState& ps, const FollowUpRule& rule) 
     return shops;
 }
 
-// The days asked for, from those last given; none when the prompt was
-// left.
+// The days asked for, from those last given (at first the setting's, as
+// `vocatrek due` counts them); none when the prompt was left.
 std::optional<int> AskDays(ProgramState& ps) {
+    if (!ps.dueDays) ps.dueDays = SettingsInForce(ps.io, ps.getenv).followUpDays;
     for (;;) {
-        const std::string offered = std::to_string(ps.dueDays);
+        const std::string offered = std::to_string(*ps.dueDays);
         const std::string typed = AskOnStatusRow(ps.tk, {.question = kQuestion, .width = kDaysWidth, .offered = offered});
         if (typed.empty()) return std::nullopt;
         if (const std::optional<int> days = DaysTyped(typed)) return days;
@@ -83,6 +87,9 @@ std::string DueShopLabel(const DueShop& shop, const FollowUpRule& rule) {
     label += "  ";
     if (shop.due.kind == FollowUp::Kind::NeverSent) {
         label += "never";
+    } else if (shop.due.contact != nullptr) {
+        // Contacted later than its Last Sent: the day of that contact.
+        label += ShortDate(shop.due.contact->date);
     } else {
         const RecordBytes& bytes = shop.shop.bytes;
         label += std::string(FieldBytes(bytes, Field::LastSent1)) + "/" + std::string(FieldBytes(bytes, Field::LastSent2)) +
@@ -101,7 +108,11 @@ EntryPoint ShopsDue(ProgramState& ps) {
     const std::optional<int> days = AskDays(ps);
     if (!days) return EntryPoint::ChooseState;
     ps.dueDays = *days;
-    const FollowUpRule rule(Today(ps.tk), *days);
+    // The rule counts the history's contacts beside Last Sent, as `vocatrek
+    // due` does.
+    const ContactHistory history = ReadContactHistory(ps.io);
+    const LastContacts contacts(history);
+    const FollowUpRule rule(Today(ps.tk), *days, &contacts);
     std::optional<ShopListPage> page = DuePage(ps, rule);
     if (!page) {
         StatusMessage(ps.tk, NoneDueMessage(*days));

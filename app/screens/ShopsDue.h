@@ -1,11 +1,12 @@
 #pragma once
 // "D" on the state list: the shops due for a follow-up. The prompt "Due
 // after how many days: 30" on row 25, then every shop of every state
-// never sent a résumé or last sent one more than that many days ago
-// (store/FollowUps.h: never sent first, then the oldest first) in the
-// list the find in every state shows (state code, name, city, last sent
-// or "never"); a shop sent more than twice the days ago stands out in a
-// warning colour and with "!" before it.
+// never contacted or last contacted more than that many days ago (its
+// Last Sent or the history's newest contact with it: store/FollowUps.h;
+// never first, then the oldest first) in the list the find in every
+// state shows (state code, name, city, last contact or "never"); a shop
+// contacted more than twice the days ago stands out in a warning colour
+// and with "!" before it.
 
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ std::optional<int> DaysTyped(std::string_view text);
 
 // A shop's line: "!" (long overdue) or a blank, a blank, the state code,
 // the name at its full 32 and the city at its full 22 two blanks apart,
-// two blanks, the Last Sent parts as stored ("MM/DD/YY") or "never".
+// two blanks, the Last Sent parts as stored ("MM/DD/YY"), the day of the
+// history's later contact (MM/DD/YY) or "never".
 std::string DueShopLabel(const DueShop& shop, const FollowUpRule& rule);
 
 // "12 shops due", "1 shop due", "first 255 of 300 shops due".

@@ -55,19 +55,11 @@ std::vector<std::string> StateListItems() {
 
 }  // namespace
 
-std::string NewDataNotice(std::string_view directory) {
-    constexpr std::string_view kLead = "New data directory ";
-    constexpr std::string_view kHint = ": Ins adds shops, or vocatrek import";
-    constexpr std::string_view kElided = "...";
-    constexpr std::size_t kRoom = TextScreen::kCols - 2 - kLead.size() - kHint.size();
-    std::string shown(directory);
-    // A long path keeps its start and its end.
-    if (shown.size() > kRoom) {
-        const std::size_t head = (kRoom - kElided.size()) / 2;
-        const std::size_t tail = kRoom - kElided.size() - head;
-        shown = shown.substr(0, head) + std::string(kElided) + shown.substr(shown.size() - tail);
-    }
-    return std::string(kLead) + shown + std::string(kHint);
+std::string NewDataNotice() {
+    // The three ways to fill it that work from here: a state's viewer
+    // adds with Ins (Return on a state, then View/Edit/Add Shops), and two
+    // commands.
+    return "No shops yet: Return, View/Edit/Add Shops, Ins; vocatrek import; vocatrek demo";
 }
 
 std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name, 14); }
@@ -75,7 +67,7 @@ std::string StateLabel(const StateRow& row) { return "  " + FitToWidth(row.name,
 EntryPoint OpenStateList(ProgramState& ps) {
     ps.stateList.emplace(OpenPopup(ps, kStateListPanel, PanelNumber::StateList));
     if (!ps.newDataDirectory.empty()) {
-        ShowStatusNote(ps.tk, NewDataNotice(ps.newDataDirectory));
+        ShowStatusNote(ps.tk, NewDataNotice());
         ps.newDataDirectory.clear();
     }
     return EntryPoint::ChooseState;

@@ -15,12 +15,13 @@ namespace vocatrek {
 // name padded to 14.
 std::string StateLabel(const StateRow& row);
 
-// The note the state list shows once on a new data directory (code page
-// 437, at most 78 characters; a long directory loses its middle).
-std::string NewDataNotice(std::string_view directory);
+// The note the state list shows once on a new data directory: the ways
+// to fill it (code page 437, at most 78 characters). Where it is, is what
+// `vocatrek where` prints.
+std::string NewDataNotice();
 
 // Entered with no state file, window or panel open. The first time, on a
-// new data directory, row 25 says where it is and how to fill it.
+// new data directory, row 25 says how to fill it.
 EntryPoint OpenStateList(ProgramState& ps);
 // Entered with the state list's panel open.
 EntryPoint ChooseState(ProgramState& ps);

@@ -1,6 +1,5 @@
 #include "app/screens/WorkSearchWindow.h"
 
-#include <cstdlib>
 
 #include "app/screens/ShopHistoryWindow.h"
 #include "app/screens/ShowHelp.h"
@@ -8,6 +7,7 @@
 #include "app/widgets/RecordOnScreen.h"
 #include "app/widgets/ScreenColours.h"
 #include "store/history/ClaimWeeks.h"
+#include "store/settings/SettingsFile.h"
 #include "text/Cp437.h"
 #include "tui/controls/StatusMessage.h"
 
@@ -104,7 +104,7 @@ void ShowWorkSearch(ProgramState& ps) {
         StatusMessage(ps.tk, kHistoryLinkToNothingMessage);
         return;
     }
-    const Settings claim = ReadClaimSettings(ps.io, [](const char* name) { return std::getenv(name); });
+    const Settings claim = SettingsInForce(ps.io, ps.getenv);
     const std::vector<std::string> lines = WorkSearchLines(history, claim, Today(ps.tk));
     ShowScrollingText(ps, kWorkSearchPanel, PanelNumber::WorkSearch, lines);
 }

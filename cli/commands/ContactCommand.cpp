@@ -80,9 +80,7 @@ int TakeBack(FileIo& io, const ContactOptions& options, std::ostream& out, std::
             out << "Contact removed: " << Described(*taken.contact) << "\n";
             return kDone;
         case CorrectionOutcome::GaveUp:
-            err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                                ": nothing removed")
-                << "\n";
+            waiter.TellGaveUp("nothing removed");
             return kFailed;
         case CorrectionOutcome::NotOurs:
             err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
@@ -99,9 +97,7 @@ int RecordActivity(FileIo& io, const ContactOptions& options, const CalendarDate
     WaitForOtherCopy waiter(options.noWait, err, pause);
     const Contact activity = ActivityContact(date, options.note, options.details);
     if (AppendContact(io, activity, &waiter) == HistoryOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                            ": nothing recorded")
-            << "\n";
+        waiter.TellGaveUp("nothing recorded");
         return kFailed;
     }
     out << "Contact recorded: " << Described(activity) << "\n";
@@ -210,9 +206,7 @@ int RunContact(FileIo& io, const ContactOptions& options, const CalendarDate& to
     const ContactsRecorded recorded =
         RecordContacts(io, {&contacted, 1}, request.date, options.method, options.note, &waiter, options.details);
     if (recorded.outcome == RecordingOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + waiter.directory() +
-                            ": nothing recorded")
-            << "\n";
+        waiter.TellGaveUp("nothing recorded");
         return kFailed;
     }
     return SayWhatWasRecorded(recorded, options, request, *shop, out, err);

@@ -7,7 +7,10 @@
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/StateFiles.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateTable.h"
+#include "store/search/LastContacts.h"
+#include "store/settings/SettingsFile.h"
 
 namespace vocatrek::cli {
 
@@ -15,10 +18,13 @@ int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std
            const StateWorkShape& shape, std::size_t memoryShops) {
     StateFileReader reader(io, err);
     OutputBuffer lines(out);
+    // The rule counts the history's contacts beside Last Sent.
+    const ContactHistory history = ReadContactHistory(io);
+    const LastContacts contacts(history);
     // The kept lines are written to the temporary file beside the work
     // when there are threads to share it.
-    DueList due(io, today, options.days, lines,
-                shape.workers > 0 ? DueList::Spilling::Beside : DueList::Spilling::InTurn, memoryShops);
+    DueList due(io, today, options.days.value_or(TypedSettings({}).followUpDays), lines,
+                shape.workers > 0 ? DueList::Spilling::Beside : DueList::Spilling::InTurn, memoryShops, &contacts);
     // Blocks sorted for the list by several threads, taken in order.
     const StateWork sorting{
         .bytesPerRecord = DueList::kSortedBytesPerRecord,
@@ -38,14 +44,18 @@ namespace {
 
 struct DueLine final : ParsedOptions<DueOptions> {
     int Run(const CommandContext& context) const override {
-        return RunDue(context.io, options, context.today, context.out, context.err);
+        DueOptions given = options;
+        if (!given.days) given.days = SettingsInForce(context.io, context.getenv).followUpDays;
+        return RunDue(context.io, given, context.today, context.out, context.err);
     }
 };
 
 std::unique_ptr<ParsedCommand> AddDueOptions(CommandOptions& command) {
     auto line = std::make_unique<DueLine>();
     command.Keeping(command.parser().add_option("--days", line->options.days,
-                                                "more than N days since the last résumé (14)"),
+                                                "more than N days since the last contact (default: the setting "
+                                                "follow-up-days, else " +
+                                                    std::string(RowOf(SettingKey::FollowUpDays).byDefault) + ")"),
                     Days());
     command.States(line->options.states, "only this state file (repeatable)");
     return line;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,14 @@
 namespace vocatrek::cli {
 
 struct DueOptions {
-    int days = 14;
+    // --days; none: the setting follow-up-days (its default when unset,
+    // Settings.h), which the program's D offers too.
+    std::optional<int> days;
     std::vector<std::string> states;
 };
 
-// today: the local date the days are counted to. memoryShops: the shops
+// today: the local date the days are counted to; options.days given, or
+// the default of the setting. memoryShops: the shops
 // kept in each part of memory before the temporary files take them
 // (DueList.h; tests make it small).
 int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std::ostream& out,

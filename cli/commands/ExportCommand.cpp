@@ -1,22 +1,28 @@
+#include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <optional>
 #include <ostream>
 
 #include "cli/commands/ExportCommand.h"
 
 #include "cli/CommandOptions.h"
+#include "cli/calendar/CalendarExport.h"
 #include "cli/csv/CsvColumns.h"
 #include "cli/csv/CsvExport.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/OrderedStateWork.h"
-#include "store/files/OutputFile.h"
-#include "store/records/ShopIds.h"
 #include "cli/reading/StateFiles.h"
-#include "text/TerminalText.h"
 #include "cli/vcard/VcardBlocks.h"
 #include "cli/vcard/VcardExport.h"
 #include "cli/vcard/VdirExport.h"
 #include "cli/xlsx/XlsxExport.h"
+#include "store/files/OutputFile.h"
+#include "store/records/ShopIds.h"
+#include "store/records/ShopTwins.h"
 #include "store/records/StateTable.h"
+#include "store/settings/SettingsFile.h"
+#include "text/TerminalText.h"
 
 namespace vocatrek::cli {
 
@@ -45,17 +51,65 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
         AppendCsvHeader(header);
         out.Append(header);
         // Rows by several threads, a block of records at a time, written
-        // in order.
+        // in order. Each row's Id is made with the row, as the first of its
+        // Name and Zip; the twins among them are told in order, as the
+        // cards' UIDs number them, by 64 bits of those Ids, which the
+        // block's bytes carry before its rows. A block that holds a twin
+        // is written again with the twins' numbers.
+        const auto exported = [&options](const RecordBytes& record) {
+            return options.includeDeleted || !MarkedDeleted(record);
+        };
+        ShopTwins twins;
+        std::vector<int> numbers;
+        std::string again;
         const StateWork rows{
-            .bytesPerRecord = kMaxCsvRowBytes,
+            .bytesPerRecord = sizeof(std::uint64_t) + kMaxCsvRowBytes,
             .format =
-                [&options](const StateBlock& block, char* at) {
+                [&exported](const StateBlock& block, char* at) {
                     const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
-                    for (const RecordBytes& record : block.records)
-                        if (options.includeDeleted || !MarkedDeleted(record)) at = WriteCsvRow(at, code, record);
+                    char* head = at;
+                    at += sizeof(std::uint64_t) *
+                          static_cast<std::size_t>(std::count_if(block.records.begin(), block.records.end(), exported));
+                    char id[kShopIdLength];
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        const Uuid first = ShopUuid(code, record);
+                        const std::uint64_t twinHead = TwinHead(first);
+                        std::memcpy(head, &twinHead, sizeof twinHead);
+                        head += sizeof twinHead;
+                        WriteShopId(id, first);
+                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+                    }
                     return at;
                 },
-            .emit = [&out](const StateBlock&, std::string_view bytes) { out.Append(bytes); }};
+            .emit =
+                [&](const StateBlock& block, std::string_view bytes) {
+                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+                    numbers.clear();
+                    bool twin = false;
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        std::uint64_t head = 0;
+                        std::memcpy(&head, bytes.data() + sizeof head * numbers.size(), sizeof head);
+                        numbers.push_back(twins.Next(code, head));
+                        twin = twin || numbers.back() > 1;
+                    }
+                    bytes.remove_prefix(sizeof(std::uint64_t) * numbers.size());
+                    if (!twin) {
+                        out.Append(bytes);
+                        return;
+                    }
+                    again.resize(numbers.size() * kMaxCsvRowBytes);
+                    char* at = again.data();
+                    char id[kShopIdLength];
+                    std::size_t k = 0;
+                    for (const RecordBytes& record : block.records) {
+                        if (!exported(record)) continue;
+                        WriteShopId(id, ShopUuid(code, record, numbers[k++]));
+                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+                    }
+                    out.Append(std::string_view(again.data(), static_cast<std::size_t>(at - again.data())));
+                }};
         const std::vector<int> states = SelectedStates(options.states);
         WalkStatesInOrder(reader, states, rows, shape);
     } else {
@@ -71,38 +125,6 @@ void WriteText(StateFileReader& reader, const ExportOptions& options, const Stat
     out.Flush();
 }
 
-// One card file a shop, state after state; a state's stale cards go only
-// when its file was read through (or is missing: its shops are gone). The
-// folder is the export's alone from before the first state file is read.
-enum class VdirExported { Written, CardPassedOver, FolderBusy };
-VdirExported WriteVdir(FileIo& io, StateFileReader& reader, const ExportOptions& options, std::ostream& out,
-                       std::ostream& err, const PauseFor& pause) {
-    VdirWriter vdir(io, options.outputFile, err);
-    WaitForOtherCopy waiter(options.noWait, err, pause);
-    if (vdir.Begin(waiter) == LockOutcome::GaveUp) {
-        err << TerminalText("vocatrek: another copy of vocatrek is working in " + vdir.dir() + ": nothing exported")
-            << "\n";
-        return VdirExported::FolderBusy;
-    }
-    std::string card;
-    ShopIds uuids;
-    for (const int state : SelectedStates(options.states)) {
-        const std::string code(kStateTable[static_cast<std::size_t>(state)].code());
-        ExportOptions one = options;
-        one.states = {code};
-        const int passedOver = reader.passedOverCount();
-        EachShop(reader, one, [&](std::string_view, const RecordBytes& record) {
-            const std::string uuid = uuids.Assign(code, record);
-            card.clear();
-            AppendVcard(card, code, record, uuid);
-            vdir.Write(uuid, card);
-        });
-        if (reader.passedOverCount() == passedOver) vdir.StateDone(code);
-    }
-    out << TerminalText(VdirSummary(vdir.Finish(), vdir.dir())) << "\n";
-    return vdir.passedOver() ? VdirExported::CardPassedOver : VdirExported::Written;
-}
-
 }  // namespace
 
 int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::ostream& err,
@@ -110,13 +132,22 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
     StateFileReader reader(io, err);
     bool cardPassedOver = false;
     if (options.format == ExportFormat::Vdir) {
-        const VdirExported vdir = WriteVdir(io, reader, options, out, err, pause);
+        const VdirOptions vdirOptions{.dir = options.outputFile,
+                                      .states = options.states,
+                                      .includeDeleted = options.includeDeleted,
+                                      .noWait = options.noWait,
+                                      .takeNew = options.takeNew,
+                                      .writtenAt = options.writtenAt};
+        const VdirExported vdir = ExportVdir(io, reader, vdirOptions, out, err, pause);
         if (vdir == VdirExported::FolderBusy) return kFailed;
         cardPassedOver = vdir == VdirExported::CardPassedOver;
     } else if (options.format == ExportFormat::Xlsx) {
         OutputFile file(io, options.outputFile);
         XlsxWriter sheet(file.workName(), file.name());
-        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) { sheet.AddRow(code, record); });
+        ShopIds uuids;
+        EachShop(reader, options, [&](std::string_view code, const RecordBytes& record) {
+            sheet.AddRow(code, record, UuidUrn(uuids.Assign(code, record)));
+        });
         sheet.Close();
         file.Commit();
     } else if (ToStandardOutput(options)) {
@@ -136,26 +167,53 @@ int RunExport(FileIo& io, const ExportOptions& options, std::ostream& out, std::
 namespace {
 
 struct ExportLine final : ParsedOptions<ExportOptions> {
-    std::string format = "csv";
+    std::string format = "csv", from, to;
+
+    bool Calendar() const { return options.format == ExportFormat::Ics || options.format == ExportFormat::IcsVdir; }
+
+    // The cards of a vdir go to their folder, and only its summary line
+    // to standard output; every other format is written there as it is.
+    CommandOutput Output() const override {
+        return options.format == ExportFormat::Vdir ? CommandOutput::Text : CommandOutput::Data;
+    }
 
     std::optional<std::string> Complete() override {
-        options.format = format == "vcard"  ? ExportFormat::Vcard
-                         : format == "vdir" ? ExportFormat::Vdir
-                         : format == "xlsx" ? ExportFormat::Xlsx
-                                            : ExportFormat::Csv;
+        options.format = format == "vcard"      ? ExportFormat::Vcard
+                         : format == "vdir"     ? ExportFormat::Vdir
+                         : format == "xlsx"     ? ExportFormat::Xlsx
+                         : format == "ics"      ? ExportFormat::Ics
+                         : format == "ics-vdir" ? ExportFormat::IcsVdir
+                                                : ExportFormat::Csv;
+        if (!from.empty()) options.from = ParseTypedDate(from);
+        if (!to.empty()) options.to = ParseTypedDate(to);
         if (options.byteOrderMark && options.format != ExportFormat::Csv) return "--bom is for --format csv only";
+        if (!Calendar() && (options.days || options.from || options.to))
+            return "--days, --from and --to are for --format ics and ics-vdir only";
+        if (Calendar() && options.includeDeleted) return "--include-deleted is no choice of a calendar";
+        if (options.from && options.to && *options.to < *options.from)
+            return "--from " + IsoDate(*options.from) + " is after --to " + IsoDate(*options.to);
         const std::string& output = options.outputFile;
         if (options.format == ExportFormat::Xlsx && (output.empty() || output == "-"))
             return "--format xlsx writes a file: give it with -o FILE.xlsx";
         if (options.format == ExportFormat::Vdir && (output.empty() || output == "-"))
             return "--format vdir writes a folder of cards: give it with -o DIR";
+        if (options.format == ExportFormat::IcsVdir && (output.empty() || output == "-"))
+            return "--format ics-vdir writes a folder of calendar items: give it with -o DIR";
+        if (options.takeNew && options.format != ExportFormat::Vdir) return "--take-new is for --format vdir only";
         return std::nullopt;
     }
 
     int Run(const CommandContext& context) const override {
         ExportOptions given = options;
         given.outputFile = context.FromStartDirectory(given.outputFile);
-        return RunExport(context.io, given, context.out, context.err);
+        if (!Calendar()) {
+            given.writtenAt = std::time(nullptr);
+            return RunExport(context.io, given, context.out, context.err);
+        }
+        // The days of `due`: the setting's unless given.
+        if (!given.days) given.days = SettingsInForce(context.io, context.getenv).followUpDays;
+        return RunCalendarExport(context.io, given, {.today = context.today, .now = std::time(nullptr)}, context.out,
+                                 context.err);
     }
 };
 
@@ -163,17 +221,31 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
     auto line = std::make_unique<ExportLine>();
     CLI::App& parser = command.parser();
     command.Keeping(parser.add_option("--format", line->format,
-                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step) or "
-                                      "xlsx (needs -o FILE)"),
-                    OneOf("format of export", {"csv", "vcard", "vdir", "xlsx"}));
+                                      "csv (the default), vcard, vdir (one card a file in -o DIR, kept in step "
+                                      "both ways), xlsx (needs -o FILE), ics (the follow-ups and next steps as a "
+                                      "calendar) or ics-vdir (one calendar item a file in -o DIR, kept in step)"),
+                    OneOf("format of export", {"csv", "vcard", "vdir", "xlsx", "ics", "ics-vdir"}));
     command.States(line->options.states, "only this state file (repeatable)");
     parser.add_flag("--include-deleted", line->options.includeDeleted, "also the shops marked deleted");
     parser.add_flag("--bom", line->options.byteOrderMark, "begin the CSV with a UTF-8 byte-order mark");
+    command.Keeping(parser.add_option("--days", line->options.days,
+                                      "ics, ics-vdir: a shop is due more than N days after its last contact "
+                                      "(default: the setting follow-up-days, else " +
+                                          std::string(RowOf(SettingKey::FollowUpDays).byDefault) + ")"),
+                    Days());
+    command.Keeping(parser.add_option("--from", line->from,
+                                      "ics, ics-vdir: only the items of this day on (a task's due day, an event's)"),
+                    Date());
+    command.Keeping(parser.add_option("--to", line->to, "ics, ics-vdir: only the items up to this day"), Date());
     parser.add_flag("--no-wait", line->options.noWait,
-                    "fail at once when another export of vocatrek is writing the folder of --format vdir");
+                    "fail at once when another copy of vocatrek is writing the folder of --format vdir or "
+                    "ics-vdir, or changing the shops its cards take in or the contacts of the tasks done");
+    parser.add_flag("--take-new", line->options.takeNew,
+                    "--format vdir: the cards made elsewhere (without Vocatrek's mark) whose address names a state "
+                    "become shops of it");
     command.Keeping(parser.add_option("-o,--output", line->options.outputFile,
                                       "write to FILE (replaced only when complete), not standard output (-); "
-                                      "the folder of --format vdir"),
+                                      "the folder of --format vdir or ics-vdir"),
                     AnyFile("FILE|DIR"));
     return line;
 }
@@ -182,7 +254,7 @@ std::unique_ptr<ParsedCommand> AddExportOptions(CommandOptions& command) {
 
 const Command kExportCommand{
     .name = "export",
-    .summary = "write the shops as CSV, vCards, a folder of cards or a spreadsheet",
+    .summary = "write the shops as CSV, vCards, a folder of cards or a spreadsheet; the follow-ups as a calendar",
     .addOptions = AddExportOptions,
 };
 

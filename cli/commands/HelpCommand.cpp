@@ -22,6 +22,9 @@ std::vector<std::string> Topics() {
 
 struct HelpLine final : ParsedCommand {
     std::string topic;
+    bool noPager = false;
+
+    CommandOutput Output() const override { return PagedUnless(noPager); }
 
     std::optional<std::string> Complete() override {
         const std::vector<std::string> topics = Topics();
@@ -39,6 +42,7 @@ std::unique_ptr<ParsedCommand> AddHelpOptions(CommandOptions& command) {
     auto line = std::make_unique<HelpLine>();
     command.Keeping(command.parser().add_option("COMMAND", line->topic, ListedWords(Topics())),
                     {.typeName = "", .problem = {}, .completion = {.kind = Completion::Kind::Commands, .words = {}}});
+    command.NoPager(line->noPager);
     return line;
 }
 

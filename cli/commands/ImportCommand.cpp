@@ -9,12 +9,13 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <unordered_set>
 
 #include "text/AsciiCase.h"
 #include "cli/input/ByteSource.h"
 #include "cli/CommandOptions.h"
 #include "cli/csv/CsvImport.h"
+#include "cli/input/ImportDecision.h"
+#include "cli/input/ImportReport.h"
 #include "cli/input/TextDecoding.h"
 #include "cli/output/Folder.h"
 #include "cli/output/HeldLines.h"
@@ -22,9 +23,8 @@
 #include "cli/vcard/VcardImport.h"
 #include "cli/WaitForOtherCopy.h"
 #include "platform/FatalError.h"
-#include "store/changes/ImportCommit.h"
-#include "store/search/RowsByHash.h"
-#include "store/search/SameShop.h"
+#include "store/changes/ShopChanges.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
 #include "text/Words.h"
@@ -114,120 +114,79 @@ void Say(std::ostream& err, const std::string& text) { err << TerminalText("voca
 // The same, held back while a lock is held.
 void Say(HeldLines& held, const std::string& text) { held.Add(TerminalText("vocatrek: " + text)); }
 
-std::uint64_t KeyHash(const std::string& key) { return std::hash<std::string>{}(key); }
+// Duplicates told one a line up to this many; the rest summed up, unless
+// --verbose.
+constexpr std::size_t kDuplicatesTold = 10;
 
-// The shops to add to one state file: the new rows in input order, none
-// the same shop as another (SameShop.h).
-struct StateImport {
-    std::vector<RecordBytes> added;
-    std::vector<std::int64_t> lines;  // the line of each
-    RowsByHash byKey;                 // added, by the hash of their SameShopKey
-    std::size_t index = 0;       // in the list of state files the import works on
-    std::int64_t survivors = 0;  // records the file keeps (not marked deleted)
-    std::int64_t overfilledAt = 0;  // line of the row past the most a file holds; 0: none
-    std::size_t count = 0;       // of added, once it is handed to the commit
+// The rows of the input by state-table row (so in the order of the state
+// list), in input order, and the Ids they gave.
+struct Gathered {
+    std::map<int, StateRows> byState;
+    std::vector<std::pair<Uuid, std::int64_t>> ids;  // each with the line of its row
+    bool withIds = false;
 
-    // The index of a row already added that is the same shop, if any.
-    std::optional<std::uint32_t> FindSame(const std::string& key, std::uint64_t hash) const {
-        std::optional<std::uint32_t> same;
-        byKey.Find(hash, [&](std::uint32_t row) {
-            if (SameShopKey(added[row]) != key) return false;
-            same = row;
-            return true;
-        });
-        return same;
-    }
-};
-
-// A row left out as a duplicate: of an earlier row (sameAs its line) or
-// of a shop in the file (sameAs 0).
-struct Duplicate {
-    std::int64_t line = 0;
-    int state = 0;
-    std::int64_t sameAs = 0;
-};
-
-// The rows that go in, by state-table row (so in the order of the state
-// list), and the duplicates left out.
-struct Additions {
-    std::map<int, StateImport> byState;
-    std::vector<Duplicate> duplicates;
-
-    // A checked row: kept, or told apart as the same shop as an earlier
-    // one. A state that new rows alone would overfill keeps no more.
     void Take(const ImportRow& row) {
-        StateImport& state = byState[row.state];
-        const std::string key = SameShopKey(row.record);
-        const std::uint64_t hash = KeyHash(key);
-        if (const auto same = state.FindSame(key, hash)) {
-            duplicates.push_back({row.line, row.state, state.lines[*same]});
-            return;
-        }
-        if (state.overfilledAt != 0) return;
-        if (state.added.size() >= static_cast<std::size_t>(kMaxRecords)) {
-            state.overfilledAt = row.line;
-            return;
-        }
-        state.byKey.Insert(hash, static_cast<std::uint32_t>(state.added.size()));
-        state.added.push_back(row.record);
-        state.lines.push_back(row.line);
+        if (row.id) ids.emplace_back(*row.id, row.line);
+        withIds = withIds || row.id.has_value();
+        StateRows& state = byState[row.state];
+        state.stateRow = row.state;
+        state.Take(row);
     }
 };
 
-// The shops the state file holds as read now (under its lock): counted as
-// compaction counts them (shops marked deleted make room), and every new
-// row that is one of them left out.
-void MatchFile(const ReadStateRecords& read, int row, StateImport& state, Additions& additions) {
-    std::vector<bool> inFile(state.added.size(), false);
-    read(state.index, [&](const RecordBytes& record) {
-        if (MarkedDeleted(record)) return;
-        ++state.survivors;
-        const std::string key = SameShopKey(record);
-        if (const auto same = state.FindSame(key, KeyHash(key))) inFile[*same] = true;
-    });
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < state.added.size(); ++k) {
-        if (inFile[k]) {
-            additions.duplicates.push_back({state.lines[k], row, 0});
-            continue;
-        }
-        state.added[kept] = state.added[k];
-        state.lines[kept] = state.lines[k];
-        ++kept;
+// Each row whose Id an earlier row gave, told in input order as a
+// problem; how many.
+std::int64_t TellIdsGivenAgain(Gathered& gathered, const ImportInput& input, std::ostream& err) {
+    std::sort(gathered.ids.begin(), gathered.ids.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> again;  // a line, and the first line of its Id
+    for (std::size_t k = 1; k < gathered.ids.size(); ++k) {
+        std::size_t first = k - 1;
+        while (k < gathered.ids.size() && gathered.ids[k].first == gathered.ids[first].first)
+            again.emplace_back(gathered.ids[k++].second, gathered.ids[first].second);
     }
-    state.added.resize(kept);
-    state.lines.resize(kept);
-    state.byKey.Clear();
+    std::sort(again.begin(), again.end());
+    for (const auto& [line, first] : again)
+        Say(err, input.Where(line) + ": the same Id as " + input.Other(first, line) + "; a new shop's Id is left empty");
+    return static_cast<std::int64_t>(again.size());
 }
 
-// Each duplicate told in input order; a row the same as an earlier row
-// that is itself in the file is told as the file's.
-void TellDuplicates(Additions& additions, const ImportInput& input, HeldLines& told) {
-    std::unordered_set<std::int64_t> inFile;
-    for (const Duplicate& d : additions.duplicates)
-        if (d.sameAs == 0) inFile.insert(d.line);
-    std::sort(additions.duplicates.begin(), additions.duplicates.end(),
+// What the decision came to for each state file (in the order of the
+// state files), kept for what is told after the commit.
+struct Decided {
+    std::vector<StateDecision> states;
+    std::vector<std::int64_t> added, updated, deleted;  // counts, the changes themselves handed over
+};
+
+// Each duplicate told in input order, the first ten unless verbose, the
+// rest summed up.
+void TellDuplicates(const Decided& decided, const ImportInput& input, bool verbose, HeldLines& told) {
+    std::vector<Duplicate> duplicates;
+    for (const StateDecision& state : decided.states)
+        duplicates.insert(duplicates.end(), state.duplicates.begin(), state.duplicates.end());
+    std::sort(duplicates.begin(), duplicates.end(),
               [](const Duplicate& a, const Duplicate& b) { return a.line < b.line; });
-    for (const Duplicate& d : additions.duplicates) {
+    std::size_t toldSoFar = 0;
+    for (const Duplicate& d : duplicates) {
+        if (!verbose && toldSoFar == kDuplicatesTold) break;
         const std::string file(kStateTable[static_cast<std::size_t>(d.state)].file);
-        const bool ofFile = d.sameAs == 0 || inFile.contains(d.sameAs);
         Say(told, input.Where(d.line) + ": skipped, the same Name and Zip as " +
-                     (ofFile ? "a shop in " + file : input.Other(d.sameAs, d.line)));
+                      (d.sameAs == 0 ? "a shop in " + file : input.Other(d.sameAs, d.line)));
+        ++toldSoFar;
     }
+    if (toldSoFar < duplicates.size())
+        Say(told, "and " + std::to_string(duplicates.size() - toldSoFar) + " more; --verbose lists every one");
 }
 
 // False when a state file would hold more than it may, told once for
 // each such file at the row that would overfill it.
-bool CheckRoom(const Additions& additions, const ImportInput& input, HeldLines& told) {
+bool CheckRoom(const Decided& decided, const std::vector<int>& rows, const ImportInput& input, HeldLines& told) {
     bool room = true;
-    for (const auto& [row, state] : additions.byState) {
-        std::int64_t line = state.overfilledAt;
-        const std::int64_t free = kMaxRecords - state.survivors;
-        if (static_cast<std::int64_t>(state.added.size()) > free) line = state.lines[static_cast<std::size_t>(free)];
-        if (line == 0) continue;
+    for (std::size_t k = 0; k < decided.states.size(); ++k) {
+        if (decided.states[k].overfilledAt == 0) continue;
         room = false;
-        Say(told, input.Where(line) + ": " + std::string(kStateTable[static_cast<std::size_t>(row)].file) +
-                     " would hold more than " + std::to_string(kMaxRecords) + " shops");
+        Say(told, input.Where(decided.states[k].overfilledAt) + ": " +
+                      std::string(kStateTable[static_cast<std::size_t>(rows[k])].file) + " would hold more than " +
+                      std::to_string(kMaxRecords) + " shops");
     }
     return room;
 }
@@ -242,10 +201,11 @@ std::string Listed(const std::vector<std::string>& files) {
 
 // The one line of a commit stopped between its renames: what failed, and
 // which state files hold the import and which do not.
-std::string StoppedLine(const ImportStopped& stopped) {
+std::string StoppedLine(const ChangesStopped& stopped) {
     std::string line = stopped.Message() + "; " + Listed(stopped.changed) +
                        std::string(ByCount(stopped.changed.size(), " was", " were")) + " imported";
     if (!stopped.unchanged.empty()) line += ", " + Listed(stopped.unchanged) + " not";
+    if (stopped.historyLeft) line += "; the contact history follows the renamed shops at the next start";
     return line;
 }
 
@@ -280,14 +240,14 @@ ImportSettings SettingsOf(const ImportOptions& options) {
     return settings;
 }
 
-// Where the rows of the input go: new records into additions, problems
-// and left-out columns told on err. problems counts the problems told.
-// The sink refers to all four, which must outlive it.
-ImportSink SinkInto(Additions& additions, std::int64_t& problems, const ImportInput& input, std::ostream& err) {
+// Where the rows of the input go: kept in gathered, problems and
+// left-out columns told on err. problems counts the problems told. The
+// sink refers to all four, which must outlive it.
+ImportSink SinkInto(Gathered& gathered, std::int64_t& problems, const ImportInput& input, std::ostream& err) {
     return {.row =
-                [&additions, &problems](const ImportRow& row) {
+                [&gathered, &problems](const ImportRow& row) {
                     // Once a row is wrong nothing is written: no more is kept.
-                    if (problems == 0) additions.Take(row);
+                    if (problems == 0) gathered.Take(row);
                 },
             .problem =
                 [&problems, &input, &err](const ImportProblem& problem) {
@@ -322,45 +282,65 @@ ImportTally ReadInputFiles(FileIo& io, ImportInput& input, const ImportSettings&
     return tally;
 }
 
-// The state files the additions go to, in their order; each addition
-// told its place in the list.
-std::vector<std::string> StateFilesOf(Additions& additions) {
+// The state files the rows go to, in their order, and their rows of the
+// state table.
+std::vector<std::string> StateFilesOf(const Gathered& gathered, std::vector<int>& rows) {
     std::vector<std::string> stateFiles;
-    for (auto& [row, state] : additions.byState) {
-        state.index = stateFiles.size();
+    for (const auto& [row, state] : gathered.byState) {
+        rows.push_back(row);
         stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
     }
     return stateFiles;
 }
 
 // The decision the commit asks for once, on the state files as they are
-// then: the duplicates of their shops left out and told, nothing when a
-// file would be overfilled. The gathered records are handed over, not
+// then (and on the contact history, for the baselines of rows with
+// Ids): the duplicates left out and told, nothing when a file would be
+// overfilled. The rows are used up; the changes are handed over, not
 // copied.
-DecideAdditions DecisionOn(Additions& additions, const ImportInput& input, HeldLines& told) {
-    return [&additions, &input, &told](const ReadStateRecords& read)
-               -> std::optional<std::vector<std::vector<RecordBytes>>> {
-        for (auto& [row, state] : additions.byState) MatchFile(read, row, state, additions);
-        TellDuplicates(additions, input, told);
-        if (!CheckRoom(additions, input, told)) return std::nullopt;
-        std::vector<std::vector<RecordBytes>> added;
-        for (auto& [row, state] : additions.byState) {
-            state.count = state.added.size();
-            added.push_back(std::move(state.added));
+DecideShopChanges DecisionOn(FileIo& io, Gathered& gathered, const ImportOptions& options,
+                             const ImportInput& input, Decided& decided, HeldLines& told) {
+    return [&](const ReadStateShops& read) -> std::optional<std::vector<StateFileChanges>> {
+        std::optional<Baselines> baselines;
+        if (gathered.withIds) baselines.emplace(ReadContactHistory(io));
+        decided = {};
+        std::vector<int> rows;
+        std::size_t index = 0;
+        for (auto& [row, state] : gathered.byState) {
+            rows.push_back(row);
+            // The rows are used up as their state is decided.
+            decided.states.push_back(DecideState(std::move(state),
+                                                 [&, index](const VisitStateShop& visit) { read(index, visit); },
+                                                 options.update, baselines ? &*baselines : nullptr));
+            ++index;
         }
-        return added;
+        TellDuplicates(decided, input, options.verbose, told);
+        if (!CheckRoom(decided, rows, input, told)) return std::nullopt;
+        std::vector<StateFileChanges> changes;
+        for (StateDecision& state : decided.states) {
+            decided.added.push_back(static_cast<std::int64_t>(state.changes.added.size()));
+            decided.updated.push_back(static_cast<std::int64_t>(state.changes.updated.size()));
+            decided.deleted.push_back(static_cast<std::int64_t>(state.changes.deleted.size()));
+            if (options.verbose) {
+                changes.push_back(state.changes);
+            } else {
+                changes.push_back(std::move(state.changes));
+                state.changes = {};
+            }
+        }
+        return changes;
     };
 }
 
 // --dry-run: the decision taken on the state files as they are, without
 // a lock; nothing is written.
-ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& stateFiles,
-                                  const DecideAdditions& decide) {
-    ImportResult result;
-    const bool fits = decide([&](std::size_t state, const std::function<void(const RecordBytes&)>& visit) {
-                          ReadStateRecordsUnlocked(io, stateFiles.at(state), visit);
+ChangesResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& stateFiles,
+                                   const DecideShopChanges& decide) {
+    ChangesResult result;
+    const bool fits = decide([&](std::size_t state, const VisitStateShop& visit) {
+                          ReadStateShopsUnlocked(io, stateFiles.at(state), visit);
                       }).has_value();
-    result.outcome = fits ? ImportOutcome::Committed : ImportOutcome::Declined;
+    result.outcome = fits ? ChangesOutcome::Committed : ChangesOutcome::Declined;
     return result;
 }
 
@@ -368,16 +348,16 @@ ImportResult DecideWithoutWriting(FileIo& io, const std::vector<std::string>& st
 // stopped between its renames or gave up waiting for another copy, which
 // is told on err. What the decision told (held while the locks were held)
 // is told first, once they are let go, on every way out.
-std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& options,
-                                         const std::vector<std::string>& stateFiles, const DecideAdditions& decide,
-                                         HeldLines& told, const std::string& shown, std::ostream& err,
-                                         const PauseFor& pause) {
+std::optional<ChangesResult> CommitOrTell(FileIo& io, const ImportOptions& options,
+                                          const std::vector<std::string>& stateFiles, const DecideShopChanges& decide,
+                                          HeldLines& told, const std::string& shown, std::ostream& err,
+                                          const PauseFor& pause) {
     WaitForOtherCopy waiter(options.noWait, err, pause);
-    ImportResult committed;
+    ChangesResult committed;
     try {
         committed = options.dryRun ? DecideWithoutWriting(io, stateFiles, decide)
-                                   : CommitImport(io, stateFiles, decide, &waiter);
-    } catch (const ImportStopped& stopped) {
+                                   : CommitShopChanges(io, stateFiles, decide, &waiter);
+    } catch (const ChangesStopped& stopped) {
         told.TellOn(err);
         err << TerminalText(StoppedLine(stopped)) << "\n";
         return std::nullopt;
@@ -386,51 +366,45 @@ std::optional<ImportResult> CommitOrTell(FileIo& io, const ImportOptions& option
         throw;
     }
     told.TellOn(err);
-    if (committed.outcome == ImportOutcome::GaveUp) {
-        Say(err, "another copy of vocatrek is working in " + waiter.directory() + ": nothing imported from " + shown);
+    if (committed.outcome == ChangesOutcome::GaveUp) {
+        waiter.TellGaveUp("nothing imported from " + shown);
         return std::nullopt;
     }
     return committed;
 }
 
-void TellStrayBytes(const ImportResult& committed, const std::vector<std::string>& stateFiles, std::ostream& err) {
+void TellStrayBytes(const ChangesResult& committed, const std::vector<std::string>& stateFiles, std::ostream& err) {
     for (std::size_t k = 0; k < committed.stray.size(); ++k)
         if (committed.stray[k].bytes > 0) Say(err, StrayBytesMessage(stateFiles[k], committed.stray[k]));
 }
 
-// "added 3 shops (IL 2, TX 1)", or "would add" for a dry run.
-std::string AddedPerState(const Additions& additions, bool dryRun) {
-    std::string perState;
-    std::int64_t added = 0;
-    for (const auto& [row, state] : additions.byState) {
-        if (state.count == 0) continue;
-        perState += (perState.empty() ? " (" : ", ") + std::string(kStateTable[static_cast<std::size_t>(row)].code()) +
-                    " " + std::to_string(state.count);
-        added += static_cast<std::int64_t>(state.count);
+// Every change of a listed shop, field by field, and with --verbose every
+// shop added; then the counts.
+void TellChanges(const Decided& decided, const std::vector<int>& rows, const ImportOptions& options,
+                 const ImportCounts& counts, const ImportTally& tally, std::ostream& out) {
+    for (std::size_t k = 0; k < decided.states.size(); ++k) {
+        const std::string_view code = kStateTable[static_cast<std::size_t>(rows[k])].code();
+        for (const ShopTold& told : decided.states[k].told)
+            for (const std::string& line : ToldLines(code, told)) out << TerminalText(line) << "\n";
+        if (options.verbose)
+            for (const RecordBytes& shop : decided.states[k].changes.added) out << TerminalText(AddedLine(code, shop)) << "\n";
     }
-    if (!perState.empty()) perState += ")";
-    return std::string(dryRun ? "would add " : "added ") + Counted(added, "shop") + perState;
+    out << TerminalText(SummaryLine(counts, tally, options.dryRun)) << "\n";
 }
 
-// What the reading left out or mended, each part after ", "; "" when
-// nothing.
-std::string MendedParts(const ImportTally& tally) {
-    std::string parts;
-    if (tally.deletedRows > 0) parts += ", " + Counted(tally.deletedRows, "row") + " marked deleted skipped";
-    if (tally.zipsGivenZeros > 0)
-        parts += ", " + Counted(tally.zipsGivenZeros, "zip code") + " given back " +
-                 std::string(ByCount(tally.zipsGivenZeros, "its", "their")) + " leading zeros";
-    if (tally.breaksMadeSpaces > 0)
-        parts += ", " + Counted(tally.breaksMadeSpaces, "tab or line break", "tabs and line breaks") + " made " +
-                 std::string(ByCount(tally.breaksMadeSpaces, "a space", "spaces"));
-    return parts;
-}
-
-// The last line of an import that went in (or would).
-std::string Summary(const Additions& additions, const ImportTally& tally, bool dryRun) {
-    return AddedPerState(additions, dryRun) + ", " +
-           Counted(additions.duplicates.size(), "duplicate") + " skipped" +
-           MendedParts(tally);
+ImportCounts CountsOf(const Decided& decided, const std::vector<int>& rows, int linesFollowed) {
+    ImportCounts counts;
+    counts.linesFollowed = linesFollowed;
+    for (std::size_t k = 0; k < decided.states.size(); ++k) {
+        const StateDecision& state = decided.states[k];
+        counts.addedPerState.emplace_back(kStateTable[static_cast<std::size_t>(rows[k])].code(), decided.added[k]);
+        counts.updated += decided.updated[k];
+        counts.deleted += decided.deleted[k];
+        counts.unchanged += state.unchanged;
+        counts.duplicates += static_cast<std::int64_t>(state.duplicates.size());
+        counts.deletedRowsSkipped += state.deletedSkipped;
+    }
+    return counts;
 }
 
 }  // namespace
@@ -444,32 +418,35 @@ int RunImport(FileIo& io, const ImportOptions& options, std::ostream& out, std::
         return kFailed;
     }
 
-    // The rows are read as a stream; only the new records are gathered,
-    // each told apart from the earlier rows of its state as it comes.
-    Additions additions;
+    // The rows are read as a stream and kept by state; what they make of
+    // the shops is decided once the state files are held.
+    Gathered gathered;
     std::int64_t problems = 0;
-    const ImportTally tally =
-        ReadInputFiles(io, input, SettingsOf(options), SinkInto(additions, problems, input, err));
-    if (tally.problems > 0) {
-        Say(err, "nothing imported: " + Counted(tally.problems, "problem") + " in " + shown);
+    const ImportTally tally = ReadInputFiles(io, input, SettingsOf(options), SinkInto(gathered, problems, input, err));
+    if (problems == 0) problems += TellIdsGivenAgain(gathered, input, err);
+    if (problems > 0) {
+        Say(err, "nothing imported: " + Counted(problems, "problem") + " in " + shown);
         return kFailed;
     }
 
-    // The duplicates of the shops in the files are decided against the
-    // state files as they are under the locks, and every new file is
-    // written before any is renamed into place: a second import of the
-    // same rows, at the same moment or after a stop, adds nothing twice.
-    const std::vector<std::string> stateFiles = StateFilesOf(additions);
+    // Which row is which shop is decided against the state files as they
+    // are under the locks, and every new file is written before any is
+    // renamed into place: a second import of the same rows, at the same
+    // moment or after a stop, changes nothing twice.
+    std::vector<int> rows;
+    const std::vector<std::string> stateFiles = StateFilesOf(gathered, rows);
     HeldLines told(io);
-    const std::optional<ImportResult> committed =
-        CommitOrTell(io, options, stateFiles, DecisionOn(additions, input, told), told, shown, err, pause);
+    Decided decided;
+    const std::optional<ChangesResult> committed = CommitOrTell(
+        io, options, stateFiles, DecisionOn(io, gathered, options, input, decided, told), told, shown, err, pause);
     if (!committed) return kFailed;
-    if (committed->outcome == ImportOutcome::Declined) {
+    if (committed->outcome == ChangesOutcome::Declined) {
         Say(err, "nothing imported from " + shown);
         return kFailed;
     }
     TellStrayBytes(*committed, stateFiles, err);
-    out << TerminalText(Summary(additions, tally, options.dryRun)) << "\n";
+    const ImportCounts counts = CountsOf(decided, rows, committed->linesFollowed);
+    TellChanges(decided, rows, options, counts, tally, out);
     return kDone;
 }
 
@@ -516,7 +493,10 @@ std::unique_ptr<ParsedCommand> AddImportOptions(CommandOptions& command) {
                     Encoding());
     parser.add_flag("--ignore-unknown", line->options.ignoreUnknown,
                     "leave out CSV columns of unknown names instead of refusing the file");
-    parser.add_flag("--dry-run", line->options.dryRun, "check and report, write nothing");
+    parser.add_flag("--update", line->options.update,
+                    "a row of the Name and Zip of a listed shop updates it instead of being skipped");
+    parser.add_flag("--dry-run", line->options.dryRun, "check and report every change, write nothing");
+    parser.add_flag("--verbose", line->options.verbose, "list every shop added and every duplicate skipped");
     parser.add_flag("--no-wait", line->options.noWait, "fail at once when another copy of vocatrek is writing");
     command
         .Keeping(parser.add_option("FILE", line->options.file,
@@ -530,7 +510,7 @@ std::unique_ptr<ParsedCommand> AddImportOptions(CommandOptions& command) {
 
 const Command kImportCommand{
     .name = "import",
-    .summary = "add the shops of a CSV file or of vCards",
+    .summary = "add the shops of a CSV file or of vCards, update those of an exported sheet",
     .addOptions = AddImportOptions,
     .operands = "FILE.csv|FILE.vcf|DIR|-",
 };

@@ -1,6 +1,7 @@
 #pragma once
-// `vocatrek import`: the shops of a CSV file or of vCards added, all or
-// nothing.
+// `vocatrek import`: the shops of a CSV file or of vCards added, and the
+// listed shops of an exported sheet's rows updated or marked deleted
+// (cli/input/ImportDecision.h), all or nothing, every change told.
 
 #include <iosfwd>
 #include <optional>
@@ -16,6 +17,8 @@ enum class ImportFormat { Csv, Vcard };
 struct ImportOptions {
     std::optional<std::string> state;
     bool dryRun = false;
+    bool update = false;   // a row of a listed shop's Name and Zip updates it instead of being skipped
+    bool verbose = false;  // every shop added and every duplicate told, not the first ten
     bool noWait = false;  // another copy writing: fail at once instead of waiting
     std::string file;          // "-": standard input; for vCards also a folder of .vcf files
     std::string encoding;      // iconv's name of the file's encoding; empty: UTF-8

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "cli/CommandOptions.h"
+#include "store/settings/SettingsFile.h"
 #include "cli/history/ContactLog.h"
 #include "store/history/ClaimWeeks.h"
 #include "store/files/OutputFile.h"
@@ -109,7 +110,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     }
     const std::optional<ContactHistory> history = HistoryToLog(io, err);
     if (!history) return kFailed;
-    const Settings claim = ReadClaimSettings(io, getenv);
+    const Settings claim = SettingsInForce(io, getenv);
     if (options.weeks) return PrintWeeks(*history, options, range, claim, out);
     const std::vector<Contact> contacts = ContactsInRange(*history, range, options.states);
     if (options.format == LogFormat::Csv) {
@@ -142,6 +143,15 @@ namespace {
 struct LogLine final : ParsedOptions<LogOptions> {
     std::string from, to, format = "text";
     std::string minimum;
+    bool noPager = false;
+
+    // The pages and the weeks read on a terminal through the pager; a CSV
+    // is data and a spreadsheet goes to its file, the line of a printout
+    // is a line.
+    CommandOutput Output() const override {
+        if (options.format == LogFormat::Csv || options.format == LogFormat::Xlsx) return CommandOutput::Data;
+        return options.print ? CommandOutput::Text : PagedUnless(noPager);
+    }
 
     std::optional<std::string> Complete() override {
         if (!from.empty()) options.from = ParseTypedDate(from);
@@ -197,6 +207,7 @@ std::unique_ptr<ParsedCommand> AddLogOptions(CommandOptions& command) {
                     "one line per claim week instead (by default the last 12): its employer contacts, days, activities");
     command.Keeping(parser.add_option("--minimum", line->minimum, "employer contacts a week (default: the setting minimum)"),
                     Contacts());
+    command.NoPager(line->noPager);
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <ostream>
 
 #include "cli/CommandOptions.h"
@@ -9,6 +10,7 @@
 #include "cli/reading/ShopSelection.h"
 #include "platform/printer/CupsPrinter.h"
 #include "store/files/WholeFile.h"
+#include "store/history/ContactHistory.h"
 #include "store/history/RecordContacts.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
@@ -197,7 +199,12 @@ int RunPrint(FileIo& io, const PrintOptions& options, const CommandContext& cont
         choice.text = text.bytes;
     }
     StateFileReader reader(io, err);
-    const std::vector<ChosenShop> chosen = ChooseShops(reader, choice, context.today);
+    // Due as `due` has it: the history's contacts count beside Last Sent.
+    std::optional<ContactHistory> history;
+    std::optional<LastContacts> contacts;
+    if (choice.dueDays) contacts.emplace(history.emplace(ReadContactHistory(io)));
+    const std::vector<ChosenShop> chosen =
+        ChooseShops(reader, choice, context.today, contacts ? &*contacts : nullptr);
     std::vector<ChosenShop> printed;
     std::vector<MailingAddress> addresses;
     for (const ChosenShop& shop : chosen) {

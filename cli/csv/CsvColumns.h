@@ -1,7 +1,10 @@
 #pragma once
 // The columns of the exported and imported CSV, in the order export
 // writes them. List is the code of the state file a shop is in; LastSent
-// stands for the three date parts; every other column is one field.
+// stands for the three date parts; Id is the shop's Id as its card's UID
+// holds it ("urn:uuid:…", store/records/ShopIds.h), by which an edited
+// sheet's rows find the shops they came from; every other column is one
+// field.
 
 #include <array>
 #include <optional>
@@ -11,7 +14,7 @@
 
 namespace vocatrek::cli {
 
-enum class CsvColumn { List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status };
+enum class CsvColumn { List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status, Id };
 
 struct CsvColumnSpec {
     std::string_view name;
@@ -19,7 +22,7 @@ struct CsvColumnSpec {
     std::optional<Field> field;  // the one field it holds, if it is one
 };
 
-inline constexpr std::array<CsvColumnSpec, 12> kCsvColumns = {{
+inline constexpr std::array<CsvColumnSpec, 13> kCsvColumns = {{
     {"List", CsvColumn::List, std::nullopt},
     {"Name", CsvColumn::Name, Field::Name},
     {"Address", CsvColumn::Address, Field::Address},
@@ -32,7 +35,11 @@ inline constexpr std::array<CsvColumnSpec, 12> kCsvColumns = {{
     {"Misc", CsvColumn::Misc, Field::Misc},
     {"LastSent", CsvColumn::LastSent, std::nullopt},
     {"Status", CsvColumn::Status, Field::Status},
+    {"Id", CsvColumn::Id, std::nullopt},
 }};
+
+// The most characters of an Id: "urn:uuid:" and the 36 of the UUID.
+inline constexpr std::size_t kCsvIdLength = 45;
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -121,6 +121,18 @@ char* WriteMaskedRow(char* out, std::string_view code, const RecordBytes& record
     return out;
 }
 
+// The last column: the Id, which needs no quotes.
+char* WriteIdAndLineEnd(char* out, std::string_view id) {
+    *out++ = ',';
+    std::memcpy(out, id.data(), std::min(id.size(), kCsvIdLength));
+    out += std::min(id.size(), kCsvIdLength);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+static_assert(kCsvColumns.back().column == CsvColumn::Id);
+
 }  // namespace
 
 void AppendCsvField(std::string& out, std::string_view utf8) {
@@ -140,16 +152,14 @@ void AppendCsvHeader(std::string& out) {
     out += "\r\n";
 }
 
-char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record) {
-    out = WriteMaskedRow(out, code, record, std::make_index_sequence<kCsvColumns.size()>());
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
+char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record, std::string_view id) {
+    out = WriteMaskedRow(out, code, record, std::make_index_sequence<kCsvColumns.size() - 1>());
+    return WriteIdAndLineEnd(out, id);
 }
 
-void AppendCsvRow(std::string& out, std::string_view code, const RecordBytes& record) {
+void AppendCsvRow(std::string& out, std::string_view code, const RecordBytes& record, std::string_view id) {
     char row[kMaxCsvRowBytes];
-    out.append(row, static_cast<std::size_t>(WriteCsvRow(row, code, record) - row));
+    out.append(row, static_cast<std::size_t>(WriteCsvRow(row, code, record, id) - row));
 }
 
 }  // namespace vocatrek::cli

@@ -19,11 +19,12 @@ inline constexpr std::size_t kMaxCsvRowBytes = 1024;
 // The header row, CR LF ended.
 void AppendCsvHeader(std::string& out);
 // One row for the shop of state file `code` ("CA"): each field without
-// its trailing blanks, LastSent as MM/DD/YY (empty when blank).
-void AppendCsvRow(std::string& out, std::string_view code, const RecordBytes& record);
+// its trailing blanks, LastSent as MM/DD/YY (empty when blank), and last
+// the shop's Id (ASCII, at most kCsvIdLength characters; empty: none).
+void AppendCsvRow(std::string& out, std::string_view code, const RecordBytes& record, std::string_view id);
 // The same row written at out; returns its end. Pre: out has room for
 // kMaxCsvRowBytes bytes and code is two letters.
-char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record);
+char* WriteCsvRow(char* out, std::string_view code, const RecordBytes& record, std::string_view id);
 // One UTF-8 field, quoted when it must be.
 void AppendCsvField(std::string& out, std::string_view utf8);
 

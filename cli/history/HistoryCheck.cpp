@@ -46,10 +46,13 @@ std::string CheckContactHistory(const ContactHistory& history, const HistoryShop
     for (const HistoryProblem& p : history.problems)
         problem(file + ": line " + std::to_string(p.line) + ": " + p.what);
     std::size_t unlisted = 0;
-    for (const auto& [id, lines] : shops.Unlisted(history)) {
+    for (const auto& [unlistedId, lines] : shops.Unlisted(history)) {
+        const std::string& id = unlistedId;  // clang 14 lets no lambda capture a structured binding
         // Named as its first line has it: the shop as it was that day.
+        // (A lambda takes the Id by a name of its own: clang 14 lets none
+        // take a structured binding.)
         const auto first = std::find_if(history.contacts.begin(), history.contacts.end(),
-                                        [&](const Contact& c) { return c.shopId == id; });
+                                        [&shopId = id](const Contact& c) { return c.shopId == shopId; });
         problem(file + ": " + lines.Text("line", "lines") + ": no shop of " + first->shop.state + " has the Id " + id +
                 " (" + Cp437ToUtf8(first->shop.name) + ", " + first->shop.zip + "; deleted, or changed outside vocatrek)");
         unlisted += static_cast<std::size_t>(lines.count());

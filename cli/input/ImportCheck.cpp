@@ -3,14 +3,27 @@
 #include <algorithm>
 #include <cctype>
 
+#include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
 #include "cli/text/LastSent.h"
 #include "store/records/FieldRules.h"
+#include "store/records/ShopIds.h"
 #include "store/records/StateTable.h"
 
 namespace vocatrek::cli {
 
 namespace {
+
+// A UUID's text: 32 hexadecimal digits in groups of 8, 4, 4, 4 and 12.
+constexpr std::size_t kUuidCharacters = 36;
+
+// The value of a hexadecimal digit in either case; -1 for any other byte.
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 constexpr std::string_view kEncodingHint =
     "; if the file is in another encoding, name it with --encoding (for example --encoding cp1252)";
@@ -53,15 +66,18 @@ void Store(RecordBytes& record, Field field, std::string_view value) {
 }
 
 // The date parts as stored: each part as given, trailing blanks removed,
-// padded to its two bytes.
-bool StoreLastSent(std::string_view name, const std::string& text, RecordBytes& record, std::string& problem) {
+// padded to its two bytes. asExported: three parts of at most two
+// characters each are taken even when they are no date, as an export
+// writes the parts a record holds.
+bool StoreLastSent(std::string_view name, const std::string& text, bool asExported, RecordBytes& record,
+                   std::string& problem) {
     if (TrimTrailingBlanks(text).empty()) return true;
-    if (!ParseLastSent(text)) {
+    const auto slash1 = text.find('/');
+    const auto slash2 = slash1 == std::string::npos ? slash1 : text.find('/', slash1 + 1);
+    if (asExported ? slash2 == std::string::npos : !ParseLastSent(text)) {
         problem = NotADate(name, text);
         return false;
     }
-    const auto slash1 = text.find('/');
-    const auto slash2 = text.find('/', slash1 + 1);
     const std::string_view parts[] = {std::string_view(text).substr(0, slash1),
                                       std::string_view(text).substr(slash1 + 1, slash2 - slash1 - 1),
                                       std::string_view(text).substr(slash2 + 1)};
@@ -81,19 +97,31 @@ bool StoreLastSent(std::string_view name, const std::string& text, RecordBytes& 
 
 void ImportCheck::CheckShop(ImportValues& values, std::int64_t line) {
     if (!ConvertValues(values)) return;
-    RecordBytes record;
-    record.fill(' ');
+    ImportRow row;
+    row.line = line;
+    row.record.fill(' ');
     // Every phase runs, so each problem of the shop is told, in this order.
-    const bool stored = StoreFields(values, line, record);
-    const std::optional<char> status = StoreStatus(values, line, record);
+    const bool stored = StoreFields(values, line, row);
+    const std::optional<char> status = StoreStatus(values, line, row.record);
     const std::optional<int> state = ChooseStateFile(values, line);
-    if (!stored || !status || !state) return;
-    if (*status == 'Y') {
+    const std::optional<std::optional<Uuid>> id = StoreId(values, line);
+    if (!stored || !status || !state || !id) return;
+    row.state = *state;
+    row.id = *id;
+    row.markedDeleted = *status == 'Y';
+    if (row.markedDeleted && !row.id) {
         ++tally_.deletedRows;
         return;
     }
+    for (const CsvColumnSpec& entry : kCsvColumns) {
+        if (values.line[static_cast<std::size_t>(entry.column)] == 0) continue;
+        if (entry.field) row.given.Set(static_cast<std::size_t>(*entry.field));
+        if (entry.column == CsvColumn::LastSent)
+            for (const Field f : {Field::LastSent1, Field::LastSent2, Field::LastSent3})
+                row.given.Set(static_cast<std::size_t>(f));
+    }
     ++tally_.rows;
-    sink_.row({line, *state, record});
+    sink_.row(row);
 }
 
 void ImportCheck::ReportValueProblem(const ImportValues& values, std::int64_t line, CsvColumn column,
@@ -129,7 +157,8 @@ bool ImportCheck::ConvertValues(ImportValues& values) {
     return false;
 }
 
-bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, RecordBytes& record) {
+bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, ImportRow& row) {
+    RecordBytes& record = row.record;
     bool ok = true;
     std::string& value = value_;
     for (const CsvColumnSpec& entry : kCsvColumns) {
@@ -143,12 +172,17 @@ bool ImportCheck::StoreFields(const ImportValues& values, std::int64_t line, Rec
             ok = false;
             continue;
         }
+        row.emptyCell.Set(static_cast<std::size_t>(*entry.field), value.empty());
         if (!(value.empty() && values.storedBlank[index])) ApplyFieldRule(*entry.field, value);
         Store(record, *entry.field, value);
     }
+    // A row of an exported sheet (it has an Id) brings back the Last Sent
+    // of a shop whose parts are no date (typed by hand long ago) as its
+    // export wrote them.
+    const bool exported = !TrimBlanks(bytes_[static_cast<std::size_t>(CsvColumn::Id)]).empty();
     std::string dateProblem;
     if (!StoreLastSent(wording_.names[static_cast<std::size_t>(CsvColumn::LastSent)],
-                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], record, dateProblem)) {
+                       bytes_[static_cast<std::size_t>(CsvColumn::LastSent)], exported, record, dateProblem)) {
         ReportValueProblem(values, line, CsvColumn::LastSent, dateProblem);
         ok = false;
     }
@@ -182,6 +216,34 @@ std::optional<int> ImportCheck::ChooseStateFile(const ImportValues& values, std:
                                               Cp437TextToUtf8(code) + "\" is not the code of a state file");
     return state;
 }
+
+std::optional<std::optional<Uuid>> ImportCheck::StoreId(const ImportValues& values, std::int64_t line) {
+    const std::string_view given = TrimBlanks(bytes_[static_cast<std::size_t>(CsvColumn::Id)]);
+    if (given.empty()) return std::optional<Uuid>();
+    std::string_view text = given;
+    if (StartsWithLetters(text, kUuidUrnPrefix)) text.remove_prefix(kUuidUrnPrefix.size());
+    Uuid uuid{};
+    std::size_t digits = 0;
+    bool isUuid = text.size() == kUuidCharacters;
+    for (std::size_t k = 0; isUuid && k < text.size(); ++k) {
+        if (k == 8 || k == 13 || k == 18 || k == 23) {
+            isUuid = text[k] == '-';
+            continue;
+        }
+        const int digit = HexDigitValue(text[k]);
+        isUuid = digit >= 0;
+        uuid[digits / 2] = static_cast<std::uint8_t>(uuid[digits / 2] << 4 | std::max(digit, 0));
+        ++digits;
+    }
+    if (isUuid) return std::optional<Uuid>(uuid);
+    ReportValueProblem(values, line, CsvColumn::Id,
+                       std::string(wording_.names[static_cast<std::size_t>(CsvColumn::Id)]) + " \"" +
+                           Cp437TextToUtf8(std::string(given)) +
+                           "\" is not a shop's Id (urn:uuid: and 36 characters); a new shop's is left empty");
+    return std::nullopt;
+}
+
+std::string IdText(const RowFacts& row) { return row.id ? UuidUrn(UuidText(*row.id)) : std::string(); }
 
 ImportPlan GatherImport(const std::function<ImportTally(const ImportSink&)>& read) {
     ImportPlan plan;

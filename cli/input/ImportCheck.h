@@ -17,6 +17,7 @@
 
 #include "cli/csv/CsvColumns.h"
 #include "store/records/JobShopRecord.h"
+#include "store/records/ShopIds.h"
 
 namespace vocatrek::cli {
 
@@ -28,9 +29,41 @@ struct ImportProblem {
     std::string message;
 };
 
-struct ImportRow {
+// A set of a record's fields, in two bytes: a row is kept for every shop
+// of an import until the state files are held.
+class FieldSet {
+public:
+    bool operator[](std::size_t field) const { return (bits_ >> field & 1U) != 0; }
+    void Set(std::size_t field, bool on = true) {
+        bits_ = static_cast<std::uint16_t>(on ? bits_ | 1U << field : bits_ & ~(1U << field));
+    }
+    void SetAll() { bits_ = (1U << kFieldCount) - 1; }
+
+private:
+    static_assert(kFieldCount <= 16);
+    std::uint16_t bits_ = 0;
+};
+
+// What a row says beside the record it makes.
+struct RowFacts {
     std::int64_t line = 0;  // where the shop starts
-    int state = 0;          // row of the state table its record goes to
+    // The Id of the shop the row came from (its UUID); none when it
+    // gives none.
+    std::optional<Uuid> id;
+    // Status Y: the shop its Id names is to be marked deleted. A row of
+    // Status Y without an Id is no row: it is only counted (deletedRows).
+    bool markedDeleted = false;
+    // The fields the input gave a value for (a column of its header, a
+    // property of its card): a shop the row updates keeps the others.
+    FieldSet given;
+    // The fields whose value was empty (and took the default of a blank
+    // field, where the field rules give one): a shop that holds the field
+    // blank, as its export wrote it, keeps it blank.
+    FieldSet emptyCell;
+};
+
+struct ImportRow : RowFacts {
+    int state = 0;  // row of the state table its record goes to
     RecordBytes record{};
 };
 
@@ -45,7 +78,7 @@ struct ImportSettings {
 // What the whole input came to.
 struct ImportTally {
     std::int64_t rows = 0;              // shops taken
-    std::int64_t deletedRows = 0;       // shops of Status Y: already deleted, not taken in
+    std::int64_t deletedRows = 0;       // shops of Status Y without an Id: already deleted, not taken in
     std::int64_t zipsGivenZeros = 0;    // Zips of one to four digits given their leading zeros
     std::int64_t breaksMadeSpaces = 0;  // tabs and line breaks inside values, each made one space
     std::int64_t problems = 0;
@@ -115,12 +148,15 @@ private:
     bool ConvertValues(ImportValues& values);
     // The fields but Status into record by the field rules, Zips given
     // back their zeros, each within its width; the Last Sent date.
-    bool StoreFields(const ImportValues& values, std::int64_t line, RecordBytes& record);
+    bool StoreFields(const ImportValues& values, std::int64_t line, ImportRow& row);
     // The Status letter (N when blank) stored; none when it is not N, D or Y.
     std::optional<char> StoreStatus(const ImportValues& values, std::int64_t line, RecordBytes& record);
     // The state-table row of the file the shop goes to: --state, else its
     // List, else its State; none when that names no state file.
     std::optional<int> ChooseStateFile(const ImportValues& values, std::int64_t line);
+    // The Id's UUID (none inside when none is given); none when it is no
+    // Id: "urn:uuid:" (or nothing) and 36 characters, in either case.
+    std::optional<std::optional<Uuid>> StoreId(const ImportValues& values, std::int64_t line);
     // A problem of one value: at its line and column, else at the shop's line.
     void ReportValueProblem(const ImportValues& values, std::int64_t line, CsvColumn column, std::string message);
 
@@ -134,6 +170,9 @@ private:
     std::array<std::string, kCsvColumns.size()> bytes_;
     std::string value_;
 };
+
+// A row's Id as cards and sheets write it ("urn:uuid:…"); "" when none.
+std::string IdText(const RowFacts& row);
 
 // Everything a reader gives, gathered (tests, fuzzing).
 struct ImportPlan {

@@ -3,10 +3,12 @@
 // directory: a folder of cards to import, the folder of a vdir export.
 // Every call goes through the I/O seam.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/files/FileIo.h"
+#include "store/files/FolderNames.h"
 #include "store/files/OpenFile.h"
 #include "store/files/StateFileLock.h"
 

@@ -11,10 +11,6 @@
 
 namespace vocatrek::cli {
 
-namespace {
-
-// All n bytes, or the errno of the call that failed (ENOSPC for a call
-// that wrote nothing).
 int WriteFully(int fd, const char* bytes, std::size_t n) {
     while (n > 0) {
         const ssize_t written = ::write(fd, bytes, n);
@@ -29,8 +25,6 @@ int WriteFully(int fd, const char* bytes, std::size_t n) {
     return 0;
 }
 
-}  // namespace
-
 std::streamsize DescriptorStreamBuf::xsputn(const char* bytes, std::streamsize n) {
     if (error_ != 0) return 0;
     error_ = WriteFully(fd_, bytes, static_cast<std::size_t>(n));
@@ -44,7 +38,7 @@ DescriptorStreamBuf::int_type DescriptorStreamBuf::overflow(int_type c) {
 }
 
 int StreamWriteError(std::ostream& out) {
-    if (const auto* descriptor = dynamic_cast<const DescriptorStreamBuf*>(out.rdbuf())) return descriptor->error();
+    if (const auto* keeping = dynamic_cast<const ErrorKeepingStreamBuf*>(out.rdbuf())) return keeping->error();
     return 0;
 }
 

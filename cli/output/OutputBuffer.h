@@ -15,15 +15,26 @@
 
 namespace vocatrek::cli {
 
+// All n bytes written to fd, or the errno of the call that failed (ENOSPC
+// for a call that wrote nothing); an interrupted call is made again.
+int WriteFully(int fd, const char* bytes, std::size_t n);
+
+// A stream buffer that keeps the system's error of the first write that
+// failed, so the failure can be told with its cause.
+class ErrorKeepingStreamBuf : public std::streambuf {
+public:
+    // errno of the first write that failed; 0 while none has (or the
+    // cause is unknown).
+    virtual int error() const = 0;
+};
+
 // Standard output as the launcher hands it to the commands: every byte
-// written straight to the descriptor, the system's error kept, so a
-// failing write can be told with its cause.
-class DescriptorStreamBuf : public std::streambuf {
+// written straight to the descriptor, the system's error kept.
+class DescriptorStreamBuf : public ErrorKeepingStreamBuf {
 public:
     explicit DescriptorStreamBuf(int fd) : fd_(fd) {}
     int fd() const { return fd_; }
-    // errno of the first write that failed; 0 while none has.
-    int error() const { return error_; }
+    int error() const override { return error_; }
 
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize n) override;
@@ -34,8 +45,8 @@ private:
     int error_ = 0;
 };
 
-// The cause of a failed write on out: the system's error when out writes
-// to a descriptor, else 0.
+// The cause of a failed write on out: the system's error when out's
+// buffer keeps it (a descriptor, or one written through), else 0.
 int StreamWriteError(std::ostream& out);
 
 class OutputBuffer {

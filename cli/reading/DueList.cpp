@@ -87,8 +87,8 @@ constexpr std::size_t kReadAlignment = 64;
 }  // namespace
 
 DueList::DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
-                 std::size_t memoryShops)
-    : io_(io), rule_(today, days), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
+                 std::size_t memoryShops, const LastContacts* contacts)
+    : io_(io), rule_(today, days, contacts), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
       memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))) {
     // Every day's text, from 1969-01-01 on, a day after the other.
     dates_.resize(kDaySlots);
@@ -149,7 +149,7 @@ char* DueList::SortBlock(int state, std::int32_t first, std::span<const RecordBy
     char* never = neverStart;
     for (std::size_t r = 0; r < records.size(); ++r) {
         const RecordBytes& record = records[r];
-        const std::optional<FollowUp> due = rule_.Due(record);
+        const std::optional<FollowUp> due = rule_.Due(code, record);
         if (!due) continue;
         const bool neverSent = due->kind == FollowUp::Kind::NeverSent;
         char* const line = neverSent ? never : kept + kHeadBytes;

@@ -2,7 +2,8 @@
 // Whom to follow up, by the rule and in the order of store/FollowUps.h
 // (never sent, then the dates that are not dates, then the oldest first;
 // ties in the order of the state list and the file). One line each, tab-separated: code,
-// record number, name, the date (YYYY-MM-DD, or the text that is no
+// record number, name, the date of the last contact (YYYY-MM-DD: Last
+// Sent's, or the history's when later; or Last Sent's text that is no
 // date) and the days ago ("never", "not a date").
 //
 // The records go by once, in file order, and the list keeps only what it
@@ -75,8 +76,10 @@ public:
     // the temporary files); their lines' bytes stay under kMemoryBytes.
     // io: where the temporary files are made, written and read (on the
     // thread that writes the runs beside, too: it must allow that).
+    // contacts: the history's, counted by the rule (FollowUps.h); none:
+    // Last Sent alone.
     DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling = Spilling::InTurn,
-            std::size_t memoryShops = kMemoryShops);
+            std::size_t memoryShops = kMemoryShops, const LastContacts* contacts = nullptr);
     DueList(const DueList&) = delete;
     DueList& operator=(const DueList&) = delete;
     ~DueList();

@@ -17,11 +17,12 @@ struct DueChosen {
 
 }  // namespace
 
-std::vector<ChosenShop> ChooseShops(StateFileReader& reader, const ShopChoice& choice, const CalendarDate& today) {
+std::vector<ChosenShop> ChooseShops(StateFileReader& reader, const ShopChoice& choice, const CalendarDate& today,
+                                    const LastContacts* contacts) {
     const std::optional<ShopSearch> search =
         choice.text ? std::optional<ShopSearch>(std::in_place, *choice.text) : std::nullopt;
     const std::optional<FollowUpRule> rule =
-        choice.dueDays ? std::optional<FollowUpRule>(std::in_place, today, *choice.dueDays) : std::nullopt;
+        choice.dueDays ? std::optional<FollowUpRule>(std::in_place, today, *choice.dueDays, contacts) : std::nullopt;
     std::vector<DueChosen> chosen;
     for (const int row : SelectedStates(choice.states)) {
         const std::string file(kStateTable[static_cast<std::size_t>(row)].file);
@@ -31,7 +32,7 @@ std::vector<ChosenShop> ChooseShops(StateFileReader& reader, const ShopChoice& c
                 if (MarkedDeleted(record) || (search && !search->Matches(record))) continue;
                 FollowUp due;
                 if (rule) {
-                    const std::optional<FollowUp> followUp = rule->Due(record);
+                    const std::optional<FollowUp> followUp = rule->Due(kStateTable[static_cast<std::size_t>(row)].code(), record);
                     if (!followUp) continue;
                     due = *followUp;
                 }

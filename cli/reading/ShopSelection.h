@@ -18,6 +18,7 @@
 #include "cli/reading/StateFiles.h"
 #include "store/history/CalendarDate.h"
 #include "store/records/JobShopRecord.h"
+#include "store/search/LastContacts.h"
 
 namespace vocatrek::cli {
 
@@ -34,7 +35,9 @@ struct ChosenShop {
 };
 
 // A file that cannot be read is named on err by the reader and passed
-// over (reader.passedOver()).
-std::vector<ChosenShop> ChooseShops(StateFileReader& reader, const ShopChoice& choice, const CalendarDate& today);
+// over (reader.passedOver()). contacts: the history's, which the due rule
+// counts beside Last Sent as `due` does (none: Last Sent alone).
+std::vector<ChosenShop> ChooseShops(StateFileReader& reader, const ShopChoice& choice, const CalendarDate& today,
+                                    const LastContacts* contacts);
 
 }  // namespace vocatrek::cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "text/AsciiCase.h"
 #include "cli/text/FieldText.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr ImportWording kVcardWording = {
     .names = {"X-VOCATREK-STATE", "Name", "Address", "City", "State", "Zip", "Attention", "Phone", "Fax", "Misc",
-              "Last sent", "X-VOCATREK-STATUS"},
+              "Last sent", "X-VOCATREK-STATUS", "UID"},
     .noState = "the card names no state file (no X-VOCATREK-STATE, no region in its ADR); --state XX puts every "
                "card in one",
 };
@@ -136,10 +137,11 @@ struct Card {
 
 class CardReading {
 public:
+    // carried: where each card taken says which columns it carried.
     CardReading(ByteSource& source, const ImportSettings& settings, const ImportSink& sink, ImportTally& tally,
-                std::int64_t firstLine)
+                std::int64_t firstLine, CardShop* carried = nullptr)
         : settings_(settings), tally_(tally), text_(source, settings.encoding), lines_(text_, firstLine),
-          check_(settings, kVcardWording, sink, tally), firstLine_(firstLine) {}
+          check_(settings, kVcardWording, sink, tally), firstLine_(firstLine), carried_(carried) {}
 
     void Run();
 
@@ -167,6 +169,7 @@ private:
     VcardLines lines_;
     ImportCheck check_;
     std::int64_t firstLine_;
+    CardShop* carried_;
     Card card_;
     bool anyCard_ = false;
     bool toldOutside_ = false;  // of the lines since the last card
@@ -271,6 +274,7 @@ void CardReading::BeginCard(const ContentLine& line, bool isCardMark) {
     card_ = Card{};
     card_.line = line.line;
     anyCard_ = true;
+    if (carried_ != nullptr) ++carried_->cards;
     toldOutside_ = false;
 }
 
@@ -392,6 +396,21 @@ void MarkStoredBlanks(const Card& card, ImportValues& values) {
     }
 }
 
+// The columns the card has a property for.
+void NoteCarried(const Card& card, std::array<bool, kCsvColumns.size()>& carried) {
+    auto mark = [&](std::initializer_list<CsvColumn> columns, bool given) {
+        for (const CsvColumn column : columns) carried[static_cast<std::size_t>(column)] = given;
+    };
+    mark({CsvColumn::Name}, card.org.given() || card.fn.given());
+    mark({CsvColumn::Address, CsvColumn::City, CsvColumn::State, CsvColumn::Zip},
+         card.address.given() || card.workAddress.given());
+    mark({CsvColumn::Phone}, card.phone.given() || card.workPhone.given());
+    mark({CsvColumn::Fax}, card.fax.given() || card.workFax.given());
+    mark({CsvColumn::Attention, CsvColumn::Misc, CsvColumn::LastSent}, card.note.given());
+    mark({CsvColumn::Status}, card.status.given());
+    mark({CsvColumn::List}, card.state.given());
+}
+
 void CardReading::TakeCard() {
     const Card card = std::move(card_);
     card_ = Card{};
@@ -405,6 +424,10 @@ void CardReading::TakeCard() {
     if (card.state.given()) SetValue(values, CsvColumn::List, Unescape(card.state.text), card.state.line);
     if (card.status.given()) SetValue(values, CsvColumn::Status, Unescape(card.status.text), card.status.line);
     MarkStoredBlanks(card, values);
+    if (carried_ != nullptr) {
+        NoteCarried(card, carried_->carried);
+        carried_->region = values.text[static_cast<std::size_t>(CsvColumn::State)];
+    }
     check_.CheckShop(values, card.line);
 }
 
@@ -421,6 +444,21 @@ ImportTally ReadVcardImport(ByteSource& source, const ImportSettings& settings, 
 ImportPlan ReadImportVcards(std::string_view text, ImportSettings settings) {
     TextSource source(text);
     return GatherImport([&](const ImportSink& sink) { return ReadVcardImport(source, settings, sink); });
+}
+
+CardShop ReadCardShop(std::string_view text, const ImportSettings& settings) {
+    CardShop read;
+    TextSource source(text);
+    ImportTally tally;
+    const ImportSink sink{
+        .row = [&](const ImportRow& row) { read.shop = row; },
+        .problem = [&](const ImportProblem& problem) { read.problems.push_back(problem); },
+        .leftOut = [](std::int64_t, int, const std::string&) {},
+    };
+    CardReading reading(source, settings, sink, tally, 1, &read);
+    reading.Run();
+    read.deleted = tally.deletedRows > 0;
+    return read;
 }
 
 std::optional<std::string> CardStateMark(std::string_view text) {

@@ -15,10 +15,12 @@
 // a quoted-printable value, or of any value of a file read as UTF-8). A
 // card's problems name the line of the property, or of its BEGIN:VCARD.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/input/ByteSource.h"
 #include "cli/input/ImportCheck.h"
@@ -34,6 +36,23 @@ ImportTally ReadVcardImport(ByteSource& source, const ImportSettings& settings, 
 
 // The same on a text in memory, everything gathered (tests, fuzzing).
 ImportPlan ReadImportVcards(std::string_view text, ImportSettings settings = {});
+
+// One card's text (a file of a folder of cards) read as a shop, with
+// settings, as an import reads it; and which of the shop's columns the
+// card carries: those it has a property for (ORG or FN the Name; ADR the
+// Address, City, State and Zip; a TEL the Phone, a fax TEL the Fax; NOTE
+// the Attention, Misc and Last sent; X-VOCATREK-STATUS the Status;
+// X-VOCATREK-STATE the List), given a value or not. A field the card has
+// no property for is the import's default, not the card's word.
+struct CardShop {
+    std::optional<ImportRow> shop;         // none: problems says why
+    std::vector<ImportProblem> problems;   // in the order of the text
+    std::array<bool, kCsvColumns.size()> carried{};
+    bool deleted = false;  // its Status is Y: a shop an import would not take
+    int cards = 0;         // cards begun in the text
+    std::string region;    // of its address, as written: the State it gives
+};
+CardShop ReadCardShop(std::string_view text, const ImportSettings& settings = {});
 
 // The state code of X-VOCATREK-STATE in a card's text (upper case), the
 // mark of a card Vocatrek wrote; none when it has none.

@@ -1,91 +1,75 @@
 #pragma once
-// `export --format vdir -o DIR`: the shops as a folder of cards, one file
-// a shop named by its UUID ("<uuid>.vcf"), the form address books and
-// sync tools keep (a vdir). DIR is made when missing. Afterwards it holds
-// exactly the shops exported: a card whose text is unchanged is not
-// touched (a sync tool then sees only real changes), a new or changed one
-// is written to a work file renamed into place (WorkFile.h), and a card
-// no longer exported is removed, but only one Vocatrek wrote (it carries
-// X-VOCATREK-STATE) and only of a state this export read through: an
-// export of some states, or one that passed a state file over, leaves the
-// cards of the others as they are. Any other file of DIR is never
-// touched.
+// `export --format vdir -o DIR`: the shops as a folder of cards kept in
+// step both ways (ItemFolder.h), one file a shop named by its UUID
+// ("<uuid>.vcf"). DIR is made when missing.
 //
-// One export at a time works in a folder: it holds the folder's lock
-// from before it reads the first state file until it is done, so a
-// second export (which may have read a shop renamed since) never removes
-// the card the first has just written. Every file is reached relative to
-// the folder's descriptor, never by a path resolved after a check: a
-// link under a card's name is replaced, never followed, and nothing
-// under a card's name can block the export (opened without waiting,
-// looked at once open): what is not a regular file there is named and
-// passed over. Every call goes through the I/O seam.
+// First the cards of DIR changed since this export last wrote them (by
+// a phone's sync, khard's editor; in any form a card takes) are taken
+// into their shops (CardTakeIn.h), state by state, each under the locks
+// and all or nothing (ShopChanges.h); a card deleted elsewhere is written
+// again, its shop kept; with takeNew, a card made elsewhere (without
+// Vocatrek's mark) whose address names a state becomes a new shop of it,
+// and Vocatrek's card takes its place. Then DIR is made to hold exactly
+// the shops exported: a card whose shop is as it was written is not
+// touched (a sync tool then sees only real changes), a new or changed
+// one is written with a REV of writtenAt, and a card no longer exported
+// is removed, but only one of Vocatrek's (its status names it, or it
+// carries X-VOCATREK-STATE) and only of a state this export read
+// through: an export of some states, or one that passed a state file
+// over, leaves the cards of the others as they are. Any other file of DIR
+// is never touched, but a card made elsewhere that was taken in.
+//
+// What the export wrote is kept in DIR's status file (FolderStatus.h),
+// read and written a state at a time: the memory held is one state's,
+// however many cards there are.
 
 #include <cstdint>
+#include <ctime>
 #include <iosfwd>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
+#include "cli/WaitForOtherCopy.h"
+#include "cli/reading/StateFiles.h"
 #include "store/files/FileIo.h"
-#include "store/files/OpenFile.h"
-#include "store/files/StateFileLock.h"
 
 namespace vocatrek::cli {
+
+struct VdirOptions {
+    std::string dir;
+    std::vector<std::string> states;  // codes; empty: every state file present
+    bool includeDeleted = false;
+    // Another export writing DIR, or another copy changing the shops:
+    // give up at once instead of waiting.
+    bool noWait = false;
+    bool takeNew = false;      // cards made elsewhere become shops
+    std::time_t writtenAt = 0;  // the time of the cards' REV
+};
 
 struct VdirTally {
     std::int64_t cards = 0;  // written or found unchanged
     std::int64_t added = 0, rewritten = 0, unchanged = 0, removed = 0;
+    std::int64_t takenIn = 0;  // cards whose fields went into their shops, or that became shops
 };
 
-class VdirWriter {
-public:
-    // err: where a card's name that is no regular file is told.
-    VdirWriter(FileIo& io, std::string dir, std::ostream& err);
+enum class VdirExported { Written, CardPassedOver, FolderBusy };
 
-    // Makes dir and its missing parents (FatalError("make", dir) when it
-    // cannot), takes its lock (asking waiter while another export holds
-    // it) and removes the work files a stopped export left in it. GaveUp:
-    // nothing else is done.
-    LockOutcome Begin(LockWaiter& waiter);
-    // The card of the shop of this UUID, unless the file holds it already.
-    // Pre: Begin held the lock.
-    void Write(const std::string& uuidText, std::string_view card);
-    // The state code's cards were all written: those of its cards not
-    // written now are stale.
-    void StateDone(std::string_view stateCode) { done_.emplace(stateCode); }
-    // Removes the stale cards, makes the folder durable (FatalError("sync",
-    // dir) when it cannot be) and lets go of its lock; what the export
-    // came to.
-    VdirTally Finish();
+// Everything told goes to out, one line each, the last the summary;
+// failures and what was passed over to err. FatalError on failure.
+VdirExported ExportVdir(FileIo& io, StateFileReader& reader, const VdirOptions& options, std::ostream& out,
+                        std::ostream& err, const PauseFor& pause);
 
-    const std::string& dir() const { return dir_; }
-    // Whether a card was passed over: the export's status is then 1.
-    bool passedOver() const { return passedOver_ > 0; }
+// "275 cards in contacts: 3 added, 1 rewritten, 271 unchanged, 2 removed,
+// 1 taken in"; of a folder of other items, their word ("item").
+std::string VdirSummary(const VdirTally& tally, const std::string& shownDir, std::string_view item = "card");
 
-private:
-    // What a name of the folder holds.
-    struct Found {
-        enum class Kind { Nothing, Card, Link, NotRegular } kind = Kind::Nothing;
-        FileStatus status;                 // of a Card
-        std::optional<std::string> bytes;  // of a Card of at most the limit asked
-    };
-    Found Look(const std::string& name, off_t limit);
-    std::string Shown(const std::string& name) const { return dir_ + "/" + name; }
-
-    FileIo& io_;
-    std::string dir_;
-    std::ostream& err_;
-    OpenFile folder_;
-    std::unordered_set<std::string> written_;  // file names
-    std::set<std::string, std::less<>> done_;
-    VdirTally tally_;
-    int passedOver_ = 0;
-};
-
-// "275 cards in contacts: 3 added, 1 rewritten, 271 unchanged, 2 removed"
-std::string VdirSummary(const VdirTally& tally, const std::string& shownDir);
+// The card as written: a REV line of the time (UTC) before its
+// END:VCARD, and the same time as X-VOCATREK-WRITTEN (vdirsyncer
+// compares cards without their REV: after it brought a card down it
+// would take ours written again for the one it had); and the card
+// without the two lines written so.
+std::string WithRevision(std::string_view card, std::time_t at);
+std::string WithoutRevision(std::string_view card);
 
 }  // namespace vocatrek::cli

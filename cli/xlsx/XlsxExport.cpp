@@ -26,6 +26,7 @@ constexpr const char* kSheetName = "Shops";
 double ColumnWidth(const CsvColumnSpec& column) {
     std::size_t width = column.field                           ? static_cast<std::size_t>(Spec(*column.field).width)
                         : column.column == CsvColumn::LastSent ? std::size_t{8}
+                        : column.column == CsvColumn::Id       ? kCsvIdLength
                                                                : std::size_t{2};
     width = std::max(width, column.name.size());
     return static_cast<double>(width) + 3;
@@ -106,16 +107,17 @@ void XlsxWriter::Check(int error) {
     if (error != LXW_NO_ERROR) throw FatalError{"write", name_, 0, lxw_strerror(static_cast<lxw_error>(error))};
 }
 
-void XlsxWriter::AddRow(std::string_view code, const RecordBytes& record) {
+void XlsxWriter::AddRow(std::string_view code, const RecordBytes& record, const std::string& id) {
     if (rows_ == kMaxXlsxShops)
         throw FatalError{"write", name_, 0,
                          "a sheet holds at most " + std::to_string(kMaxXlsxShops) +
                              " shops; export fewer states at a time (--state)"};
     std::vector<std::string> texts;
     for (const CsvColumnSpec& column : kCsvColumns)
-        texts.push_back(column.field                       ? FieldToUtf8(record, *column.field)
-                        : column.column == CsvColumn::List ? std::string(code)
-                                                           : LastSentText(record));
+        texts.push_back(column.field                           ? FieldToUtf8(record, *column.field)
+                        : column.column == CsvColumn::List     ? std::string(code)
+                        : column.column == CsvColumn::LastSent ? LastSentText(record)
+                                                               : id);
     AddRow(texts);
 }
 

@@ -44,8 +44,8 @@ public:
     // Frees the workbook unless Close wrote it.
     ~XlsxWriter();
 
-    // One row for the shop of state file `code` ("CA").
-    void AddRow(std::string_view code, const RecordBytes& record);
+    // One row for the shop of state file `code` ("CA"), its Id last.
+    void AddRow(std::string_view code, const RecordBytes& record, const std::string& id);
     // One row of texts (UTF-8), a cell a column; an empty text no cell.
     void AddRow(std::span<const std::string> texts);
     // Writes the file; FatalError("write", name) with the library's

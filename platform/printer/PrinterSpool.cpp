@@ -30,6 +30,12 @@ bool StillNamed(int fd, const std::string& path) {
 
 }  // namespace
 
+PrinterSpool::PrinterSpool(std::string path) : path_(std::move(path)), shown_(path_) {
+    char directory[4096];
+    if (!path_.starts_with('/') && ::getcwd(directory, sizeof directory) != nullptr)
+        shown_ = std::string(directory) + (directory[1] == '\0' ? "" : "/") + path_;
+}
+
 PrinterSpool::~PrinterSpool() {
     if (fd_ >= 0) ::close(fd_);
 }

@@ -23,7 +23,7 @@ inline constexpr const char* kPrinterSpoolFile = "LPT1.PRN";
 
 class PrinterSpool : public PrinterPort {
 public:
-    explicit PrinterSpool(std::string path = kPrinterSpoolFile) : path_(std::move(path)) {}
+    explicit PrinterSpool(std::string path = kPrinterSpoolFile);
     ~PrinterSpool() override;
     PrinterSpool(const PrinterSpool&) = delete;
     PrinterSpool& operator=(const PrinterSpool&) = delete;
@@ -33,10 +33,13 @@ public:
     // Appends all bytes (creating the file); false when they could not all
     // be written.
     bool Write(std::span<const std::uint8_t> bytes) override;
-    std::string Name() const override { return path_; }
+    // The file in full, from the directory it was made in: a relative
+    // name is in the data directory, which the person is seldom in.
+    std::string Name() const override { return shown_; }
 
 private:
     std::string path_;
+    std::string shown_;  // path_ from /; path_ itself when the current directory cannot be told
     // Opens path_ for appending without blocking, and without creating it;
     // -1 with errno when it cannot be.
     int OpenExisting() const;

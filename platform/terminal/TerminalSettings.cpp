@@ -8,6 +8,13 @@ namespace vocatrek {
 
 namespace {
 constexpr int kMaxEscDelayMs = 10000;
+
+// A flag variable is on when set to anything but "" and "0".
+bool IsOn(const char* value) { return value != nullptr && *value != '\0' && std::string_view(value) != "0"; }
+}  // namespace
+
+TerminalCharset ReadTerminalCharset(const std::function<const char*(const char*)>& env) {
+    return IsOn(env(kAsciiVariable)) ? TerminalCharset::Ascii : LocaleCharset(env);
 }
 
 TerminalSettings ReadTerminalSettings(const std::function<const char*(const char*)>& env) {
@@ -42,13 +49,9 @@ TerminalSettings ReadTerminalSettings(const std::function<const char*(const char
         }
         if (digits && ms <= kMaxEscDelayMs) s.escDelay = std::chrono::milliseconds(ms);
     }
-    auto on = [&value](const char* name) {
-        const std::string_view v = value(name);
-        return !v.empty() && v != "0";
-    };
-    s.asciiForced = on(kAsciiVariable);
-    s.charset = s.asciiForced ? TerminalCharset::Ascii : LocaleCharset(env);
-    s.cursorShown = on(kCursorVariable);
+    s.asciiForced = IsOn(env(kAsciiVariable));
+    s.charset = ReadTerminalCharset(env);
+    s.cursorShown = IsOn(env(kCursorVariable));
     return s;
 }
 

@@ -45,4 +45,9 @@ struct TerminalSettings {
 //  "" and "0" (the program's flags --ascii and --cursor set them to 1).
 TerminalSettings ReadTerminalSettings(const std::function<const char*(const char*)>& env);
 
+// The character set alone, as ReadTerminalSettings reads it: ASCII when
+// VOCATREK_ASCII is on, else the locale's. The screens and the text a
+// command prints for a person are written in it alike.
+TerminalCharset ReadTerminalCharset(const std::function<const char*(const char*)>& env);
+
 }  // namespace vocatrek

@@ -22,11 +22,6 @@ constexpr std::size_t kLineBytes = kRecordBytes + 2;  // the record, CR, LF
 // Records moved per read or write in the linear passes.
 constexpr std::size_t kBlockRecords = 352;
 
-// A work file is made anew, exclusively, never through a link: whatever
-// stood under its name before (a link, a FIFO, a leftover) was removed
-// first, and one that reappears in between is refused, not used.
-constexpr int kNewWorkFile = O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-
 // The sort work file mapped for the sort; unmapped quietly when a failure
 // leaves its scope.
 class Mapping {
@@ -59,10 +54,12 @@ private:
     std::size_t length_;
 };
 
-// The survivors and added as lines of the sort work file, open on
-// sortFile. Returns the number of lines.
+// The survivors, edited, and added as lines of the sort work file, open
+// on sortFile; the line of each replaced record (-1: left out) into
+// replacedLines. Returns the number of lines.
 std::int16_t WriteSortLines(FileIo& io, StateFileChannel& state, OpenFile& sortFile,
-                            std::span<const RecordBytes> added) {
+                            std::span<const RecordBytes> added, const RecordEdits& edits,
+                            std::vector<std::int32_t>& replacedLines) {
     std::vector<char> block(kBlockRecords * kLineBytes);
     off_t out = 0;
     std::size_t filled = 0;
@@ -80,8 +77,17 @@ std::int16_t WriteSortLines(FileIo& io, StateFileChannel& state, OpenFile& sortF
         ++lines;
         if (++filled == kBlockRecords) flush();
     };
-    ForEachRecord(io, state, [&](std::int16_t, const RecordBytes& record) {
-        if (!MarkedDeleted(record)) put(record);
+    replacedLines.assign(edits.replaced.size(), -1);
+    std::size_t nextReplaced = 0, nextDropped = 0;
+    ForEachRecord(io, state, [&](std::int16_t n, const RecordBytes& record) {
+        while (nextDropped < edits.dropped.size() && edits.dropped[nextDropped] < n) ++nextDropped;
+        while (nextReplaced < edits.replaced.size() && edits.replaced[nextReplaced].first < n) ++nextReplaced;
+        if (nextDropped < edits.dropped.size() && edits.dropped[nextDropped] == n) return true;
+        const bool replaced = nextReplaced < edits.replaced.size() && edits.replaced[nextReplaced].first == n;
+        const RecordBytes& kept = replaced ? edits.replaced[nextReplaced].second : record;
+        if (MarkedDeleted(kept)) return true;
+        if (replaced) replacedLines[nextReplaced] = lines;
+        put(kept);
         return true;
     });
     // Counted as the new file will hold them: the records marked deleted
@@ -94,8 +100,11 @@ std::int16_t WriteSortLines(FileIo& io, StateFileChannel& state, OpenFile& sortF
 }
 
 // The new record file: the sorted order of the lines, then one pass that
-// writes their records in that order.
-void WriteDoneRecords(FileIo& io, OpenFile& sortFile, OpenFile& doneFile, std::int16_t lines) {
+// writes their records in that order. Where the lines of wanted stand
+// in it (from 1; 0 for a line of -1) into at.
+void WriteDoneRecords(FileIo& io, OpenFile& sortFile, OpenFile& doneFile, std::int16_t lines,
+                      const std::vector<std::int32_t>& wanted, std::vector<std::int16_t>& at) {
+    at.assign(wanted.size(), 0);
     if (lines == 0) return;
     const std::size_t length = static_cast<std::size_t>(lines) * kLineBytes;
     // A mapping past the end of the file faults on first touch: the file
@@ -107,6 +116,12 @@ void WriteDoneRecords(FileIo& io, OpenFile& sortFile, OpenFile& doneFile, std::i
     Mapping mapped(io, sortFile.fd(), length, sortFile.name());
     const std::vector<std::uint32_t> order =
         SortedLineOrder(mapped.data(), static_cast<std::size_t>(lines), kLineBytes, kRecordBytes);
+    if (!wanted.empty()) {
+        std::vector<std::int16_t> place(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k) place[order[k]] = static_cast<std::int16_t>(k + 1);
+        for (std::size_t k = 0; k < wanted.size(); ++k)
+            if (wanted[k] >= 0) at[k] = place[static_cast<std::size_t>(wanted[k])];
+    }
     std::vector<char> records(kBlockRecords * kRecordBytes);
     off_t out = 0;
     for (std::size_t first = 0; first < order.size(); first += kBlockRecords) {
@@ -127,7 +142,7 @@ std::string ImportWorkFile(const std::string& stateFile) {
 }
 
 NewStateFile WriteNewStateFile(FileIo& io, const StateFilePlace& place, std::span<const RecordBytes> added,
-                               const std::string& doneName, WorkFilesMade& made) {
+                               const std::string& doneName, WorkFilesMade& made, const RecordEdits& edits) {
     NewStateFile result;
     StateFileChannel state;
     OpenStateFile(io, state, place.stateFile);
@@ -140,7 +155,8 @@ NewStateFile WriteNewStateFile(FileIo& io, const StateFilePlace& place, std::spa
     OpenFile sortFile(io, kSortWorkFile);
     sortFile.Open(O_RDWR | kNewWorkFile, 0600);
     made.sortFile = true;
-    result.records = WriteSortLines(io, state, sortFile, added);
+    std::vector<std::int32_t> replacedLines;
+    result.records = WriteSortLines(io, state, sortFile, added, edits, replacedLines);
     result.stray = KeepStrayBytes(io, state.fd, place.stateFile, status.size);
     CloseStateFile(io, state);
 
@@ -148,7 +164,7 @@ NewStateFile WriteNewStateFile(FileIo& io, const StateFilePlace& place, std::spa
     doneFile.Open(O_WRONLY | kNewWorkFile, 0600);
     made.doneFiles.push_back(doneName);
     KeepOwnerAndMode(io, doneFile.fd(), doneName, status);
-    WriteDoneRecords(io, sortFile, doneFile, result.records);
+    WriteDoneRecords(io, sortFile, doneFile, result.records, replacedLines, result.replacedAt);
     // Durable before it may take the state file's name.
     doneFile.Sync();
     doneFile.Close();

@@ -72,6 +72,13 @@ public:
     // The names in the open directory fd (not "." and ".."), in no order,
     // from its start; fd stays open and where it was.
     virtual int ListDirectory(int fd, std::vector<std::string>& names) = 0;
+    // The next names of the open directory fd (not "." and ".."), from
+    // the descriptor's own position, which moves on: as many as one read
+    // of the system gives (getdents64), so a folder of any size is listed
+    // in bounded memory. The bytes the system gave (0 at the end: names
+    // is then empty; a read of only "." and ".." gives no names but is not
+    // the end), -1 on failure.
+    virtual ssize_t ReadDirectory(int fd, std::vector<std::string>& names) = 0;
     // A new file of no name in the directory, open for reading and
     // writing, mode 0600: it is gone once closed, on every way out, crash
     // included (O_TMPFILE; where the file system has none, a new name made
@@ -112,6 +119,7 @@ public:
     int Flock(int fd, int operation) override;
     int MakeDirectory(const std::string& path, mode_t mode) override;
     int ListDirectory(int fd, std::vector<std::string>& names) override;
+    ssize_t ReadDirectory(int fd, std::vector<std::string>& names) override;
     int OpenUnnamed(const std::string& directory) override;
     int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) override;
     int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) override;

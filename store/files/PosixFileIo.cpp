@@ -145,6 +145,22 @@ int PosixFileIo::ListDirectory(int fd, std::vector<std::string>& names) {
     }
 }
 
+ssize_t PosixFileIo::ReadDirectory(int fd, std::vector<std::string>& names) {
+    // The kernel's own records, read straight into a buffer of the
+    // stack: 32 KiB holds some seven hundred names of cards.
+    alignas(alignof(dirent64)) char buffer[32 * 1024];
+    names.clear();
+    const ssize_t n = RetryInterrupted([&] { return ::getdents64(fd, buffer, sizeof buffer); });
+    if (n <= 0) return n;
+    for (ssize_t at = 0; at < n;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+        at += entry->d_reclen;
+    }
+    return n;
+}
+
 int PosixFileIo::OpenUnnamed(const std::string& directory) {
     const int fd = RetryInterrupted(
         [&] { return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600); });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/FatalError.h"
+#include "store/files/FolderNames.h"
 #include "store/files/OpenFile.h"
 
 namespace vocatrek {
@@ -118,16 +119,14 @@ void WorkFile::Commit() {
 void RemoveLeftWorkFiles(FileIo& io, int dirFd, const std::string& shown,
                          const std::function<bool(std::string_view name)>& ours) {
     auto fail = [&](int error) { throw FatalError{"write", shown, error, {}}; };
-    std::vector<std::string> names;
-    if (io.ListDirectory(dirFd, names) != 0) fail(errno);
-    for (const std::string& name : names) {
+    EachNameInFolder(io, dirFd, shown, [&](const std::string& name) {
         const std::optional<std::string_view> of = NameOfWorkEntry(name);
-        if (!of || !ours(*of)) continue;
+        if (!of || !ours(*of)) return;
         // Never through a link, never waiting on a FIFO.
         const int fd = io.OpenAt(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
         if (fd < 0) {
             // Gone meanwhile, a link, or not ours to read: left.
-            if (errno == ENOENT || errno == ELOOP || errno == EACCES || errno == ENXIO) continue;
+            if (errno == ENOENT || errno == ELOOP || errno == EACCES || errno == ENXIO) return;
             fail(errno);
         }
         OpenFile file(io, shown);
@@ -148,7 +147,7 @@ void RemoveLeftWorkFiles(FileIo& io, int dirFd, const std::string& shown,
             }
         }
         file.Close();
-    }
+    });
 }
 
 }  // namespace vocatrek

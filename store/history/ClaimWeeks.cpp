@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "store/settings/SettingsFile.h"
 #include "text/Cp437.h"
 
 namespace vocatrek {
@@ -32,13 +31,6 @@ std::string UsDate(const CalendarDate& date) {
 }
 
 }  // namespace
-
-Settings ReadClaimSettings(FileIo& io, const VariableLookup& getenv) {
-    const SettingsPlace place = FindSettingsPlace(getenv);
-    if (!place.problem.empty()) return TypedSettings({});
-    const SettingsRead read = ReadSettings(io, place.file);
-    return TypedSettings(read.refusal.empty() ? read.values : SettingValues{});
-}
 
 Weekday WeekdayOf(const CalendarDate& date) {
     // 1970-01-01 was a Thursday.

@@ -13,18 +13,10 @@
 #include <vector>
 
 #include "store/history/CalendarDate.h"
-#include "store/files/FileIo.h"
-#include "store/files/UserDirectories.h"
 #include "store/history/ContactHistory.h"
 #include "store/settings/Settings.h"
 
 namespace vocatrek {
-
-// The person's settings as the file holds them (SettingsFile.h), typed,
-// the defaults where a key is unset: what the claim says (claimant,
-// claimId, weekEnds, minimum). A settings file that cannot be found or
-// is refused is none: the defaults hold. A failing call is FatalError.
-Settings ReadClaimSettings(FileIo& io, const VariableLookup& getenv);
 
 Weekday WeekdayOf(const CalendarDate& date);
 // "Saturday".

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <optional>
+#include <set>
+#include <unordered_map>
 
 #include "platform/FatalError.h"
 #include "store/history/HistoryFile.h"
@@ -19,11 +20,6 @@ struct Member {
     std::int16_t at = 0;
     RecordBytes bytes{};
 };
-
-bool SameNameAndZip(const RecordBytes& a, const RecordBytes& b) {
-    return FieldBytes(a, Field::Name) == FieldBytes(b, Field::Name) &&
-           FieldBytes(a, Field::Zip) == FieldBytes(b, Field::Zip);
-}
 
 std::string NameAndZip(const RecordBytes& shop) {
     return std::string(FieldBytes(shop, Field::Name)) + std::string(FieldBytes(shop, Field::Zip));
@@ -43,26 +39,12 @@ std::vector<Member> MembersOf(FileIo& io, StateFileChannel& channel, const Keys&
     return members;
 }
 
-// Each member's Id, in members' order: twins numbered in the order of
-// their bytes (ties in file order).
+// Each member's Id, in members' order (ListedShopIds).
 std::vector<std::string> IdsOf(std::string_view code, const std::vector<Member>& members) {
-    std::vector<std::size_t> order(members.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::lexicographical_compare(members[a].bytes.begin(), members[a].bytes.end(), members[b].bytes.begin(),
-                                            members[b].bytes.end(), [](char x, char y) {
-                                                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                            });
-    });
-    std::vector<std::string> ids(members.size());
-    std::vector<std::pair<RecordBytes, int>> seen;  // a Name and Zip, and its twins numbered so far
-    for (const std::size_t k : order) {
-        auto it = std::find_if(seen.begin(), seen.end(),
-                               [&](const auto& s) { return SameNameAndZip(s.first, members[k].bytes); });
-        if (it == seen.end()) it = seen.insert(seen.end(), {members[k].bytes, 0});
-        ids[k] = ShopIdOf(code, members[k].bytes, ++it->second);
-    }
-    return ids;
+    std::vector<RecordBytes> shops;
+    shops.reserve(members.size());
+    for (const Member& m : members) shops.push_back(m.bytes);
+    return ListedShopIds(code, shops);
 }
 
 // The edit as it will be made: where the shop is, its bytes after, and
@@ -144,6 +126,25 @@ void SaveWithLines(FileIo& io, StateFileLock& lock, const HistoryJob& job) {
 
 }  // namespace
 
+std::vector<std::string> ListedShopIds(std::string_view code, std::span<const RecordBytes> shops) {
+    // The shops of each Name and Zip, in the order given.
+    std::unordered_map<std::string, std::vector<std::size_t>> byKey;
+    for (std::size_t k = 0; k < shops.size(); ++k) byKey[NameAndZip(shops[k])].push_back(k);
+    std::vector<std::string> ids(shops.size());
+    for (auto& [key, twins] : byKey) {
+        std::stable_sort(twins.begin(), twins.end(), [&](std::size_t a, std::size_t b) {
+            return std::lexicographical_compare(shops[a].begin(), shops[a].end(), shops[b].begin(), shops[b].end(),
+                                                [](char x, char y) {
+                                                    return static_cast<unsigned char>(x) <
+                                                           static_cast<unsigned char>(y);
+                                                });
+        });
+        for (std::size_t n = 0; n < twins.size(); ++n)
+            ids[twins[n]] = ShopIdOf(code, shops[twins[n]], static_cast<int>(n) + 1);
+    }
+    return ids;
+}
+
 std::vector<std::string> ShopIdsIn(FileIo& io, StateFileChannel& channel, std::string_view code,
                                    std::span<const std::pair<std::int16_t, RecordBytes>> shops) {
     std::vector<RecordBytes> keys;
@@ -151,9 +152,11 @@ std::vector<std::string> ShopIdsIn(FileIo& io, StateFileChannel& channel, std::s
     const std::vector<Member> members = MembersOf(io, channel, keys);
     const std::vector<std::string> all = IdsOf(code, members);
     std::vector<std::string> ids;
-    for (const auto& [at, bytes] : shops) {
-        const auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.at == at; });
-        ids.push_back(it == members.end() ? ShopIdOf(code, bytes) : all[static_cast<std::size_t>(it - members.begin())]);
+    for (const auto& shop : shops) {
+        const auto it =
+            std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.at == shop.first; });
+        ids.push_back(it == members.end() ? ShopIdOf(code, shop.second)
+                                          : all[static_cast<std::size_t>(it - members.begin())]);
     }
     return ids;
 }

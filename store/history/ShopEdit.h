@@ -43,6 +43,12 @@ struct ShopEditSaved {
     int linesFollowed = 0;  // history lines given the new key
 };
 
+// The Ids of shops of state file code ("IL"), one for each of shops in
+// its order: twins numbered in the order of their bytes, ties in the
+// order given. Pre: with any shop, shops holds every listed shop of its
+// Name and Zip (its twins), and only listed shops.
+std::vector<std::string> ListedShopIds(std::string_view code, std::span<const RecordBytes> shops);
+
 // The Ids of shops of the open state file (code "IL"), each found as
 // record `first` with the bytes `second`, in their order, in one pass of
 // the file.

@@ -25,6 +25,17 @@ char* WriteUuidText(char* out, const Uuid& uuid) {
     return std::copy_n(text, kUuidTextBytes, out);
 }
 
+std::optional<Uuid> UuidOfText(std::string_view text) {
+    constexpr std::size_t kTextBytes = 36;
+    if (text.size() != kTextBytes) return std::nullopt;
+    char terminated[kTextBytes + 1];
+    std::copy_n(text.data(), kTextBytes, terminated);
+    terminated[kTextBytes] = '\0';
+    Uuid uuid;
+    if (::uuid_parse(terminated, uuid.data()) != 0) return std::nullopt;
+    return uuid;
+}
+
 bool ShopIds::MarkSeen(std::uint64_t head) {
     const auto row = static_cast<std::uint32_t>(heads_.size());
     if (byHead_.FindOrInsert(head, row, [&](std::uint32_t seen) { return heads_[seen] == head; })) return true;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,9 @@ inline constexpr Uuid kShopNamespace = {0x07, 0xd5, 0xed, 0x6f, 0xc0, 0xae, 0x4c
 Uuid NameBasedUuid(const Uuid& space, std::string_view name);
 // "886313e1-3b8a-5372-9b90-0c9aee199e5d": 36 characters, lower case.
 std::string UuidText(const Uuid& uuid);
+// The UUID of such a text (hex digits of either case); none for any
+// other text.
+std::optional<Uuid> UuidOfText(std::string_view text);
 inline constexpr std::size_t kUuidTextBytes = 36;
 // The same 36 characters written at out; returns their end.
 char* WriteUuidText(char* out, const Uuid& uuid);

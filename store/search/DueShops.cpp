@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "store/records/StateTable.h"
 #include "store/search/EveryStateFile.h"
 
 namespace vocatrek {
@@ -39,7 +40,7 @@ DueShops FindDueShops(FileIo& io, const FollowUpRule& rule, std::size_t limit) {
     std::uint64_t order = 0;
     result.passedOver = ReadEveryStateFile(io, [&](int row, std::int32_t first, std::span<const RecordBytes> block) {
         for (std::size_t r = 0; r < block.size(); ++r) {
-            const std::optional<FollowUp> due = rule.Due(block[r]);
+            const std::optional<FollowUp> due = rule.Due(kStateTable[static_cast<std::size_t>(row)].code(), block[r]);
             if (!due) continue;
             ++result.total;
             met.push_back({{{row, static_cast<std::int16_t>(first + static_cast<std::int32_t>(r)), block[r]}, *due},

@@ -4,7 +4,8 @@
 
 namespace vocatrek {
 
-FollowUpRule::FollowUpRule(const CalendarDate& today, int days) : today_(DaysFromEpoch(today)), days_(days) {
+FollowUpRule::FollowUpRule(const CalendarDate& today, int days, const LastContacts* contacts)
+    : today_(DaysFromEpoch(today)), days_(days), contacts_(contacts) {
     // Two-digit years as ReadLastSent reads them: 69-99 are 19xx, 00-68 20xx.
     for (int yy = 0; yy < 100; ++yy) {
         for (int month = 1; month <= 12; ++month) {
@@ -17,7 +18,18 @@ FollowUpRule::FollowUpRule(const CalendarDate& today, int days) : today_(DaysFro
     }
 }
 
-std::optional<FollowUp> FollowUpRule::Due(const RecordBytes& record) const {
+std::optional<FollowUp> FollowUpRule::Due(std::string_view stateCode, const RecordBytes& record) const {
+    std::optional<FollowUp> due = DueBySent(record);
+    // The history can only make a shop due later: it is looked at only
+    // for a shop Last Sent leaves due.
+    if (!due || contacts_ == nullptr) return due;
+    const std::optional<LastContacts::Last> last = contacts_->Of(stateCode, record);
+    if (!last || (due->kind == FollowUp::Kind::Sent && last->day <= due->day)) return due;
+    if (today_ - last->day <= days_) return std::nullopt;
+    return FollowUp{.kind = FollowUp::Kind::Sent, .day = last->day, .contact = last->contact};
+}
+
+std::optional<FollowUp> FollowUpRule::DueBySent(const RecordBytes& record) const {
     if (MarkedDeleted(record)) return std::nullopt;
     auto sentOn = [&](long day) -> std::optional<FollowUp> {
         if (today_ - day <= days_) return std::nullopt;

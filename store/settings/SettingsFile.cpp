@@ -125,6 +125,12 @@ SettingsPlace FindSettingsPlace(const VariableLookup& getenv) {
     return {folder, folder + "/" + kSettingsFileName, {}};
 }
 
+Settings SettingsInForce(FileIo& io, const VariableLookup& getenv) {
+    const SettingsPlace place = FindSettingsPlace(getenv);
+    if (place.file.empty()) return TypedSettings({});
+    return TypedSettings(ReadSettings(io, place.file).values);
+}
+
 SettingsRead ReadSettings(FileIo& io, const std::string& file) {
     const WholeFile read = ReadWholeFile(io, file, kMostBytes, Links::Refused);
     switch (read.outcome) {

@@ -45,6 +45,12 @@ struct SettingsRead {
 // is FatalError.
 SettingsRead ReadSettings(FileIo& io, const std::string& file);
 
+// The settings in force, as the commands and the screens use them: the
+// file's values, typed, the defaults where unset; all defaults when the
+// settings have no place or their file is missing or refused (`vocatrek
+// set` tells why). A failing call is FatalError.
+Settings SettingsInForce(FileIo& io, const VariableLookup& getenv);
+
 // Sets key to value, as its row's check gives it (empty: unset), and
 // writes the file whole; what it holds then. A place that is none, or a
 // file refused, is the refusal and nothing is written; a failing call is

@@ -20,6 +20,7 @@
 #include "support/PtyTerminal.h"
 #include "tests/support/Files.h"
 #include "platform/ChildProcess.h"
+#include "store/history/ContactHistory.h"
 #include "tests/support/JobShopRecords.h"
 
 extern char** environ;
@@ -113,16 +114,22 @@ TEST(CliCommands, ExportWritesEveryShopAsCsvInStateListOrder) {
     const PlainRun run = Vocatrek({"export", "-d", dir.path});
     EXPECT_EQ(ExitCode(run), 0) << run.err;
     EXPECT_EQ(run.err, "");
+    // Each row ends in its shop's Id, the UID of its card.
+    auto id = [](std::string_view code, const std::string& file, std::size_t n) {
+        RecordBytes shop{};
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(n * kRecordBytes), kRecordBytes, shop.begin());
+        return ShopIdOf(code, shop);
+    };
     EXPECT_EQ(run.out,
-              "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status\r\n"
+              "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status,Id\r\n"
               "IL,ACME CAD,12 MAIN ST,SPRINGFIELD,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
-              "\"CAD, \"\"3D\"\" WORK\",01/02/96,N\r\n"
+              "\"CAD, \"\"3D\"\" WORK\",01/02/96,N," + id("IL", kIllinois, 0) + "\r\n"
               "IL,B\xC3\x9CRO TECH,12 MAIN ST,PEORIA,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
-              "\"TWO\r\nLINES\",01/02/96,D\r\n"
+              "\"TWO\r\nLINES\",01/02/96,D," + id("IL", kIllinois, 1) + "\r\n"
               "IL,ZETA DRAFTING,12 MAIN ST,SPRINGFIELD,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
-              ",,N\r\n"
+              ",,N," + id("IL", kIllinois, 2) + "\r\n"
               "TX,LONE STAR DESIGN,12 MAIN ST,AUSTIN,IL,62701,Engineering Placement Mgr,(217) 555-0100,None,"
-              ",12/31/96,N\r\n");
+              ",12/31/96,N," + id("TX", kTexas, 0) + "\r\n");
 }
 
 TEST(CliCommands, ExportChoosesStatesDeletedShopsByteOrderMarkVcardAndAnOutputFile) {
@@ -215,11 +222,12 @@ TEST(CliCommands, ExportThenImportIntoAnEmptyDirectoryGivesTheSameStateFilesLine
     EXPECT_EQ(to.Read("IL.DAT"), illinois);
     EXPECT_EQ(to.Read("TX.DAT"), kTexas);
 
-    // Again: every row is now a duplicate.
+    // Again: every row's Id now names its shop, which it leaves as it is.
     const PlainRun again = Vocatrek({"import", "-d", to.path, csv});
     EXPECT_EQ(ExitCode(again), 0) << again.err;
-    EXPECT_EQ(again.out, "added 0 shops, 4 duplicates skipped, 1 tab or line break made a space\n");
-    EXPECT_EQ(Lines(again.err), 4u) << again.err;
+    EXPECT_EQ(again.out,
+              "added 0 shops, updated 0 shops, 0 shops marked deleted, 4 unchanged, 1 tab or line break made a space\n");
+    EXPECT_EQ(again.err, "");
     EXPECT_EQ(to.Read("IL.DAT"), illinois);
 }
 
@@ -498,7 +506,8 @@ TEST(CliCommands, ContactRecordsTheOneShopItFindsAndLogShowsTheWeek) {
 
     const PlainRun printed = Vocatrek({"log", "-d", dir.path, "--to", "2026-12-26", "--print"});
     EXPECT_EQ(ExitCode(printed), 0) << printed.err;
-    EXPECT_EQ(printed.out, "printed 3 contacts (1 page) to LPT1.PRN\n");
+    // Named in full: the data directory is not where the command was given.
+    EXPECT_EQ(printed.out, "printed 3 contacts (1 page) to " + (fs::canonical(dir.path) / "LPT1.PRN").string() + "\n");
     const std::string port = dir.Read("LPT1.PRN");
     EXPECT_EQ(std::count(port.begin(), port.end(), '\n'), 60);
     EXPECT_NE(port.find("Employer: B\x9ARO TECH\r\n"), std::string::npos) << "code page 437, CR LF";

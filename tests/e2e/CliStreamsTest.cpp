@@ -218,7 +218,7 @@ TEST_F(CliStreams, TheCommandLineSpeaksInItsOwnWords) {
     } cases[] = {
         {{"find", "acme", "cad"}, 0, "IL\t1\tACME CAD", ""},
         {{"due", "--days", "abc"}, 2, "", "vocatrek: --days takes a number of days, 0 or more; \"abc\" is not one\n"},
-        {{"export", "--format", "pdf"}, 2, "", "\"pdf\" is no format of export: csv, vcard, vdir or xlsx"},
+        {{"export", "--format", "pdf"}, 2, "", "\"pdf\" is no format of export: csv, vcard, vdir, xlsx, ics or ics-vdir"},
         {{"export", "--format", "xlsx"}, 2, "", "--format xlsx writes a file: give it with -o FILE.xlsx"},
         {{"export", "--format", "vdir"}, 2, "", "--format vdir writes a folder of cards: give it with -o DIR"},
         {{"import", "--format", "pdf", "x.pdf"}, 2, "", "\"pdf\" is no format of import: csv or vcard"},

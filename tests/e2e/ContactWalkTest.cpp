@@ -1,9 +1,9 @@
 // The job search on a real terminal, from the first key to the log: a
-// phone call recorded with S in the viewer, seen with H, the shop found
-// among the shops due with D (on the monochrome display NO_COLOR gives,
-// where the long overdue stand out by their mark), mailing labels for the
-// shops due printed with P and recorded as sent, and `vocatrek log`
-// listing every contact.
+// phone call recorded with S in the viewer, seen with H, the shops due
+// with D (on the monochrome display NO_COLOR gives, where the long overdue
+// stand out by their mark; the shop just called not among them), mailing
+// labels for the shops due printed with P and recorded as sent, and
+// `vocatrek log` listing every contact.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -68,28 +68,28 @@ TEST(ContactWalk, RecordAContactSeeItFindTheShopDuePrintLabelsRecordThemSentAndL
         << term.ScreenText();
 
     // Q: back to the state list; D: the shops due after 30 days. A phone
-    // call sends no résumé, so ALPHA is still never sent.
+    // call sends no résumé, but it is a contact: ALPHA waits its 30 days
+    // again, as after a résumé.
     term.Char('Q');
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
     term.Char('D');
     ASSERT_TRUE(term.WaitUntil([&] { return term.Row(25).starts_with("Due after how many days: 30"); }))
         << term.ScreenText();
     term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("2 shops due")) << term.ScreenText();
-    EXPECT_NE(term.Row(5).find("  AL  ALPHA DESIGN"), std::string::npos) << term.ScreenText();
-    EXPECT_NE(term.Row(5).find("never"), std::string::npos) << term.Row(5);
-    EXPECT_NE(term.Row(6).find("! AL  BRAVO CAD WORKS"), std::string::npos) << "marked: sent years ago\n"
+    ASSERT_TRUE(term.WaitForText("1 shop due")) << term.ScreenText();
+    EXPECT_EQ(term.ScreenText().find("ALPHA DESIGN"), std::string::npos) << term.ScreenText();
+    EXPECT_NE(term.Row(5).find("! AL  BRAVO CAD WORKS"), std::string::npos) << "marked: sent years ago\n"
                                                                              << term.ScreenText();
-    EXPECT_NE(term.Row(6).find("01/02/20"), std::string::npos) << term.Row(6);
+    EXPECT_NE(term.Row(5).find("01/02/20"), std::string::npos) << term.Row(5);
 
     // P: mailing labels (the menu opens on Help, five below), then Y.
     term.Char('P');
     ASSERT_TRUE(term.WaitForText("Mailing Labels")) << term.ScreenText();
     term.Key(VTERM_KEY_HOME);
     term.Key(VTERM_KEY_ENTER);
-    ASSERT_TRUE(term.WaitForText("Record these 2 shops as sent today by Mail? (Y/N)")) << term.ScreenText();
+    ASSERT_TRUE(term.WaitForText("Record this shop as sent today by Mail? (Y/N)")) << term.ScreenText();
     term.Char('y');
-    ASSERT_TRUE(term.WaitForText("2 contacts recorded: Mail " + today)) << term.ScreenText();
+    ASSERT_TRUE(term.WaitForText("1 contact recorded: Mail " + today)) << term.ScreenText();
     // No shop is due now: the list is gone, the state list is back.
     ASSERT_TRUE(term.WaitForText("Select a State")) << term.ScreenText();
     term.Key(VTERM_KEY_ESCAPE);
@@ -100,7 +100,7 @@ TEST(ContactWalk, RecordAContactSeeItFindTheShopDuePrintLabelsRecordThemSentAndL
 
     const std::string dir = term.Directory();
     const std::string labels = testing::ReadFile(dir + "/LPT1.PRN");
-    EXPECT_NE(labels.find("ALPHA DESIGN"), std::string::npos);
+    EXPECT_EQ(labels.find("ALPHA DESIGN"), std::string::npos);
     EXPECT_NE(labels.find("BRAVO CAD WORKS"), std::string::npos);
     EXPECT_NE(labels.find("This List was Compiled on:"), std::string::npos);
 
@@ -109,7 +109,7 @@ TEST(ContactWalk, RecordAContactSeeItFindTheShopDuePrintLabelsRecordThemSentAndL
     EXPECT_EQ(log.exitCode, 0) << log.err;
     const std::string iso = IsoDate(LocalDate(std::time(nullptr)));
     for (const std::string& line : {iso + ",AL,ALPHA DESIGN,36601,Phone,asked for Ms Ruiz,", std::string(",CAD drafter,,,"),
-                                    iso + ",AL,ALPHA DESIGN,36601,Mail,,", iso + ",AL,BRAVO CAD WORKS,36601,Mail,,"})
+                                    iso + ",AL,BRAVO CAD WORKS,36601,Mail,,"})
         EXPECT_NE(log.out.find(line), std::string::npos) << line << "\n" << log.out;
 }
 

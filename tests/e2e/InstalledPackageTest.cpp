@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "support/PtyTerminal.h"
+#include "support/Spawn.h"
 #include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
 
@@ -23,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kInstalled = std::string(VOCATREK_PACKAGE_ROOT) + "/usr/bin/vocatrek";
-constexpr const char* kNotice = "New data directory ~/.local/share/vocatrek: Ins adds shops, or vocatrek import";
+constexpr const char* kNotice = "No shops yet: Return, View/Edit/Add Shops, Ins; vocatrek import; vocatrek demo";
 constexpr uid_t kNobody = 65534;
 
 // A scratch directory for one test: homes, working directories and data
@@ -70,6 +72,28 @@ PlainRun Installed(const std::vector<std::string>& args, std::map<std::string, s
         launch.args.insert(launch.args.end(), args.begin(), args.end());
     }
     return RunWithoutTerminal(launch);
+}
+
+// The installed program on a terminal, with this home, started here.
+Launch InstalledOnTerminal(const std::string& home, const std::string& directory) {
+    Launch launch;
+    launch.program = kInstalled;
+    launch.env["HOME"] = home;
+    launch.directory = directory;
+    return launch;
+}
+
+// The splash, then the state list without the note of a new data
+// directory; Esc quits.
+void ExpectAStartWithoutTheNote(const Launch& launch) {
+    PtyTerminal t(launch);
+    ASSERT_TRUE(t.WaitForText("Presents...")) << t.ScreenText();
+    t.Send(" ");
+    ASSERT_TRUE(t.WaitForText("Select a State")) << t.ScreenText();
+    t.WaitQuiet();
+    EXPECT_EQ(t.Row(25).find("No shops yet"), std::string::npos) << t.Row(25);
+    t.Send("\x1b");
+    EXPECT_TRUE(t.WaitExit().has_value());
 }
 
 TEST(InstalledPackage, TheDataDirectoryIsTheOptionTheVariableAStateFileHereOrTheDefault) {
@@ -133,17 +157,50 @@ TEST(InstalledPackage, ShopsImportedAnywhereAreFoundFromAnywhere) {
     for (const std::string& dir : {downloads, elsewhere}) EXPECT_FALSE(fs::exists(dir + "/IL.DAT")) << dir;
 }
 
+// vocatrek demo on a fresh home: the demo's shops, as mkdemo makes them,
+// in the new default data directory, found from anywhere; a second demo
+// writes nothing; the program then starts without the note of a new
+// directory.
+TEST(InstalledPackage, TheDemoFillsTheNewDataDirectoryOfAFreshHomeOnce) {
+    const Scratch s;
+    const std::string home = s.Dir("home"), cwd = s.Dir("cwd"), made = s.Dir("made");
+    const std::string data = home + "/.local/share/vocatrek";
+    const PlainRun demo = Installed({"demo"}, {{"HOME", home}}, cwd);
+    ASSERT_EQ(ExitCode(demo.status), 0) << demo.err;
+    EXPECT_EQ(demo.out, "the demo's 275 shops written to 8 state files in " + data + "\n");
+    EXPECT_EQ(demo.err, "");
+    EXPECT_EQ(ModeOf(data), 0700u);
+    EXPECT_TRUE(fs::is_empty(cwd));
+    ASSERT_EQ(Spawn(Program({std::string(VOCATREK_BIN_DIR) + "/mkdemo", made})).exitCode, 0);
+    std::map<std::string, std::string> expected, written;
+    for (const auto& entry : fs::directory_iterator(made))
+        expected[entry.path().filename().string()] = testing::ReadFile(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(data))
+        written[entry.path().filename().string()] = testing::ReadFile(entry.path().string());
+    EXPECT_EQ(written, expected);
+
+    const PlainRun found = Installed({"find", "copperline", "placement"}, {{"HOME", home}}, cwd);
+    EXPECT_EQ(ExitCode(found.status), 0) << found.err;
+    EXPECT_EQ(found.out.rfind("CA\t17\tCOPPERLINE PLACEMENT\t", 0), 0u) << found.out;
+
+    const PlainRun again = Installed({"demo"}, {{"HOME", home}}, cwd);
+    EXPECT_EQ(ExitCode(again.status), 1);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(std::count(again.err.begin(), again.err.end(), '\n'), 1) << again.err;
+    EXPECT_EQ(again.err.rfind("vocatrek: nothing written: " + data + " holds state files already", 0), 0u)
+        << again.err;
+
+    ASSERT_NO_FATAL_FAILURE(ExpectAStartWithoutTheNote(InstalledOnTerminal(home, cwd)));
+}
+
 // The first start on a fresh home: the splash, then the state list says
-// where the new data directory is, until the first key; after a state has
-// been looked at, the next start says nothing of it.
-TEST(InstalledPackage, TheFirstStartOnAFreshHomeSaysWhereTheNewDataDirectoryIs) {
+// how to fill the new data directory, until the first key; after a state
+// has been looked at, the next start says nothing of it.
+TEST(InstalledPackage, TheFirstStartOnAFreshHomeSaysHowToFillTheNewDataDirectory) {
     const Scratch s;
     const std::string home = s.Dir("home"), cwd = s.Dir("cwd");
     const std::string data = home + "/.local/share/vocatrek";
-    Launch launch;
-    launch.program = kInstalled;
-    launch.env["HOME"] = home;
-    launch.directory = cwd;
+    const Launch launch = InstalledOnTerminal(home, cwd);
     {
         PtyTerminal t(launch);
         ASSERT_TRUE(t.WaitForText("Presents...")) << t.ScreenText();
@@ -152,8 +209,8 @@ TEST(InstalledPackage, TheFirstStartOnAFreshHomeSaysWhereTheNewDataDirectoryIs) 
         ASSERT_TRUE(t.WaitUntil([&] { return t.Row(25).find(kNotice) != std::string::npos; })) << t.Row(25);
         EXPECT_EQ(t.Row(25), " " + std::string(kNotice) + " ");
         t.Key(VTERM_KEY_ENTER);  // Massachusetts: the note goes, the state menu opens
-        ASSERT_TRUE(t.WaitForText("View/Edit/Add Shops")) << t.ScreenText();
-        EXPECT_EQ(t.Row(25).find("New data directory"), std::string::npos) << t.Row(25);
+        ASSERT_TRUE(t.WaitForText("Print Entire State")) << t.ScreenText();
+        EXPECT_EQ(t.Row(25).find("No shops yet"), std::string::npos) << t.Row(25);
         for (int i = 0; i < 2; ++i) t.Key(VTERM_KEY_UP);  // "  Help" -> "  View/Edit/Add Shops"
         t.Key(VTERM_KEY_ENTER);
         ASSERT_TRUE(t.WaitForText("F10 - Quit")) << t.ScreenText();
@@ -164,14 +221,7 @@ TEST(InstalledPackage, TheFirstStartOnAFreshHomeSaysWhereTheNewDataDirectoryIs) 
     EXPECT_TRUE(fs::exists(data + "/MA.DAT"));
     EXPECT_FALSE(fs::exists(cwd + "/MA.DAT"));
 
-    PtyTerminal again(launch);
-    ASSERT_TRUE(again.WaitForText("Presents...")) << again.ScreenText();
-    again.Send(" ");
-    ASSERT_TRUE(again.WaitForText("Select a State")) << again.ScreenText();
-    again.WaitQuiet();
-    EXPECT_EQ(again.Row(25).find("New data directory"), std::string::npos) << again.Row(25);
-    again.Send("\x1b");
-    EXPECT_TRUE(again.WaitExit().has_value());
+    ASSERT_NO_FATAL_FAILURE(ExpectAStartWithoutTheNote(launch));
 }
 
 }  // namespace

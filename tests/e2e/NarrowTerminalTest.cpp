@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -22,6 +23,8 @@
 #include "support/PtyTerminal.h"
 #include "support/Spawn.h"
 #include "support/TerminalChecks.h"
+#include "store/history/ContactHistory.h"
+#include "tests/support/Files.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
 #include "text/Cp437.h"
@@ -155,6 +158,91 @@ TEST_F(NarrowTerminal, EachTerminalGetsOnlyTheBytesOfItsSet) {
         if (c.enter == "\x0e") {
             EXPECT_NE(out.find("\x1b)0"), std::string::npos) << "the set made G1";
         }
+    }
+}
+
+// The command line under the same locales: what each command prints for
+// a person (its text, its messages, help, the settings listed) holds no
+// byte outside the terminal's set, letters the set lacks as plain ones;
+// the CSV, the cards and the log's CSV are the very bytes a UTF-8
+// terminal gets.
+TEST_F(NarrowTerminal, CommandsPrintOnlyTheBytesOfTheSetAndTheirDataAsItIs) {
+    const testing::TempDirectory scratch;
+    const std::string data = scratch.path() + "/donn\xC3\xA9" "es";  // "données"
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(scratch.path() + "/config/vocatrek");
+    testing::WriteFile(scratch.path() + "/config/vocatrek/settings", "claimant = Jos\xC3\xA9 N\xC3\xBA\xC3\xB1" "ez\n");
+    const RecordBytes shop = PackRecord(testing::Record({.name = std::string("MÜLLER & SÖHNE CAD"_cp), .city = "MOBILE"}));
+    testing::WriteFile(data + "/AL.DAT", std::string(shop.begin(), shop.end()));
+    testing::WriteFile(data + "/" + kHistoryFile,
+                       std::string(kHistoryHeader) + "\r\n" +
+                           HistoryLine(ContactWith("AL", shop, {2000, 1, 3}, ContactMethod::Mail, "r\x82sum\x82 v3")));
+
+    struct Command {
+        std::vector<std::string> args;
+        bool data;  // the bytes of a format
+    };
+    const std::vector<Command> commands = {
+        {{"find", "-d", data, "müller"}, false},
+        {{"find", "-d", data, "zürich"}, false},  // its message on standard error
+        {{"due", "-d", data}, false},
+        {{"log", "-d", data, "--from", "2000-01-01", "--to", "2000-01-07"}, false},
+        {{"check", "-d", data}, false},
+        {{"where", "-d", data}, false},
+        {{"help", "due"}, false},
+        {{"set"}, false},
+        {{"find", "-d", data, "--state", "ZÉ", "x"}, false},  // a wrong usage
+        {{"export", "-d", data}, true},
+        {{"export", "-d", data, "--format", "vcard"}, true},
+        {{"log", "-d", data, "--from", "2000-01-01", "--format", "csv"}, true},
+    };
+    struct Locale {
+        const char* name;
+        std::map<std::string, std::string> env;
+        bool latin1;
+        const char* shop;  // the shop's name as find prints it there
+    };
+    const Locale locales[] = {
+        {"LC_ALL=C", {{"LC_ALL", "C"}}, false, "MULLER & SOHNE CAD"},
+        {"a Latin-1 locale", {{"LANG", kLatin1Locale}, {"LOCPATH", locales_->path.string()}}, true,
+         "M\xDCLLER & S\xD6HNE CAD"},
+        {"--ascii in UTF-8", {{"LANG", "C.UTF-8"}, {"VOCATREK_ASCII", "1"}}, false, "MULLER & SOHNE CAD"},
+    };
+    auto run = [&](const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+        Launch launch;
+        launch.program = std::string(VOCATREK_BIN_DIR) + "/vocatrek";
+        launch.args = args;
+        launch.env = env;
+        launch.env["XDG_CONFIG_HOME"] = scratch.path() + "/config";
+        launch.env["TZ"] = "UTC";
+        return RunWithoutTerminal(launch);
+    };
+    std::vector<PlainRun> inUtf8;
+    for (const Command& command : commands) inUtf8.push_back(run(command.args, {{"LANG", "C.UTF-8"}}));
+    EXPECT_NE(inUtf8[0].out.find("MÜLLER & SÖHNE CAD"), std::string::npos) << inUtf8[0].out;
+    for (const Locale& locale : locales) {
+        SCOPED_TRACE(locale.name);
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            const Command& command = commands[k];
+            SCOPED_TRACE(command.args.front() + " " + command.args.back());
+            const PlainRun ran = run(command.args, locale.env);
+            EXPECT_EQ(ran.status, inUtf8[k].status);
+            if (command.data) {
+                EXPECT_EQ(ran.out, inUtf8[k].out) << "byte for byte";
+                continue;
+            }
+            EXPECT_FALSE(ran.out.empty() && ran.err.empty());
+            for (const std::string* text : {&ran.out, &ran.err}) {
+                const HighBytes high = HighBytesIn(*text);
+                EXPECT_EQ(high.count > 0 && locale.latin1, high.count > 0) << *text;
+                EXPECT_EQ(high.notLatin1, 0) << *text;
+                EXPECT_EQ(text->find("\xC3"), std::string::npos) << "no UTF-8 lead byte of a Latin-1 letter: " << *text;
+            }
+        }
+        EXPECT_NE(run(commands[0].args, locale.env).out.find(locale.shop), std::string::npos);
+        const std::string where = run({"where", "-d", data}, locale.env).out;
+        EXPECT_EQ(where, scratch.path() + (locale.latin1 ? "/donn\xE9" "es\n" : "/donnees\n"));
+        EXPECT_NE(run({"help", "print"}, locale.env).out.find(locale.latin1 ? "r\xE9sum\xE9" : "resume"), std::string::npos);
     }
 }
 

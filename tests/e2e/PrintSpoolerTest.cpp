@@ -126,6 +126,10 @@ TEST_F(PrintSpoolerTest, ThePhoneListArrivesAsOneJobWithTheBytesThePortWouldHave
                    term.ScreenText().find("Printing...") == std::string::npos;
         })) << term.ScreenText();
         raw = ReadFile(fs::path(term.Directory()) / "LPT1.PRN");
+        // The spool file in full, where the program was started.
+        EXPECT_TRUE(StatusLineSays(term, "Printed 35 shops to " +
+                                             (fs::canonical(term.Directory()) / "LPT1.PRN").string()))
+            << term.Row(25);
     }
     ASSERT_FALSE(raw.empty());
     EXPECT_EQ(catcher.Jobs().size(), 0u) << "no destination named: nothing goes to the spooler";

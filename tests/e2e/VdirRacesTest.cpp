@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <string_view>
 #include <set>
 
 #include "support/PtyTerminal.h"
@@ -72,11 +74,24 @@ Launch VocatrekLaunch(const std::vector<std::string>& argv) {
 
 int ExitCode(const PlainRun& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
 
-// Every file of a folder with its bytes.
+// Every card of a folder with its bytes but the lines of the time it was
+// written (REV and X-VOCATREK-WRITTEN): two exports a second apart write
+// the same shops so. The export's status is no card.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files[entry.path().filename().string()] = ReadFile(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == ".vocatrek-status") continue;
+        const std::string card = ReadFile(entry.path().string());
+        std::string timeless;
+        for (std::size_t at = 0; at < card.size();) {
+            const std::size_t end = std::min(card.find('\n', at), card.size() - 1) + 1;
+            const std::string_view line(card.data() + at, end - at);
+            if (!line.starts_with("REV:") && !line.starts_with("X-VOCATREK-WRITTEN:")) timeless += line;
+            at = end;
+        }
+        files[name] = timeless;
+    }
     return files;
 }
 
@@ -113,10 +128,10 @@ TEST(VdirRaces, ASecondExportStartedWhileTheFirstRenamesWaitsAndEveryCardIsThere
     });
     ASSERT_TRUE(started) << "the first export renamed nothing: " << first.err;
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.out, "4 cards in " + s.cards.string() + ": 0 added, 1 rewritten, 3 unchanged, 0 removed\n");
+    EXPECT_EQ(first.out, "4 cards in " + s.cards.string() + ": 0 added, 1 rewritten, 3 unchanged, 0 removed, 0 taken in\n");
     const PlainRun after = second->Finish();
     EXPECT_EQ(ExitCode(after), 0) << after.err;
-    EXPECT_EQ(after.out, "4 cards in " + s.cards.string() + ": 1 added, 0 rewritten, 3 unchanged, 1 removed\n");
+    EXPECT_EQ(after.out, "4 cards in " + s.cards.string() + ": 1 added, 0 rewritten, 3 unchanged, 1 removed, 0 taken in\n");
     EXPECT_EQ(Contents(s.cards), now);
 }
 

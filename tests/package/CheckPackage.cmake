@@ -1,6 +1,7 @@
 # Builds the Debian package of a finished build and checks it: its file
 # list, its dependencies, that the unpacked launcher runs from its own
-# root (version and an export of a one-shop directory), the hardening of
+# root (version, an export of a one-shop directory, the demo's shops as
+# mkdemo makes them), the hardening of
 # its programs as readelf shows it, and lintian's verdict. The unpacked
 # root stays for the end-to-end tests of the installed package.
 #
@@ -71,9 +72,35 @@ string(REPEAT " " 177 blanks)
 file(WRITE ${SCRATCH}/data/IL.DAT "ACME CAD${blanks}N")
 run(${SCRATCH}/root/usr/bin/vocatrek export -d ${SCRATCH}/data)
 # (The line ends are checked by the end-to-end tests; here only the rows.)
+# The Id, made here as the system makes it: a version 5 UUID of the state
+# code, Name and Zip at their widths in the shops' namespace.
+string(REPEAT " " 29 padding)
+string(UUID id NAMESPACE 07d5ed6f-c0ae-4c09-b17d-209ef2b0e03a NAME "ILACME CAD${padding}" TYPE SHA1)
 string(REGEX REPLACE "\r?\n" "|" out "${out}")
-if(NOT out STREQUAL "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status|IL,ACME CAD,,,,,,,,,,N|")
+if(NOT out STREQUAL "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status,Id|IL,ACME CAD,,,,,,,,,,N,urn:uuid:${id}|")
   message(FATAL_ERROR "the unpacked export wrote: ${out}")
+endif()
+
+# The demo's sample shops come with the program: the very files mkdemo
+# makes, and a second demo into the same directory writes nothing.
+file(MAKE_DIRECTORY ${SCRATCH}/demo)
+run(${SCRATCH}/root/usr/bin/vocatrek demo -d ${SCRATCH}/demo)
+if(NOT out STREQUAL "the demo's 275 shops written to 8 state files in ${SCRATCH}/demo\n")
+  message(FATAL_ERROR "the unpacked demo said: ${out}")
+endif()
+run(${BUILD}/bin/mkdemo ${SCRATCH}/mkdemo)
+file(GLOB made RELATIVE ${SCRATCH}/mkdemo ${SCRATCH}/mkdemo/*)
+file(GLOB written RELATIVE ${SCRATCH}/demo ${SCRATCH}/demo/*)
+if(NOT made STREQUAL written)
+  message(FATAL_ERROR "demo wrote ${written}, mkdemo makes ${made}")
+endif()
+foreach(name ${made})
+  run(${CMAKE_COMMAND} -E compare_files ${SCRATCH}/demo/${name} ${SCRATCH}/mkdemo/${name})
+endforeach()
+execute_process(COMMAND ${SCRATCH}/root/usr/bin/vocatrek demo -d ${SCRATCH}/demo RESULT_VARIABLE status
+                OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT out STREQUAL "" OR NOT err MATCHES "^vocatrek: nothing written: [^\n]*\n$")
+  message(FATAL_ERROR "a second demo ended with ${status}, said: ${out}${err}")
 endif()
 
 # Hardened as the distribution builds its own programs, and stripped.

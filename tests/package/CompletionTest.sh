@@ -37,17 +37,19 @@ expect "--data --days" vocatrek due --da
 expect "--data --dry-run" vocatrek import --d
 expect "--encoding" vocatrek import --e
 expect "cp1252" vocatrek import --encoding cp
-expect "due" vocatrek help d
+expect "demo due" vocatrek help d
 expect "where" vocatrek help wh
 expect "--bom" vocatrek export --b
 expect "MA MD ME MI MN MO MS MT" vocatrek find --state m
-expect "csv vcard vdir xlsx" vocatrek export --format ""
+expect "csv ics ics-vdir vcard vdir xlsx" vocatrek export --format ""
 expect "csv vcard" vocatrek import -d jobs --format ""
 expect "jobs junk" vocatrek check -d j
 expect "cards.VCF jobs junk shops.csv" vocatrek import --state CA ""
 expect "--ascii --cursor --data --help --version -V -d -h" vocatrek -
 expect "where" vocatrek wh
 expect "--data --help -d -h" vocatrek where -
+expect "demo" vocatrek de
+expect "--data --help --no-wait -d -h" vocatrek demo -
 expect "log" vocatrek lo
 expect "--format --from" vocatrek log --f
 expect "csv text xlsx" vocatrek log --format ""

@@ -1,26 +1,40 @@
 #pragma once
 // The commands of the command line that the fault and crash sweeps stop
-// at every I/O call: `export -o FILE` (a CSV and a spreadsheet), `export
-// --format vdir -o DIR` and `due` with so many shops due that its lines
-// go through its temporary files. Each runs in one scratch directory as
-// the command line runs it (one thread, so the calls come in one order),
-// on the same state files, against what an earlier export left: an old
-// FILE, and an old folder of cards in which one card is to be rewritten,
-// one added and one removed, beside a file of the user's.
+// at every I/O call: `export -o FILE` (a CSV, a spreadsheet and a
+// calendar, which reads the contact history too), `export --format vdir
+// -o DIR`, `export --format ics-vdir -o DIR` (a task done on a phone taken
+// in), `due` with so many shops due that its lines go through its
+// temporary files, and `import` of an exported sheet edited (a phone
+// changed, a shop renamed whose contacts follow it, one marked Y, new rows
+// in both states). Each runs in one scratch directory as the command line
+// runs it (one thread, so the calls come in one order; a change a stopped
+// run left finished first), on the same state files, against what an
+// earlier export left: an old FILE, and an old folder of cards in which
+// one card is to be rewritten, one added and one removed, beside a file
+// of the user's; and in which, since, a phone's sync edited a card (its
+// shop takes the new phone number), deleted one (it is written again) and
+// made one (it becomes a shop: the export runs with --take-new).
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "store/files/FileIo.h"
+#include "tests/support/Files.h"
 #include "tests/support/PassThroughFileIo.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek::testing {
 
-enum class SweepCommand { ExportFile, ExportSheet, ExportVdir, Due };
-inline constexpr SweepCommand kSweepCommands[] = {SweepCommand::ExportFile, SweepCommand::ExportSheet,
-                                                 SweepCommand::ExportVdir, SweepCommand::Due};
+enum class SweepCommand { ExportFile, ExportSheet, ExportVdir, Due, Import, ExportCalendar, ExportCalendarVdir };
+inline constexpr SweepCommand kSweepCommands[] = {
+    SweepCommand::ExportFile, SweepCommand::ExportSheet,    SweepCommand::ExportVdir,        SweepCommand::Due,
+    SweepCommand::Import,     SweepCommand::ExportCalendar, SweepCommand::ExportCalendarVdir};
+// Whether the command keeps a folder in step and may change the data
+// directory (the cards taken in, the follow-ups done on a phone).
+inline bool KeepsAFolder(SweepCommand command) {
+    return command == SweepCommand::ExportVdir || command == SweepCommand::ExportCalendarVdir;
+}
 // "export -o FILE", ...
 const char* NameOf(SweepCommand command);
 // "ExportFile", ...: as a test's name.
@@ -47,13 +61,20 @@ public:
     // The command through io; what it said.
     CommandRun Run(FileIo& io);
     // The files of the output by name: FILE and the files beside it of
-    // its name; every file of the folder of cards; every file in TMPDIR.
+    // its name; every file of the folder of cards, and of the data
+    // directory as "data/NAME" (the cards taken in change the state
+    // files); every file in TMPDIR; for an import every file of the data
+    // directory but the sheet.
     std::map<std::string, std::string> Outputs() const;
     // What Outputs() held after Prepare().
     const std::map<std::string, std::string>& before() const { return before_; }
     // Whether a name of Outputs() is a work file of the output
-    // (".NAME.XXXXXX").
+    // (".NAME.XXXXXX"; an import's "!!DONE!!.XX", "!!TEMP!!.SRT" and
+    // "HISTORY.NEW", and the job of a change to be finished, "HISTORY.JOB").
     static bool IsWorkFile(const std::string& name);
+    // Whether a file named in a failure's line is one the command writes
+    // or reads (for an import and a vdir export: of the data directory).
+    bool IsItsFile(const std::string& named) const;
 
     // How a run that did not finish ended.
     enum class Ending {
@@ -65,12 +86,16 @@ public:
     // outputs of the clean run: FILE old or new and whole (after a state
     // file passed over, FILE may hold the others' rows: its lines are the
     // new ones in their order, some left out), each card old or new, no
-    // file in TMPDIR; a work file only after a stop.
+    // file in TMPDIR; a work file only after a stop. For an import: each
+    // state file old or new, and the history with the renamed shop's
+    // lines moved exactly when its state file is new, but for the job
+    // that says the lines are still to follow.
     std::string WrongOutputs(const std::map<std::string, std::string>& made, Ending ending) const;
     // What is wrong with the next run on a sound disk ("" when sound): it
     // ends with status 0 and leaves the outputs of the clean run (a
     // spreadsheet whole: its bytes hold the time it was made), saying what
-    // the clean run said (a vdir export counts what was left to do).
+    // the clean run said (a vdir export and an import count what was left
+    // to do).
     std::string WrongNextRun(const CommandRun& clean, const std::map<std::string, std::string>& made);
 
     SweepCommand command() const { return command_; }
@@ -84,6 +109,7 @@ private:
     std::string oldTmpdir_;
     bool hadTmpdir_ = false;
     std::map<std::string, std::string> before_;
+    std::string sheet_;  // an import's input
 };
 
 // A clean run of the command through the seam, every call logged: what
@@ -100,7 +126,5 @@ CommandProbe ProbeCommand(CommandScratch& scratch);
 // end-of-central-directory record.
 bool IsWholeZip(const std::string& bytes);
 
-// The lines of a text, each without its "\n".
-std::vector<std::string> LinesOf(const std::string& text);
 
 }  // namespace vocatrek::testing

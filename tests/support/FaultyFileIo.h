@@ -24,6 +24,8 @@ public:
     // stopped program does nothing more, and descriptors still get closed.
     void FailAt(long n, int error = EIO) { failAt_ = n, error_ = error; }
     void CrashAt(long n) { crashAt_ = n; }
+    // Either, for the sweeps that try both at every call.
+    void FailOrCrashAt(long n, bool crash) { crash ? CrashAt(n) : FailAt(n); }
     // Call number n, a WriteAt, writes only its first `bytes` bytes and
     // returns that count, as a nearly full disk or a signal can make it.
     void ShortWriteAt(long n, std::size_t bytes) { shortAt_ = n, shortBytes_ = bytes; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vocatrek::testing {
 
@@ -15,6 +16,9 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path);
 // The file made to hold exactly these bytes; false when it could not be
 // made or written.
 bool WriteFile(const std::string& path, const std::string& bytes);
+
+// The lines of a text, each without its "\n".
+std::vector<std::string> LinesOf(const std::string& text);
 
 // A directory of the running test's own under the system's temporary
 // directory, "vocatrek-<kind>-<pid>-<test name>", made empty (a test

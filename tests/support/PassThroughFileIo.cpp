@@ -9,8 +9,8 @@ const char* NameOf(IoCall call) {
                                   "realpath", "access", "chmod", "chown", "mmap", "munmap", "fsync",
                                   "close", "rename", "unlink", "flock", "stream read", "stream write",
                                   "stat", "mkdir", "readdir", "tmpfile", "openat", "fstatat", "renameat",
-                                  "unlinkat", "ftruncate"};
-    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::Truncate) + 1);
+                                  "unlinkat", "ftruncate", "getdents"};
+    static_assert(std::size(names) == static_cast<std::size_t>(IoCall::ReadDirectory) + 1);
     return names[static_cast<int>(call)];
 }
 
@@ -160,6 +160,11 @@ int PassThroughFileIo::MakeDirectory(const std::string& path, mode_t mode) {
 int PassThroughFileIo::ListDirectory(int fd, std::vector<std::string>& names) {
     if (const auto error = Before({IoCall::ListDirectory, PathOf(fd), {}})) return Failed<int>(*error);
     return inner_.ListDirectory(fd, names);
+}
+
+ssize_t PassThroughFileIo::ReadDirectory(int fd, std::vector<std::string>& names) {
+    if (const auto error = Before({IoCall::ReadDirectory, PathOf(fd), {}})) return Failed<ssize_t>(*error);
+    return inner_.ReadDirectory(fd, names);
 }
 
 int PassThroughFileIo::OpenUnnamed(const std::string& directory) {

@@ -18,7 +18,8 @@ namespace vocatrek::testing {
 enum class IoCall {
     Open, ReadAt, WriteAt, Size, Status, LinkStatus, RealPath, Access, ChangeMode, ChangeOwner,
     Map, Unmap, Fsync, Close, Rename, Unlink, Flock,
-    Read, Write, PathStatus, MakeDirectory, ListDirectory, OpenUnnamed, OpenAt, LinkStatusAt, RenameAt, UnlinkAt, Truncate
+    Read, Write, PathStatus, MakeDirectory, ListDirectory, OpenUnnamed, OpenAt, LinkStatusAt, RenameAt, UnlinkAt, Truncate,
+    ReadDirectory
 };
 
 struct IoEvent {
@@ -57,6 +58,7 @@ public:
     int PathStatus(const std::string& path, FileStatus& status) override;
     int MakeDirectory(const std::string& path, mode_t mode) override;
     int ListDirectory(int fd, std::vector<std::string>& names) override;
+    ssize_t ReadDirectory(int fd, std::vector<std::string>& names) override;
     int OpenUnnamed(const std::string& directory) override;
     int OpenAt(int dirFd, const std::string& name, int flags, mode_t mode) override;
     int LinkStatusAt(int dirFd, const std::string& name, FileStatus& status) override;

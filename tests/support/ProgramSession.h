@@ -55,10 +55,19 @@ void ExpectRecordMenu(const TextScreen& screen, int titleRow, std::string_view t
 
 template <typename MachineType>
 struct BasicProgramSession {
-    BasicProgramSession() { ps.programDirectory = dir.path(); }
+    BasicProgramSession() {
+        ps.programDirectory = dir.path();
+        // The person's settings in configHome, never the tester's own.
+        ps.getenv = [this](const char* name) -> const char* {
+            return std::string_view(name) == "XDG_CONFIG_HOME" ? configHome.c_str() : nullptr;
+        };
+    }
     explicit BasicProgramSession(AtDesktop) : BasicProgramSession() { StartUp(); }
 
     TempDirectory dir;
+    // XDG_CONFIG_HOME of the session: its settings file, when a test
+    // writes one, is configHome + "/vocatrek/settings".
+    std::string configHome = dir.path() + "/config";
     MachineType machine;
     Toolkit tk{machine};
     PosixFileIo disk;

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/ChildProcess.h"
+#include "Spawn.h"
 #include "tests/support/Files.h"
 
 extern char** environ;
@@ -184,8 +184,14 @@ PrintSpooler::PrintSpooler() {
         return;
     }
 
+    // lpstat -r ends with status 0 whether the scheduler runs or not: only
+    // its words tell. Until the scheduler listens on its socket a client
+    // fails at once ("Unable to connect to server"), so a queue added
+    // after a start slower than lpstat's (a loaded machine) was refused.
+    // Once it listens, requests wait for it to serve them.
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!Client({"lpstat", "-r"})) {
+    std::string said;
+    while (!Client({"lpstat", "-r"}, &said) || said != "scheduler is running\n") {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
@@ -220,17 +226,24 @@ PrintSpooler::~PrintSpooler() {
     }
 }
 
-bool PrintSpooler::Client(const std::vector<std::string>& argv, std::string* output) {
-    const ChildRun run =
-        RunChild(argv, EnvironmentWith(environ, {"CUPS_SERVER=" + socket_, "LC_ALL=C", "HOME=" + Home()}),
-                 {}, kClientLimit);
-    if (output) *output = run.output;
-    return run.Succeeded();
+::testing::AssertionResult PrintSpooler::Run(const std::vector<std::string>& argv, std::string* output) {
+    SpawnSpec spec = Program(argv);
+    spec.env = {"CUPS_SERVER=" + socket_, "LC_ALL=C", "HOME=" + Home()};
+    spec.limit = kClientLimit;
+    const SpawnResult run = Spawn(spec);
+    if (output) *output = run.out;
+    if (run.exitCode == 0) return ::testing::AssertionSuccess();
+    std::string line;
+    for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
+    std::string ended = run.exitCode > 0            ? "exit status " + std::to_string(run.exitCode)
+                        : run.signal == SIGKILL     ? "killed at the " + std::to_string(kClientLimit.count()) + " s limit"
+                                                    : "signal " + std::to_string(run.signal);
+    return ::testing::AssertionFailure() << line << ": " << ended << "; standard output: \"" << run.out
+                                         << "\"; standard error: \"" << run.err << "\"";
 }
 
-bool PrintSpooler::AddQueue(const std::string& name, const JobCatcher& catcher) {
-    return Client({"lpadmin", "-p", name, "-v",
-                   "socket://127.0.0.1:" + std::to_string(catcher.Port()), "-E"});
+::testing::AssertionResult PrintSpooler::AddQueue(const std::string& name, const JobCatcher& catcher) {
+    return Run({"lpadmin", "-p", name, "-v", "socket://127.0.0.1:" + std::to_string(catcher.Port()), "-E"});
 }
 
 bool PrintSpooler::Disable(const std::string& name) { return Client({"cupsdisable", name}); }

@@ -11,6 +11,7 @@
 //
 // Every wait is bounded and waits for a condition.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -68,8 +69,9 @@ public:
     // instances (~/.cups/lpoptions): HOME for the program under test.
     std::string Home() const { return dir_ + "/home"; }
 
-    // A raw queue, enabled and accepting, printing to the catcher.
-    bool AddQueue(const std::string& name, const JobCatcher& catcher);
+    // A raw queue, enabled and accepting, printing to the catcher; when
+    // it could not be made, what lpadmin said and how it ended.
+    ::testing::AssertionResult AddQueue(const std::string& name, const JobCatcher& catcher);
     bool Disable(const std::string& name);  // cupsdisable: stopped, still accepting
     bool Reject(const std::string& name);   // cupsreject: enabled, refusing jobs
     // lpoptions -p PRINTER/INSTANCE -o OPTION: an instance with its own
@@ -86,7 +88,13 @@ public:
     std::vector<std::string> JobOptions();
 
     // Runs a client of this scheduler; true when it succeeded.
-    bool Client(const std::vector<std::string>& argv, std::string* output = nullptr);
+    bool Client(const std::vector<std::string>& argv, std::string* output = nullptr) {
+        return static_cast<bool>(Run(argv, output));
+    }
+    // The same, failing with the client's words: its command line, how it
+    // ended (its exit status, the signal, or killed at the limit), its
+    // standard output and error.
+    ::testing::AssertionResult Run(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 private:
     // Argument index of the filters and the backend of each job, from the

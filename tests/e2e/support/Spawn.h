@@ -5,6 +5,7 @@
 // command line.
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct SpawnSpec {
     std::string directory;             // where it runs; empty: here
     std::string input = "/dev/null";   // the file its standard input reads
     std::string output;                // a file standard output goes to; empty: gathered
-    std::vector<std::string> env;      // NAME=VALUE added to the environment
+    std::vector<std::string> env;      // NAME=VALUE put in the environment, over any NAME there
     std::chrono::seconds limit{60};
 };
 
@@ -31,6 +32,23 @@ SpawnResult Spawn(const SpawnSpec& spec);
 inline SpawnSpec Program(std::vector<std::string> argv) {
     SpawnSpec spec;
     spec.argv = std::move(argv);
+    return spec;
+}
+
+// The environment of a program given a home of the test's own (HOME and
+// the XDG folders of its configuration and data in it) and a UTF-8
+// locale: what an address book, a calendar or vdirsyncer reads and
+// writes stays the test's.
+inline std::vector<std::string> OwnHome(const std::filesystem::path& home) {
+    return {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+            "XDG_DATA_HOME=" + (home / ".local/share").string(), "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+}
+// A run of argv with that home, given two minutes (a client syncing a
+// few hundred items).
+inline SpawnSpec ProgramAtHome(std::vector<std::string> argv, const std::filesystem::path& home) {
+    SpawnSpec spec = Program(std::move(argv));
+    spec.env = OwnHome(home);
+    spec.limit = std::chrono::seconds(120);
     return spec;
 }
 

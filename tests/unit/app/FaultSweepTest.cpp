@@ -68,7 +68,8 @@ bool VerbFits(IoCall call, const std::string& operation) {
         case IoCall::OpenAt:
         case IoCall::LinkStatusAt: return operation == "open" || operation == "create";
         case IoCall::MakeDirectory: return operation == "make";
-        case IoCall::ListDirectory: return operation == "read";
+        case IoCall::ListDirectory:
+        case IoCall::ReadDirectory: return operation == "read";
         case IoCall::OpenUnnamed: return operation == "write";
         case IoCall::RenameAt: return operation == "rename";
         case IoCall::UnlinkAt: return operation == "delete";

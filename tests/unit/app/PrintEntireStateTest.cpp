@@ -195,6 +195,11 @@ TEST(PrintEntireState, AfterARunTheStatusLineSaysHowManyShopsWentWhere) {
         {kLabels, "LPT1.PRN", false, "Printed 2 shops to LPT1.PRN"},  // one has no address
         {kAllInfo, "PDF/draft", false, "Printed 3 shops to PDF/draft"},
         {kFaxes, "PDF", true, ""},
+        // The spool file in full; past the row, its path's end.
+        {kPhones, "/home/pat/.local/share/vocatrek/LPT1.PRN", false,
+         "Printed 3 shops to /home/pat/.local/share/vocatrek/LPT1.PRN"},
+        {kPhones, "/srv/" + std::string(60, 'a') + "/LPT1.PRN", false,
+         "Printed 3 shops to ..." + std::string(47, 'a') + "/LPT1.PRN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printer + " " + std::to_string(c.run));

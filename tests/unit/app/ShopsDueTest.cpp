@@ -91,6 +91,34 @@ TEST(ShopsDue, DAsksForTheDaysOnRow25TypingReplacesTheThirtyAndEscGoesBack) {
     }
 }
 
+// The days offered at first are those of `vocatrek due`: the setting
+// follow-up-days, else its default; after a list, the days it was asked
+// for.
+TEST(ShopsDue, TheDaysOfferedAreTheSettingsAtFirstThenTheLastAskedFor) {
+    struct Case {
+        const char* settings;  // the settings file; null: none
+        const char* keys;
+        std::string row25;
+    } cases[] = {
+        {nullptr, "D", "Due after how many days: 30"},
+        {"follow-up-days = 45\n", "D", "Due after how many days: 45"},
+        {"follow-up-days = 45\n", "D7\r\x1b" "D", "Due after how many days: 7"},
+        // A value the check refuses is no setting: the default.
+        {"follow-up-days = soon\n", "D", "Due after how many days: 30"},
+    };
+    for (const Case& c : cases) {
+        DueSession s;
+        if (c.settings) {
+            std::filesystem::create_directories(s.configHome + "/vocatrek");
+            s.dir.Write("config/vocatrek/settings", c.settings);
+        }
+        s.machine.Type(c.keys);
+        EXPECT_FALSE(s.RunFromStart());
+        EXPECT_EQ(RowText(s.Screen(), 25), c.row25 + std::string(80 - c.row25.size(), ' '))
+            << c.keys << "\n" << ScreenDump(s.Screen());
+    }
+}
+
 TEST(ShopsDue, TheListGoesNeverSentFirstThenTheOldestAndALongOverdueShopStandsOut) {
     DueSession s;
     s.machine.Type("D\r");
@@ -122,7 +150,7 @@ TEST(ShopsDue, TheListGoesNeverSentFirstThenTheOldestAndALongOverdueShopStandsOu
     none.WriteStateFile("AL.DAT", {Sent("AL RECENT", "121526")});
     none.machine.Type("D\r");
     EXPECT_FALSE(none.RunFromStart());
-    EXPECT_EQ(RowText(none.machine.Screen(), 25, 6, 52), "No shop due: every one was sent within 30 days ")
+    EXPECT_EQ(RowText(none.machine.Screen(), 25, 6, 52), "No shop due: each was contacted within 30 days ")
         << ScreenDump(none.machine.Screen());
 }
 

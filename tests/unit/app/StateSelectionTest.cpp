@@ -153,31 +153,14 @@ TEST(StateSelection, ANewDataDirectoryIsToldOnceOnTheFirstStateList) {
     session.machine.recordFrames = true;
     EXPECT_FALSE(session.RunFromStart());
     ASSERT_GE(m.frames.size(), 2u);
-    const std::string notice = " New data directory ~/.local/share/vocatrek: Ins adds shops, or vocatrek import ";
-    ASSERT_EQ(notice.size(), 80u);
+    const std::string notice = " No shops yet: Return, View/Edit/Add Shops, Ins; vocatrek import; vocatrek demo ";
+    ASSERT_EQ(notice.size(), 80u) << "within the row's margins";
     EXPECT_EQ(RowText(m.frames.front(), 25), notice);
     EXPECT_EQ(AttrAt(m.frames.front(), 25, 1), 94);
     EXPECT_EQ(session.ps.StateFile, "MA.DAT") << "the first key chose Massachusetts";
     for (std::size_t i = 1; i < m.frames.size(); ++i)
-        EXPECT_EQ(RowText(m.frames[i], 25).find("New data directory"), std::string::npos) << "frame " << i;
+        EXPECT_EQ(RowText(m.frames[i], 25).find("No shops yet"), std::string::npos) << "frame " << i;
     EXPECT_EQ(m.Screen().bytes, listAlone.bytes) << testing::ScreenDump(m.Screen());
-}
-
-TEST(StateSelection, TheNoticeOfALongDirectoryKeepsItsStartAndItsEnd) {
-    struct Case {
-        std::string directory;
-        std::string notice;
-    };
-    const std::string longPath = "/srv/" + std::string(40, 'a') + "/jobs/vocatrek";
-    const Case cases[] = {
-        {"~/.local/share/vocatrek", "New data directory ~/.local/share/vocatrek: Ins adds shops, or vocatrek import"},
-        {"/d", "New data directory /d: Ins adds shops, or vocatrek import"},
-        {longPath, "New data directory /srv/aaaaa...s/vocatrek: Ins adds shops, or vocatrek import"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NewDataNotice(c.directory), c.notice) << c.directory;
-        EXPECT_LE(NewDataNotice(c.directory).size(), 78u);
-    }
 }
 
 }  // namespace

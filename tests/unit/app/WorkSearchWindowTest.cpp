@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/KeyCodes.h"
@@ -94,28 +93,13 @@ TEST(WorkSearchLines, ALongWeekHasABlockForTwoAndAHalfForOne) {
     EXPECT_EQ(lines[6], "  ... and 47 more: vocatrek log");
 }
 
-// The program reads the claim's settings from the user's folder: the
-// test's own, for the length of a test.
-struct ConfigHome {
-    std::string before;
-    bool had = false;
-    explicit ConfigHome(const std::string& path) {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) had = true, before = old;
-        ::setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-    }
-    ~ConfigHome() {
-        if (had) ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
-    }
-};
-
 TEST(WorkSearchWindow, WOpensItOnTheStateListAndInTheViewerAndEscLeavesIt) {
     for (const bool viewer : {false, true}) {
         SCOPED_TRACE(viewer ? "viewer" : "state list");
         testing::ProgramSession s{testing::kAtDesktop};
-        std::filesystem::create_directories(s.dir.path() + "/config/vocatrek");
+        // The session's own settings (ProgramSession.h), never the tester's.
+        std::filesystem::create_directories(s.configHome + "/vocatrek");
         s.dir.Write("config/vocatrek/settings", "minimum = 3\n");
-        const ConfigHome config(s.dir.path() + "/config");
         const CalendarDate today = LocalDate(s.machine.Now());
         AppendContact(s.io, ContactWith("AL", PackRecord(testing::Shop("ZULU")), today, ContactMethod::Phone, ""));
         s.ChooseState({testing::Shop("ZULU")}, 1);

@@ -1,13 +1,17 @@
 // The crash-point sweep of the commands that write files: `export -o
-// FILE` (a CSV and a spreadsheet), `export --format vdir -o DIR` and
-// `due` with its lines through its temporary files, each run in a child
+// FILE` (a CSV, a spreadsheet and a calendar), `export --format vdir -o
+// DIR`, `export --format ics-vdir -o DIR` (a task done on the phone taken
+// in), `due` with its lines through its temporary files and `import` of an
+// edited sheet, each run in a child
 // process that stops dead (_exit, no clean-up of any kind) just before
 // its I/O call k, for k = 1, 2, ... until a run ends before reaching k.
 // After every stop FILE is the old one or the new one whole, each card
-// old or new, and nothing is left in TMPDIR (due's files have no name);
-// the work file a stopped export left beside FILE or among the cards is
-// removed by the next export of the same target, which writes what the
-// clean run wrote.
+// and state file old or new, a renamed shop's contacts with it or the job
+// that moves them there, and nothing is left in TMPDIR (due's files have
+// no name); the work file a stopped export left beside FILE or among the
+// cards is removed by the next export of the same target, which writes
+// what the clean run wrote, and the next import (after the job is
+// finished) leaves what the clean import left.
 //
 // Figures (crash points, stops made, failures) are printed and recorded
 // as test properties.

@@ -1,14 +1,20 @@
 // The I/O fault sweep of the commands that write files: `export -o FILE`
-// (a CSV and a spreadsheet), `export --format vdir -o DIR` and `due` with
-// its lines through its temporary files, with call k = 1, 2, ... of the
-// command failing in turn, with each of EIO and ENOSPC, until a run makes
-// fewer calls than k. Every failure ends the command with status 1 and
-// one line on standard error naming the file (FILE, its folder, a card,
-// a state file passed over, the temporary file) and the system's error;
-// what it printed besides is what the clean run printed. FILE is the old
-// one or the new one whole, each card old or new, no work file is left
-// beside them and nothing in TMPDIR; and the next run on a sound disk
-// writes what the clean run wrote. Only the close of a temporary file of
+// (a CSV, a spreadsheet and a calendar), `export --format vdir -o DIR`,
+// `export --format ics-vdir -o DIR`, `due` with its lines through its
+// temporary files and `import` of an edited sheet (its state files and the
+// history), with call k = 1, 2, ... of the command failing in turn, with
+// each of EIO and ENOSPC, until a run makes fewer calls than k. Every
+// failure ends the command with status 1 and one line on standard error
+// naming the file (FILE, its folder, a card or item, a state file passed
+// over, the temporary file, the contact history that due and the calendar
+// read; a file of the import or of the data directory that the vdir
+// export's cards taken in or the calendar's tasks done change) and the
+// system's error; what it printed besides is what the clean run printed.
+// FILE is the old one or the new one whole, each card, item and state
+// file old or new (a renamed shop's contacts with it, a task done on the
+// phone never lost), no work file is left beside them and nothing in
+// TMPDIR; and the next run on a sound disk writes what the clean run
+// wrote. Only the close of a temporary file of
 // no name, once read back, may fail unseen: nothing is lost by it.
 //
 // Figures (fault points, faults injected, failures) are printed and
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "store/history/ContactHistory.h"
 #include "tests/support/CommandSweeps.h"
 #include "tests/support/FaultyFileIo.h"
 
@@ -66,8 +73,12 @@ FailedRun JudgeFailedRun(const CommandScratch& s, const CommandRun& ran, const C
         wrong += "told in " + std::to_string(told.size()) + " lines: " + ran.err;
         return judged;
     }
-    const std::string& line = told.front();
+    std::string line = told.front();
     const std::string reason = std::string(": ") + std::strerror(err.error);
+    // An import stopped between its renames goes on to say which state
+    // files hold it, and that the history is still to follow.
+    if (s.command() == SweepCommand::Import && line.find(reason + "; ") != std::string::npos)
+        line.resize(line.find(reason + "; ") + reason.size());
     const std::string opening = "vocatrek: cannot ";
     const std::size_t verbEnd = line.find(' ', opening.size());
     if (line.rfind(opening, 0) != 0 || !line.ends_with(reason) || verbEnd == std::string::npos ||
@@ -77,14 +88,19 @@ FailedRun JudgeFailedRun(const CommandScratch& s, const CommandRun& ran, const C
     }
     const std::string named = line.substr(verbEnd + 1, line.size() - reason.size() - verbEnd - 1);
     const std::string output = s.OutputPath();
-    judged.passedOver = IsStateFileName(named);
+    const bool vdir = testing::KeepsAFolder(s.command());
+    // A vdir export that passed a state file over went on to its summary;
+    // one that failed taking cards into the shops named a file of the data
+    // directory and ended there.
+    judged.passedOver = IsStateFileName(named) && (!vdir || ran.out.ends_with(" taken in\n"));
     const bool fits = (output + "/").rfind(named + "/", 0) == 0 || named.rfind(output + "/", 0) == 0 ||
-                      judged.passedOver || named.rfind("a temporary file of the due list", 0) == 0;
+                      judged.passedOver || named.rfind("a temporary file of the due list", 0) == 0 ||
+                      named == kHistoryFile || s.IsItsFile(named);
     if (!fits) wrong += "the file named, '" + named + "' (the call was on " + at.path + "); ";
     const std::vector<std::string> cleanLines = testing::LinesOf(clean.out);
     for (const std::string& printed : testing::LinesOf(ran.out)) {
         // A vdir export that passed a state over counts fewer cards.
-        const bool count = s.command() == SweepCommand::ExportVdir && judged.passedOver && printed.ends_with(" removed");
+        const bool count = testing::KeepsAFolder(s.command()) && judged.passedOver && printed.ends_with(" taken in");
         if (!count && std::find(cleanLines.begin(), cleanLines.end(), printed) == cleanLines.end())
             wrong += "printed '" + printed + "'; ";
     }
@@ -109,6 +125,17 @@ TEST_P(CommandFaultSweep, EveryFailingCallIsOneLineAndLeavesTheOldOutputOrTheNew
         ASSERT_TRUE(made.empty());
     } else {
         ASSERT_NE(made, s.before());
+    }
+    if (GetParam() == SweepCommand::ExportVdir) {
+        // The phone's edit and its card went into the shops.
+        ASSERT_TRUE(clean.out.ends_with(" 2 taken in\n")) << clean.out;
+        ASSERT_NE(made.at("data/IL.DAT"), s.before().at("data/IL.DAT"));
+        ASSERT_NE(made.at("data/TX.DAT"), s.before().at("data/TX.DAT"));
+    }
+    if (GetParam() == SweepCommand::ExportCalendarVdir) {
+        // The task done on the phone became a contact.
+        ASSERT_TRUE(clean.out.ends_with(" 1 taken in\n")) << clean.out;
+        ASSERT_NE(made.at("data/HISTORY.CSV"), s.before().at("data/HISTORY.CSV"));
     }
 
     long injected = 0, failures = 0;

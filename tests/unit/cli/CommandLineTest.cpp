@@ -125,10 +125,21 @@ TEST(CommandLineTest, OptionsReachTheirCommand) {
     EXPECT_EQ(Import(Parse({"import", "--format", "csv", "x.vcf"})).format, ImportFormat::Csv);
     EXPECT_EQ(Import(imp).format, std::nullopt);
 
+    const Parsed ics = Parse({"export", "--format", "ics", "--days", "21", "--from", "12/01/26", "--to", "2026-12-24"});
+    EXPECT_EQ(Export(ics).format, ExportFormat::Ics);
+    EXPECT_EQ(Export(ics).days, 21);
+    EXPECT_EQ(Export(ics).from, (CalendarDate{2026, 12, 1}));
+    EXPECT_EQ(Export(ics).to, (CalendarDate{2026, 12, 24}));
+    const Parsed icsVdir = Parse({"export", "--format", "ics-vdir", "-o", "calendar"});
+    EXPECT_EQ(Export(icsVdir).format, ExportFormat::IcsVdir);
+    EXPECT_EQ(Export(icsVdir).days, std::nullopt) << "the setting's, when it runs";
+    EXPECT_EQ(Export(icsVdir).from, std::nullopt);
+
     const Parsed due = Parse({"due", "--days", "0", "--state", "IL"});
     EXPECT_EQ(Due(due).days, 0);
     EXPECT_EQ(Due(due).states, (std::vector<std::string>{"IL"}));
-    EXPECT_EQ(Due(Parse({"due"})).days, 14);
+    // None given: the setting's, which the run reads.
+    EXPECT_EQ(Due(Parse({"due"})).days, std::nullopt);
 
     EXPECT_EQ(OptionsOf<FindOptions>(Parse({"find", "Müller"}).inv).text, "Müller");
 }
@@ -165,6 +176,13 @@ TEST(CommandLineTest, WrongUsageSaysWhatIsWrongAndTheCommandsUsageWithStatusTwo)
         {{"export", "--format", "vcard", "--bom"}, "usage: vocatrek export"},
         {{"export", "--format", "vdir"}, "usage: vocatrek export"},
         {{"export", "--format", "vdir", "-o", "-"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics-vdir"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics-vdir", "-o", "-"}, "usage: vocatrek export"},
+        {{"export", "--days", "3"}, "usage: vocatrek export"},
+        {{"export", "--format", "vdir", "--from", "2026-12-01", "-o", "cards"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics", "--include-deleted"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics", "--from", "2026-12-02", "--to", "2026-12-01"}, "usage: vocatrek export"},
+        {{"export", "--format", "ics", "--to", "yesterday"}, "usage: vocatrek export"},
         {{"import", "--format", "xlsx", "a.xlsx"}, "usage: vocatrek import"},
         {{"import"}, "usage: vocatrek import"},
         {{"import", "a.csv", "b.csv"}, "usage: vocatrek import"},
@@ -298,13 +316,13 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
     const Case cases[] = {
         {"",
          "usage: vocatrek [-d DIR] [--ascii] [--cursor] | vocatrek COMMAND [OPTIONS] (export, import, find, due, print, "
-         "log, contact, check, where, set, help; --help)"},
+         "log, contact, check, where, demo, set, help; --help)"},
         {"export",
-         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx] [--state XX]... [--include-deleted] [--bom] [--no-wait] "
-         "[-o FILE|DIR]"},
+         "usage: vocatrek export [-d DIR] [--format csv|vcard|vdir|xlsx|ics|ics-vdir] [--state XX]... [--include-deleted] "
+         "[--bom] [--days N] [--from DATE] [--to DATE] [--no-wait] [--take-new] [-o FILE|DIR]"},
         {"import",
          "usage: vocatrek import [-d DIR] [--format csv|vcard] [--state XX] [--encoding NAME] [--ignore-unknown] "
-         "[--dry-run] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
+         "[--update] [--dry-run] [--verbose] [--no-wait] FILE.csv|FILE.vcf|DIR|-"},
         {"find", "usage: vocatrek find [-d DIR] [--state XX]... TEXT..."},
         {"due", "usage: vocatrek due [-d DIR] [--days N] [--state XX]..."},
         {"print",
@@ -312,13 +330,14 @@ TEST(CommandLineTest, EachUsageLineIsMadeFromTheOptionsOfItsCommand) {
          "[--no-wait] [--sheet 5160|5161|5162|5163|L7160|L7163] [--start N] [--envelope 10|DL|C5] [--template FILE] "
          "[--position TEXT] [--paper letter|a4] labels|envelopes|letters"},
         {"log", "usage: vocatrek log [-d DIR] [--from DATE] [--to DATE] [--state XX]... [--format text|csv|xlsx] "
-                "[-o FILE] [--print] [--weeks] [--minimum N]"},
+                "[-o FILE] [--print] [--weeks] [--minimum N] [--no-pager]"},
         {"contact", "usage: vocatrek contact [-d DIR] [--method M] [--date DATE] [--note NOTE] [--position P] "
                     "[--result R] [--reference REF] [--person NAME] [--next DATE] [--undo] [--no-wait] [XX] [TEXT...]"},
         {"check", "usage: vocatrek check [-d DIR]"},
         {"where", "usage: vocatrek where [-d DIR]"},
+        {"demo", "usage: vocatrek demo [-d DIR] [--no-wait]"},
         {"set", "usage: vocatrek set [KEY [VALUE]]"},
-        {"help", "usage: vocatrek help [COMMAND]"},
+        {"help", "usage: vocatrek help [--no-pager] [COMMAND]"},
     };
     for (const Case& c : cases) {
         const Parsed p = *c.command == '\0' ? Parse({"--bogus"}) : Parse({c.command, "--bogus"});

@@ -29,28 +29,28 @@ TEST(CsvExportTest, AFieldIsQuotedOnlyWhenItMustBeWithQuotesDoubled) {
     }
 }
 
-TEST(CsvExportTest, TheHeaderNamesTheTwelveColumns) {
+TEST(CsvExportTest, TheHeaderNamesTheThirteenColumnsTheIdLast) {
     std::string out;
     AppendCsvHeader(out);
-    EXPECT_EQ(out, "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status\r\n");
+    EXPECT_EQ(out, "List,Name,Address,City,State,Zip,Attention,Phone,Fax,Misc,LastSent,Status,Id\r\n");
 }
 
 TEST(CsvExportTest, ARowHasTrailingBlanksRemovedAccentsInUtf8AndTheDateAsMonthDayYear) {
     JobShopRecord shop = Shop("M\x9ALLER, INC.");  // Ü in code page 437
     shop[Field::Zip] = "02101";
     std::string out;
-    AppendCsvRow(out, "MA", PackRecord(shop));
+    AppendCsvRow(out, "MA", PackRecord(shop), "urn:uuid:886313e1-3b8a-5372-9b90-0c9aee199e5d");
     EXPECT_EQ(out,
               "MA,\"M\xC3\x9CLLER, INC.\",12 MAIN ST,SPRINGFIELD,IL,02101,HIRING DESK,(217) 555-0100,"
-              "(217) 555-0199,CAD DRAFTING,01/02/03,N\r\n");
+              "(217) 555-0199,CAD DRAFTING,01/02/03,N,urn:uuid:886313e1-3b8a-5372-9b90-0c9aee199e5d\r\n");
 }
 
 TEST(CsvExportTest, BlankDatePartsGiveAnEmptyLastSent) {
     JobShopRecord shop = Shop("A");
     shop[Field::LastSent1] = shop[Field::LastSent2] = shop[Field::LastSent3] = "  ";
     std::string out;
-    AppendCsvRow(out, "IL", PackRecord(shop));
-    EXPECT_NE(out.find(",CAD DRAFTING,,N\r\n"), std::string::npos) << out;
+    AppendCsvRow(out, "IL", PackRecord(shop), "");
+    EXPECT_NE(out.find(",CAD DRAFTING,,N,\r\n"), std::string::npos) << out;
 }
 
 // The date as the three parts are: the common six digits and blanks at
@@ -70,7 +70,7 @@ TEST(CsvExportTest, LastSentIsItsThreePartsJoinedWhateverTheyHold) {
         shop[Field::LastSent2] = std::string(c.parts + 2, 2);
         shop[Field::LastSent3] = std::string(c.parts + 4, 2);
         std::string out;
-        AppendCsvRow(out, "IL", PackRecord(shop));
+        AppendCsvRow(out, "IL", PackRecord(shop), "");
         EXPECT_NE(out.find("CAD DRAFTING" + c.written), std::string::npos) << c.parts << ": " << out;
     }
 }

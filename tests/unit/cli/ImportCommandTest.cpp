@@ -48,15 +48,19 @@ Imported ImportThrough(FileIo& io, const std::string& file, bool noWait = false,
     return {status, out.str(), err.str()};
 }
 
-Imported Import(const testing::TempDirectory& dir, const std::string& csv, bool dryRun = false) {
+Imported ImportWith(const testing::TempDirectory& dir, const std::string& csv, ImportOptions options) {
     dir.Write("in.csv", csv);
     PosixFileIo io;
     std::ostringstream out, err;
-    ImportOptions options;
-    options.dryRun = dryRun;
     options.file = "in.csv";
     const int status = RunImport(io, options, out, err);
     return {status, out.str(), err.str()};
+}
+
+Imported Import(const testing::TempDirectory& dir, const std::string& csv, bool dryRun = false) {
+    ImportOptions options;
+    options.dryRun = dryRun;
+    return ImportWith(dir, csv, options);
 }
 
 // No file of the directory is a work file.
@@ -208,17 +212,33 @@ TEST(ImportCommandTest, DuplicatesAreTheSameNameAndZipAsFindReadsThemAfterTheZer
 
 // Thousands of rows, each given twice (the second time in small letters
 // and with its Zip cut short): the index of keys grows and finds them all.
+// The first ten duplicates are told and the rest summed up; --verbose
+// tells every one.
 TEST(ImportCommandTest, ManyRowsEachGivenTwiceAreAddedOnce) {
     testing::TempDirectory dir;
     std::string csv = "List,Name,Zip\n";
     for (int k = 0; k < 3000; ++k) csv += "IL,SHOP " + std::to_string(k) + ",0" + std::to_string(1000 + k) + "\n";
     for (int k = 0; k < 3000; ++k) csv += "IL,shop " + std::to_string(k) + "," + std::to_string(1000 + k) + "\n";
+    const std::string summary =
+        "would add 3000 shops (IL 3000), 3000 duplicates skipped, 3000 zip codes given back their leading zeros\n";
     const Imported run = Import(dir, csv, true);
     EXPECT_EQ(run.status, kDone);
-    EXPECT_EQ(run.out, "would add 3000 shops (IL 3000), 3000 duplicates skipped, 3000 zip codes given back their "
-                       "leading zeros\n");
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3000);
-    EXPECT_NE(run.err.find("in.csv:6001: skipped, the same Name and Zip as line 3001"), std::string::npos);
+    EXPECT_EQ(run.out, summary);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 11);
+    EXPECT_EQ(run.err.rfind("vocatrek: in.csv:3002: skipped, the same Name and Zip as line 2\n", 0), 0u) << run.err;
+    EXPECT_TRUE(run.err.ends_with("vocatrek: in.csv:3011: skipped, the same Name and Zip as line 11\n"
+                                  "vocatrek: and 2990 more; --verbose lists every one\n"))
+        << run.err;
+
+    ImportOptions verbose;
+    verbose.dryRun = true;
+    verbose.verbose = true;
+    const Imported every = ImportWith(dir, csv, verbose);
+    EXPECT_EQ(every.out.substr(every.out.size() - summary.size()), summary);
+    EXPECT_EQ(std::count(every.out.begin(), every.out.end(), '\n'), 3001);  // each shop added, and the summary
+    EXPECT_NE(every.out.find("IL SHOP 2999: added\n"), std::string::npos);
+    EXPECT_EQ(std::count(every.err.begin(), every.err.end(), '\n'), 3000);
+    EXPECT_NE(every.err.find("in.csv:6001: skipped, the same Name and Zip as line 3001"), std::string::npos);
 }
 
 // A hostile header cannot reach the terminal: its escape sequences are
@@ -445,10 +465,10 @@ private:
     const testing::FaultyFileIo& io_;
 };
 
-// `import cards 2>&1 | less`: while the import holds the data directory's
-// lock it writes nothing a pager could hold up; the lines of its
-// duplicates (so many that they go through a temporary file) come after
-// the lock is let go, in the order of the rows.
+// `import --verbose cards 2>&1 | less`: while the import holds the data
+// directory's lock it writes nothing a pager could hold up; the lines of
+// its duplicates (so many that they go through a temporary file) come
+// after the lock is let go, in the order of the rows.
 TEST(ImportCommandTest, NothingIsWrittenOnStandardErrorWhileALockIsHeld) {
     testing::TempDirectory dir;
     std::vector<JobShopRecord> shops;
@@ -471,8 +491,9 @@ TEST(ImportCommandTest, NothingIsWrittenOnStandardErrorWhileALockIsHeld) {
     std::ostringstream out;
     ImportOptions options;
     options.file = "in.csv";
+    options.verbose = true;
     ASSERT_EQ(RunImport(io, options, out, err), kDone) << recorded.text;
-    EXPECT_EQ(out.str(), "added 1 shop (IL 1), 2000 duplicates skipped\n");
+    EXPECT_EQ(out.str(), "IL ONE NEW SHOP: added\nadded 1 shop (IL 1), 2000 duplicates skipped\n");
     // (Compared whole, shown only in part: two thousand lines.)
     EXPECT_TRUE(recorded.text == expected) << recorded.text.substr(0, 400);
     // The lines were more than memory holds for them.

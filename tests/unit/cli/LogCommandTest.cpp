@@ -84,7 +84,9 @@ TEST_F(LogCommandTest, PrintingPutsThePagesOnTheSpoolFileAsThePrinterTakesThem) 
                                                               kToday, ContactMethod::Mail, "r\x82sum\x82")));
     const Ran ran = Log({.from = {}, .to = {}, .states = {}, .format = LogFormat::Text, .print = true});
     EXPECT_EQ(ran.status, kDone) << ran.err;
-    EXPECT_EQ(ran.out, "printed 1 contact (1 page) to LPT1.PRN\n");
+    // The spool file named in full: it is in the data directory.
+    const std::string spool = (std::filesystem::canonical(dir.path()) / kPrinterSpoolFile).string();
+    EXPECT_EQ(ran.out, "printed 1 contact (1 page) to " + spool + "\n");
     const std::string printed = dir.Read(kPrinterSpoolFile);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), kLogPageLines);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\r'), kLogPageLines);
@@ -101,7 +103,9 @@ TEST_F(LogCommandTest, APrinterThatIsNotReadyPrintsNothing) {
     const Ran ran = Log({.from = {}, .to = {}, .states = {}, .format = LogFormat::Text, .print = true});
     EXPECT_EQ(ran.status, kFailed);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err, "vocatrek: cannot print to LPT1.PRN: Printer NOT Ready !!!\n");
+    EXPECT_EQ(ran.err, "vocatrek: cannot print to " +
+                           (std::filesystem::canonical(dir.path()) / kPrinterSpoolFile).string() +
+                           ": Printer NOT Ready !!!\n");
     // A destination of the spooler that is no destination is never asked.
     const Ran bad = Log({.from = {}, .to = {}, .states = {}, .format = LogFormat::Text, .print = true},
                         {{"PRINTER", "-oops"}});

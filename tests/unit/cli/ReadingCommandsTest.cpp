@@ -242,7 +242,7 @@ TEST(ReadingCommandsTest, DueWritesWhatOneThreadWrites) {
         for (const StateWorkShape& shape : kShapes)
             ExpectSame(
                 Ask([&](std::ostream& out, std::ostream& err) { return RunDue(io, options, kToday, out, err, shape); }),
-                plain, std::to_string(options.days) + " days, " + Named(shape));
+                plain, std::to_string(*options.days) + " days, " + Named(shape));
     }
 }
 

@@ -79,6 +79,13 @@ std::map<std::string, ino_t> Inodes(const std::string& dir) {
     return files;
 }
 
+// The same of the cards alone: the files of a card's extension.
+std::map<std::string, ino_t> CardInodes(const std::string& dir) {
+    std::map<std::string, ino_t> cards = Inodes(dir);
+    std::erase_if(cards, [](const auto& file) { return !file.first.ends_with(".vcf"); });
+    return cards;
+}
+
 time_t ModifiedAt(const std::string& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
@@ -97,9 +104,10 @@ TEST(VdirExportTest, OneCardAShopInAFolderMadeWithItsParents) {
     const Exported run = ExportVdir("cards/shops");
     EXPECT_EQ(run.status, kDone) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "3 cards in cards/shops: 3 added, 0 rewritten, 0 unchanged, 0 removed\n");
-    const std::map<std::string, ino_t> files = Inodes("cards/shops");
+    EXPECT_EQ(run.out, "3 cards in cards/shops: 3 added, 0 rewritten, 0 unchanged, 0 removed, 0 taken in\n");
+    const std::map<std::string, ino_t> files = CardInodes("cards/shops");
     ASSERT_EQ(files.size(), 3u);
+    EXPECT_TRUE(data.Exists("cards/shops/.vocatrek-status"));
     const std::string acme = "cards/shops/" + UuidOf("IL", Shop("ACME CAD")) + ".vcf";
     const std::string card = data.Read(acme);
     EXPECT_NE(card.find("UID:urn:uuid:" + UuidOf("IL", Shop("ACME CAD")) + "\r\n"), std::string::npos) << card;
@@ -113,19 +121,21 @@ TEST(VdirExportTest, AnExportAgainRewritesOnlyTheCardWhoseTextChanged) {
     data.Write("IL.DAT", RecordFile({acme, Shop("ZETA DRAFTING")}));
     ASSERT_EQ(ExportVdir("cards").status, kDone);
     for (const auto& [name, inode] : Inodes("cards")) SetOld("cards/" + name);
-    const std::map<std::string, ino_t> before = Inodes("cards");
+    const std::map<std::string, ino_t> before = CardInodes("cards");
+    const std::map<std::string, ino_t> folder = Inodes("cards");
 
     const Exported same = ExportVdir("cards");
-    EXPECT_EQ(same.out, "2 cards in cards: 0 added, 0 rewritten, 2 unchanged, 0 removed\n");
-    EXPECT_EQ(Inodes("cards"), before);
-    for (const auto& [name, inode] : before) EXPECT_EQ(ModifiedAt("cards/" + name), 1000000000) << name;
+    EXPECT_EQ(same.out, "2 cards in cards: 0 added, 0 rewritten, 2 unchanged, 0 removed, 0 taken in\n");
+    // Not a card touched, nor the status: nothing changed.
+    EXPECT_EQ(Inodes("cards"), folder);
+    for (const auto& [name, inode] : folder) EXPECT_EQ(ModifiedAt("cards/" + name), 1000000000) << name;
 
     acme[Field::Phone] = "(217) 555-0111";
     data.Write("IL.DAT", RecordFile({acme, Shop("ZETA DRAFTING")}));
     const Exported edited = ExportVdir("cards");
-    EXPECT_EQ(edited.out, "2 cards in cards: 0 added, 1 rewritten, 1 unchanged, 0 removed\n");
+    EXPECT_EQ(edited.out, "2 cards in cards: 0 added, 1 rewritten, 1 unchanged, 0 removed, 0 taken in\n");
     const std::string acmeFile = UuidOf("IL", acme) + ".vcf";
-    const std::map<std::string, ino_t> after = Inodes("cards");
+    const std::map<std::string, ino_t> after = CardInodes("cards");
     ASSERT_EQ(after.size(), 2u);
     for (const auto& [name, inode] : after) EXPECT_EQ(inode == before.at(name), name != acmeFile) << name;
     EXPECT_NE(data.Read("cards/" + acmeFile).find("TEL;TYPE=WORK,VOICE:(217) 555-0111\r\n"), std::string::npos);
@@ -149,7 +159,7 @@ TEST(VdirExportTest, OnlyStaleCardsWithTheMarkOfAStateReadThroughAreRemoved) {
     data.Write("IL.DAT", RecordFile({Shop("ACME CAD"), Shop("ZETA DRAFTING", "Y")}));
     data.Write("TX.DAT", RecordFile({Shop("LONE STAR RENAMED")}));
     const Exported illinois = ExportVdir("cards", {"IL"});
-    EXPECT_EQ(illinois.out, "1 card in cards: 0 added, 0 rewritten, 1 unchanged, 2 removed\n");
+    EXPECT_EQ(illinois.out, "1 card in cards: 0 added, 0 rewritten, 1 unchanged, 2 removed, 0 taken in\n");
     EXPECT_FALSE(data.Exists("cards/" + zeta));
     EXPECT_FALSE(data.Exists("cards/renamed-shop.vcf"));
     for (const std::string& kept : {std::string("friend.vcf"), std::string("notes.txt"), std::string("kept.vcf.bak"), lone})
@@ -167,7 +177,7 @@ TEST(VdirExportTest, OnlyStaleCardsWithTheMarkOfAStateReadThroughAreRemoved) {
     fs::remove("TX.DAT");
     data.Write("TX.DAT", RecordFile({Shop("LONE STAR RENAMED")}));
     const Exported all = ExportVdir("cards");
-    EXPECT_EQ(all.out, "2 cards in cards: 1 added, 0 rewritten, 1 unchanged, 1 removed\n");
+    EXPECT_EQ(all.out, "2 cards in cards: 1 added, 0 rewritten, 1 unchanged, 1 removed, 0 taken in\n");
     EXPECT_FALSE(data.Exists("cards/" + lone));
     EXPECT_TRUE(data.Exists("cards/friend.vcf"));
 }
@@ -180,7 +190,7 @@ TEST(VdirExportTest, ALinkUnderACardsNameIsReplacedNotFollowed) {
     const std::string card = "cards/" + UuidOf("IL", Shop("ACME CAD")) + ".vcf";
     fs::create_symlink("../elsewhere.txt", card);
     const Exported run = ExportVdir("cards");
-    EXPECT_EQ(run.out, "1 card in cards: 0 added, 1 rewritten, 0 unchanged, 0 removed\n");
+    EXPECT_EQ(run.out, "1 card in cards: 0 added, 1 rewritten, 0 unchanged, 0 removed, 0 taken in\n");
     EXPECT_EQ(data.Read("elsewhere.txt"), "not a card");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(card)));
 }
@@ -292,6 +302,7 @@ TwoExports ExportTwiceAtOnce(long k, bool folderLocks) {
 TEST(VdirExportTest, ASecondExportAtAnyCallOfTheFirstIsRefusedWhileItHoldsTheFolderAndNoCardIsLost) {
     std::set<std::string> expected = CardNames(ShopsNow());
     expected.insert("notes.txt");
+    expected.insert(".vocatrek-status");
     long refused = 0, points = 0;
     for (long k = 1;; ++k) {
         const TwoExports run = ExportTwiceAtOnce(k, true);
@@ -351,7 +362,7 @@ TEST(VdirExportTest, AnExportWaitsForTheFolderAndSaysSoAfterASecondOrWithNoWaitF
     EXPECT_EQ(status, kDone) << err.str();
     EXPECT_EQ(told.str(), "vocatrek: waiting for another copy of vocatrek to finish with cards\n");
     EXPECT_EQ(err.str(), told.str());
-    EXPECT_EQ(out.str(), "3 cards in cards: 1 added, 1 rewritten, 1 unchanged, 1 removed\n");
+    EXPECT_EQ(out.str(), "3 cards in cards: 1 added, 1 rewritten, 1 unchanged, 1 removed, 0 taken in\n");
 }
 
 TEST(VdirExportTest, ALinkPutUnderACardsNameAtAnyCallIsNeverWrittenThrough) {
@@ -412,7 +423,7 @@ TEST(VdirExportTest, WhatIsNoRegularFileUnderACardsNameIsNamedAndPassedOver) {
         const Exported run = ExportVdir("cards");
         EXPECT_EQ(run.status, kFailed) << c.what;
         EXPECT_EQ(run.err, "vocatrek: cannot write " + zeta + ": it is not a regular file\n") << c.what;
-        EXPECT_EQ(run.out, "2 cards in cards: 1 added, 0 rewritten, 1 unchanged, 1 removed\n") << c.what;
+        EXPECT_EQ(run.out, "2 cards in cards: 1 added, 0 rewritten, 1 unchanged, 1 removed, 0 taken in\n") << c.what;
         EXPECT_TRUE(c.still(zeta)) << c.what;
         EXPECT_TRUE(fs::is_fifo("cards/users.vcf")) << c.what;
         EXPECT_TRUE(data.Exists("cards/" + UuidOf("IL", ShopsNow()[1]) + ".vcf")) << c.what;

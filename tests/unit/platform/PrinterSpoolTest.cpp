@@ -41,6 +41,17 @@ TEST_F(PrinterSpoolTest, ReadyWithoutCreatingTheFile) {
     EXPECT_FALSE(fs::exists(File()));
 }
 
+// The data directory the spool file lies in is seldom where the person
+// stands: it is named in full, from the directory it was made in.
+TEST_F(PrinterSpoolTest, TheSpoolFileIsNamedInFull) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    PrinterSpool here;
+    fs::current_path(before);
+    EXPECT_EQ(here.Name(), (fs::canonical(dir) / "LPT1.PRN").string());
+    EXPECT_EQ(PrinterSpool(File()).Name(), File());
+}
+
 TEST_F(PrinterSpoolTest, AppendsBytesAsPrinted) {
     {
         std::ofstream(File(), std::ios::binary) << "old\r\n";

@@ -1,6 +1,7 @@
-// Whom to follow up: the rule of the command line's due and the
-// program's list of shops due, and the list of every state gathered for
-// the screen (the first ones in order, how many in all).
+// Whom to follow up: the rule of the command line's due, the program's
+// list of shops due and the calendar's tasks (Last Sent, and the
+// history's newest contact beside it), and the list of every state
+// gathered for the screen (the first ones in order, how many in all).
 
 #include "store/search/FollowUps.h"
 
@@ -49,7 +50,7 @@ TEST(FollowUps, AShopIsDueNeverSentWithADateNoOneCanReadOrSentLongerAgoThanTheDa
     };
     const FollowUpRule rule(kToday, 30);
     for (const Case& c : cases) {
-        const std::optional<FollowUp> due = rule.Due(PackRecord(c.shop));
+        const std::optional<FollowUp> due = rule.Due("IL", PackRecord(c.shop));
         ASSERT_EQ(due.has_value(), c.due.has_value()) << c.what;
         if (!due) continue;
         EXPECT_EQ(due->kind, *c.due) << c.what;
@@ -58,6 +59,46 @@ TEST(FollowUps, AShopIsDueNeverSentWithADateNoOneCanReadOrSentLongerAgoThanTheDa
         }
         EXPECT_EQ(rule.LongOverdue(*due), c.longOverdue) << c.what;
     }
+}
+
+TEST(FollowUps, TheHistorysNewestContactOfAnyMethodCountsWhenItIsLaterThanLastSent) {
+    // ACME was called on 12/01: 24 days ago. The rule at 30 and 20 days.
+    ContactHistory history;
+    history.contacts = {ContactWith("IL", PackRecord(SentOn("ACME", "", "", "")), {2026, 12, 1},
+                                    ContactMethod::Phone, "called")};
+    const LastContacts contacts(history);
+    const long called = DaysFromEpoch({2026, 12, 1});
+    struct Case {
+        const char* what;
+        JobShopRecord shop;
+        int days;
+        std::optional<Kind> due;
+        long day;            // Sent
+        bool byTheHistory;   // the contact given with it
+    } cases[] = {
+        {"never sent, called: waits its days", SentOn("ACME", "", "", ""), 30, std::nullopt, 0, false},
+        {"never sent, called longer ago than the days", SentOn("ACME", "", "", ""), 20, Kind::Sent, called, true},
+        {"a Last Sent of no date, called", SentOn("ACME", "ab", "cd", "ef"), 20, Kind::Sent, called, true},
+        {"sent before the call", SentOn("ACME", "10", "01", "26"), 20, Kind::Sent, called, true},
+        {"sent after the call", SentOn("ACME", "12", "02", "26"), 20, Kind::Sent, called + 1, false},
+        {"sent lately: the older call changes nothing", SentOn("ACME", "12", "20", "26"), 20, std::nullopt, 0, false},
+        {"another shop", SentOn("BRAYFIELD", "", "", ""), 30, Kind::NeverSent, 0, false},
+        {"marked deleted", SentOn("ACME", "", "", "", "Y"), 20, std::nullopt, 0, false},
+    };
+    for (const Case& c : cases) {
+        const FollowUpRule rule(kToday, c.days, &contacts);
+        const std::optional<FollowUp> due = rule.Due("IL", PackRecord(c.shop));
+        ASSERT_EQ(due.has_value(), c.due.has_value()) << c.what;
+        if (!due) continue;
+        EXPECT_EQ(due->kind, *c.due) << c.what;
+        if (due->kind == Kind::Sent) {
+            EXPECT_EQ(due->day, c.day) << c.what;
+            EXPECT_EQ(rule.FellDue(*due), c.day + c.days + 1) << c.what;
+        }
+        EXPECT_EQ(due->contact, c.byTheHistory ? &history.contacts[0] : nullptr) << c.what;
+    }
+    EXPECT_EQ(FollowUpRule(kToday, 20).Due("IL", PackRecord(SentOn("ACME", "", "", "")))->kind, Kind::NeverSent)
+        << "without the history, Last Sent alone";
 }
 
 TEST(FollowUps, TheListGoesNeverSentThenNotADateThenTheOldestFirst) {

@@ -1,0 +1,56 @@
+#pragma once
+// The newest contact of each shop in the contact history, by any method:
+// what the follow-up rule counts beside Last Sent (FollowUps.h), so a
+// shop called, visited or followed up without a résumé waits its days
+// again like one sent a résumé.
+//
+// A contact names its shop by Id (ContactHistory.h); a shop is looked up
+// by the Id it has as the first of its Name and Zip in its state file,
+// which its record alone gives. Twins (more shops of one state file with
+// the very same Name and Zip, saved with Save Anyway: one shop listed
+// twice) share their newest contact: a contact with one counts for
+// every one of them. A line of a twin is known as such by its Id being
+// one of the first kTwinsTried twin numbers of the Name and Zip it held
+// on the day; any other Id is taken as it is (a shop renamed since).
+//
+// Only the days a Last Sent can hold count (1969 to 2068): the rule's
+// days are those.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "store/history/ContactHistory.h"
+#include "store/records/JobShopRecord.h"
+
+namespace vocatrek {
+
+class LastContacts {
+public:
+    // The twin numbers a line's Id is tried against (the first is 2).
+    static constexpr int kTwinsTried = 16;
+
+    // No contacts: the rule counts Last Sent alone.
+    LastContacts() = default;
+    // Of every contact of the history that names a shop. Pre: history
+    // outlives this (its contacts are given back by reference).
+    explicit LastContacts(const ContactHistory& history);
+
+    struct Last {
+        long day = 0;                      // as DaysFromEpoch counts
+        const Contact* contact = nullptr;  // the newest (of a day, the one written last)
+    };
+    // The newest contact of the shop of state file stateCode ("IL") with
+    // this record, or of one of its twins; none when it has none.
+    std::optional<Last> Of(std::string_view stateCode, const RecordBytes& record) const;
+
+    bool empty() const { return byFirstId_.empty(); }
+
+private:
+    // By the Id of the first of the shop's Name and Zip ("urn:uuid:…").
+    std::unordered_map<std::string, Last> byFirstId_;
+};
+
+}  // namespace vocatrek
