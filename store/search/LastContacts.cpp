@@ -53,6 +53,21 @@ std::size_t LastContacts::UuidHash::operator()(const Uuid& uuid) const {
     return tail;
 }
 
+std::size_t LastContacts::Glance(const ShopIdBytes& bytes) {
+    // Five words over the 39 bytes (the last two overlap), each multiplied
+    // by an odd constant: the top bits of their sum depend on every byte.
+    constexpr std::uint64_t kOdd[] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                                      0xD6E8FEB86659FD93ULL, 0xFF51AFD7ED558CCDULL};
+    constexpr std::size_t kAt[] = {0, 8, 16, 24, kShopIdBytes - 8};
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + kAt[k], sizeof word);
+        sum += word * kOdd[k];
+    }
+    return static_cast<std::size_t>(sum >> (64 - kGlanceBits));
+}
+
 LastContacts::LastContacts(const ContactHistory& history) {
     // Each Id is resolved once: most shops have several lines.
     std::unordered_map<std::string, FirstId> firstIds;
@@ -82,6 +97,9 @@ LastContacts::LastContacts(const ContactHistory& history) {
         const auto bytes = bytesOf.find(id);
         if (bytes != bytesOf.end()) {
             byKey_.emplace(bytes->second, last);
+            if (glanced_.empty()) glanced_.resize((std::size_t{1} << kGlanceBits) / 64);
+            const std::size_t bit = Glance(bytes->second);
+            glanced_[bit / 64] |= std::uint64_t{1} << (bit % 64);
             continue;
         }
         // An Id no record can have (not a shop's UUID as it is written)
@@ -97,8 +115,11 @@ std::optional<LastContacts::Last> LastContacts::Of(std::string_view stateCode, c
     ShopIdBytes bytes;
     const std::string_view key = IdBytesOf(stateCode, record, bytes);
     if (!byKey_.empty()) {
-        const auto found = byKey_.find(bytes);
-        if (found != byKey_.end()) return found->second;
+        const std::size_t bit = Glance(bytes);
+        if ((glanced_[bit / 64] >> (bit % 64) & 1) != 0) {
+            const auto found = byKey_.find(bytes);
+            if (found != byKey_.end()) return found->second;
+        }
     }
     if (byUuid_.empty()) return std::nullopt;
     const auto found = byUuid_.find(NameBasedUuid(kShopNamespace, key));

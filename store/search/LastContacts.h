@@ -24,10 +24,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "store/history/ContactHistory.h"
 #include "store/records/JobShopRecord.h"
@@ -67,6 +69,11 @@ private:
     // By the bytes whose Id is the first of the shop's Name and Zip,
     // where a line gave them.
     std::unordered_map<ShopIdBytes, Last, KeyHash> byKey_;
+    // A bit of a short hash of each of those bytes (Glance): a shop whose
+    // bit is clear, nearly every one, is looked up no further.
+    static constexpr int kGlanceBits = 18;
+    static std::size_t Glance(const ShopIdBytes& bytes);
+    std::vector<std::uint64_t> glanced_;
     // By the first Id of any other shop (renamed since its lines).
     std::unordered_map<Uuid, Last, UuidHash> byUuid_;
 };
