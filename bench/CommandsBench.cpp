@@ -8,13 +8,16 @@
 // of each, their ratio, the goal of the ratio, and the peak resident
 // memory of both processes beside the size of the data.
 //
-//   CommandsBench [--states N] [--records N] [--runs N] [--keep DIR]
+//   CommandsBench [--states N] [--records N] [--runs N] [--keep DIR] [--only TEXT]
 //
+// --only TEXT: only the rows whose operation holds TEXT ("due").
 // --keep DIR: the directory is made in DIR (or taken from it when it is
 // there already) and left there, for profiling the commands on it.
 //
 // References:
-// - `cat` of the state files, to /dev/null: export (CSV), due, check.
+// - `cat` of the state files, to /dev/null: export (CSV), due (without a
+//   history, and with a job search's history of a few thousand contacts,
+//   which it reads too), check.
 // - the CSV export itself: the vCard export (it writes the same shops as
 //   cards), and written to a file, the spreadsheet (as many states as one
 //   sheet holds).
@@ -51,6 +54,8 @@
 #include <vector>
 
 #include "cli/xlsx/XlsxExport.h"
+#include "store/history/CalendarDate.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
 #include "tools/DemoRecords.h"
@@ -185,12 +190,21 @@ struct Row {
     std::string memoryGoal;
 };
 
+// How the rows are run: the runs of each, and the rows chosen (only:
+// those whose operation holds it; empty, all).
+struct Runs {
+    int count = 5;
+    std::string only;
+    bool Chosen(const std::string& operation) const { return operation.find(only) != std::string::npos; }
+};
+
 // A row's command and reference in turn, after one warm-up run of each.
-void Print(const Row& row, int runs) {
+void Print(const Row& row, const Runs& runs) {
+    if (!runs.Chosen(row.operation)) return;
     RunOnce(row.ours);
     RunOnce(row.reference);
     std::vector<Measure> ours, reference;
-    for (int k = 0; k < runs; ++k) {
+    for (int k = 0; k < runs.count; ++k) {
         ours.push_back(RunOnce(row.ours));
         reference.push_back(RunOnce(row.reference));
     }
@@ -223,6 +237,43 @@ void WriteStates(const fs::path& dir, int states, int records) {
         }
         std::ofstream(dir / std::string(state.file), std::ios::binary) << bytes;
     }
+}
+
+// A job search's history in dir: `lines` contacts in date order over the
+// last two years, with a few thousand shops of the state files drawn at
+// random, each by any method; one in fifty an activity of no shop.
+void WriteHistory(const fs::path& dir, const std::vector<std::string>& stateFiles,
+                  const std::vector<std::string>& codes, int records, int lines) {
+    std::mt19937 random(7);
+    const long today = DaysFromEpoch(LocalDate(std::time(nullptr)));
+    std::vector<long> days;
+    for (int k = 0; k < lines; ++k) days.push_back(today - demo::Draw(random, 730));
+    std::sort(days.begin(), days.end());
+    struct Shop {
+        std::string code;
+        RecordBytes record;
+    };
+    std::vector<Shop> shops;
+    for (int k = 0; k < std::max(1, lines / 3); ++k) {
+        const auto s = static_cast<std::size_t>(demo::Draw(random, static_cast<int>(stateFiles.size())));
+        std::ifstream in(stateFiles[s], std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(demo::Draw(random, records)) * kRecordBytes);
+        Shop shop{.code = codes[s], .record = {}};
+        in.read(shop.record.data(), kRecordBytes);
+        shops.push_back(shop);
+    }
+    std::string text = std::string(kHistoryHeader) + "\r\n";
+    for (const long day : days) {
+        const CalendarDate date = DateFromDays(day);
+        if (demo::Draw(random, 50) == 0) {
+            text += HistoryLine(ActivityContact(date, "JOB FAIR"));
+            continue;
+        }
+        const Shop& shop = shops[static_cast<std::size_t>(demo::Draw(random, static_cast<int>(shops.size())))];
+        const ContactMethod method = kContactMethods[static_cast<std::size_t>(demo::Draw(random, 7))];
+        text += HistoryLine(ContactWith(shop.code, shop.record, date, method, "ASKED ABOUT OPENINGS"));
+    }
+    std::ofstream(dir / kHistoryFile, std::ios::binary) << text;
 }
 
 // The text copy grep reads: each shop of a state file its 186 bytes and
@@ -266,7 +317,9 @@ int main(int argc, char** argv) {
     gSelf = SelfDirectory() + "/CommandsBench";
     const int states = std::clamp(Argument(argc, argv, "--states", kStateCount), 1, kStateCount);
     const int records = std::clamp(Argument(argc, argv, "--records", kMaxRecords), 1, static_cast<int>(kMaxRecords));
-    const int runs = std::max(1, Argument(argc, argv, "--runs", 5));
+    Runs runs{.count = std::max(1, Argument(argc, argv, "--runs", 5)), .only = {}};
+    for (int k = 1; k + 1 < argc; ++k)
+        if (std::strcmp(argv[k], "--only") == 0) runs.only = argv[k + 1];
     const std::string vocatrek = SelfDirectory() + "/vocatrek";
     const std::string cat = Which("cat"), grep = Which("grep"), sqlite = Which("sqlite3");
 
@@ -289,7 +342,7 @@ int main(int argc, char** argv) {
     const double megabytes = static_cast<double>(states) * records * kRecordBytes / 1e6;
     std::printf("%d state files of %d records, %.0f MB; median of %d runs after one, each beside its reference "
                 "in turn, wall time in ms\n\n",
-                states, records, megabytes, runs);
+                states, records, megabytes, runs.count);
     std::printf("| %-38s | %9s | %-28s | %9s | %5s | %-7s | %11s | %11s | %s\n", "operation", "vocatrek", "reference",
                 "ref.", "ratio", "goal", "peak RSS", "ref. RSS", "memory goal");
 
@@ -323,7 +376,19 @@ int main(int argc, char** argv) {
                under16},
               runs);
     }
-    Print({"due (all states)", {.argv = {vocatrek, "due", "-d", d}}, "cat *.DAT", catFiles, 2.5, under16}, runs);
+    // Due reads the history too: none, then a job search's of a few
+    // thousand contacts, taken away again after its row.
+    const std::vector<std::string> due = {vocatrek, "due", "-d", d};
+    fs::remove(data / kHistoryFile);
+    Print({"due (all states)", {.argv = due}, "cat *.DAT", catFiles, 2.5, under16}, runs);
+    constexpr int kJobSearchContacts = 5000;
+    if (runs.Chosen("due, a history")) {
+        WriteHistory(data, files, codes, records, kJobSearchContacts);
+        Print({"due, a history of " + std::to_string(kJobSearchContacts) + " contacts", {.argv = due}, "cat *.DAT",
+               catFiles, 2.5, under16},
+              runs);
+        fs::remove(data / kHistoryFile);
+    }
     Print({"find miss > file", findOf(kMissText), grepName, grepFor(kMissText), 1.2, under16}, runs);
     Print({"find hit > file", findOf(kHitText), grepName, grepFor(kHitText), 1.2, under16}, runs);
     Print({"check", {.argv = {vocatrek, "check", "-d", d}}, "cat *.DAT", catFiles, 1.5, under16}, runs);
@@ -342,6 +407,7 @@ int main(int argc, char** argv) {
         "CREATE TABLE shops(List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status, Id);"
         " CREATE INDEX shop_order ON shops(List, Name COLLATE NOCASE, Zip);";
     auto importRow = [&](const std::string& operation, const std::vector<std::string>& chosen, int stateCount) {
+        if (!runs.Chosen(operation)) return;
         const fs::path csv = scratch / "import.csv";
         RunOnce({.argv = With({vocatrek, "export", "-d", d, "-o", csv.string()}, chosen)});
         const double recordsMb = static_cast<double>(stateCount) * records * kRecordBytes / 1e6;
