@@ -100,11 +100,12 @@ std::string Which(const std::string& name) {
 // memory from the kernel. Run by a small process of its own (this
 // program with --measure): a process started by this one would count
 // this one's memory as its own until it runs the command.
-Measure Spawned(const std::vector<std::string>& argv, const std::string& directory, const std::string& output) {
+Measure Spawned(const std::vector<std::string>& argv, const std::string& directory, const std::string& output,
+                const std::string& locale) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envText = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> envText = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
     for (std::string& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -132,18 +133,21 @@ Measure Spawned(const std::vector<std::string>& argv, const std::string& directo
 std::string gSelf;
 
 // A whole process to time: its arguments, where it runs (empty: here),
-// where its output goes, and what is done untimed before each run.
+// where its output goes, what is done untimed before each run, and its
+// locale: vocatrek's as a terminal of today has it (UTF-8, where its text
+// goes out as it is), grep's the C locale, which matches bytes.
 struct Command {
     std::vector<std::string> argv{};
     std::string directory{};
     std::string output = kNowhere;
     std::function<void()> prepare{};
+    std::string locale = "C.UTF-8";
 };
 
 Measure RunOnce(const Command& command) {
     if (command.prepare) command.prepare();
     std::vector<std::string> helper = {gSelf, "--measure", command.directory.empty() ? "." : command.directory,
-                                       command.output};
+                                       command.output, command.locale};
     helper.insert(helper.end(), command.argv.begin(), command.argv.end());
     std::vector<char*> args;
     for (const std::string& a : helper) args.push_back(const_cast<char*>(a.c_str()));
@@ -308,9 +312,9 @@ std::vector<std::string> With(std::vector<std::string> head, const std::vector<s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 5 && std::strcmp(argv[1], "--measure") == 0) {
+    if (argc >= 6 && std::strcmp(argv[1], "--measure") == 0) {
         const std::string directory = std::strcmp(argv[2], ".") == 0 ? "" : argv[2];
-        const Measure m = Spawned(std::vector<std::string>(argv + 4, argv + argc), directory, argv[3]);
+        const Measure m = Spawned(std::vector<std::string>(argv + 5, argv + argc), directory, argv[3], argv[4]);
         std::printf("%.3f %ld %d\n", m.ms, m.rssKb, m.status);
         return 0;
     }
@@ -352,7 +356,7 @@ int main(int argc, char** argv) {
     const Command csvExport{.argv = {vocatrek, "export", "-d", d}};
     const std::string ourFound = (scratch / "found.txt").string(), grepFound = (scratch / "grep.txt").string();
     auto grepFor = [&](std::string_view text) {
-        return Command{.argv = With({grep, "-F", "-i", std::string(text)}, texts), .output = grepFound};
+        return Command{.argv = With({grep, "-F", "-i", std::string(text)}, texts), .output = grepFound, .locale = "C"};
     };
     auto findOf = [&](std::string_view text) {
         return Command{.argv = {vocatrek, "find", "-d", d, std::string(text)}, .output = ourFound};
