@@ -11,6 +11,7 @@
 #include "store/files/FullIo.h"
 #include "store/files/StrayBytes.h"
 #include "store/history/ContactHistory.h"
+#include "store/history/HistoryReader.h"
 
 namespace vocatrek {
 
@@ -27,7 +28,6 @@ constexpr std::size_t kStartBytes = 128;
 constexpr std::size_t kTailChunk = 4096;
 
 constexpr const char* kNotOurs = "it is not a contact history: its first line is not the header";
-constexpr const char* kDangling = "it is a symbolic link to a file that does not exist";
 
 std::string HeaderLine() { return std::string(kHistoryHeader) + "\r\n"; }
 
@@ -47,7 +47,7 @@ bool OpenForAppend(OpenFile& file) {
         // its target wherever it points.
         file.Open(O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | kNeverBlock, 0644);
     } catch (const FatalError& e) {
-        if (e.error == EEXIST || e.error == ELOOP) throw FatalError{"open", kHistoryFile, 0, kDangling};
+        if (e.error == EEXIST || e.error == ELOOP) throw FatalError{"open", kHistoryFile, 0, kHistoryDangling};
         throw;
     }
     return true;
@@ -75,7 +75,7 @@ HeldHistory ReadHeldHistory(FileIo& io) {
     HeldHistory held;
     OpenFile file(io, kHistoryFile);
     if (!file.OpenIfPresent(O_RDONLY | kNeverBlock)) {
-        if (IsLinkToNothing(io)) throw FatalError{"read", kHistoryFile, 0, kDangling};
+        if (IsLinkToNothing(io)) throw FatalError{"read", kHistoryFile, 0, kHistoryDangling};
         return held;
     }
     held.present = true;
@@ -171,6 +171,16 @@ void ReplaceHistory(FileIo& io, StateFileLock& lock, std::size_t index, const Fi
 }
 
 bool BringHistoryUpToDate(FileIo& io, StateFileLock& lock, std::size_t index) {
+    // Every taking of the history's locks asks this: the first line alone
+    // says it, so a long history in the new form is not read for it.
+    {
+        HistoryReader reader(io);
+        const HistoryHead head = reader.head();
+        if (head.linkToNothing) throw FatalError{"read", kHistoryFile, 0, kHistoryDangling};
+        if (!head.present) return false;
+        reader.Close();
+        if (!head.ours || !head.earlierColumns) return false;
+    }
     const HeldHistory held = ReadHeldHistory(io);
     if (!held.present) return false;
     const ContactHistory history = ParseContactHistory(held.bytes);

@@ -31,6 +31,9 @@ namespace vocatrek {
 
 inline constexpr const char* kHistoryWorkFile = "HISTORY.NEW";
 inline constexpr const char* kHistoryCutFile = "HISTORY.CUT";
+// What a change says of a history that is a link to nothing: it is
+// refused, never followed to create a file.
+inline constexpr const char* kHistoryDangling = "it is a symbolic link to a file that does not exist";
 
 // The history as a change finds it.
 struct HeldHistory {

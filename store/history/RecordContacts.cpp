@@ -8,6 +8,7 @@
 #include "store/history/HistoryFile.h"
 #include "store/history/HistoryJob.h"
 #include "store/history/ShopEdit.h"
+#include "store/history/ShopLines.h"
 #include "store/records/StateFile.h"
 #include "text/Words.h"
 
@@ -43,12 +44,16 @@ std::optional<RecordBytes> WithLastSent(const RecordBytes& shop, const CalendarD
     return PackRecord(record);
 }
 
-// The lines of the history dated date, as written.
-std::set<std::string> LinesOfTheDay(FileIo& io, const CalendarDate& date) {
+// The lines of the history dated date, as written, of the shops of these
+// Ids. A line the recording would write again names its shop's Id, so
+// only the lines holding one of them are looked at (ShopLines.h): a long
+// history is searched as bytes, never held. Pre: its lock is held, and
+// the file is in the new columns (TakeHistoryLocks).
+std::set<std::string> LinesOfTheDay(FileIo& io, const CalendarDate& date, const std::vector<std::string>& ids) {
     std::set<std::string> lines;
-    const HeldHistory held = ReadHeldHistory(io);
-    if (!held.present) return lines;
-    for (const Contact& contact : ParseContactHistory(held.bytes).contacts)
+    const ShopLines found = ReadShopLines(io, ids);
+    if (found.head.linkToNothing) throw FatalError{"read", kHistoryFile, 0, kHistoryDangling};
+    for (const Contact& contact : found.contacts)
         if (contact.date == date) lines.insert(HistoryLine(contact));
     return lines;
 }
@@ -60,9 +65,9 @@ PlannedRecording PlanRecording(FileIo& io, std::span<const ContactedShop> shops,
                                const ContactDetails& details, ContactsRecorded& result) {
     PlannedRecording plan;
     result.recorded.assign(shops.size(), false);
-    const std::set<std::string> written = LinesOfTheDay(io, date);
     // The lines go in the order the shops were given.
     std::vector<std::optional<Contact>> lines(shops.size());
+    std::vector<std::string> lineIds;  // theirs, each once
     for (std::size_t i = 0; i < files.size(); ++i) {
         StateFileChannel channel;
         OpenStateFile(io, channel, files[i]);
@@ -88,11 +93,8 @@ PlannedRecording PlanRecording(FileIo& io, std::span<const ContactedShop> shops,
             const std::size_t k = found[f];
             const ContactedShop& shop = shops[k];
             result.recorded[k] = true;
-            Contact contact = ContactWith(code, shop.shown, date, method, note, details, ids[f]);
-            if (written.contains(HistoryLine(contact)))
-                ++result.alreadyRecorded;
-            else
-                lines[k] = std::move(contact);
+            lines[k] = ContactWith(code, shop.shown, date, method, note, details, ids[f]);
+            if (std::find(lineIds.begin(), lineIds.end(), ids[f]) == lineIds.end()) lineIds.push_back(ids[f]);
             if (!SendsResume(method)) continue;
             if (const auto after = WithLastSent(shop.shown, date)) {
                 plan.lastSent.push_back({shop.stateFile, places[f].first, shop.shown, *after});
@@ -102,6 +104,16 @@ PlannedRecording PlanRecording(FileIo& io, std::span<const ContactedShop> shops,
         }
         CloseStateFile(io, channel);
         if (changed) plan.changed.push_back(i + 1);
+    }
+    // A line of the day there already is not written again (its Last
+    // Sent is planned all the same).
+    if (!lineIds.empty()) {
+        const std::set<std::string> written = LinesOfTheDay(io, date, lineIds);
+        for (std::optional<Contact>& line : lines)
+            if (line && written.contains(HistoryLine(*line))) {
+                ++result.alreadyRecorded;
+                line.reset();
+            }
     }
     for (std::optional<Contact>& line : lines)
         if (line) plan.contacts.push_back(std::move(*line));

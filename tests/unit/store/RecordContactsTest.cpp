@@ -11,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "store/changes/CompactStateFile.h"
 #include "store/changes/RecordChanges.h"
 #include "store/history/HistoryJob.h"
+#include "store/history/HistoryReader.h"
 #include "platform/FatalError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/JobShopRecords.h"
+#include "tests/support/ReadPlaces.h"
 #include "tests/support/TempDirectory.h"
 
 namespace vocatrek {
@@ -278,6 +281,62 @@ TEST_F(RecordContactsTest, TheSameLineIsNotRecordedTwiceOnADay) {
         EXPECT_EQ(r.recorded, (std::vector<bool>{true, true}));
     }
     EXPECT_EQ(HistoryNames().size(), 1u + 1 + 2 + 2 + 2);
+}
+
+// A long history (many of the reader's blocks) whose one line of the shop
+// for the day is its first: the duplicate is still found, the file read
+// once, a block at a time (the old way held it whole, twice), and only
+// the new line written.
+TEST_F(RecordContactsTest, ADuplicateFarFromTheEndIsFoundReadingALongHistoryOnceABlockAtATime) {
+    dir.Write("IL.DAT", RecordFile({SentOn("AAA", "      "), SentOn("BBB", "      ")}));
+    RecordContacts(io, std::vector{Listed("IL.DAT", 1)}, kToday, ContactMethod::Mail, "labels");
+    std::string history = dir.Read(kHistoryFile);
+    const RecordBytes other = PackRecord(testing::Shop("OTHER WORKS"));
+    const RecordBytes aaa = Listed("IL.DAT", 1).shown;
+    CalendarDate later = kToday;
+    for (int k = 0; history.size() < 12 * HistoryReader::kBlockBytes; ++k) {
+        later.day = k % 28 + 1;
+        // Its other lines: of other days, and ones naming its Id elsewhere.
+        ContactDetails naming;
+        if (k % 1000 == 7) naming.reference = ShopIdOf("IL", aaa);
+        const bool itsOwn = k % 1000 == 500 && later.day != kToday.day;
+        history += HistoryLine(ContactWith("IL", itsOwn ? aaa : other, later, ContactMethod::Mail, "labels", naming));
+    }
+    dir.Write(kHistoryFile, history);
+
+    struct Case {
+        const char* what;
+        const char* note;
+        int recorded, already;
+    };
+    const Case cases[] = {{"the same again", "labels", 0, 1}, {"another note", "letter", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = dir.Read(kHistoryFile);
+        testing::ReadPlacesFileIo reads{posix};
+        const ContactsRecorded r =
+            RecordContacts(reads, std::vector{Listed("IL.DAT", 1)}, kToday, ContactMethod::Mail, c.note);
+        EXPECT_EQ(r.contacts, c.recorded);
+        EXPECT_EQ(r.alreadyRecorded, c.already);
+        const std::string after = dir.Read(kHistoryFile);
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_EQ(after.substr(0, before.size()), before);
+        const std::string line =
+            HistoryLine(ContactWith("IL", aaa, kToday, ContactMethod::Mail, c.note, {}, ShopIdOf("IL", aaa)));
+        EXPECT_EQ(after.substr(before.size()), c.recorded == 1 ? line : "");
+
+        std::size_t total = 0, largest = 0;
+        for (const testing::ReadPlace& place : reads.places()) {
+            if (!place.path.ends_with(kHistoryFile)) continue;
+            total += place.bytes;
+            largest = std::max(largest, place.bytes);
+        }
+        EXPECT_LE(largest, HistoryReader::kBlockBytes) << "read a block at a time, never held whole";
+        // The lines once, the head's block once more when the locks are
+        // taken, the start and end an append looks at.
+        EXPECT_GE(total, before.size());
+        EXPECT_LE(total, before.size() + HistoryReader::kBlockBytes + 8192);
+    }
 }
 
 // P then Y over five shops of two states, as the sweeps see it: every
