@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 #include "store/history/ContactHistory.h"
@@ -22,6 +26,30 @@ static_assert(kCarryRoom % kPageAlignment == 0, "every block lands on a page");
 constexpr std::size_t kFirstWindow = std::size_t{16} << 10;
 
 const char* FindLineEnd(const char* from, std::size_t n) { return static_cast<const char*>(std::memchr(from, '\n', n)); }
+
+}  // namespace
+
+std::size_t CountLineEnds(const char* from, std::size_t n) {
+    std::size_t count = 0, at = 0;
+#if defined(__SSE2__)
+    // Each matching byte counts -1 into its lane; a lane is added up
+    // before it could wrap (255 steps), the sixteen lanes by one SAD.
+    const __m128i lineEnd = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+    while (at + 16 <= n) {
+        __m128i lanes = zero;
+        for (int step = 0; step < 255 && at + 16 <= n; ++step, at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, lineEnd));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    return count + static_cast<std::size_t>(std::count(from + at, from + n, '\n'));
+}
+
+namespace {
 
 }  // namespace
 
@@ -107,7 +135,7 @@ void HistoryReader::ReadHead() {
 
 void HistoryReader::Skip(std::size_t bytes) {
     const char* from = buffer_.data() + ahead_;
-    number_ += static_cast<long>(std::count(from, from + bytes, '\n'));
+    number_ += static_cast<long>(CountLineEnds(from, bytes));
     ahead_ += bytes;
     offset_ += static_cast<off_t>(bytes);
 }

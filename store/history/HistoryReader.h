@@ -36,6 +36,11 @@ namespace vocatrek {
 // The most bytes a line of the history holds, its line end included.
 inline constexpr std::size_t kLongestHistoryLine = std::size_t{64} << 10;
 
+// The line ends ('\n') among n bytes, sixteen at a time where the
+// processor can: every byte of a long history passes here as its lines
+// are numbered, the most of them unparsed (ShopLines.h).
+std::size_t CountLineEnds(const char* from, std::size_t n);
+
 // What the first line of the file says, and whether there is a file.
 struct HistoryHead {
     bool present = false;  // the file exists
