@@ -47,14 +47,15 @@ std::optional<RecordBytes> WithLastSent(const RecordBytes& shop, const CalendarD
 // The lines of the history dated date, as written, of the shops of these
 // Ids. A line the recording would write again names its shop's Id, so
 // only the lines holding one of them are looked at (ShopLines.h): a long
-// history is searched as bytes, never held. Pre: its lock is held, and
+// history is searched as bytes, never held, and of the lines found only
+// the day's kept. Pre: its lock is held, and
 // the file is in the new columns (TakeHistoryLocks).
 std::set<std::string> LinesOfTheDay(FileIo& io, const CalendarDate& date, const std::vector<std::string>& ids) {
     std::set<std::string> lines;
-    const ShopLines found = ReadShopLines(io, ids);
-    if (found.head.linkToNothing) throw FatalError{"read", kHistoryFile, 0, kHistoryDangling};
-    for (const Contact& contact : found.contacts)
+    const ShopLinesHead read = VisitShopLines(io, ids, [&](const Contact& contact) {
         if (contact.date == date) lines.insert(HistoryLine(contact));
+    });
+    if (read.head.linkToNothing) throw FatalError{"read", kHistoryFile, 0, kHistoryDangling};
     return lines;
 }
 

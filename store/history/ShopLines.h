@@ -11,6 +11,7 @@
 // What is found is kept by the program while the file stays the very
 // one read (SameFile): the same file, its length, its last change.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ struct ShopLines {
 // said (head.linkToNothing). Failures as HistoryReader's.
 ShopLines ReadShopLines(FileIo& io, const std::vector<std::string>& shopIds,
                         std::size_t blockBytes = HistoryReader::kBlockBytes);
+
+// What VisitShopLines found of the file itself.
+struct ShopLinesHead {
+    HistoryHead head;
+    FileStatus file;  // as it was read (when head.present)
+};
+
+// The same search, each contact found visited in the file's order and
+// kept by no one: for a caller that wants few of them (a recording's
+// lines of one day) among the many lines of many shops.
+ShopLinesHead VisitShopLines(FileIo& io, const std::vector<std::string>& shopIds,
+                             const std::function<void(const Contact&)>& visit,
+                             std::size_t blockBytes = HistoryReader::kBlockBytes);
 
 // The same history: one file (device and inode), of one length and last
 // change of its bytes and of itself. An append lengthens it; a rewrite

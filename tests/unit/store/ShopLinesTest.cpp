@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,33 @@ TEST(ShopLinesTest, TheShopsAndItsTwinsLinesAreFoundAsTheWholeReadingFindsThemWh
     }
     for (const Contact& c : whole) EXPECT_TRUE(c.note.starts_with("acme") || c.note.starts_with("twin")) << c.note;
     EXPECT_TRUE(ReadShopLines(io, {ShopIdOf("IL", ShopNamed("NOBODY"))}).contacts.empty());
+}
+
+// A bulk recording looks for many shops' Ids at once (each place their
+// shared beginning stands looked up among them): the lines found are
+// those each Id's own search finds, and visited in the file's order;
+// Ids of two lengths are searched for one by one, with the same lines.
+TEST(ShopLinesTest, ManyIdsAtOnceFindTheLinesOfEachAndVisitThemInTheFilesOrder) {
+    testing::TempDirectory dir;
+    const LongHistory history;
+    dir.Write(kHistoryFile, history.bytes);
+    PosixFileIo io;
+    std::vector<std::string> many;
+    for (int k = 0; k < 12; ++k) many.push_back(ShopIdOf("IL", ShopNamed("NOBODY " + std::to_string(k))));
+    many.insert(many.begin() + 5, history.ids[1]);
+    many.push_back(history.ids[0]);
+    std::vector<std::string> lengths = many;
+    lengths.push_back("urn:uuid:short");
+    const std::vector<Contact> whole = ShopHistory(ReadContactHistory(io), history.ids);
+    ASSERT_EQ(whole.size(), 10u);
+    for (const auto& ids : {many, lengths})
+        for (const std::size_t block : {std::size_t{1}, std::size_t{97}, std::size_t{4096}, HistoryReader::kBlockBytes}) {
+            EXPECT_EQ(ReadShopLines(io, ids, block).contacts, whole) << ids.size() << " Ids, blocks of " << block;
+            std::vector<long> order;
+            VisitShopLines(io, ids, [&](const Contact& c) { order.push_back(c.line); }, block);
+            EXPECT_EQ(order.size(), whole.size());
+            EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << block;
+        }
 }
 
 TEST(ShopLinesTest, AFileOfTheEarlierColumnsIsFoundByEachLinesKey) {
