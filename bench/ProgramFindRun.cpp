@@ -12,12 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Program.h"
-#include "app/ProgramState.h"
-#include "app/StartUp.h"
-#include "platform/HeadlessMachine.h"
-#include "store/files/FileIo.h"
-#include "tui/Toolkit.h"
+#include "bench/HeadlessProgram.h"
 
 int main(int argc, char** argv) {
     using namespace vocatrek;
@@ -25,16 +20,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ProgramFindRun TEXT\n");
         return 2;
     }
-    HeadlessMachine machine;
-    Toolkit tk{machine};
-    PosixFileIo io;
-    ProgramState ps{tk, io};
-    StartUp(ps);
+    bench::HeadlessProgram program;
+    HeadlessMachine& machine = program.machine;
     machine.Type("/" + std::string(argv[1]) + "\r");
-    try {
-        RunEntryPoints(ps, EntryPoint::OpenStateList);
-    } catch (const ScriptExhausted&) {
-    }
+    program.RunFrom(EntryPoint::OpenStateList);
     std::string row;
     for (int col = 0; col < TextScreen::kCols; ++col) row += static_cast<char>(machine.Screen().Char(TextScreen::kRows - 1, col));
     std::printf("%s\n", row.c_str());

@@ -153,8 +153,8 @@ void ReportKeptAndWorkFiles(FileIo& io, OutputBuffer& report, const Problem& pro
 int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
     StateFileReader reader(io, err);
     OutputBuffer report(out);
-    const ContactHistory history = ReadContactHistory(io);
-    HistoryShops historyShops(history);
+    HistoryCheck history(io);
+    HistoryShops& historyShops = history.shops();
     int files = 0, problems = 0;
     std::int64_t records = 0;
     auto problem = [&](const std::string& text) {
@@ -189,7 +189,7 @@ int RunCheck(FileIo& io, std::ostream& out, std::ostream& err) {
             problem(name + ": control bytes in the fields of " + controlBytes.Text("record", "records"));
     }
     ReportKeptAndWorkFiles(io, report, problem);
-    report.Append(CheckContactHistory(history, historyShops, problem));
+    report.Append(history.Report(problem));
     std::string summary =
         Counted(files, "state file") + ", " + Counted(records, "record") + ", " + Counted(problems, "problem");
     if (reader.passedOver()) summary += ", " + Counted(reader.passedOverCount(), "file") + " passed over";

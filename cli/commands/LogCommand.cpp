@@ -1,18 +1,25 @@
 #include "cli/commands/LogCommand.h"
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <span>
 
 #include "cli/CommandOptions.h"
 #include "store/settings/SettingsFile.h"
 #include "cli/history/ContactLog.h"
+#include "cli/output/OutputBuffer.h"
+#include "cli/output/TemporaryFile.h"
+#include "store/history/ContactOrder.h"
+#include "store/history/HistoryReader.h"
 #include "store/history/ClaimWeeks.h"
 #include "store/files/OutputFile.h"
 #include "cli/xlsx/XlsxExport.h"
 #include "platform/Machine.h"
 #include "text/TerminalText.h"
 #include "text/Cp437.h"
+#include "text/PrintableAscii.h"
+#include "text/Utf8Glyphs.h"
 #include "text/Words.h"
 
 namespace vocatrek::cli {
@@ -26,19 +33,59 @@ constexpr long kDefaultWeeks = 12;
 constexpr std::string_view kJobTitle = "Vocatrek work-search log";
 
 
-// The pages to the printer: its bytes (code page 437, lines ended by CR
-// LF), checked for readiness once before.
-int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, const EnvironmentLookup& getenv,
-               std::ostream& out, std::ostream& err) {
+// The pages to the printer as they are written, a page at a time: its
+// bytes (code page 437, lines ended by CR LF).
+class PrinterPages final : public LogSink {
+public:
+    explicit PrinterPages(PrinterPort& printer) : printer_(printer) {}
+    void Line(std::string_view cp437) override { page_.append(TrimTrailingBlanks(cp437)).append("\r\n"); }
+    void EndPage() override {
+        if (taken_) taken_ = printer_.Write(std::span(reinterpret_cast<const std::uint8_t*>(page_.data()), page_.size()));
+        page_.clear();
+    }
+    // Whether the printer took every page.
+    bool taken() const { return taken_; }
+
+private:
+    PrinterPort& printer_;
+    std::string page_;
+    bool taken_ = true;
+};
+
+// The pages on standard output, in UTF-8: every byte of a line is
+// printable (a control byte of a shop's field is printed as a blank), so
+// its glyphs are what TerminalText would make of them.
+class TerminalPages final : public LogSink {
+public:
+    explicit TerminalPages(OutputBuffer& out) : out_(out) {}
+    void Line(std::string_view cp437) override {
+        const std::string_view text = TrimTrailingBlanks(cp437);
+        char* end = out_.Reserve(text.size() * kMaxGlyphBytes + 1);
+        if (IsPrintableAscii(text))
+            end = std::copy(text.begin(), text.end(), end);
+        else
+            end = WriteGlyphs(end, text.data(), text.size(), kTerminalGlyphs);
+        *end++ = '\n';
+        out_.Commit(end);
+    }
+
+private:
+    OutputBuffer& out_;
+};
+
+// The pages to the printer, checked for readiness once before;
+// write(sink) writes them and returns the lines written.
+int PrintPages(std::size_t contacts, const EnvironmentLookup& getenv,
+               const std::function<std::size_t(LogSink&)>& write, std::ostream& out, std::ostream& err) {
     const std::unique_ptr<PrinterPort> printer = OpenPrinterPort(getenv);
     if (!PrinterIsReady(printer->Status())) {
         err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": Printer NOT Ready !!!\n";
         return kFailed;
     }
-    std::string bytes;
-    for (const std::string& line : lines) bytes += std::string(TrimTrailingBlanks(line)) + "\r\n";
     printer->JobTitle(kJobTitle);
-    const bool written = printer->Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    PrinterPages pages(*printer);
+    const std::size_t lines = write(pages);
+    const bool written = pages.taken();
     const bool handedOn = printer->AtWait();
     if (!written || !handedOn) {
         err << TerminalText("vocatrek: cannot print to " + printer->Name()) << ": "
@@ -46,52 +93,67 @@ int PrintPages(const std::vector<std::string>& lines, std::size_t contacts, cons
             << "\n";
         return kFailed;
     }
-    out << "printed " << Counted(contacts, "contact") << " ("
-        << Counted(lines.size() / kLogPageLines, "page") << ") to " << TerminalText(printer->Name()) << "\n";
+    out << "printed " << Counted(contacts, "contact") << " (" << Counted(lines / kLogPageLines, "page") << ") to "
+        << TerminalText(printer->Name()) << "\n";
     return kDone;
+}
+
+// The history to log, or the one line of why there is none to read.
+bool HistoryToLog(const HistoryHead& head, std::ostream& err) {
+    if (head.linkToNothing) {
+        err << "vocatrek: " << kHistoryFile << " is " << kHistoryLinkToNothing
+            << " (is the disk it is kept on there?)\n";
+        return false;
+    }
+    if (!head.ours) {
+        err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
+        return false;
+    }
+    return true;
+}
+
+// The contacts chosen, read again in the log's order.
+struct ChosenContacts {
+    HistoryReader& reader;
+    ContactOrder& order;
+
+    void ForEach(const std::function<void(const Contact&)>& visit) {
+        ForEachChosenContact(reader, order, [&](const Contact& contact, const ContactPlace&) { visit(contact); });
+    }
+};
+
+// The claim weeks that hold the range, one line each, as each week ends.
+void PrintWeeks(ChosenContacts& chosen, ClaimWeekTally& tally, OutputBuffer& text) {
+    chosen.ForEach([&](const Contact& contact) { tally.Add(contact); });
+    tally.Finish();
+    text.Flush();
 }
 
 // The contacts as a sheet "Contacts" of the history's columns, every
 // cell text.
-void WriteXlsx(FileIo& io, const std::vector<Contact>& contacts, const std::string& path) {
+void WriteXlsx(FileIo& io, ChosenContacts& chosen, const std::string& path) {
     std::vector<XlsxColumn> columns;
     for (const std::string_view name : kHistoryColumns)
         columns.push_back({name, name == "Date" ? 12.0 : name == "State" || name == "Zip" ? 8.0 : 22.0});
     OutputFile file(io, path);
     XlsxWriter sheet(file.workName(), file.name(), "Contacts", columns);
-    for (const Contact& contact : contacts) sheet.AddRow(HistoryFields(contact));
+    chosen.ForEach([&](const Contact& contact) { sheet.AddRow(HistoryFields(contact)); });
     sheet.Close();
     file.Commit();
 }
 
-// The history to log, or the one line of why there is none to read.
-std::optional<ContactHistory> HistoryToLog(FileIo& io, std::ostream& err) {
-    ContactHistory history = ReadContactHistory(io);
-    if (history.linkToNothing) {
-        err << "vocatrek: " << kHistoryFile << " is " << kHistoryLinkToNothing
-            << " (is the disk it is kept on there?)\n";
-        return std::nullopt;
-    }
-    if (!history.ours) {
-        err << "vocatrek: " << kHistoryFile << " is not a contact history: its first line is not the header\n";
-        return std::nullopt;
-    }
-    if (!history.problems.empty())
-        err << "vocatrek: " << kHistoryFile << ": " << Counted(history.problems.size(), "line")
-            << " passed over that hold no contact (vocatrek check names them)\n";
-    return history;
-}
-
-// The claim weeks that hold the range, one line each.
-int PrintWeeks(const ContactHistory& history, const LogOptions& options, const LogRange& range,
-               const Settings& claim, std::ostream& out) {
-    const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
-    std::string text;
-    for (const ClaimWeek& week :
-         ClaimWeeks(history, WeekEnding(range.from, claim.weekEnds), WeekEnding(range.to, claim.weekEnds), claim.weekEnds))
-        text += TerminalText(WeekLine(week, claim.weekEnds, minimum)) + "\n";
-    out << text;
-    return kDone;
+// The pages of the chosen contacts, laid out from their places first (each
+// keeps its block's lines), written to sink; the lines written.
+std::size_t WritePages(ChosenContacts& chosen, const LogRange& range, const Settings& claim, LogSink& sink) {
+    LogPaging paging(claim);
+    bool continued = false;
+    chosen.order.ForEach([&](const ContactPlace& place) {
+        paging.Place(WeekEnding(DateFromDays(place.day), claim.weekEnds), place.tag, continued);
+    });
+    LogPageWriter writer(range, claim, chosen.order.size(), paging.pages(), sink);
+    chosen.ForEach([&](const Contact& contact) { writer.Add(contact); });
+    writer.Finish();
+    return writer.lines();
 }
 
 }  // namespace
@@ -108,32 +170,65 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
             << IsoDate(range.to) << (options.to ? "" : " (today)") << "\n";
         return kWrongUsage;
     }
-    const std::optional<ContactHistory> history = HistoryToLog(io, err);
-    if (!history) return kFailed;
-    const Settings claim = SettingsInForce(io, getenv);
-    if (options.weeks) return PrintWeeks(*history, options, range, claim, out);
-    const std::vector<Contact> contacts = ContactsInRange(*history, range, options.states);
-    if (options.format == LogFormat::Csv) {
-        std::string csv = std::string(kHistoryHeader) + "\r\n";
-        for (const Contact& contact : contacts) csv += HistoryLine(contact);
-        out << csv;
+    HistoryReader reader(io);
+    if (!HistoryToLog(reader.head(), err)) return kFailed;
+    // The claim weeks of the range begin at most 13 days before it (the
+    // week before the first counts its employers) and end at most 6 after:
+    // the history is read before the settings, as their week is not
+    // known yet, and the tally takes only the weeks it holds.
+    ContactChoice choice{.from = range.from, .to = range.to, .states = options.states};
+    if (options.weeks)
+        choice = {.from = DateFromDays(DaysFromEpoch(range.from) - 13),
+                  .to = DateFromDays(DaysFromEpoch(range.to) + 6), .states = {}};
+    BlockLineCounter blockLines;
+    if (options.format == LogFormat::Text && !options.weeks)
+        choice.tag = [&](const Contact& c) { return static_cast<std::uint32_t>(blockLines(c)); };
+    ContactOrder order(io, [&] { return OpenTemporaryFile(io, "the order of the log"); });
+    ChosenContacts chosen{reader, order};
+    if (reader.head().present) {
+        // A first line cut off is a line passed over too.
+        const long passedOver = ChooseContacts(reader, choice, order) + (reader.head().tornHeader ? 1 : 0);
+        if (passedOver > 0)
+            err << "vocatrek: " << kHistoryFile << ": " << Counted(passedOver, "line")
+                << " passed over that hold no contact (vocatrek check names them)\n";
     }
-    if (contacts.empty()) {
+    const Settings claim = SettingsInForce(io, getenv);
+    OutputBuffer text(out);
+    const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
+    ClaimWeekTally tally(WeekEnding(range.from, claim.weekEnds), WeekEnding(range.to, claim.weekEnds), claim.weekEnds,
+                         0, [&](ClaimWeek&& week) {
+                             text.Append(TerminalText(WeekLine(week, claim.weekEnds, minimum)));
+                             text.Append('\n');
+                         });
+    if (options.weeks) {
+        PrintWeeks(chosen, tally, text);
+        reader.Close();
+        return kDone;
+    }
+    if (options.format == LogFormat::Csv) {
+        text.Append(kHistoryHeader);
+        text.Append("\r\n");
+        chosen.ForEach([&](const Contact& contact) { text.Append(HistoryLine(contact)); });
+        text.Flush();
+    }
+    if (order.size() == 0) {
+        reader.Close();
         err << "vocatrek: no contacts recorded from " << IsoDate(range.from) << " to " << IsoDate(range.to) << "\n";
         return kFailed;
     }
-    if (options.format == LogFormat::Csv) return kDone;
+    int status = kDone;
     if (options.format == LogFormat::Xlsx) {
-        WriteXlsx(io, contacts, options.outputFile);
-        return kDone;
+        WriteXlsx(io, chosen, options.outputFile);
+    } else if (options.print) {
+        status = PrintPages(
+            order.size(), getenv, [&](LogSink& sink) { return WritePages(chosen, range, claim, sink); }, out, err);
+    } else if (options.format == LogFormat::Text) {
+        TerminalPages pages(text);
+        WritePages(chosen, range, claim, pages);
+        text.Flush();
     }
-
-    const std::vector<std::string> lines = LogPages(contacts, range, claim);
-    if (options.print) return PrintPages(lines, contacts.size(), getenv, out, err);
-    std::string text;
-    for (const std::string& line : lines) text += TerminalText(Cp437ToUtf8(TrimTrailingBlanks(line))) + "\n";
-    out << text;
-    return kDone;
+    reader.Close();
+    return status;
 }
 
 // The command line of log.

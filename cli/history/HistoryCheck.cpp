@@ -1,18 +1,17 @@
 #include "cli/history/HistoryCheck.h"
-#include "text/Words.h"
 
-#include <algorithm>
-
+#include "platform/FatalError.h"
+#include "store/history/HistoryLineParser.h"
 #include "text/Cp437.h"
+#include "text/Words.h"
 
 namespace vocatrek::cli {
 
-HistoryShops::HistoryShops(const ContactHistory& history) {
-    for (const Contact& c : history.contacts) {
-        if (c.shopId.empty()) continue;  // an activity that names no shop
-        states_.insert(c.shop.state);
-        named_.insert(c.shopId);
-    }
+void HistoryShops::Name(const Contact& contact) {
+    if (contact.shopId.empty()) return;  // an activity that names no shop
+    if (named_.contains(contact.shopId)) return;
+    states_.insert(contact.shop.state);
+    named_.insert(contact.shopId);
 }
 
 void HistoryShops::See(std::string_view code, const RecordBytes& record) {
@@ -23,43 +22,80 @@ void HistoryShops::See(std::string_view code, const RecordBytes& record) {
     if (named_.contains(id)) listed_.insert(std::move(id));
 }
 
-std::map<std::string, NumberList> HistoryShops::Unlisted(const ContactHistory& history) const {
-    std::map<std::string, NumberList> unlisted;
-    for (const Contact& c : history.contacts)
-        if (!c.shopId.empty() && !unreadable_.contains(c.shop.state) && !listed_.contains(c.shopId))
-            unlisted[c.shopId].Add(c.line);
-    return unlisted;
+HistoryCheck::HistoryCheck(FileIo& io) : reader_(io) {
+    const HistoryHead& head = reader_.head();
+    if (!head.present || !head.ours) return;
+    if (head.tornHeader) passed_.push_back({1, 0, 0, kTornHeaderProblem});
+    ForEachLineHeld(reader_, [&](const HistoryLineRead& line, LineHolds holds, const Contact& contact,
+                                 const std::string&) {
+        if (holds == LineHolds::Contact) {
+            ++contacts_;
+            shops_.Name(contact);
+        } else if (holds == LineHolds::Problem) {
+            const std::string_view why =
+                line.torn ? kTornLineProblem : line.tooLong ? kTooLongLineProblem : std::string_view();
+            passed_.push_back({line.number, line.offset, line.bytes.size(), why});
+        }
+    });
 }
 
-std::string CheckContactHistory(const ContactHistory& history, const HistoryShops& shops,
-                                const std::function<void(const std::string&)>& problem) {
+std::string HistoryCheck::Report(const std::function<void(const std::string&)>& problem) {
     const std::string file = kHistoryFile;
-    if (history.linkToNothing) {
+    const HistoryHead& head = reader_.head();
+    if (head.linkToNothing) {
         problem(file + ": " + std::string(kHistoryLinkToNothing) + ": no contact can be read");
         return {};
     }
-    if (!history.present) return {};
-    if (!history.ours) {
+    if (!head.present) return {};
+    if (!head.ours) {
+        reader_.Close();
         problem(file + ": not a contact history: its first line is not the header");
         return {};
     }
-    for (const HistoryProblem& p : history.problems)
-        problem(file + ": line " + std::to_string(p.line) + ": " + p.what);
-    std::size_t unlisted = 0;
-    for (const auto& [unlistedId, lines] : shops.Unlisted(history)) {
-        const std::string& id = unlistedId;  // clang 14 lets no lambda capture a structured binding
-        // Named as its first line has it: the shop as it was that day.
-        // (A lambda takes the Id by a name of its own: clang 14 lets none
-        // take a structured binding.)
-        const auto first = std::find_if(history.contacts.begin(), history.contacts.end(),
-                                        [&shopId = id](const Contact& c) { return c.shopId == shopId; });
-        problem(file + ": " + lines.Text("line", "lines") + ": no shop of " + first->shop.state + " has the Id " + id +
-                " (" + Cp437ToUtf8(first->shop.name) + ", " + first->shop.zip + "; deleted, or changed outside vocatrek)");
-        unlisted += static_cast<std::size_t>(lines.count());
+    HistoryLineParser parser;
+    Contact contact;
+    std::string why;
+    for (const Passed& p : passed_) {
+        if (p.why.empty()) {
+            std::string_view bytes = reader_.LineAt(p.offset, p.length);
+            bytes.remove_suffix(1);
+            if (bytes.ends_with('\r')) bytes.remove_suffix(1);
+            // The same bytes hold the same problem as on the first reading.
+            if (parser.Parse(bytes, reader_.columns(), contact, why))
+                throw FatalError{"read", kHistoryFile, 0, "a line changed while it was read"};
+        } else {
+            why = p.why;
+        }
+        problem(file + ": line " + std::to_string(p.number) + ": " + why);
     }
-    const std::size_t n = history.contacts.size();
-    std::string line = file + ": " + Counted(n, "contact");
-    if (unlisted > 0) line += ", " + std::to_string(unlisted) + " of them with shops no longer listed";
+    // The lines of each shop that no file lists, by the shop's Id, and
+    // the shop as its first line names it: the shop as it was that day.
+    struct Unlisted {
+        NumberList lines;
+        std::string state, name, zip;
+    };
+    std::map<std::string, Unlisted> unlisted;
+    if (!shops_.AllListed()) {
+        reader_.Rewind();
+        ForEachLineHeld(reader_, [&](const HistoryLineRead&, LineHolds holds, const Contact& named,
+                                     const std::string&) {
+            if (holds != LineHolds::Contact || named.shopId.empty() || shops_.Listed(named.shopId)) return;
+            const auto made = unlisted.try_emplace(named.shopId);
+            Unlisted& shop = made.first->second;
+            if (made.second) shop = {{}, named.shop.state, named.shop.name, named.shop.zip};
+            if (shops_.Unlisted(named)) shop.lines.Add(named.line);
+        });
+        std::erase_if(unlisted, [](const auto& shop) { return shop.second.lines.count() == 0; });
+    }
+    reader_.Close();
+    std::size_t count = 0;
+    for (const auto& [id, shop] : unlisted) {
+        problem(file + ": " + shop.lines.Text("line", "lines") + ": no shop of " + shop.state + " has the Id " + id +
+                " (" + Cp437ToUtf8(shop.name) + ", " + shop.zip + "; deleted, or changed outside vocatrek)");
+        count += static_cast<std::size_t>(shop.lines.count());
+    }
+    std::string line = file + ": " + Counted(contacts_, "contact");
+    if (count > 0) line += ", " + std::to_string(count) + " of them with shops no longer listed";
     return line + "\n";
 }
 

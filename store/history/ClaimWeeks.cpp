@@ -45,43 +45,62 @@ CalendarDate WeekEnding(const CalendarDate& date, Weekday weekEnds) {
     return DateFromDays(DaysFromEpoch(date) + ahead);
 }
 
+ClaimWeekTally::ClaimWeekTally(const CalendarDate& firstEnd, const CalendarDate& lastEnd, Weekday weekEnds,
+                               std::size_t kept, std::function<void(ClaimWeek&&)> done)
+    : firstEnd_(DaysFromEpoch(firstEnd)), lastEnd_(DaysFromEpoch(lastEnd)), weekEnds_(weekEnds), kept_(kept),
+      done_(std::move(done)), weekEnd_(firstEnd_) {
+    week_.ends = firstEnd;
+}
+
+CalendarDate ClaimWeekTally::From() const { return DateFromDays(firstEnd_ - 13); }
+
+void ClaimWeekTally::FinishBefore(long end) {
+    while (weekEnd_ < end && weekEnd_ <= lastEnd_) {
+        week_.days = static_cast<int>(days_.size());
+        done_(std::move(week_));
+        week_ = ClaimWeek{};
+        weekEnd_ += 7;
+        week_.ends = DateFromDays(weekEnd_);
+        days_.clear();
+        previous_ = std::move(employers_);
+        employers_.clear();
+    }
+}
+
+void ClaimWeekTally::Add(const Contact& c) {
+    const long end = DaysFromEpoch(WeekEnding(c.date, weekEnds_));
+    // The week before the first, for its employers only.
+    if (end == firstEnd_ - 7) {
+        if (IsEmployerContact(c.method)) previous_.insert(EmployerOf(c));
+        return;
+    }
+    if (end < firstEnd_ || end > lastEnd_) return;
+    FinishBefore(end);
+    ++week_.count;
+    if (week_.contacts.size() < kept_) week_.contacts.push_back(c);
+    if (!IsEmployerContact(c.method)) {
+        ++week_.activities;
+        return;
+    }
+    ++week_.employerContacts;
+    days_.insert(DaysFromEpoch(c.date));
+    const std::string employer = EmployerOf(c);
+    if (previous_.contains(employer) && employers_.insert(employer).second) week_.again.push_back(Cp437ToUtf8(c.shop.name));
+    employers_.insert(employer);
+}
+
+void ClaimWeekTally::Finish() { FinishBefore(lastEnd_ + 1); }
+
 std::vector<ClaimWeek> ClaimWeeks(const ContactHistory& history, const CalendarDate& firstEnd,
                                   const CalendarDate& lastEnd, Weekday weekEnds) {
     std::vector<ClaimWeek> weeks;
-    for (long end = DaysFromEpoch(firstEnd); end <= DaysFromEpoch(lastEnd); end += 7) {
-        ClaimWeek week;
-        week.ends = DateFromDays(end);
-        weeks.push_back(std::move(week));
-    }
-    // The week before the first, for its employers only.
-    const long before = DaysFromEpoch(firstEnd) - 7;
-    std::set<std::string> previous;
-    for (const Contact& c : history.contacts) {
-        const long end = DaysFromEpoch(WeekEnding(c.date, weekEnds));
-        if (end == before && IsEmployerContact(c.method)) previous.insert(EmployerOf(c));
-        if (end < DaysFromEpoch(firstEnd) || end > DaysFromEpoch(lastEnd)) continue;
-        weeks[static_cast<std::size_t>((end - DaysFromEpoch(firstEnd)) / 7)].contacts.push_back(c);
-    }
-    for (ClaimWeek& week : weeks) {
-        std::stable_sort(week.contacts.begin(), week.contacts.end(),
-                         [](const Contact& a, const Contact& b) { return a.date < b.date; });
-        std::set<long> days;
-        std::set<std::string> employers;
-        for (const Contact& c : week.contacts) {
-            if (!IsEmployerContact(c.method)) {
-                ++week.activities;
-                continue;
-            }
-            ++week.employerContacts;
-            days.insert(DaysFromEpoch(c.date));
-            const std::string employer = EmployerOf(c);
-            if (previous.contains(employer) && employers.insert(employer).second)
-                week.again.push_back(Cp437ToUtf8(c.shop.name));
-            employers.insert(employer);
-        }
-        week.days = static_cast<int>(days.size());
-        previous = std::move(employers);
-    }
+    ClaimWeekTally tally(firstEnd, lastEnd, weekEnds, history.contacts.size(),
+                         [&](ClaimWeek&& week) { weeks.push_back(std::move(week)); });
+    std::vector<const Contact*> inOrder;
+    for (const Contact& c : history.contacts) inOrder.push_back(&c);
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const Contact* a, const Contact* b) { return a->date < b->date; });
+    for (const Contact* c : inOrder) tally.Add(*c);
+    tally.Finish();
     return weeks;
 }
 

@@ -8,7 +8,10 @@
 // the week before too is marked, as some offices refuse those.
 // What `vocatrek log --weeks` and the W window show.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +30,10 @@ CalendarDate WeekEnding(const CalendarDate& date, Weekday weekEnds);
 
 struct ClaimWeek {
     CalendarDate ends;
-    std::vector<Contact> contacts;  // of the week, oldest first
+    // Of the week, oldest first: the first ones, as many as were asked to
+    // be kept, and how many it holds.
+    std::vector<Contact> contacts;
+    int count = 0;
     int employerContacts = 0;
     int days = 0;        // the days employer contacts were made on
     int activities = 0;
@@ -41,8 +47,41 @@ struct ClaimWeek {
 };
 
 // The claim weeks from the one ending on firstEnd to the one ending on
-// lastEnd, every one of them, oldest first. Pre: both are week-ending
-// days of weekEnds, firstEnd <= lastEnd.
+// lastEnd, every one of them, tallied from contacts given in the log's
+// order (by date, one day's in the order written): each week is handed
+// on whole, oldest first, once a contact of a later week comes (or at
+// Finish), so only a week and the week before are held at a time.
+class ClaimWeekTally {
+public:
+    // kept: the contacts each week keeps of its own. Pre: both are
+    // week-ending days of weekEnds, firstEnd <= lastEnd.
+    ClaimWeekTally(const CalendarDate& firstEnd, const CalendarDate& lastEnd, Weekday weekEnds, std::size_t kept,
+                   std::function<void(ClaimWeek&&)> done);
+    // Pre: no contact before it comes later in the log's order. A contact
+    // of the week before the first counts only as an employer of that week.
+    void Add(const Contact& contact);
+    // Every week not yet handed on, to the last.
+    void Finish();
+    // The first day a contact counts from: that of the week before the first.
+    CalendarDate From() const;
+
+private:
+    // The weeks before the one ending on the day end handed on.
+    void FinishBefore(long end);
+
+    long firstEnd_, lastEnd_;
+    Weekday weekEnds_;
+    std::size_t kept_;
+    std::function<void(ClaimWeek&&)> done_;
+    ClaimWeek week_;
+    long weekEnd_;  // the day the week being tallied ends on
+    std::set<long> days_;
+    std::set<std::string> employers_, previous_;
+};
+
+// The claim weeks from the one ending on firstEnd to the one ending on
+// lastEnd, every one of them, oldest first, each keeping all its
+// contacts. Pre: both are week-ending days of weekEnds, firstEnd <= lastEnd.
 std::vector<ClaimWeek> ClaimWeeks(const ContactHistory& history, const CalendarDate& firstEnd,
                                   const CalendarDate& lastEnd, Weekday weekEnds);
 

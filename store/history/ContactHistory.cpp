@@ -11,6 +11,8 @@
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 #include "store/history/HistoryCsv.h"
+#include "store/history/HistoryLineParser.h"
+#include "store/history/HistoryReader.h"
 #include "store/records/ShopIds.h"
 #include "store/files/OpenFile.h"
 #include "store/records/FieldRules.h"
@@ -27,15 +29,6 @@ constexpr std::array<std::string_view, 10> kResultNames = {"",      "Applied", "
                                                            "Interviewed", "Offer", "Hired", "Not hired",
                                                            "No answer",   "Other"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The columns, in file order; the earlier files end after kFax.
-enum Column {
-    kDate, kState, kName, kZip, kMethod, kNote, kAddress, kCity, kAttention, kPhone, kFax,
-    kPosition, kResult, kReference, kPerson, kNext, kShop, kColumns
-};
-constexpr std::size_t kEarlierColumns = kPosition;
-constexpr const std::array<std::string_view, kColumns>& kColumnNames = kHistoryColumns;
-static_assert(kHistoryColumns.size() == kColumns);
 
 // "a, b, c or d" of names.
 template <typename Names>
@@ -65,131 +58,10 @@ std::string Cut(std::string_view text, std::size_t n) { return HistoryText(text.
 
 std::string Trimmed(const RecordBytes& shop, Field field) { return HistoryText(FieldBytes(shop, field)); }
 
-// The code page 437 bytes of a field of the file; the problem when there
-// are none.
-std::optional<std::string> FromFile(std::string_view utf8, std::string_view column, std::string& problem) {
-    std::string bytes;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const std::optional<char32_t> code = DecodeUtf8Strict(utf8, i);
-        const auto byte = code ? UnicodeToCp437(*code) : std::nullopt;
-        if (byte) {
-            bytes.push_back(static_cast<char>(*byte));
-            continue;
-        }
-        if (!code) {
-            problem = "the " + std::string(column) + " holds bytes that are not UTF-8";
-        } else {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(*code));
-            problem = "the " + std::string(column) + " holds " + name + ", which code page 437 lacks";
-        }
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-// A value of the file quoted in a problem, when it is short plain text.
-std::string Quoted(std::string_view value) {
-    const bool plain = value.size() <= 24 && std::all_of(value.begin(), value.end(), [](char c) {
-                           return c >= 0x20 && c < 0x7F;
-                       });
-    return plain ? " \"" + std::string(value) + "\"" : std::string();
-}
-
-// The texts of a line's fields as code page 437, each into its place of
-// the contact; false, with the problem, when one holds none.
-bool ReadTexts(const std::vector<std::string>& fields, Contact& contact, std::string& problem) {
-    std::string* const texts[kColumns] = {
-        nullptr,          &contact.shop.state, &contact.shop.name, &contact.shop.zip, nullptr,
-        &contact.note,    &contact.address,    &contact.city,      &contact.attention, &contact.phone,
-        &contact.fax,     &contact.position,   nullptr,            &contact.reference, &contact.person,
-        nullptr,          &contact.shopId};
-    for (std::size_t c = 0; c < fields.size(); ++c) {
-        if (texts[c] == nullptr) continue;
-        const auto bytes = FromFile(fields[c], kColumnNames[c], problem);
-        if (!bytes) return false;
-        // As a record's field: its trailing blanks are padding (a file
-        // edited by hand may have some).
-        *texts[c] = std::string(TrimTrailingBlanks(*bytes));
-    }
-    return true;
-}
-
-// The problem of a text longer than its column ("" when none is).
-std::string TooLong(const Contact& contact) {
-    const std::pair<const std::string*, std::pair<const char*, std::size_t>> limits[] = {
-        {&contact.note, {"note", kNoteLength}},
-        {&contact.position, {"position", kPositionLength}},
-        {&contact.reference, {"reference", kReferenceLength}},
-        {&contact.person, {"person", kPersonLength}}};
-    for (const auto& [text, limit] : limits)
-        if (text->size() > limit.second)
-            return "the " + std::string(limit.first) + " is longer than " + std::to_string(limit.second) + " characters";
-    return {};
-}
-
-// The contact of one line (its line end taken off) of a file of that many
-// columns; none, with the problem, when it holds none.
-std::optional<Contact> ParseLine(std::string_view line, std::size_t columns, std::string& problem) {
-    const auto fields = SplitHistoryLine(line, problem);
-    if (!fields) return std::nullopt;
-    if (fields->size() != columns) {
-        problem = "holds " + std::to_string(fields->size()) + " fields, not " + std::to_string(columns);
-        return std::nullopt;
-    }
-    Contact contact;
-    const auto date = ParseIsoDate((*fields)[kDate]);
-    if (!date) {
-        problem = "the date" + Quoted((*fields)[kDate]) + " is not a date as YYYY-MM-DD";
-        return std::nullopt;
-    }
-    contact.date = *date;
-    const auto method = MethodNamed((*fields)[kMethod]);
-    if (!method) {
-        problem = "the method" + Quoted((*fields)[kMethod]) + " is not " + MethodList();
-        return std::nullopt;
-    }
-    contact.method = *method;
-    const std::string& state = (*fields)[kState];
-    const auto row = FindStateByCode(state);
-    // An activity may name no shop.
-    const bool noShop = state.empty() && *method == ContactMethod::Activity;
-    if (!noShop && (!row || state != kStateTable[static_cast<std::size_t>(*row)].code())) {
-        problem = "the state" + Quoted(state) + " is not the code of a state file";
-        return std::nullopt;
-    }
-    if (columns == kColumns) {
-        const auto result = ResultNamed((*fields)[kResult]);
-        if (!result) {
-            problem = "the result" + Quoted((*fields)[kResult]) + " is not " + ResultList();
-            return std::nullopt;
-        }
-        contact.result = *result;
-        if (!(*fields)[kNext].empty()) {
-            contact.next = ParseIsoDate((*fields)[kNext]);
-            if (!contact.next) {
-                problem = "the next step" + Quoted((*fields)[kNext]) + " is not a date as YYYY-MM-DD";
-                return std::nullopt;
-            }
-        }
-    }
-    if (!ReadTexts(*fields, contact, problem)) return std::nullopt;
-    // A spreadsheet that saved the file read "01607" as a number.
-    GiveZipItsZeros(contact.shop.zip);
-    problem = TooLong(contact);
-    if (!problem.empty()) return std::nullopt;
-    if (columns == kEarlierColumns && !noShop) contact.shopId = ShopIdOfKey(contact.shop);
-    if (!noShop && contact.shopId.empty()) {
-        problem = "the shop has no Id";
-        return std::nullopt;
-    }
-    return contact;
-}
-
 // How many columns the lines of a file of these bytes hold: by its header.
 std::size_t ColumnsOf(std::string_view bytes) {
-    return IsEarlierHistoryHeader(bytes.substr(0, bytes.find('\n'))) ? kEarlierColumns : std::size_t{kColumns};
+    return IsEarlierHistoryHeader(bytes.substr(0, bytes.find('\n'))) ? kEarlierHistoryColumnCount
+                                                                      : kHistoryColumnCount;
 }
 
 // visit(number, line with its end, line without it, torn) for every line
@@ -358,48 +230,50 @@ void ForEachHistoryLine(std::string_view bytes,
     const std::size_t headerEnd = bytes.find('\n');
     visit(bytes.substr(0, headerEnd == std::string_view::npos ? bytes.size() : headerEnd + 1), nullptr);
     const std::size_t columns = ColumnsOf(bytes);
+    HistoryLineParser parser;
+    Contact contact;
+    std::string problem;
     ForEachLineAfterHeader(bytes, [&](long number, std::string_view whole, std::string_view content, bool torn) {
-        std::string problem;
-        std::optional<Contact> contact;
-        if (!torn && !content.empty()) contact = ParseLine(content, columns, problem);
-        if (contact) contact->line = number;
-        visit(whole, contact ? &*contact : nullptr);
+        // A line too long for the readers holds no contact here either.
+        const bool parsed = !torn && !content.empty() && whole.size() <= kLongestHistoryLine &&
+                            parser.Parse(content, columns, contact, problem);
+        contact.line = number;
+        visit(whole, parsed ? &contact : nullptr);
     });
 }
 
-ContactHistory ParseContactHistory(std::string_view bytes) {
+namespace {
+
+// Every line the reader gives, each contact and each problem kept.
+ContactHistory CollectHistory(HistoryReader& reader) {
     ContactHistory history;
-    history.present = true;
-    if (bytes.empty()) return history;
-    if (IsTornHistoryHeader(bytes)) {
+    const HistoryHead& head = reader.head();
+    history.present = head.present;
+    history.linkToNothing = head.linkToNothing;
+    history.ours = head.ours;
+    history.earlierColumns = head.earlierColumns;
+    if (head.tornHeader) {
         history.torn = true;
-        history.problems.push_back({1, "cut off: the first write of the file was stopped half-way"});
-        return history;
+        history.problems.push_back({1, std::string(kTornHeaderProblem)});
     }
-    if (!IsHistoryHeader(bytes.substr(0, bytes.find('\n')))) {
-        history.ours = false;
-        return history;
-    }
-    const std::size_t columns = ColumnsOf(bytes);
-    history.earlierColumns = columns == kEarlierColumns;
-    ForEachLineAfterHeader(bytes, [&](long number, std::string_view, std::string_view content, bool torn) {
-        if (torn) {
-            history.torn = true;
-            history.problems.push_back({number, "cut off: the write of this line was stopped half-way"});
-            return;
+    if (!head.present || !head.ours) return history;
+    ForEachLineHeld(reader, [&](const HistoryLineRead& line, LineHolds holds, const Contact& contact,
+                                const std::string& problem) {
+        switch (holds) {
+            case LineHolds::Contact: history.contacts.push_back(contact); break;
+            case LineHolds::Problem: history.problems.push_back({line.number, problem}); break;
+            case LineHolds::Nothing: break;
         }
-        // An empty line holds nothing, and says nothing is wrong.
-        if (content.empty()) return;
-        std::string problem;
-        std::optional<Contact> contact = ParseLine(content, columns, problem);
-        if (!contact) {
-            history.problems.push_back({number, problem});
-            return;
-        }
-        contact->line = number;
-        history.contacts.push_back(std::move(*contact));
+        history.torn = line.torn;
     });
     return history;
+}
+
+}  // namespace
+
+ContactHistory ParseContactHistory(std::string_view bytes) {
+    HistoryReader reader(bytes);
+    return CollectHistory(reader);
 }
 
 bool IsLinkToNothing(FileIo& io) {
@@ -410,22 +284,10 @@ bool IsLinkToNothing(FileIo& io) {
 }
 
 ContactHistory ReadContactHistory(FileIo& io) {
-    OpenFile file(io, kHistoryFile);
-    // A FIFO is never waited on.
-    if (!file.OpenIfPresent(O_RDONLY | O_NONBLOCK | O_NOCTTY)) {
-        ContactHistory none;
-        none.linkToNothing = IsLinkToNothing(io);
-        return none;
-    }
-    FileStatus status;
-    if (io.Status(file.fd(), status) != 0) throw FatalError{"read", kHistoryFile, errno, {}};
-    if (!S_ISREG(status.mode)) throw FatalError{"read", kHistoryFile, 0, "it is not a regular file"};
-    std::string bytes(static_cast<std::size_t>(status.size), '\0');
-    // A line appended meanwhile is left for the next reading; one being
-    // written as this reads is torn here.
-    bytes.resize(ReadFully(io, file.fd(), kHistoryFile, bytes.data(), bytes.size(), 0));
-    file.Close();
-    return ParseContactHistory(bytes);
+    HistoryReader reader(io);
+    ContactHistory history = CollectHistory(reader);
+    reader.Close();
+    return history;
 }
 
 std::vector<Contact> ShopHistory(const ContactHistory& history, const std::vector<std::string>& shopIds) {

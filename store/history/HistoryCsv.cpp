@@ -1,6 +1,32 @@
 #include "store/history/HistoryCsv.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vocatrek {
+
+namespace {
+
+// Where the next comma or quote of the line is from at: its end when
+// there is none. Sixteen bytes at a time where the processor can, as
+// every line of the history goes through here.
+std::size_t CommaOrQuote(std::string_view line, std::size_t at) {
+    const char* const data = line.data();
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"');
+    for (; at + 16 <= line.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, quote)));
+        if (found != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+    }
+#endif
+    while (at < line.size() && data[at] != ',' && data[at] != '"') ++at;
+    return at;
+}
+
+}  // namespace
 
 void AppendQuotedCsvField(std::string& out, std::string_view text) {
     out += '"';
@@ -18,53 +44,71 @@ void AppendHistoryField(std::string& line, std::string_view utf8) {
         AppendQuotedCsvField(line, utf8);
 }
 
-std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem) {
-    std::vector<std::string> fields(1);
-    std::size_t at = 0;
-    bool fieldStart = true;
-    while (at < line.size()) {
-        const char c = line[at];
-        if (c == ',') {
-            fields.emplace_back();
-            fieldStart = true;
-            ++at;
+bool HistoryFieldSplit::Quoted(std::string_view line, std::size_t& at, std::string_view& field) {
+    std::size_t from = ++at;
+    const std::size_t start = unquoted_.size();
+    bool doubled = false;
+    for (;;) {
+        const std::size_t quote = line.find('"', at);
+        if (quote == std::string_view::npos) return false;
+        if (quote + 1 < line.size() && line[quote + 1] == '"') {
+            // "" is one quote: the text so far and the quote go into the room.
+            unquoted_.append(line.substr(from, quote + 1 - from));
+            from = at = quote + 2;
+            doubled = true;
             continue;
         }
-        if (c == '"' && fieldStart) {
-            // A quoted field, to its closing quote; "" is one quote.
-            ++at;
-            for (;;) {
-                if (at == line.size()) {
-                    problem = "a quoted field is not closed";
-                    return std::nullopt;
-                }
-                if (line[at] == '"') {
-                    if (at + 1 < line.size() && line[at + 1] == '"') {
-                        fields.back() += '"';
-                        at += 2;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                fields.back() += line[at++];
-            }
-            if (at < line.size() && line[at] != ',') {
-                problem = "text after the closing quote of a field";
-                return std::nullopt;
-            }
-            fieldStart = false;
-            continue;
+        at = quote + 1;
+        if (!doubled) {
+            field = line.substr(from, quote - from);
+            return true;
         }
-        if (c == '"') {
-            problem = "a quote inside a field that is not quoted";
-            return std::nullopt;
-        }
-        fields.back() += c;
-        fieldStart = false;
-        ++at;
+        unquoted_.append(line.substr(from, quote - from));
+        field = std::string_view(unquoted_).substr(start);
+        return true;
     }
-    return fields;
+}
+
+bool HistoryFieldSplit::Split(std::string_view line, std::string& problem) {
+    fields_.clear();
+    unquoted_.clear();
+    unquoted_.reserve(line.size());
+    std::size_t at = 0;
+    for (;;) {
+        // at is the start of a field.
+        if (at < line.size() && line[at] == '"') {
+            std::string_view field;
+            if (!Quoted(line, at, field)) {
+                problem = "a quoted field is not closed";
+                return false;
+            }
+            fields_.push_back(field);
+            if (at == line.size()) return true;
+            if (line[at] != ',') {
+                problem = "text after the closing quote of a field";
+                return false;
+            }
+            ++at;
+            continue;
+        }
+        const std::size_t end = CommaOrQuote(line, at);
+        if (end == line.size()) {
+            fields_.push_back(line.substr(at));
+            return true;
+        }
+        if (line[end] == '"') {
+            problem = "a quote inside a field that is not quoted";
+            return false;
+        }
+        fields_.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem) {
+    HistoryFieldSplit split;
+    if (!split.Split(line, problem)) return std::nullopt;
+    return std::vector<std::string>(split.fields().begin(), split.fields().end());
 }
 
 }  // namespace vocatrek

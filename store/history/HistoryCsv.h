@@ -19,9 +19,33 @@ void AppendHistoryField(std::string& line, std::string_view utf8);
 // RFC 4180, for the writers that have decided a field needs it.
 void AppendQuotedCsvField(std::string& out, std::string_view text);
 
-// The fields of one line (without its line end); none, with the problem
-// said in problem, when the quoting is broken: a quote inside an
-// unquoted field, text after a closing quote, a quote left open.
+// The fields of one line, each as a view: into the line itself, or for a
+// quoted field holding a doubled quote, into the split's own room. The
+// views and the room are kept from one line to the next, so splitting
+// line after line allocates nothing once they have grown.
+class HistoryFieldSplit {
+public:
+    // The fields of line (without its line end), valid until the next
+    // Split or until line goes; false, with the problem said in problem,
+    // when the quoting is broken: a quote inside an unquoted field, text
+    // after a closing quote, a quote left open.
+    bool Split(std::string_view line, std::string& problem);
+    const std::vector<std::string_view>& fields() const { return fields_; }
+
+private:
+    // A quoted field from its opening quote at line[at]; at is left after
+    // its closing quote. False when it is not closed.
+    bool Quoted(std::string_view line, std::size_t& at, std::string_view& field);
+
+    std::vector<std::string_view> fields_;
+    // Quoted fields with their doubled quotes made one: never longer than
+    // the line, whose length is reserved before the first goes in, so no
+    // view into it moves.
+    std::string unquoted_;
+};
+
+// The fields of one line (without its line end) as texts of their own;
+// none, with the problem, as HistoryFieldSplit says.
 std::optional<std::vector<std::string>> SplitHistoryLine(std::string_view line, std::string& problem);
 
 }  // namespace vocatrek

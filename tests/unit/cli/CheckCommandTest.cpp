@@ -222,6 +222,17 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed
          "Activity or Other\n"
          "HISTORY.CSV: line 6: cut off: the write of this line was stopped half-way\n"
          "HISTORY.CSV: 2 contacts\n" + counts + "3 problems\n"},
+        {"a first write stopped half-way", header.substr(0, 20), "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: line 1: cut off: the first write of the file was stopped half-way\n"
+         "HISTORY.CSV: 0 contacts\n" + counts + "1 problem\n"},
+        // A shop gone is named as its first line has it, whatever the
+        // lines of shops listed and damaged lines between.
+        {"a shop gone named by its first line", header + gone + listed + "2026-12-23,IL,A,62701,Letter,,,,,,\r\n" +
+                                                    "2026-12-24,TX,LONE STAR ,73301,Visit,,,,,,\r\n",
+         "HISTORY.CSV", kFailed,
+         "HISTORY.CSV: line 4: the method \"Letter\" is not Mail, Fax, E-mail, Phone, Visit, Interview, Online, "
+         "Activity or Other\n" + Gone({"TX", "LONE STAR", "73301"}, "lines 2 and 5") +
+             "HISTORY.CSV: 3 contacts, 2 of them with shops no longer listed\n" + counts + "2 problems\n"},
         {"not ours", "Name,Phone\r\n", "HISTORY.CSV", kFailed,
          "HISTORY.CSV: not a contact history: its first line is not the header\n" + counts + "1 problem\n"},
         // The new columns: a result not in the list, a next step that is no

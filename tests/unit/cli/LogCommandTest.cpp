@@ -130,6 +130,13 @@ TEST_F(LogCommandTest, NothingInTheRangeAndHistoriesThatCannotBeReadAreSaid) {
     EXPECT_EQ(damaged.status, kDone);
     EXPECT_EQ(damaged.err, "vocatrek: HISTORY.CSV: 2 lines passed over that hold no contact (vocatrek check names them)\n");
 
+    // The first write of the file stopped half-way: that line too.
+    dir.Write(kHistoryFile, kHeader.substr(0, 12));
+    const Ran tornHeader = Log({});
+    EXPECT_EQ(tornHeader.status, kFailed);
+    EXPECT_EQ(tornHeader.err, "vocatrek: HISTORY.CSV: 1 line passed over that hold no contact (vocatrek check names "
+                              "them)\nvocatrek: no contacts recorded from 2026-12-19 to 2026-12-25\n");
+
     dir.Write(kHistoryFile, "Name,Phone\r\nACME,555\r\n");
     const Ran foreign = Log({});
     EXPECT_EQ(foreign.status, kFailed);
