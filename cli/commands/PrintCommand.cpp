@@ -243,7 +243,9 @@ std::optional<PdfOutcome> DeliverPrint(FileIo& io, const PdfPrint& print, const 
         case PdfDelivered::Way::Delivered: return delivered.outcome;
         case PdfDelivered::Way::RunFailed: Tell(err, "nothing printed: " + delivered.outcome.message); break;
         // As the other printouts of the command line say it.
-        case PdfDelivered::Way::NotReady: Tell(err, "cannot print to " + place.shown + ": Printer NOT Ready !!!"); break;
+        case PdfDelivered::Way::NotReady:
+            Tell(err, "cannot print to " + place.shown + ": Printer NOT Ready !!!");
+            break;
         case PdfDelivered::Way::Refused:
             Tell(err, "cannot print to " + place.shown + ": the print spooler did not take the job");
             break;

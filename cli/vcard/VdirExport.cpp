@@ -267,7 +267,8 @@ void VdirRun::GatherNewCards(SortedUuids& known) {
 NewCardsPlan PlanNewCards(const std::vector<NewCard>& cards) {
     NewCardsPlan plan;
     for (std::size_t k = 0; k < cards.size(); ++k) plan.byState[cards[k].state].push_back(k);
-    for (const auto& [row, of] : plan.byState) plan.stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
+    for (const auto& [row, of] : plan.byState)
+        plan.stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
     plan.added.assign(cards.size(), false);
     plan.listed.assign(cards.size(), false);
     return plan;
