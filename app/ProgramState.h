@@ -14,6 +14,7 @@
 #include "app/widgets/Popups.h"
 #include "store/files/FileIo.h"
 #include "store/files/UserDirectories.h"
+#include "store/history/ShopLines.h"
 #include "store/records/JobShopRecord.h"
 #include "store/records/StateFile.h"
 #include "tui/drawing/Panels.h"
@@ -83,6 +84,9 @@ struct ProgramState {
     // The days the last list of shops due was asked for; none before the
     // first, when the setting follow-up-days offers them.
     std::optional<int> dueDays;
+    // The contacts the last H found, kept while the history is the very
+    // file they were read from, so that H again reads nothing.
+    std::optional<ShopLines> shopLines;
     // The environment, where the person's settings are found
     // (store/settings/SettingsFile.h); the tests give their own.
     VariableLookup getenv = [](const char* name) -> const char* { return std::getenv(name); };

@@ -36,19 +36,29 @@ struct HistoryPage {
     std::vector<std::optional<Contact>> contacts;
 };
 
+// The shop's lines as the file holds them now: those the last H found
+// while the file is the one they were read from (no read of it then).
+const ShopLines& LinesNow(ProgramState& ps, const std::vector<std::string>& ids) {
+    FileStatus now;
+    const bool same = ps.shopLines && ps.shopLines->head.present && ps.shopLines->shopIds == ids &&
+                      ps.io.PathStatus(kHistoryFile, now) == 0 && SameFile(now, ps.shopLines->file);
+    if (!same) ps.shopLines = ReadShopLines(ps.io, ids);
+    return *ps.shopLines;
+}
+
 // The page of the history as the file holds it now; none, told, when
 // there is nothing to show.
 std::optional<HistoryPage> PageOf(ProgramState& ps) {
-    const ContactHistory history = ReadContactHistory(ps.io);
-    if (history.linkToNothing) {
-        StatusMessage(ps.tk, kHistoryLinkToNothingMessage);
-        return std::nullopt;
-    }
     const std::string code = ps.StateFile.substr(0, 2);
     const std::vector<std::string> ids = ps.channel.IsOpen()
                                              ? TwinIdsIn(ps.io, ps.channel, code, ps.CurrentRecord, ps.shownRecord)
                                              : std::vector<std::string>{ShopIdOf(code, ps.shownRecord)};
-    const std::vector<Contact> contacts = ShopHistory(history, ids);
+    const ShopLines& found = LinesNow(ps, ids);
+    if (found.head.linkToNothing) {
+        StatusMessage(ps.tk, kHistoryLinkToNothingMessage);
+        return std::nullopt;
+    }
+    const std::vector<Contact>& contacts = found.contacts;
     if (contacts.empty()) {
         ShowStatusNote(ps.tk, kNoContactsMessage);
         return std::nullopt;

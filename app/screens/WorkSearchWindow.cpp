@@ -6,7 +6,12 @@
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
 #include "app/widgets/ScreenColours.h"
+#include <cerrno>
+
+#include "platform/FatalError.h"
 #include "store/history/ClaimWeeks.h"
+#include "store/history/ContactOrder.h"
+#include "store/history/HistoryReader.h"
 #include "store/settings/SettingsFile.h"
 #include "text/Cp437.h"
 #include "tui/controls/StatusMessage.h"
@@ -58,13 +63,19 @@ std::string Bar(int count, int perBlock) {
     return bar;
 }
 
-}  // namespace
+// The last week ending on the day that ends today's claim week, and the
+// first of the weeks shown.
+struct WeeksShown {
+    CalendarDate firstEnd, thisEnd;
+};
+WeeksShown WeeksShownOn(const CalendarDate& today, Weekday weekEnds) {
+    const CalendarDate thisEnd = WeekEnding(today, weekEnds);
+    return {DateFromDays(DaysFromEpoch(thisEnd) - 7 * static_cast<long>(kWeeksShown - 1)), thisEnd};
+}
 
-std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Settings& claim,
-                                         const CalendarDate& today) {
-    const CalendarDate thisEnd = WeekEnding(today, claim.weekEnds);
-    const CalendarDate firstEnd = DateFromDays(DaysFromEpoch(thisEnd) - 7 * static_cast<long>(kWeeksShown - 1));
-    const std::vector<ClaimWeek> weeks = ClaimWeeks(history, firstEnd, thisEnd, claim.weekEnds);
+// The window's lines of the weeks shown, oldest first, each keeping at
+// least the contacts listed of its own.
+std::vector<std::string> LinesOfWeeks(const std::vector<ClaimWeek>& weeks, const Settings& claim) {
     const ClaimWeek& week = weeks.back();
     std::vector<std::string> lines;
     // A summary too long for its line goes on after its colon.
@@ -81,9 +92,10 @@ std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Se
     std::size_t shown = 0;
     for (const Contact& c : week.contacts)
         if (shown++ < kContactsShown) lines.push_back(ContactRow(c));
-    if (week.contacts.empty()) lines.push_back("  none yet");
-    if (week.contacts.size() > kContactsShown)
-        lines.push_back("  ... and " + std::to_string(week.contacts.size() - kContactsShown) + " more: vocatrek log");
+    if (week.count == 0) lines.push_back("  none yet");
+    if (week.count > static_cast<int>(kContactsShown))
+        lines.push_back("  ... and " + std::to_string(week.count - static_cast<int>(kContactsShown)) +
+                        " more: vocatrek log");
     while (lines.size() < top + 1 + kContactsShown + (top == 1 ? 1 : 0)) lines.emplace_back();
     lines.push_back("The last " + std::to_string(kWeeksShown) + " weeks, employer contacts:");
     int longest = 0;
@@ -98,15 +110,48 @@ std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Se
     return lines;
 }
 
+// The weeks shown as the history holds them, read streaming in the log's
+// order, each week keeping only the contacts listed.
+std::vector<ClaimWeek> WeeksRead(ProgramState& ps, HistoryReader& reader, const WeeksShown& shown,
+                                 Weekday weekEnds) {
+    std::vector<ClaimWeek> weeks;
+    ClaimWeekTally tally(shown.firstEnd, shown.thisEnd, weekEnds, kContactsShown,
+                         [&](ClaimWeek&& week) { weeks.push_back(std::move(week)); });
+    if (reader.head().present && reader.head().ours) {
+        // Past the places held in memory, runs in a file of no name in
+        // the temporary folder (the data may be read-only).
+        ContactOrder order(ps.io, [&] {
+            const char* variable = ps.getenv("TMPDIR");
+            const std::string dir = variable != nullptr && *variable != '\0' ? variable : "/tmp";
+            const int fd = ps.io.OpenUnnamed(dir);
+            if (fd < 0) throw FatalError{"write", "the order of the weeks in " + dir, errno, {}};
+            return fd;
+        });
+        ChooseContacts(reader, {.from = tally.From(), .to = shown.thisEnd, .states = {}, .everyLine = false}, order);
+        ForEachChosenContact(reader, order, [&](const Contact& contact, const ContactPlace&) { tally.Add(contact); });
+    }
+    tally.Finish();
+    return weeks;
+}
+
+}  // namespace
+
+std::vector<std::string> WorkSearchLines(const ContactHistory& history, const Settings& claim,
+                                         const CalendarDate& today) {
+    const WeeksShown shown = WeeksShownOn(today, claim.weekEnds);
+    return LinesOfWeeks(ClaimWeeks(history, shown.firstEnd, shown.thisEnd, claim.weekEnds), claim);
+}
+
 void ShowWorkSearch(ProgramState& ps) {
-    const ContactHistory history = ReadContactHistory(ps.io);
-    if (history.linkToNothing) {
+    HistoryReader reader(ps.io);
+    if (reader.head().linkToNothing) {
         StatusMessage(ps.tk, kHistoryLinkToNothingMessage);
         return;
     }
     const Settings claim = SettingsInForce(ps.io, ps.getenv);
-    const std::vector<std::string> lines = WorkSearchLines(history, claim, Today(ps.tk));
-    ShowScrollingText(ps, kWorkSearchPanel, PanelNumber::WorkSearch, lines);
+    const std::vector<ClaimWeek> weeks = WeeksRead(ps, reader, WeeksShownOn(Today(ps.tk), claim.weekEnds), claim.weekEnds);
+    reader.Close();
+    ShowScrollingText(ps, kWorkSearchPanel, PanelNumber::WorkSearch, LinesOfWeeks(weeks, claim));
 }
 
 }  // namespace vocatrek

@@ -1,5 +1,10 @@
 #include "cli/history/HistoryCheck.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <optional>
+
 #include "platform/FatalError.h"
 #include "store/history/HistoryLineParser.h"
 #include "text/Cp437.h"
@@ -7,19 +12,64 @@
 
 namespace vocatrek::cli {
 
+namespace {
+
+// The UUID of an Id in the very form a shop's Id has; none for another.
+std::optional<Uuid> UuidOfShopId(std::string_view id) {
+    if (!id.starts_with(kUuidUrnPrefix)) return std::nullopt;
+    const std::string_view text = id.substr(kUuidUrnPrefix.size());
+    const std::optional<Uuid> uuid = UuidOfText(text);
+    // Lower case only, as the Ids are written: a line found by its Id finds
+    // only that text.
+    if (!uuid || UuidText(*uuid) != text) return std::nullopt;
+    return uuid;
+}
+
+}  // namespace
+
+std::size_t HistoryShops::UuidHash::operator()(const Uuid& uuid) const {
+    // The last eight bytes are the hash's own.
+    std::uint64_t head;
+    std::memcpy(&head, uuid.data() + 8, sizeof head);
+    return static_cast<std::size_t>(head);
+}
+
 void HistoryShops::Name(const Contact& contact) {
     if (contact.shopId.empty()) return;  // an activity that names no shop
-    if (named_.contains(contact.shopId)) return;
-    states_.insert(contact.shop.state);
-    named_.insert(contact.shopId);
+    if (const std::optional<Uuid> uuid = UuidOfShopId(contact.shopId)) {
+        if (named_.insert(*uuid).second) states_.insert(contact.shop.state);
+    } else if (oddNamed_.insert(contact.shopId).second) {
+        states_.insert(contact.shop.state);
+    }
+}
+
+void HistoryShops::Seal() {
+    sorted_.assign(named_.begin(), named_.end());
+    named_ = {};
+    std::sort(sorted_.begin(), sorted_.end());
+    listed_.assign(sorted_.size(), false);
+}
+
+std::optional<std::size_t> HistoryShops::PlaceOf(const Uuid& uuid) const {
+    const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), uuid);
+    if (at == sorted_.end() || *at != uuid) return std::nullopt;
+    return static_cast<std::size_t>(at - sorted_.begin());
 }
 
 void HistoryShops::See(std::string_view code, const RecordBytes& record) {
     if (MarkedDeleted(record)) return;
-    const int twin = ++seen_[std::string(code) + std::string(FieldBytes(record, Field::Name)) +
-                             std::string(FieldBytes(record, Field::Zip))];
-    std::string id = ShopIdOf(code, record, twin);
-    if (named_.contains(id)) listed_.insert(std::move(id));
+    const std::optional<std::size_t> at = PlaceOf(ids_.Next(code, record, FirstShopUuid(code, record)));
+    if (at && !listed_[*at]) {
+        listed_[*at] = true;
+        ++listedCount_;
+    }
+}
+
+bool HistoryShops::Listed(const std::string& id) const {
+    const std::optional<Uuid> uuid = UuidOfShopId(id);
+    if (!uuid) return false;
+    const std::optional<std::size_t> at = PlaceOf(*uuid);
+    return at && listed_[*at];
 }
 
 HistoryCheck::HistoryCheck(FileIo& io) : reader_(io) {
@@ -37,6 +87,7 @@ HistoryCheck::HistoryCheck(FileIo& io) : reader_(io) {
             passed_.push_back({line.number, line.offset, line.bytes.size(), why});
         }
     });
+    shops_.Seal();
 }
 
 std::string HistoryCheck::Report(const std::function<void(const std::string&)>& problem) {

@@ -18,10 +18,11 @@
 // a second time, for those shops' lines.
 
 #include <functional>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/text/NumberList.h"
@@ -29,6 +30,7 @@
 #include "store/history/ContactHistory.h"
 #include "store/history/HistoryReader.h"
 #include "store/records/JobShopRecord.h"
+#include "store/records/ShopIds.h"
 
 namespace vocatrek::cli {
 
@@ -39,26 +41,45 @@ class HistoryShops {
 public:
     // A contact of the history: its shop is named.
     void Name(const Contact& contact);
+    // Every contact named: the Ids are kept sorted from here on, in the
+    // least memory, before any record is seen.
+    void Seal();
     // Whether some contact names a shop of the state file of this code:
     // only then need its records be seen.
     bool Wants(std::string_view code) const { return states_.contains(std::string(code)); }
-    // A record of that state file (one marked deleted lists nobody).
+    // A record of that state file (one marked deleted lists nobody); the
+    // records of a state file come one after the other, in its order.
     void See(std::string_view code, const RecordBytes& record);
     // The state file could not be read: its contacts are not taken for unlisted.
     void Unreadable(std::string_view code) { unreadable_.insert(std::string(code)); }
     // Whether every shop named is listed.
-    bool AllListed() const { return listed_.size() == named_.size(); }
+    bool AllListed() const { return oddNamed_.empty() && listedCount_ == sorted_.size(); }
     // Whether a file lists the shop of this Id.
-    bool Listed(const std::string& id) const { return listed_.contains(id); }
+    bool Listed(const std::string& id) const;
+    // Where a sorted Id is; none when it is not named.
+    std::optional<std::size_t> PlaceOf(const Uuid& uuid) const;
     // Whether the contact's shop is one no file lists (its state file read).
     bool Unlisted(const Contact& contact) const {
-        return !contact.shopId.empty() && !unreadable_.contains(contact.shop.state) && !listed_.contains(contact.shopId);
+        return !contact.shopId.empty() && !unreadable_.contains(contact.shop.state) && !Listed(contact.shopId);
     }
 
 private:
+    struct UuidHash {
+        std::size_t operator()(const Uuid& uuid) const;
+    };
     std::set<std::string> states_, unreadable_;
-    std::set<std::string> named_, listed_;
-    std::map<std::string, int> seen_;  // state code, Name and Zip bytes: the shops so far
+    // The Ids named by their 16 bytes, while the history is read, then
+    // sorted with whether a file lists each: the history may name every
+    // shop of the directory, so they are kept small. An Id that is no
+    // shop's form (edited by hand) is kept as it is: no file lists it.
+    std::unordered_set<Uuid, UuidHash> named_;
+    std::vector<Uuid> sorted_;
+    std::vector<bool> listed_;
+    std::size_t listedCount_ = 0;
+    std::set<std::string> oddNamed_;
+    // The Ids of the records seen, twins numbered as every Id is, in the
+    // memory of one state file.
+    ShopIds ids_;
 };
 
 class HistoryCheck {

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct FileStatus {
     off_t size = 0;
     dev_t device = 0;  // with inode: which file it is, whatever the name
     ino_t inode = 0;
+    // The last change of its bytes (st_mtim) and of the file itself
+    // (st_ctim), in nanoseconds since the epoch.
+    std::int64_t modifiedNs = 0, changedNs = 0;
 };
 
 class FileIo {

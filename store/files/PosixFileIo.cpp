@@ -33,6 +33,9 @@ void Fill(FileStatus& status, const struct stat& st) {
     status.size = st.st_size;
     status.device = st.st_dev;
     status.inode = st.st_ino;
+    auto ns = [](const struct timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    status.modifiedNs = ns(st.st_mtim);
+    status.changedNs = ns(st.st_ctim);
 }
 
 }  // namespace

@@ -295,10 +295,14 @@ std::vector<Contact> ShopHistory(const ContactHistory& history, const std::vecto
     for (const Contact& contact : history.contacts)
         if (!contact.shopId.empty() && std::find(shopIds.begin(), shopIds.end(), contact.shopId) != shopIds.end())
             found.push_back(contact);
-    std::reverse(found.begin(), found.end());
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Contact& a, const Contact& b) { return a.date > b.date; });
+    NewestFirst(found);
     return found;
+}
+
+void NewestFirst(std::vector<Contact>& contacts) {
+    std::reverse(contacts.begin(), contacts.end());
+    std::stable_sort(contacts.begin(), contacts.end(),
+                     [](const Contact& a, const Contact& b) { return a.date > b.date; });
 }
 
 }  // namespace vocatrek

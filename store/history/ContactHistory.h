@@ -219,6 +219,8 @@ ContactHistory ReadContactHistory(FileIo& io);
 // The contacts of the shops of these Ids, newest first (on one day, the
 // one written last first): one shop's, or its twins' together.
 std::vector<Contact> ShopHistory(const ContactHistory& history, const std::vector<std::string>& shopIds);
+// Contacts in file order put newest first, as ShopHistory gives them.
+void NewestFirst(std::vector<Contact>& contacts);
 
 // Every line of the bytes as it stands (its line end included, none for
 // a torn last line), with the contact it holds or none: for a rewrite

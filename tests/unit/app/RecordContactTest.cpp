@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "app/screens/ShopHistoryWindow.h"
 #include "app/screens/Viewer.h"
 #include "app/widgets/Sorting.h"
@@ -401,6 +404,66 @@ TEST(ShopHistory, ReturnChangesAContactInPlaceAndDelRemovesOne) {
         ASSERT_EQ(history.size(), answer == 'y' ? 1u : 2u);
         EXPECT_EQ(history[0].note, "letter");
     }
+}
+
+// H again on a history unchanged since reads nothing of it: the
+// contacts found before are shown again; a line appended since, or the
+// file changed, is read.
+TEST(ShopHistory, HAgainOnAnUnchangedHistoryReadsNothingOfItAndAChangedOneIsRead) {
+    ContactSession s;
+    const RecordBytes zulu = PackRecord(Sent("ZULU", "      "));
+    const RecordBytes alpha = PackRecord(Sent("ALPHA", "060126"));
+    PosixFileIo other;
+    for (int k = 0; k < 1200; ++k)
+        AppendContact(other, ContactWith("AL", k % 400 == 7 ? zulu : alpha, {2026, 1 + k % 12, 1}, ContactMethod::Mail,
+                                         "line " + std::to_string(k)));
+    auto readsOfHistory = [&] {
+        return s.io.Count(testing::IoCall::Open, kHistoryFile) + s.io.Count(testing::IoCall::ReadAt, kHistoryFile);
+    };
+    // The first rows of the window as the press showed them.
+    std::vector<std::string> listed;
+    auto press = [&] {
+        s.machine.frames.clear();
+        s.machine.recordFrames = true;
+        s.machine.Type("H");
+        s.machine.Key(kKeyEsc, s.machine.nowMs + 10);  // after the window is shown
+        const int before = readsOfHistory();
+        EXPECT_EQ(s.RunViewer(), std::nullopt);
+        listed.clear();
+        for (const TextScreen& frame : s.machine.frames)
+            if (RowText(frame, 4, 8, 72).find("┤ ZULU ├") != std::string::npos) {
+                listed.clear();
+                for (int row = 5; row <= 8; ++row) listed.push_back(RowText(frame, row, 9, 40));
+            }
+        return readsOfHistory() - before;
+    };
+    EXPECT_GT(press(), 1) << "the first H opens and reads the file";
+    const std::vector<std::string> first = {FitToWidth("12/01/26  Mail      line 407", 32),
+                                            FitToWidth("08/01/26  Mail      line 7", 32),
+                                            FitToWidth("04/01/26  Mail      line 807", 32), std::string(32, ' ')};
+    EXPECT_EQ(listed, first);
+    EXPECT_EQ(press(), 0);
+    EXPECT_EQ(listed, first);
+
+    AppendContact(other, ContactWith("AL", zulu, {2026, 12, 2}, ContactMethod::Phone, "appended"));
+    EXPECT_GT(press(), 1) << "a longer file is read again";
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0], FitToWidth("12/02/26  Phone     appended", 32));
+    EXPECT_EQ(press(), 0);
+
+    // The same bytes written again in place, their change another.
+    const std::string bytes = s.dir.Read(kHistoryFile);
+    std::string changed = bytes;
+    changed.replace(changed.find("appended"), 8, "replaced");
+    s.dir.Write(kHistoryFile, changed);
+    struct stat st {};
+    ASSERT_EQ(stat(kHistoryFile, &st), 0);
+    st.st_mtim.tv_sec -= 1;  // whatever the clock's grain
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, kHistoryFile, times, 0), 0);
+    EXPECT_GT(press(), 1) << "a file changed in place is read again";
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0], FitToWidth("12/02/26  Phone     replaced", 32));
 }
 
 TEST(ShopHistory, AHistoryLongerThanTheWindowsListShowsTheNewestAndCountsTheRest) {

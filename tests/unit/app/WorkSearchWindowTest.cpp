@@ -10,6 +10,7 @@
 
 #include "platform/KeyCodes.h"
 #include "store/history/HistoryChanges.h"
+#include "store/settings/SettingsFile.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/ScreenText.h"
@@ -91,6 +92,36 @@ TEST(WorkSearchLines, ALongWeekHasABlockForTwoAndAHalfForOne) {
     EXPECT_EQ(lines.back(), "  01/09/27  " + bar + std::string("▌"_cp) + " 51");
     EXPECT_EQ(lines[lines.size() - 2], "  01/02/27  " + std::string("▌"_cp) + " 1");
     EXPECT_EQ(lines[6], "  ... and 47 more: vocatrek log");
+}
+
+// The window read streaming shows what the history read whole gives:
+// this week's first contacts in the log's order, though written out of
+// it, the rest counted; the weeks before, among older lines, as bars.
+TEST(WorkSearchWindow, TheWindowReadStreamingShowsWhatTheWholeHistoryGives) {
+    testing::ProgramSession s{testing::kAtDesktop};
+    const CalendarDate today = LocalDate(s.machine.Now());
+    const long day = DaysFromEpoch(today);
+    const RecordBytes zulu = PackRecord(testing::Shop("ZULU"));
+    for (int k = 0; k < 400; ++k) {
+        // Newest first for the last days, so the file's order is not the log's.
+        const long back = k < 7 ? k / 2 : 3 * k;
+        AppendContact(s.io, ContactWith("AL", zulu, DateFromDays(day - back), ContactMethod::Phone,
+                                        "call " + std::to_string(k)));
+    }
+    AppendContact(s.io, ActivityContact(today, "job fair"));
+    s.ChooseState({testing::Shop("ZULU")}, 1);
+    s.machine.Type("W");
+    EXPECT_EQ(s.RunScreensFrom(EntryPoint::OpenViewer), std::nullopt);
+    PosixFileIo io;
+    const std::vector<std::string> whole =
+        WorkSearchLines(ReadContactHistory(io), SettingsInForce(io, s.ps.getenv), today);
+    ASSERT_EQ(whole.size(), 20u);
+    const TextScreen& screen = s.machine.Screen();
+    for (std::size_t k = 0; k < whole.size(); ++k)
+        EXPECT_EQ(RowText(screen, 3 + static_cast<int>(k), 3, 78), Cp437ToUtf8(FitToWidth(whole[k], 76))) << k << "\n" << ScreenDump(screen);
+    bool counted = false;
+    for (const std::string& line : whole) counted = counted || line.find(" more: vocatrek log") != std::string::npos;
+    EXPECT_TRUE(counted) << "this week holds more than the window lists";
 }
 
 TEST(WorkSearchWindow, WOpensItOnTheStateListAndInTheViewerAndEscLeavesIt) {

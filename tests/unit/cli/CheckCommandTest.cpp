@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "cli/commands/CheckCommand.h"
 #include "platform/FatalError.h"
 #include "store/history/ContactHistory.h"
+#include "store/records/ShopIds.h"
 #include "store/changes/CompactStateFile.h"
 #include "tests/support/JobShopRecords.h"
 #include "tests/support/TempDirectory.h"
@@ -266,6 +268,29 @@ TEST(CheckCommandTest, TheContactHistorysDamagedLinesAndLinesOfShopsGoneAreNamed
         EXPECT_EQ(checked.out, c.out);
         EXPECT_EQ(dir.Read(c.file), c.history);
     }
+}
+
+// Twins of one Name and Zip are listed by their numbers, as many as the
+// file holds; an Id in another form than the program writes (upper case,
+// edited by hand) is no listed shop's, though its UUID is.
+TEST(CheckCommandTest, TwinsAreListedByTheirNumbersAndAnIdOfAnotherFormByNone) {
+    const ShopKey twin{"IL", "A", "62701"};
+    std::string upper = ShopIdOfKey(twin);
+    for (std::size_t k = kUuidUrnPrefix.size(); k < upper.size(); ++k)
+        upper[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[k])));
+    auto line = [](const std::string& id) { return "2026-12-20,IL,A,62701,Mail,,,,,,,,,,,," + id + "\r\n"; };
+    testing::TempDirectory dir;
+    dir.Write("IL.DAT", RecordFile({Shop("A"), Shop("A"), Shop("B")}));
+    dir.Write("HISTORY.CSV", std::string(kHistoryHeader) + "\r\n" + line(ShopIdOfKey(twin)) +
+                                 line(ShopIdOfKey(twin, 2)) + line(ShopIdOfKey(twin, 3)) + line(upper));
+    const Checked checked = Check();
+    EXPECT_EQ(checked.status, kFailed);
+    EXPECT_EQ(checked.out, "HISTORY.CSV: line 5: no shop of IL has the Id " + upper +
+                               " (A, 62701; deleted, or changed outside vocatrek)\n"
+                               "HISTORY.CSV: line 4: no shop of IL has the Id " + ShopIdOfKey(twin, 3) +
+                               " (A, 62701; deleted, or changed outside vocatrek)\n"
+                               "HISTORY.CSV: 4 contacts, 2 of them with shops no longer listed\n"
+                               "1 state file, 3 records, 2 problems\n");
 }
 
 TEST(CheckCommandTest, AHistoryThatIsALinkToNothingIsAProblem) {
