@@ -8,13 +8,16 @@
 // of each, their ratio, the goal of the ratio, and the peak resident
 // memory of both processes beside the size of the data.
 //
-//   CommandsBench [--states N] [--records N] [--runs N] [--keep DIR]
+//   CommandsBench [--states N] [--records N] [--runs N] [--keep DIR] [--only TEXT]
 //
+// --only TEXT: only the rows whose operation holds TEXT ("due").
 // --keep DIR: the directory is made in DIR (or taken from it when it is
 // there already) and left there, for profiling the commands on it.
 //
 // References:
-// - `cat` of the state files, to /dev/null: export (CSV), due, check.
+// - `cat` of the state files, to /dev/null: export (CSV), due (without a
+//   history, and with a job search's history of a few thousand contacts,
+//   which it reads too), check.
 // - the CSV export itself: the vCard export (it writes the same shops as
 //   cards), and written to a file, the spreadsheet (as many states as one
 //   sheet holds).
@@ -51,6 +54,8 @@
 #include <vector>
 
 #include "cli/xlsx/XlsxExport.h"
+#include "store/history/CalendarDate.h"
+#include "store/history/ContactHistory.h"
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
 #include "tools/DemoRecords.h"
@@ -95,11 +100,12 @@ std::string Which(const std::string& name) {
 // memory from the kernel. Run by a small process of its own (this
 // program with --measure): a process started by this one would count
 // this one's memory as its own until it runs the command.
-Measure Spawned(const std::vector<std::string>& argv, const std::string& directory, const std::string& output) {
+Measure Spawned(const std::vector<std::string>& argv, const std::string& directory, const std::string& output,
+                const std::string& locale) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envText = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> envText = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
     for (std::string& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -127,18 +133,21 @@ Measure Spawned(const std::vector<std::string>& argv, const std::string& directo
 std::string gSelf;
 
 // A whole process to time: its arguments, where it runs (empty: here),
-// where its output goes, and what is done untimed before each run.
+// where its output goes, what is done untimed before each run, and its
+// locale: vocatrek's as a terminal of today has it (UTF-8, where its text
+// goes out as it is), grep's the C locale, which matches bytes.
 struct Command {
     std::vector<std::string> argv{};
     std::string directory{};
     std::string output = kNowhere;
     std::function<void()> prepare{};
+    std::string locale = "C.UTF-8";
 };
 
 Measure RunOnce(const Command& command) {
     if (command.prepare) command.prepare();
     std::vector<std::string> helper = {gSelf, "--measure", command.directory.empty() ? "." : command.directory,
-                                       command.output};
+                                       command.output, command.locale};
     helper.insert(helper.end(), command.argv.begin(), command.argv.end());
     std::vector<char*> args;
     for (const std::string& a : helper) args.push_back(const_cast<char*>(a.c_str()));
@@ -185,12 +194,21 @@ struct Row {
     std::string memoryGoal;
 };
 
+// How the rows are run: the runs of each, and the rows chosen (only:
+// those whose operation holds it; empty, all).
+struct Runs {
+    int count = 5;
+    std::string only;
+    bool Chosen(const std::string& operation) const { return operation.find(only) != std::string::npos; }
+};
+
 // A row's command and reference in turn, after one warm-up run of each.
-void Print(const Row& row, int runs) {
+void Print(const Row& row, const Runs& runs) {
+    if (!runs.Chosen(row.operation)) return;
     RunOnce(row.ours);
     RunOnce(row.reference);
     std::vector<Measure> ours, reference;
-    for (int k = 0; k < runs; ++k) {
+    for (int k = 0; k < runs.count; ++k) {
         ours.push_back(RunOnce(row.ours));
         reference.push_back(RunOnce(row.reference));
     }
@@ -225,6 +243,43 @@ void WriteStates(const fs::path& dir, int states, int records) {
     }
 }
 
+// A job search's history in dir: `lines` contacts in date order over the
+// last two years, with a few thousand shops of the state files drawn at
+// random, each by any method; one in fifty an activity of no shop.
+void WriteHistory(const fs::path& dir, const std::vector<std::string>& stateFiles,
+                  const std::vector<std::string>& codes, int records, int lines) {
+    std::mt19937 random(7);
+    const long today = DaysFromEpoch(LocalDate(std::time(nullptr)));
+    std::vector<long> days;
+    for (int k = 0; k < lines; ++k) days.push_back(today - demo::Draw(random, 730));
+    std::sort(days.begin(), days.end());
+    struct Shop {
+        std::string code;
+        RecordBytes record;
+    };
+    std::vector<Shop> shops;
+    for (int k = 0; k < std::max(1, lines / 3); ++k) {
+        const auto s = static_cast<std::size_t>(demo::Draw(random, static_cast<int>(stateFiles.size())));
+        std::ifstream in(stateFiles[s], std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(demo::Draw(random, records)) * kRecordBytes);
+        Shop shop{.code = codes[s], .record = {}};
+        in.read(shop.record.data(), kRecordBytes);
+        shops.push_back(shop);
+    }
+    std::string text = std::string(kHistoryHeader) + "\r\n";
+    for (const long day : days) {
+        const CalendarDate date = DateFromDays(day);
+        if (demo::Draw(random, 50) == 0) {
+            text += HistoryLine(ActivityContact(date, "JOB FAIR"));
+            continue;
+        }
+        const Shop& shop = shops[static_cast<std::size_t>(demo::Draw(random, static_cast<int>(shops.size())))];
+        const ContactMethod method = kContactMethods[static_cast<std::size_t>(demo::Draw(random, 7))];
+        text += HistoryLine(ContactWith(shop.code, shop.record, date, method, "ASKED ABOUT OPENINGS"));
+    }
+    std::ofstream(dir / kHistoryFile, std::ios::binary) << text;
+}
+
 // The text copy grep reads: each shop of a state file its 186 bytes and
 // a line feed, one file a state.
 std::vector<std::string> WriteTextCopies(const std::vector<std::string>& stateFiles, const fs::path& dir) {
@@ -257,16 +312,18 @@ std::vector<std::string> With(std::vector<std::string> head, const std::vector<s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 5 && std::strcmp(argv[1], "--measure") == 0) {
+    if (argc >= 6 && std::strcmp(argv[1], "--measure") == 0) {
         const std::string directory = std::strcmp(argv[2], ".") == 0 ? "" : argv[2];
-        const Measure m = Spawned(std::vector<std::string>(argv + 4, argv + argc), directory, argv[3]);
+        const Measure m = Spawned(std::vector<std::string>(argv + 5, argv + argc), directory, argv[3], argv[4]);
         std::printf("%.3f %ld %d\n", m.ms, m.rssKb, m.status);
         return 0;
     }
     gSelf = SelfDirectory() + "/CommandsBench";
     const int states = std::clamp(Argument(argc, argv, "--states", kStateCount), 1, kStateCount);
     const int records = std::clamp(Argument(argc, argv, "--records", kMaxRecords), 1, static_cast<int>(kMaxRecords));
-    const int runs = std::max(1, Argument(argc, argv, "--runs", 5));
+    Runs runs{.count = std::max(1, Argument(argc, argv, "--runs", 5)), .only = {}};
+    for (int k = 1; k + 1 < argc; ++k)
+        if (std::strcmp(argv[k], "--only") == 0) runs.only = argv[k + 1];
     const std::string vocatrek = SelfDirectory() + "/vocatrek";
     const std::string cat = Which("cat"), grep = Which("grep"), sqlite = Which("sqlite3");
 
@@ -289,7 +346,7 @@ int main(int argc, char** argv) {
     const double megabytes = static_cast<double>(states) * records * kRecordBytes / 1e6;
     std::printf("%d state files of %d records, %.0f MB; median of %d runs after one, each beside its reference "
                 "in turn, wall time in ms\n\n",
-                states, records, megabytes, runs);
+                states, records, megabytes, runs.count);
     std::printf("| %-38s | %9s | %-28s | %9s | %5s | %-7s | %11s | %11s | %s\n", "operation", "vocatrek", "reference",
                 "ref.", "ratio", "goal", "peak RSS", "ref. RSS", "memory goal");
 
@@ -299,7 +356,7 @@ int main(int argc, char** argv) {
     const Command csvExport{.argv = {vocatrek, "export", "-d", d}};
     const std::string ourFound = (scratch / "found.txt").string(), grepFound = (scratch / "grep.txt").string();
     auto grepFor = [&](std::string_view text) {
-        return Command{.argv = With({grep, "-F", "-i", std::string(text)}, texts), .output = grepFound};
+        return Command{.argv = With({grep, "-F", "-i", std::string(text)}, texts), .output = grepFound, .locale = "C"};
     };
     auto findOf = [&](std::string_view text) {
         return Command{.argv = {vocatrek, "find", "-d", d, std::string(text)}, .output = ourFound};
@@ -323,7 +380,19 @@ int main(int argc, char** argv) {
                under16},
               runs);
     }
-    Print({"due (all states)", {.argv = {vocatrek, "due", "-d", d}}, "cat *.DAT", catFiles, 2.5, under16}, runs);
+    // Due reads the history too: none, then a job search's of a few
+    // thousand contacts, taken away again after its row.
+    const std::vector<std::string> due = {vocatrek, "due", "-d", d};
+    fs::remove(data / kHistoryFile);
+    Print({"due (all states)", {.argv = due}, "cat *.DAT", catFiles, 2.5, under16}, runs);
+    constexpr int kJobSearchContacts = 5000;
+    if (runs.Chosen("due, a history")) {
+        WriteHistory(data, files, codes, records, kJobSearchContacts);
+        Print({"due, a history of " + std::to_string(kJobSearchContacts) + " contacts", {.argv = due}, "cat *.DAT",
+               catFiles, 2.5, under16},
+              runs);
+        fs::remove(data / kHistoryFile);
+    }
     Print({"find miss > file", findOf(kMissText), grepName, grepFor(kMissText), 1.2, under16}, runs);
     Print({"find hit > file", findOf(kHitText), grepName, grepFor(kHitText), 1.2, under16}, runs);
     Print({"check", {.argv = {vocatrek, "check", "-d", d}}, "cat *.DAT", catFiles, 1.5, under16}, runs);
@@ -342,6 +411,7 @@ int main(int argc, char** argv) {
         "CREATE TABLE shops(List, Name, Address, City, State, Zip, Attention, Phone, Fax, Misc, LastSent, Status, Id);"
         " CREATE INDEX shop_order ON shops(List, Name COLLATE NOCASE, Zip);";
     auto importRow = [&](const std::string& operation, const std::vector<std::string>& chosen, int stateCount) {
+        if (!runs.Chosen(operation)) return;
         const fs::path csv = scratch / "import.csv";
         RunOnce({.argv = With({vocatrek, "export", "-d", d, "-o", csv.string()}, chosen)});
         const double recordsMb = static_cast<double>(stateCount) * records * kRecordBytes / 1e6;

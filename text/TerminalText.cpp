@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "text/Utf8.h"
@@ -75,6 +77,17 @@ std::string InTerminalCharset(std::string_view utf8, TerminalCharset set) {
     out.reserve(utf8.size());
     std::size_t at = 0;
     while (at < utf8.size()) {
+        // ASCII, nearly all of what the commands print, is itself in every
+        // set: its runs are copied whole, found eight bytes at a time.
+        std::size_t ascii = at;
+        for (std::uint64_t word; ascii + 8 <= utf8.size(); ascii += 8) {
+            std::memcpy(&word, utf8.data() + ascii, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+        }
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8, at, ascii - at);
+        at = ascii;
+        if (at == utf8.size()) break;
         const std::optional<char32_t> code = DecodeUtf8Strict(utf8, at);
         if (!code) {
             out.push_back('?');

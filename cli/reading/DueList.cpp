@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "cli/output/TemporaryFile.h"
 #include "cli/text/TerminalLines.h"
@@ -25,9 +26,16 @@ const long kLastDay = DaysFromEpoch({.year = 2068, .month = 12, .day = 31});
 // Day slots: 0 for "not a date", then one a day from kFirstDay.
 const std::size_t kDaySlots = static_cast<std::size_t>(kLastDay - kFirstDay) + 2;
 
-// Lines written to the temporary file at a time, and read back at a
-// time from each run: 48 kilobytes, less when the runs are many, so that
-// all of them together are read back through at most two megabytes.
+// A run is written a quarter of a megabyte at a time, each piece at an
+// offset of the file that is a multiple of its size (every run begins at
+// one): the system keeps pieces so placed in large pages of its cache,
+// which it fills, reads and frees at close much faster than small ones
+// (with writes of 48 kilobytes at any offset, the temporary files cost
+// half as much again).
+constexpr std::size_t kRunWriteBytes = std::size_t{1} << 18;
+// Read back at a time from each run: 48 kilobytes, less when the runs are
+// many, so that all of them together are read back through at most two
+// megabytes.
 constexpr std::size_t kRunBufferBytes = 49152;
 constexpr std::size_t kReadBackBytes = std::size_t{2} << 20;
 
@@ -48,9 +56,24 @@ struct LineHead {
     std::uint16_t bytes = 0;
 };
 constexpr std::size_t kHeadBytes = sizeof(LineHead);
-static_assert(kHeadBytes == 4 && kHeadBytes + DueList::kMaxLineBytes <= kRunBufferBytes);
+static_assert(kHeadBytes == 4);
 LineHead HeadAt(const char* at) {
     LineHead head;
+    std::memcpy(&head, at, sizeof head);
+    return head;
+}
+
+// Before each day's lines in a run: the day slot and the bytes of its
+// lines, which follow as they are written out.
+struct DayHead {
+    std::uint32_t day = 0;
+    std::uint32_t bytes = 0;
+};
+constexpr std::size_t kDayHeadBytes = sizeof(DayHead);
+static_assert(kDayHeadBytes == 8 && kDayHeadBytes + DueList::kMaxLineBytes <= kRunBufferBytes);
+static_assert(kDayHeadBytes >= kHeadBytes);
+DayHead DayHeadAt(const char* at) {
+    DayHead head;
     std::memcpy(&head, at, sizeof head);
     return head;
 }
@@ -66,8 +89,7 @@ constexpr std::size_t kReadAlignment = 64;
 DueList::DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling,
                  std::size_t memoryShops, const LastContacts* contacts)
     : io_(io), rule_(today, days, contacts), out_(out), memoryShops_(std::max<std::size_t>(memoryShops, 1)),
-      memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))),
-      spilling_(spilling) {
+      memoryBytes_(std::min(kMemoryBytes / kMemoryParts, memoryShops_ * (kHeadBytes + kMaxLineBytes))) {
     // Every day's text, from 1969-01-01 on, a day after the other.
     dates_.resize(kDaySlots);
     CalendarDate date{.year = 1969, .month = 1, .day = 1};
@@ -85,13 +107,26 @@ DueList::DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& 
         // Pages are the system's only once written.
         memory.text.reset(new char[memoryBytes_]);
     }
+    if (spilling == Spilling::Beside) {
+        try {
+            spiller_ = std::thread([this] { SpillBeside(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the runs are written in turn.
+        }
+    }
 }
 
 DueList::~DueList() {
-    for (Memory& memory : memories_) {
-        if (memory.spill.valid()) memory.spill.wait();
-        if (memory.spool >= 0) io_.Close(memory.spool);
+    if (spiller_.joinable()) {
+        {
+            const std::lock_guard lock(spillMutex_);
+            stopSpilling_ = true;
+        }
+        spillHanded_.notify_one();
+        spiller_.join();
     }
+    for (Memory& memory : memories_)
+        if (memory.spool >= 0) io_.Close(memory.spool);
 }
 
 void DueList::Take(int state, std::int32_t number, const RecordBytes& record) {
@@ -212,76 +247,142 @@ void DueList::Order(Memory& memory) {
     std::fill(memory.perDay.begin(), memory.perDay.end(), 0);
 }
 
-void DueList::WriteRun(Memory& memory, std::uint64_t at) const {
+std::uint64_t DueList::WriteRun(Memory& memory, std::uint64_t at, std::vector<char>& buffer) const {
     Order(memory);
-    // The run in order, each line with its head, through a small buffer.
-    std::vector<char> buffer(kRunBufferBytes);
+    // The run in order, each day's lines after its head, through the
+    // buffer: every piece but the last fills it whole, a line cut where it
+    // ends, so that each begins on a multiple of its size.
+    buffer.resize(kRunWriteBytes);
     std::size_t filled = 0;
     auto flush = [&] {
         WriteAll(io_, memory.spool, kSpoolName, buffer.data(), filled, static_cast<off_t>(at));
         at += filled;
         filled = 0;
     };
-    for (const std::uint32_t line : memory.order) {
-        const std::size_t bytes = kHeadBytes + HeadAt(memory.text.get() + line).bytes;
-        if (buffer.size() - filled < bytes) flush();
-        std::memcpy(buffer.data() + filled, memory.text.get() + line, bytes);
-        filled += bytes;
+    auto put = [&](const char* bytes, std::size_t n) {
+        while (n > 0) {
+            const std::size_t piece = std::min(n, buffer.size() - filled);
+            std::memcpy(buffer.data() + filled, bytes, piece);
+            filled += piece;
+            bytes += piece;
+            n -= piece;
+            if (filled == buffer.size()) flush();
+        }
+    };
+    const char* const text = memory.text.get();
+    const std::vector<std::uint32_t>& order = memory.order;
+    for (std::size_t first = 0; first < order.size();) {
+        // The day's lines are together in the order.
+        DayHead head{.day = HeadAt(text + order[first]).day, .bytes = 0};
+        std::size_t end = first;
+        for (; end < order.size(); ++end) {
+            const LineHead line = HeadAt(text + order[end]);
+            if (line.day != head.day) break;
+            head.bytes += line.bytes;
+        }
+        put(reinterpret_cast<const char*>(&head), sizeof head);
+        for (; first < end; ++first) {
+            const char* line = text + order[first];
+            put(line + kHeadBytes, HeadAt(line).bytes);
+        }
     }
-    flush();
+    if (filled > 0) flush();
     memory.lines = 0;
     memory.used = 0;
+    return at;
 }
 
 void DueList::Spill() {
     Memory& full = memories_[filling_];
     if (full.lines == 0) return;
     if (full.spool < 0) full.spool = OpenTemporaryFile(io_, kSpoolName);
+    // The run's room in its file, before it is written: its lines and a
+    // day head for each of them at most (it has as many as it has days),
+    // the next run of the file after it on a multiple of a piece. The
+    // room it does not take is a hole of the file, which holds nothing.
     const std::uint64_t at = full.spooled;
-    full.spooled += full.used;
-    runs_.push_back({.spool = full.spool, .begin = at, .end = full.spooled});
+    const std::uint64_t room = full.used + full.lines * (kDayHeadBytes - kHeadBytes);
+    full.spooled += (room + kRunWriteBytes - 1) / kRunWriteBytes * kRunWriteBytes;
+    runs_.push_back({.spool = full.spool, .begin = at, .end = at});
     // The next part takes the next lines once its own run is written.
     filling_ = (filling_ + 1) % kMemoryParts;
     WaitForSpill(memories_[filling_]);
-    if (spilling_ == Spilling::Beside) {
-        try {
-            full.spill = std::async(std::launch::async, [this, &full, at] { WriteRun(full, at); });
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: the run is written here.
+    if (spiller_.joinable()) {
+        {
+            const std::lock_guard lock(spillMutex_);
+            full.spilling = true;
+            full.run = runs_.size() - 1;
+            full.runAt = at;
+            toSpill_.push_back(&full);
         }
+        spillHanded_.notify_one();
+        return;
     }
-    WriteRun(full, at);
+    runs_.back().end = WriteRun(full, at, runBuffer_);
 }
 
 void DueList::WaitForSpill(Memory& memory) {
-    if (memory.spill.valid()) memory.spill.get();
+    if (!spiller_.joinable()) return;
+    std::unique_lock lock(spillMutex_);
+    spillDone_.wait(lock, [&] { return !memory.spilling; });
+    if (memory.failure) std::rethrow_exception(std::exchange(memory.failure, nullptr));
+    if (memory.run < runs_.size()) runs_[memory.run].end = memory.runEnd;
+    memory.run = kNoRun;
+}
+
+void DueList::SpillBeside() {
+    std::vector<char> buffer;
+    std::unique_lock lock(spillMutex_);
+    while (true) {
+        spillHanded_.wait(lock, [this] { return stopSpilling_ || !toSpill_.empty(); });
+        if (stopSpilling_) return;
+        Memory& memory = *toSpill_.front();
+        toSpill_.pop_front();
+        lock.unlock();
+        std::exception_ptr failure;
+        std::uint64_t end = 0;
+        try {
+            end = WriteRun(memory, memory.runAt, buffer);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        memory.runEnd = end;
+        memory.failure = failure;
+        memory.spilling = false;
+        spillDone_.notify_one();
+    }
 }
 
 // One run of the temporary file read back in order, a block at a time.
 class DueList::Run {
 public:
-    // Pre: room holds a line and its head.
+    // Pre: room holds a day head and a line.
     Run(FileIo& io, const RunPlace& place, std::size_t room)
         : io_(io), spool_(place.spool), next_(place.begin), end_(place.end),
           block_(static_cast<std::size_t>(std::min<std::uint64_t>(room, place.end - place.begin)) + kReadAlignment) {}
 
-    // The day of the run's next line; none past its end.
-    std::optional<std::uint16_t> NextDay() {
-        if (!Holds(kHeadBytes)) return std::nullopt;
-        return HeadAt(block_.data() + at_).day;
+    // The day of the run's next lines; none past its end.
+    std::optional<std::uint32_t> NextDay() {
+        if (!Holds(kDayHeadBytes)) return std::nullopt;
+        return DayHeadAt(block_.data() + at_).day;
     }
 
-    // The next line of the run, if it is one of day; taken.
-    std::optional<std::string_view> TakeOn(std::uint16_t day) {
-        if (!Holds(kHeadBytes)) return std::nullopt;
-        const LineHead head = HeadAt(block_.data() + at_);
-        if (head.day != day) return std::nullopt;
-        // The run holds whole lines.
-        Holds(kHeadBytes + head.bytes);
-        const std::string_view line(block_.data() + at_ + kHeadBytes, head.bytes);
-        at_ += kHeadBytes + head.bytes;
-        return line;
+    // The run's next lines onto out, if they are of day.
+    void TakeOn(std::uint32_t day, OutputBuffer& out) {
+        if (!Holds(kDayHeadBytes)) return;
+        const DayHead head = DayHeadAt(block_.data() + at_);
+        if (head.day != day) return;
+        at_ += kDayHeadBytes;
+        // The day's lines as they lie in the block, a block after the
+        // other: the run holds them whole.
+        for (std::size_t left = head.bytes; left > 0;) {
+            if (!Holds(1)) throw FatalError{"read", kSpoolName, 0, "it was shortened"};
+            const std::size_t piece = std::min(left, filled_ - at_);
+            out.Append(std::string_view(block_.data() + at_, piece));
+            at_ += piece;
+            left -= piece;
+        }
     }
 
 private:
@@ -330,23 +431,22 @@ void DueList::Finish() {
     std::vector<Run> runs;
     runs.reserve(runs_.size());
     const std::size_t room = std::clamp(kReadBackBytes / std::max<std::size_t>(runs_.size(), 1),
-                                        kHeadBytes + kMaxLineBytes, kRunBufferBytes);
+                                        kDayHeadBytes + kMaxLineBytes, kRunBufferBytes);
     for (const RunPlace& place : runs_) runs.emplace_back(io_, place, room);
     // A day at a time, the earliest any run or memory holds next: the runs
     // in the order they were kept, then the shops still in memory, the
     // last to come.
     std::size_t placed = 0;
-    auto memoryDay = [&]() -> std::optional<std::uint16_t> {
+    auto memoryDay = [&]() -> std::optional<std::uint32_t> {
         if (placed == memory.order.size()) return std::nullopt;
         return HeadAt(memory.text.get() + memory.order[placed]).day;
     };
     while (true) {
-        std::optional<std::uint16_t> day = memoryDay();
+        std::optional<std::uint32_t> day = memoryDay();
         for (Run& run : runs)
-            if (const std::optional<std::uint16_t> next = run.NextDay(); next && (!day || *next < *day)) day = next;
+            if (const std::optional<std::uint32_t> next = run.NextDay(); next && (!day || *next < *day)) day = next;
         if (!day) return;
-        for (Run& run : runs)
-            while (const std::optional<std::string_view> line = run.TakeOn(*day)) out_.Append(*line);
+        for (Run& run : runs) run.TakeOn(*day, out_);
         for (; placed < memory.order.size(); ++placed) {
             const char* at = memory.text.get() + memory.order[placed];
             const LineHead head = HeadAt(at);

@@ -13,9 +13,14 @@
 // bound, and put in order by counting their days (no comparison sort).
 // Past the bound the lines in memory are put in order and written as one
 // run to a temporary file of no name (TemporaryFile.h, through the I/O
-// seam), and memory takes the next ones; at
-// the end the runs (each in file order within a day, one after the other
-// in file order) are read back together, a day at a time: each line is
+// seam), and memory takes the next ones. A run holds its lines as they
+// are written out, a day's lines after one head (the day and their
+// bytes), so that it is read back a day at a time, not a line at a time;
+// the runs are written by a thread of the list's own while the next part
+// takes lines, in pieces on multiples of their size in the file, which
+// the system caches in large pages. At the end the runs
+// (each in file order within a day, one after the other in file order)
+// are read back together, a day at a time: each line is made once,
 // written to the file once and read once. However many shops are due,
 // the memory held stays under the bound: 52 files of 32,767 records make
 // a few dozen runs (some hundred and twenty if every name were 32
@@ -26,12 +31,16 @@
 // TakeSorted, in order, writes or keeps them.
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <future>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/text/LastSent.h"
@@ -58,15 +67,15 @@ public:
     static constexpr std::size_t kSortedBytesPerRecord = 8 + 2 * (4 + kMaxLineBytes);
 
     // How a part of memory full of lines is written to its temporary
-    // file: by the thread that keeps them, or by another one beside it
-    // while the next part takes the next lines (each part a file of its
-    // own, so that the system writes them at once).
+    // file: by the thread that keeps them, or by a thread of the list's
+    // own beside it while the next part takes the next lines (each part a
+    // file of its own).
     enum class Spilling { InTurn, Beside };
 
     // memoryShops: the most shops in each part (tests make it small to use
     // the temporary files); their lines' bytes stay under kMemoryBytes.
     // io: where the temporary files are made, written and read (on the
-    // thread that writes a run beside, too: it must allow that).
+    // thread that writes the runs beside, too: it must allow that).
     // contacts: the history's, counted by the rule (FollowUps.h); none:
     // Last Sent alone.
     DueList(FileIo& io, const CalendarDate& today, int days, OutputBuffer& out, Spilling spilling = Spilling::InTurn,
@@ -103,8 +112,15 @@ private:
         std::vector<std::uint32_t> perDay;  // the lines by day, counted as they are ordered
         int spool = -1;                     // its temporary file; -1 until needed
         std::uint64_t spooled = 0;          // bytes in it, written or being written
-        std::future<void> spill;            // the run being written beside
+        // Written beside: from the hand-over until the spilling thread is
+        // done with it, the memory is that thread's (both under spillMutex_).
+        bool spilling = false;
+        std::size_t run = kNoRun;    // of runs_, being written or whose end is not yet there
+        std::uint64_t runAt = 0;     // where that run begins in the file
+        std::uint64_t runEnd = 0;    // the end of that run once written
+        std::exception_ptr failure;  // what writing the run threw
     };
+    static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
     // Where a run lies: in the order of the runs, the order they were kept.
     struct RunPlace {
         int spool = -1;
@@ -115,23 +131,35 @@ private:
     void Keep(std::string_view kept, std::uint32_t lines);
     static void Order(Memory& memory);
     // The lines of memory in order as one run at byte at of its temporary
-    // file; memory emptied. Touches nothing but memory and its file.
-    void WriteRun(Memory& memory, std::uint64_t at) const;
+    // file, through buffer; memory emptied; the run's end returned.
+    // Touches nothing but memory, its file and buffer.
+    std::uint64_t WriteRun(Memory& memory, std::uint64_t at, std::vector<char>& buffer) const;
     void Spill();
     // The run of memory written beside, done; its failure thrown here.
-    static void WaitForSpill(Memory& memory);
+    void WaitForSpill(Memory& memory);
+    // The thread that writes the runs beside, until stopped.
+    void SpillBeside();
 
     FileIo& io_;
     FollowUpRule rule_;
     OutputBuffer& out_;
     std::size_t memoryShops_;
     std::size_t memoryBytes_;  // of each part
-    Spilling spilling_;
     Memory memories_[kMemoryParts];
     std::size_t filling_ = 0;  // the part taking lines
     std::vector<std::array<char, 10>> dates_;  // YYYY-MM-DD by day
     std::uint64_t kept_ = 0;
     std::vector<RunPlace> runs_;
+    std::vector<char> runBuffer_;  // of the runs written in turn
+    // The runs written beside: the parts handed over, in turn.
+    std::mutex spillMutex_;
+    std::condition_variable spillHanded_;  // a part to write, or the end
+    std::condition_variable spillDone_;    // a part written
+    std::deque<Memory*> toSpill_;
+    bool stopSpilling_ = false;
+    // Last: started once everything above is there; none when the runs
+    // are written in turn.
+    std::thread spiller_;
 };
 
 }  // namespace vocatrek::cli

@@ -53,22 +53,19 @@ bool SameCode(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Fixed widths: the code, Name and Zip cannot run into each other.
-constexpr std::size_t kKeyBytes = 2 + 32 + 5;
-
-std::string_view ShopKey(std::string_view stateCode, const RecordBytes& record, char (&bytes)[kKeyBytes]) {
-    const std::string_view name = FieldBytes(record, Field::Name), zip = FieldBytes(record, Field::Zip);
-    std::copy_n(stateCode.data(), 2, bytes);
-    std::copy_n(name.data(), name.size(), bytes + 2);
-    std::copy_n(zip.data(), zip.size(), bytes + 2 + name.size());
-    return std::string_view(bytes, 2 + name.size() + zip.size());
-}
-
 }  // namespace
 
+std::string_view IdBytesOf(std::string_view stateCode, const RecordBytes& record, ShopIdBytes& bytes) {
+    const std::string_view name = FieldBytes(record, Field::Name), zip = FieldBytes(record, Field::Zip);
+    std::copy_n(stateCode.data(), 2, bytes.data());
+    std::copy_n(name.data(), name.size(), bytes.data() + 2);
+    std::copy_n(zip.data(), zip.size(), bytes.data() + 2 + name.size());
+    return std::string_view(bytes.data(), 2 + name.size() + zip.size());
+}
+
 Uuid FirstShopUuid(std::string_view stateCode, const RecordBytes& record) {
-    char bytes[kKeyBytes];
-    return NameBasedUuid(kShopNamespace, ShopKey(stateCode, record, bytes));
+    ShopIdBytes bytes;
+    return NameBasedUuid(kShopNamespace, IdBytesOf(stateCode, record, bytes));
 }
 
 std::string ShopIds::Assign(std::string_view stateCode, const RecordBytes& record) {
@@ -86,8 +83,8 @@ Uuid ShopIds::Next(std::string_view stateCode, const RecordBytes& record, const 
     // A UUID with the 64 bits of one handed out is, but for a chance of one
     // in 2^62, the same Name and Zip again: it is told apart by its count.
     if (!MarkSeen(head)) return first;
-    char bytes[kKeyBytes];
-    const std::string key(ShopKey(stateCode, record, bytes));
+    ShopIdBytes bytes;
+    const std::string key(IdBytesOf(stateCode, record, bytes));
     const int count = ++again_[key] + 1;
     return NameBasedUuid(kShopNamespace, key + "#" + std::to_string(count));
 }

@@ -45,6 +45,13 @@ char* WriteUuidText(char* out, const Uuid& uuid);
 inline constexpr std::string_view kUuidUrnPrefix = "urn:uuid:";
 inline std::string UuidUrn(const std::string& uuidText) { return std::string(kUuidUrnPrefix) + uuidText; }
 
+// What a shop's UUID is made of: the code of its state file and its Name
+// and Zip bytes, all of them, each of a fixed width so that none runs
+// into the next. Written into bytes, which the view is of.
+inline constexpr std::size_t kShopIdBytes = 2 + 32 + 5;
+using ShopIdBytes = std::array<char, kShopIdBytes>;
+std::string_view IdBytesOf(std::string_view stateCode, const RecordBytes& record, ShopIdBytes& bytes);
+
 // The UUID of a shop that is the first of its Name and Zip in its state
 // file: made of the state code and the Name and Zip alone, so that any
 // thread can make it for any shop.

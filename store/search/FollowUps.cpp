@@ -47,6 +47,9 @@ std::optional<FollowUp> FollowUpRule::DueBySent(const RecordBytes& record) const
             if (dayOfMonth <= slot.days) return sentOn(slot.first + dayOfMonth - 1);
         }
     }
+    // A Last Sent of blanks, the next most, is never sent.
+    if (std::all_of(parts, parts + 6, [](char c) { return c == ' '; }))
+        return FollowUp{.kind = FollowUp::Kind::NeverSent, .day = 0};
     const LastSent sent = ReadLastSent(record);
     switch (sent.kind) {
         case LastSent::Kind::Never: return FollowUp{.kind = FollowUp::Kind::NeverSent, .day = 0};

@@ -15,15 +15,25 @@
 //
 // Only the days a Last Sent can hold count (1969 to 2068): the rule's
 // days are those.
+//
+// Of is asked of every shop due by Last Sent, most of a directory, and
+// the history names few of them: an Id that is that of the Name and Zip
+// a line held is found by those bytes of the record (the same bytes make
+// the same Id), with no Id made; only the Ids of shops renamed since are
+// looked for by the record's Id, made when the bytes found none.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "store/history/ContactHistory.h"
 #include "store/records/JobShopRecord.h"
+#include "store/records/ShopIds.h"
 
 namespace vocatrek {
 
@@ -46,11 +56,26 @@ public:
     // this record, or of one of its twins; none when it has none.
     std::optional<Last> Of(std::string_view stateCode, const RecordBytes& record) const;
 
-    bool empty() const { return byFirstId_.empty(); }
+    bool empty() const { return byKey_.empty() && byUuid_.empty(); }
 
 private:
-    // By the Id of the first of the shop's Name and Zip ("urn:uuid:…").
-    std::unordered_map<std::string, Last> byFirstId_;
+    struct KeyHash {
+        std::size_t operator()(const ShopIdBytes& bytes) const;
+    };
+    struct UuidHash {
+        std::size_t operator()(const Uuid& uuid) const;
+    };
+
+    // By the bytes whose Id is the first of the shop's Name and Zip,
+    // where a line gave them.
+    std::unordered_map<ShopIdBytes, Last, KeyHash> byKey_;
+    // A bit of a short hash of each of those bytes (Glance): a shop whose
+    // bit is clear, nearly every one, is looked up no further.
+    static constexpr int kGlanceBits = 18;
+    static std::size_t Glance(const ShopIdBytes& bytes);
+    std::vector<std::uint64_t> glanced_;
+    // By the first Id of any other shop (renamed since its lines).
+    std::unordered_map<Uuid, Last, UuidHash> byUuid_;
 };
 
 }  // namespace vocatrek

@@ -115,5 +115,29 @@ TEST(LastSentTest, ADueListLongerThanItsMemoryGoesThroughItsFileInTheSameOrder) 
                 << memory << " shops in memory, written beside: " << (spilling == DueList::Spilling::Beside);
 }
 
+TEST(LastSentTest, RunsLargerThanAPieceOfTheirFileAndDaysLargerThanTheirReadingBackGoThroughWhole) {
+    // Runs of a few hundred kilobytes (written in pieces of a quarter of a
+    // megabyte, a line or a day's head cut at each piece's end), most of
+    // them on three days (more bytes each than a run is read back through
+    // at a time) and the others on days of their own, names of accented
+    // letters among them (three bytes a glyph).
+    std::vector<RecordBytes> records;
+    for (int k = 0; k < 12000; ++k) {
+        std::string name = "SHOP " + std::to_string(k);
+        if (k % 5 == 0) name = std::string(32, '\x82');
+        name.resize(k % 3 == 0 ? 32 : name.size(), 'Q');
+        const int day = k % 4 == 3 ? 1 + k % 28 : 1 + k % 3;
+        const std::string month = k % 4 == 3 ? std::to_string(1 + k % 12) : "3";
+        records.push_back(PackRecord(SentOn(name, month, std::to_string(day), k % 9 == 0 ? "  " : "96")));
+    }
+    const CalendarDate today{2024, 6, 15};
+    const std::string inMemory = DueLines(records, today, 14);
+    ASSERT_LT(inMemory.size(), DueList::kMemoryBytes / DueList::kMemoryParts) << "the list must fit a part of memory";
+    for (const DueList::Spilling spilling : {DueList::Spilling::InTurn, DueList::Spilling::Beside})
+        for (const std::size_t memory : {4500u, 5000u, 5501u})
+            EXPECT_EQ(DueLines(records, today, 14, memory, spilling), inMemory)
+                << memory << " shops in memory, written beside: " << (spilling == DueList::Spilling::Beside);
+}
+
 }  // namespace
 }  // namespace vocatrek::cli

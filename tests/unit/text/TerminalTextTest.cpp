@@ -72,5 +72,19 @@ TEST(TerminalTextTest, TextInTheTerminalsCharacterSet) {
     EXPECT_EQ(shown, "<[2J <U+202E> \xE8");
 }
 
+TEST(TerminalTextTest, AsciiIsItselfInEverySetWhereverAnotherCharacterFallsAmongItsWords) {
+    // ASCII is copied eight bytes at a time: a character of another set at
+    // every place about those words, and at the end, is still found.
+    for (std::size_t at = 0; at <= 20; ++at) {
+        std::string text = "ab\x01" + std::string(17, 'c') + "\x7F";
+        std::string latin1 = text, ascii = text;
+        text.insert(at, "\u00FC");
+        latin1.insert(at, "\xFC");
+        ascii.insert(at, "u");
+        EXPECT_EQ(InTerminalCharset(text, TerminalCharset::Latin1), latin1) << at;
+        EXPECT_EQ(InTerminalCharset(text, TerminalCharset::Ascii), ascii) << at;
+    }
+}
+
 }  // namespace
 }  // namespace vocatrek::cli
