@@ -22,7 +22,12 @@ trap 'rm -rf "$logs"' EXIT
 # The count N of ctest's "... tests failed out of N" in a log.
 tests_in() { sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$1" | tail -1; }
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON -DVOCATREK_WERROR=ON >/dev/null
+# The optimised builds keep line tables only (-g1): enough for every
+# backtrace and sanitizer report to name its lines, at two thirds of the
+# compile time full debug information takes.
+lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVOCATREK_TESTS=ON -DVOCATREK_BENCH=ON \
+  -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" | tee "$logs/test"
 
@@ -51,7 +56,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The threads of export, find and due under ThreadSanitizer: their tests
 # alone, built from the few sources they need.
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOCATREK_TSAN=ON -DVOCATREK_BENCH=OFF -DVOCATREK_WERROR=ON >/dev/null
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lines_only[@]}" -DVOCATREK_TSAN=ON -DVOCATREK_BENCH=OFF -DVOCATREK_WERROR=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target ThreadsTsanTest
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/ThreadsTsanTest | tee "$logs/tsan"
 

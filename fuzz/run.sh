@@ -17,8 +17,9 @@ seconds=${1:-5}
 shift || true
 
 build=build/fuzz
+# Line tables only (-g1): a crash's stack names its lines all the same.
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVOCATREK_FUZZ=ON -DVOCATREK_TESTS=OFF \
-  -DVOCATREK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DVOCATREK_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$build" --target fuzz_all -j "$(nproc)" >/dev/null
 
 targets=("$@")

@@ -85,62 +85,43 @@ int RunCommand(const vocatrek::cli::Invocation& invocation, vocatrek::FileIo& io
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command line parsed. What the parser says (help, the version, a
+// wrong usage) waits until --ascii is known, then comes in the set the
+// command line prints in.
+vocatrek::cli::Invocation ParseAndTell(int argc, char** argv, const vocatrek::EnvironmentLookup& environment) {
     using namespace vocatrek;
-    // Standard output written straight to its descriptor, so a failing
-    // write is told with the system's cause (a full disk, a closed pipe).
-    cli::DescriptorStreamBuf standardOutput(STDOUT_FILENO);
-    std::streambuf* const previous = std::cout.rdbuf(&standardOutput);
-    struct PutBack {
-        std::streambuf* buffer;
-        ~PutBack() { std::cout.rdbuf(buffer); }
-    } putBack{previous};
-    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
-    // What the parser says (help, the version, a wrong usage) waits until
-    // --ascii is known, then comes in the set the command line prints in.
     std::ostringstream parsedOut, parsedErr;
     cli::Invocation invocation = cli::ParseCommandLine(argc, argv, parsedOut, parsedErr);
     invocation.charset = cli::PrintedCharset(environment, invocation.ascii);
-    {
-        // The bash completion script is a file the build installs, not text.
-        const bool script = argc == 2 && std::string_view(argv[1]) == cli::kBashCompletionOption;
-        cli::CharsetStream out(std::cout, script ? TerminalCharset::Utf8 : invocation.charset);
-        cli::CharsetStream err(std::cerr, invocation.charset);
-        out.stream() << parsedOut.str();
-        err.stream() << parsedErr.str();
-        out.Finish();
-        err.Finish();
-    }
-    const TerminalCharset set = invocation.charset;
-    auto toldOutput = [&](int status) {
-        if (std::cout.flush()) return status;
-        Say(FatalError{"write", "standard output", standardOutput.error(), {}}.Message(), set);
-        return cli::kFailed;
-    };
-    if (invocation.kind == cli::Invocation::Kind::Finished) return toldOutput(invocation.status);
-    const bool command = invocation.kind == cli::Invocation::Kind::Command;
-    PosixFileIo io;
-    if (command) {
-        // Past a file-size limit (ulimit -f) SIGXFSZ would end the command
-        // in the middle of a write with nothing said; ignored, the write
-        // fails (EFBIG) and the command tells it in its one line.
-        std::signal(SIGXFSZ, SIG_IGN);
-        // The command tells a failing write of its output itself.
-        if (invocation.command->data == cli::DataDirectoryUse::None) return RunCommand(invocation, io);
-    }
-    const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
-    if (const auto problem = PrepareDataDirectory(data)) {
-        Say(*problem, set);
-        return cli::kFailed;
-    }
-    invocation.dataDir = data.path;
-    if (command) return RunCommand(invocation, io);
+    // The bash completion script is a file the build installs, not text.
+    const bool script = argc == 2 && std::string_view(argv[1]) == cli::kBashCompletionOption;
+    cli::CharsetStream out(std::cout, script ? TerminalCharset::Utf8 : invocation.charset);
+    cli::CharsetStream err(std::cerr, invocation.charset);
+    out.stream() << parsedOut.str();
+    err.stream() << parsedErr.str();
+    out.Finish();
+    err.Finish();
+    return invocation;
+}
+
+// The status, unless standard output could not take what was written
+// to it: then its one line, and a failure.
+int ToldOutput(int status, const vocatrek::cli::DescriptorStreamBuf& standardOutput, vocatrek::TerminalCharset set) {
+    using namespace vocatrek;
+    if (std::cout.flush()) return status;
+    Say(FatalError{"write", "standard output", standardOutput.error(), {}}.Message(), set);
+    return cli::kFailed;
+}
+
+// The main program's data directory made the current one, and what it
+// is told through its environment set; the status of a failure, told.
+std::optional<int> EnterDataDirectory(const vocatrek::DataDirectory& data, const vocatrek::cli::Invocation& invocation,
+                                      const vocatrek::EnvironmentLookup& environment, vocatrek::FileIo& io) {
+    using namespace vocatrek;
     // The program reads and writes its data files in the current
     // directory, so it is started inside the data directory.
     if (::chdir(data.path.c_str()) != 0) {
-        Say(FatalError{"enter", data.path, errno, {}}.Message(), set);
+        Say(FatalError{"enter", data.path, errno, {}}.Message(), invocation.charset);
         return cli::kFailed;
     }
     // A default directory without a single state file is new to the user:
@@ -151,6 +132,13 @@ int main(int argc, char** argv) {
         ::unsetenv(kNewDataDirectoryVariable);
     for (const ProgramVariable& variable : ProgramVariables({.ascii = invocation.ascii, .cursor = invocation.cursor}))
         ::setenv(variable.name, variable.value, 1);
+    return std::nullopt;
+}
+
+// The splash on the terminal, then the main program in the launcher's
+// place; returns only when it could not be started.
+int StartMainProgram(vocatrek::TerminalCharset set) {
+    using namespace vocatrek;
     const std::vector<std::string> candidates = ProgramCandidates(SelfExecutable());
     // Nothing to start: said at once, before the terminal is touched.
     if (const auto failure = CheckProgram(candidates)) return SayCannotRun(*failure, set);
@@ -171,4 +159,48 @@ int main(int argc, char** argv) {
         machine.Restore();
         return SayCannotRun(failure, set);
     });
+}
+
+// A command, or the main program, run in the data directory chosen (a
+// command that uses none runs where it was started).
+int Launch(vocatrek::cli::Invocation& invocation, const vocatrek::EnvironmentLookup& environment) {
+    using namespace vocatrek;
+    const bool command = invocation.kind == cli::Invocation::Kind::Command;
+    PosixFileIo io;
+    if (command) {
+        // Past a file-size limit (ulimit -f) SIGXFSZ would end the command
+        // in the middle of a write with nothing said; ignored, the write
+        // fails (EFBIG) and the command tells it in its one line.
+        std::signal(SIGXFSZ, SIG_IGN);
+        // The command tells a failing write of its output itself.
+        if (invocation.command->data == cli::DataDirectoryUse::None) return RunCommand(invocation, io);
+    }
+    const DataDirectory data = ChooseDataDirectory(invocation.dataDir, environment, CurrentDirectory(), io);
+    if (const auto problem = PrepareDataDirectory(data)) {
+        Say(*problem, invocation.charset);
+        return cli::kFailed;
+    }
+    invocation.dataDir = data.path;
+    if (command) return RunCommand(invocation, io);
+    if (const std::optional<int> refused = EnterDataDirectory(data, invocation, environment, io)) return *refused;
+    return StartMainProgram(invocation.charset);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vocatrek;
+    // Standard output written straight to its descriptor, so a failing
+    // write is told with the system's cause (a full disk, a closed pipe).
+    cli::DescriptorStreamBuf standardOutput(STDOUT_FILENO);
+    std::streambuf* const previous = std::cout.rdbuf(&standardOutput);
+    struct PutBack {
+        std::streambuf* buffer;
+        ~PutBack() { std::cout.rdbuf(buffer); }
+    } putBack{previous};
+    const EnvironmentLookup environment = [](const char* name) { return std::getenv(name); };
+    cli::Invocation invocation = ParseAndTell(argc, argv, environment);
+    if (invocation.kind == cli::Invocation::Kind::Finished)
+        return ToldOutput(invocation.status, standardOutput, invocation.charset);
+    return Launch(invocation, environment);
 }

@@ -183,20 +183,14 @@ bool CalendarVdirRun::InScope(ItemKind kind, const IcsItemFile& file) const {
 }
 
 void CalendarVdirRun::RemoveStale(ItemKind kind, SortedUuids& listed, SortedUuids& written) {
-    SortedUuids::Reader names = listed.Read();
-    SortedUuids::Reader wrote = written.Read();
-    Uuid name{}, done{};
-    bool more = wrote.Next(done);
-    while (names.Next(name)) {
-        while (more && done < name) more = wrote.Next(done);
-        if (more && done == name) continue;
+    EachNotIn(listed, written, [&](const Uuid& name) {
         const std::string file = ItemName(name, EndingOf(kind));
         const FolderEntry entry = folder_.Look(file, kMaxItemBytes);
-        if (!entry.bytes) continue;
+        if (!entry.bytes) return;
         const IcsItemFile item = ReadIcsItemFile(*entry.bytes);
-        if (!Ours(file, item) || !InScope(kind, item)) continue;
+        if (!Ours(file, item) || !InScope(kind, item)) return;
         if (folder_.Remove(file)) ++tally_.removed;
-    }
+    });
 }
 
 }  // namespace

@@ -12,18 +12,24 @@
 
 namespace vocatrek::cli {
 
-DoneTakenIn TakeInFollowUpsDone(FileIo& io, StateFileReader& reader, const std::vector<DoneFollowUp>& done,
-                                const CalendarChoice& choice, LockWaiter& waiter, std::ostream& err) {
-    DoneTakenIn taken;
-    taken.held.assign(done.size(), false);
-    if (done.empty()) return taken;
-    std::unordered_map<std::string, std::size_t> byId;
-    for (std::size_t k = 0; k < done.size(); ++k) byId.emplace(done[k].shopId, k);
-    // Each one's shop where it is listed now, grouped by the day done.
-    std::vector<bool> found(done.size(), false);
+namespace {
+
+// The shops of the follow-ups done where they are listed now, grouped by
+// the day done, each group recorded as one.
+struct ShopsDone {
+    std::vector<bool> found;  // of each one given
     // By the day done: the shops, and which of those given each is.
     std::map<CalendarDate, std::vector<ContactedShop>> byDay;
     std::map<CalendarDate, std::vector<std::size_t>> givenOf;
+    bool allRead = true;  // no state file passed over
+};
+
+// The chosen states read for the shops the follow-ups name by Id.
+ShopsDone FindShopsDone(StateFileReader& reader, const std::vector<DoneFollowUp>& done, const CalendarChoice& choice) {
+    ShopsDone shops;
+    shops.found.assign(done.size(), false);
+    std::unordered_map<std::string, std::size_t> byId;
+    for (std::size_t k = 0; k < done.size(); ++k) byId.emplace(done[k].shopId, k);
     ShopIds uuids;
     const int passedOver = reader.passedOverCount();
     for (const int state : SelectedStates(choice.states)) {
@@ -37,16 +43,23 @@ DoneTakenIn TakeInFollowUpsDone(FileIo& io, StateFileReader& reader, const std::
                 const auto it = byId.find(id);
                 // Past the 32767th record no shop can be changed.
                 if (it == byId.end() || number > kMaxRecords) continue;
-                found[it->second] = true;
-                byDay[done[it->second].on].push_back({file, static_cast<std::int16_t>(number), records[r]});
-                givenOf[done[it->second].on].push_back(it->second);
+                shops.found[it->second] = true;
+                shops.byDay[done[it->second].on].push_back({file, static_cast<std::int16_t>(number), records[r]});
+                shops.givenOf[done[it->second].on].push_back(it->second);
             }
         });
     }
-    const bool allRead = reader.passedOverCount() == passedOver;
+    shops.allRead = reader.passedOverCount() == passedOver;
+    return shops;
+}
+
+// Those whose shop was not found: held when a passed-over file may hold
+// it, else named on err as listed no more.
+void SortOutNotFound(const std::vector<DoneFollowUp>& done, const ShopsDone& shops, DoneTakenIn& taken,
+                     std::ostream& err) {
     for (std::size_t k = 0; k < done.size(); ++k) {
-        if (found[k]) continue;
-        if (!allRead) {
+        if (shops.found[k]) continue;
+        if (!shops.allRead) {
             taken.held[k] = true;
             continue;
         }
@@ -55,17 +68,22 @@ DoneTakenIn TakeInFollowUpsDone(FileIo& io, StateFileReader& reader, const std::
                             ": a follow-up done of a shop that is listed no more (renamed or deleted): not recorded")
             << "\n";
     }
-    for (const auto& [day, shops] : byDay) {
+}
+
+// Each day's contacts recorded, the days in order; a wait given up holds
+// that day's and every later one's.
+void RecordDaysDone(FileIo& io, const ShopsDone& shops, LockWaiter& waiter, DoneTakenIn& taken) {
+    for (const auto& [day, dayShops] : shops.byDay) {
         const ContactsRecorded recorded =
-            RecordContacts(io, shops, day, ContactMethod::Other, kFollowUpDoneNote, &waiter);
-        const std::vector<std::size_t>& given = givenOf[day];
+            RecordContacts(io, dayShops, day, ContactMethod::Other, kFollowUpDoneNote, &waiter);
+        const std::vector<std::size_t>& given = shops.givenOf.at(day);
         if (recorded.outcome == RecordingOutcome::GaveUp) {
             // This day's and the days after: none recorded.
             taken.outcome = DoneTakenIn::Outcome::GaveUp;
-            for (const auto& [later, of] : givenOf)
+            for (const auto& [later, of] : shops.givenOf)
                 if (!(later < day))
                     for (const std::size_t k : of) taken.held[k] = true;
-            return taken;
+            return;
         }
         taken.recorded += recorded.contacts;
         taken.already += recorded.alreadyRecorded;
@@ -74,6 +92,18 @@ DoneTakenIn TakeInFollowUpsDone(FileIo& io, StateFileReader& reader, const std::
         for (std::size_t s = 0; s < given.size(); ++s)
             if (!recorded.recorded[s]) taken.held[given[s]] = true;
     }
+}
+
+}  // namespace
+
+DoneTakenIn TakeInFollowUpsDone(FileIo& io, StateFileReader& reader, const std::vector<DoneFollowUp>& done,
+                                const CalendarChoice& choice, LockWaiter& waiter, std::ostream& err) {
+    DoneTakenIn taken;
+    taken.held.assign(done.size(), false);
+    if (done.empty()) return taken;
+    const ShopsDone shops = FindShopsDone(reader, done, choice);
+    SortOutNotFound(done, shops, taken, err);
+    RecordDaysDone(io, shops, waiter, taken);
     return taken;
 }
 

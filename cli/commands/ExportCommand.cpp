@@ -32,6 +32,12 @@ bool ToStandardOutput(const ExportOptions& options) {
     return options.outputFile.empty() || options.outputFile == "-";
 }
 
+// Whether a record is a row of the export: deleted shops only when asked
+// for.
+bool Exported(const ExportOptions& options, const RecordBytes& record) {
+    return options.includeDeleted || !MarkedDeleted(record);
+}
+
 // Every shop of the chosen states in state-list order, handed to row.
 template <typename Row>
 void EachShop(StateFileReader& reader, const ExportOptions& options, Row row) {
@@ -39,89 +45,119 @@ void EachShop(StateFileReader& reader, const ExportOptions& options, Row row) {
         const StateRow& entry = kStateTable[static_cast<std::size_t>(state)];
         reader.Walk(std::string(entry.file), [&](std::int32_t, std::span<const RecordBytes> records) {
             for (const RecordBytes& record : records)
-                if (options.includeDeleted || !MarkedDeleted(record)) row(entry.code(), record);
+                if (Exported(options, record)) row(entry.code(), record);
         });
     }
 }
 
-void WriteText(StateFileReader& reader, const ExportOptions& options, const StateWorkShape& shape, OutputBuffer& out) {
-    if (options.format == ExportFormat::Csv) {
-        if (options.byteOrderMark) out.Append(kUtf8ByteOrderMark);
-        std::string header;
-        AppendCsvHeader(header);
-        out.Append(header);
-        // Rows by several threads, a block of records at a time, written
-        // in order. Each row's Id is made with the row, as the first of its
-        // Name and Zip; the twins among them are told in order, as the
-        // cards' UIDs number them, by 64 bits of those Ids, which the
-        // block's bytes carry before its rows. A block that holds a twin
-        // is written again with the twins' numbers.
-        const auto exported = [&options](const RecordBytes& record) {
-            return options.includeDeleted || !MarkedDeleted(record);
-        };
-        ShopTwins twins;
-        std::vector<int> numbers;
-        std::string again;
-        const StateWork rows{
-            .bytesPerRecord = sizeof(std::uint64_t) + kMaxCsvRowBytes,
-            .format =
-                [&exported](const StateBlock& block, char* at) {
-                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
-                    char* head = at;
-                    at += sizeof(std::uint64_t) *
-                          static_cast<std::size_t>(std::count_if(block.records.begin(), block.records.end(), exported));
-                    char id[kShopIdLength];
-                    for (const RecordBytes& record : block.records) {
-                        if (!exported(record)) continue;
-                        const Uuid first = ShopUuid(code, record);
-                        const std::uint64_t twinHead = TwinHead(first);
-                        std::memcpy(head, &twinHead, sizeof twinHead);
-                        head += sizeof twinHead;
-                        WriteShopId(id, first);
-                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
-                    }
-                    return at;
-                },
-            .emit =
-                [&](const StateBlock& block, std::string_view bytes) {
-                    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
-                    numbers.clear();
-                    bool twin = false;
-                    for (const RecordBytes& record : block.records) {
-                        if (!exported(record)) continue;
-                        std::uint64_t head = 0;
-                        std::memcpy(&head, bytes.data() + sizeof head * numbers.size(), sizeof head);
-                        numbers.push_back(twins.Next(code, head));
-                        twin = twin || numbers.back() > 1;
-                    }
-                    bytes.remove_prefix(sizeof(std::uint64_t) * numbers.size());
-                    if (!twin) {
-                        out.Append(bytes);
-                        return;
-                    }
-                    again.resize(numbers.size() * kMaxCsvRowBytes);
-                    char* at = again.data();
-                    char id[kShopIdLength];
-                    std::size_t k = 0;
-                    for (const RecordBytes& record : block.records) {
-                        if (!exported(record)) continue;
-                        WriteShopId(id, ShopUuid(code, record, numbers[k++]));
-                        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
-                    }
-                    out.Append(std::string_view(again.data(), static_cast<std::size_t>(at - again.data())));
-                }};
-        const std::vector<int> states = SelectedStates(options.states);
-        WalkStatesInOrder(reader, states, rows, shape);
-    } else {
-        // Cards by several threads, their UUIDs handed out in order.
-        ShopIds uuids;
-        const StateWork cards{
-            .bytesPerRecord = VcardBlockBytesPerRecord(),
-            .format = [&options](const StateBlock& block,
-                                 char* at) { return WriteVcardBlock(block, options.includeDeleted, at); },
-            .emit = [&](const StateBlock& block, std::string_view bytes) { EmitVcardBlock(block, bytes, uuids, out); }};
-        WalkStatesInOrder(reader, SelectedStates(options.states), cards, shape);
+// CSV rows are made by several threads, a block of records at a time,
+// and written in order. Each row's Id is made with the row, as the first
+// of its Name and Zip; the twins among them are told in order, as the
+// cards' UIDs number them, by 64 bits of those Ids, which the block's
+// bytes carry before its rows. A block that holds a twin is written again
+// with the twins' numbers.
+
+// The block's twin heads, then its rows with the first Ids. Called on
+// the threads: it reads only the block and the options.
+char* FormatCsvBlock(const ExportOptions& options, const StateBlock& block, char* at) {
+    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+    char* head = at;
+    at += sizeof(std::uint64_t) * static_cast<std::size_t>(std::count_if(
+                                      block.records.begin(), block.records.end(),
+                                      [&options](const RecordBytes& record) { return Exported(options, record); }));
+    char id[kShopIdLength];
+    for (const RecordBytes& record : block.records) {
+        if (!Exported(options, record)) continue;
+        const Uuid first = ShopUuid(code, record);
+        const std::uint64_t twinHead = TwinHead(first);
+        std::memcpy(head, &twinHead, sizeof twinHead);
+        head += sizeof twinHead;
+        WriteShopId(id, first);
+        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
     }
+    return at;
+}
+
+// What the writing of the rows keeps from block to block, in order: the
+// twins seen so far, and the room of a block's numbers and its rows made
+// again, kept for the next.
+struct CsvEmit {
+    const ExportOptions& options;
+    OutputBuffer& out;
+    ShopTwins twins;
+    std::vector<int> numbers;  // of each exported record of the block: its twin number
+    std::string again;
+};
+
+// Each exported record's twin number from the heads the bytes begin
+// with; whether any is a twin.
+bool NumberTwins(CsvEmit& emit, std::string_view code, const StateBlock& block, std::string_view bytes) {
+    emit.numbers.clear();
+    bool twin = false;
+    for (const RecordBytes& record : block.records) {
+        if (!Exported(emit.options, record)) continue;
+        std::uint64_t head = 0;
+        std::memcpy(&head, bytes.data() + sizeof head * emit.numbers.size(), sizeof head);
+        emit.numbers.push_back(emit.twins.Next(code, head));
+        twin = twin || emit.numbers.back() > 1;
+    }
+    return twin;
+}
+
+// The block's rows made again with the Ids of their twin numbers.
+void WriteNumberedRows(CsvEmit& emit, std::string_view code, const StateBlock& block) {
+    emit.again.resize(emit.numbers.size() * kMaxCsvRowBytes);
+    char* at = emit.again.data();
+    char id[kShopIdLength];
+    std::size_t k = 0;
+    for (const RecordBytes& record : block.records) {
+        if (!Exported(emit.options, record)) continue;
+        WriteShopId(id, ShopUuid(code, record, emit.numbers[k++]));
+        at = WriteCsvRow(at, code, record, {id, kShopIdLength});
+    }
+    emit.out.Append(std::string_view(emit.again.data(), static_cast<std::size_t>(at - emit.again.data())));
+}
+
+void EmitCsvBlock(CsvEmit& emit, const StateBlock& block, std::string_view bytes) {
+    const std::string_view code = kStateTable[static_cast<std::size_t>(block.stateRow)].code();
+    const bool twin = NumberTwins(emit, code, block, bytes);
+    bytes.remove_prefix(sizeof(std::uint64_t) * emit.numbers.size());
+    if (!twin) {
+        emit.out.Append(bytes);
+        return;
+    }
+    WriteNumberedRows(emit, code, block);
+}
+
+void WriteCsv(StateFileReader& reader, const ExportOptions& options, const StateWorkShape& shape, OutputBuffer& out) {
+    if (options.byteOrderMark) out.Append(kUtf8ByteOrderMark);
+    std::string header;
+    AppendCsvHeader(header);
+    out.Append(header);
+    CsvEmit emit{.options = options, .out = out, .twins = {}, .numbers = {}, .again = {}};
+    const StateWork rows{
+        .bytesPerRecord = sizeof(std::uint64_t) + kMaxCsvRowBytes,
+        .format = [&options](const StateBlock& block, char* at) { return FormatCsvBlock(options, block, at); },
+        .emit = [&emit](const StateBlock& block, std::string_view bytes) { EmitCsvBlock(emit, block, bytes); }};
+    const std::vector<int> states = SelectedStates(options.states);
+    WalkStatesInOrder(reader, states, rows, shape);
+}
+
+void WriteVcards(StateFileReader& reader, const ExportOptions& options, const StateWorkShape& shape,
+                 OutputBuffer& out) {
+    // Cards by several threads, their UUIDs handed out in order.
+    ShopIds uuids;
+    const StateWork cards{
+        .bytesPerRecord = VcardBlockBytesPerRecord(),
+        .format = [&options](const StateBlock& block,
+                             char* at) { return WriteVcardBlock(block, options.includeDeleted, at); },
+        .emit = [&](const StateBlock& block, std::string_view bytes) { EmitVcardBlock(block, bytes, uuids, out); }};
+    WalkStatesInOrder(reader, SelectedStates(options.states), cards, shape);
+}
+
+void WriteText(StateFileReader& reader, const ExportOptions& options, const StateWorkShape& shape, OutputBuffer& out) {
+    if (options.format == ExportFormat::Csv) WriteCsv(reader, options, shape, out);
+    else WriteVcards(reader, options, shape, out);
     out.Flush();
 }
 

@@ -156,15 +156,77 @@ std::size_t WritePages(ChosenContacts& chosen, const LogRange& range, const Sett
     return writer.lines();
 }
 
+// The days the log covers: --from and --to, else up to today, back a
+// week (twelve claim weeks for the weeks).
+LogRange RangeOf(const LogOptions& options, const CalendarDate& today) {
+    LogRange range;
+    range.to = options.to.value_or(today);
+    const long days = options.weeks ? kDefaultWeeks * 7 : kDefaultDays;
+    range.from = options.from.value_or(DateFromDays(DaysFromEpoch(range.to) - (days - 1)));
+    return range;
+}
+
+// What is read of the history. The claim weeks of the range begin at most
+// 13 days before it (the week before the first counts its employers) and
+// end at most 6 after: the history is read before the settings, as their
+// week is not known yet, and the tally takes only the weeks it holds. The
+// pages keep each contact's lines, told by blockLines.
+ContactChoice ChoiceOf(const LogOptions& options, const LogRange& range, BlockLineCounter& blockLines) {
+    ContactChoice choice{.from = range.from, .to = range.to, .states = options.states};
+    if (options.weeks)
+        choice = {.from = DateFromDays(DaysFromEpoch(range.from) - 13),
+                  .to = DateFromDays(DaysFromEpoch(range.to) + 6), .states = {}};
+    if (options.format == LogFormat::Text && !options.weeks)
+        choice.tag = [&blockLines](const Contact& c) { return static_cast<std::uint32_t>(blockLines(c)); };
+    return choice;
+}
+
+// The contacts of choice put in order; the lines that hold none told.
+void ChooseLogged(HistoryReader& reader, const ContactChoice& choice, ContactOrder& order, std::ostream& err) {
+    if (!reader.head().present) return;
+    // A first line cut off is a line passed over too.
+    const long passedOver = ChooseContacts(reader, choice, order) + (reader.head().tornHeader ? 1 : 0);
+    if (passedOver > 0)
+        err << "vocatrek: " << kHistoryFile << ": " << Counted(passedOver, "line")
+            << " passed over that hold no contact (vocatrek check names them)\n";
+}
+
+// One line a claim week of the range, against the minimum.
+void WriteWeeks(const LogOptions& options, const LogRange& range, const Settings& claim, ChosenContacts& chosen,
+                OutputBuffer& text) {
+    const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
+    ClaimWeekTally tally(WeekEnding(range.from, claim.weekEnds), WeekEnding(range.to, claim.weekEnds), claim.weekEnds,
+                         0, [&](ClaimWeek&& week) {
+                             text.Append(TerminalText(WeekLine(week, claim.weekEnds, minimum)));
+                             text.Append('\n');
+                         });
+    PrintWeeks(chosen, tally, text);
+}
+
+// The chosen contacts as the format asks: a sheet, the printed pages or
+// the pages on standard output (the CSV is written before, even of none).
+int WriteContacts(FileIo& io, const LogOptions& options, const LogRange& range, const Settings& claim,
+                  ChosenContacts& chosen, const EnvironmentLookup& getenv, OutputBuffer& text, std::ostream& out,
+                  std::ostream& err) {
+    if (options.format == LogFormat::Xlsx) {
+        WriteXlsx(io, chosen, options.outputFile);
+    } else if (options.print) {
+        return PrintPages(
+            chosen.order.size(), getenv, [&](LogSink& sink) { return WritePages(chosen, range, claim, sink); }, out,
+            err);
+    } else if (options.format == LogFormat::Text) {
+        TerminalPages pages(text);
+        WritePages(chosen, range, claim, pages);
+        text.Flush();
+    }
+    return kDone;
+}
+
 }  // namespace
 
 int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, const EnvironmentLookup& getenv,
            std::ostream& out, std::ostream& err) {
-    LogRange range;
-    range.to = options.to.value_or(today);
-    // The weeks go back twelve claim weeks by default, the log a week.
-    const long days = options.weeks ? kDefaultWeeks * 7 : kDefaultDays;
-    range.from = options.from.value_or(DateFromDays(DaysFromEpoch(range.to) - (days - 1)));
+    const LogRange range = RangeOf(options, today);
     if (range.to < range.from) {
         err << "vocatrek: the log would end before it begins: " << IsoDate(range.from) << " is after "
             << IsoDate(range.to) << (options.to ? "" : " (today)") << "\n";
@@ -172,36 +234,14 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
     }
     HistoryReader reader(io);
     if (!HistoryToLog(reader.head(), err)) return kFailed;
-    // The claim weeks of the range begin at most 13 days before it (the
-    // week before the first counts its employers) and end at most 6 after:
-    // the history is read before the settings, as their week is not
-    // known yet, and the tally takes only the weeks it holds.
-    ContactChoice choice{.from = range.from, .to = range.to, .states = options.states};
-    if (options.weeks)
-        choice = {.from = DateFromDays(DaysFromEpoch(range.from) - 13),
-                  .to = DateFromDays(DaysFromEpoch(range.to) + 6), .states = {}};
     BlockLineCounter blockLines;
-    if (options.format == LogFormat::Text && !options.weeks)
-        choice.tag = [&](const Contact& c) { return static_cast<std::uint32_t>(blockLines(c)); };
     ContactOrder order(io, [&] { return OpenTemporaryFile(io, "the order of the log"); });
     ChosenContacts chosen{reader, order};
-    if (reader.head().present) {
-        // A first line cut off is a line passed over too.
-        const long passedOver = ChooseContacts(reader, choice, order) + (reader.head().tornHeader ? 1 : 0);
-        if (passedOver > 0)
-            err << "vocatrek: " << kHistoryFile << ": " << Counted(passedOver, "line")
-                << " passed over that hold no contact (vocatrek check names them)\n";
-    }
+    ChooseLogged(reader, ChoiceOf(options, range, blockLines), order, err);
     const Settings claim = SettingsInForce(io, getenv);
     OutputBuffer text(out);
-    const std::optional<int> minimum = options.minimum ? options.minimum : claim.minimum;
-    ClaimWeekTally tally(WeekEnding(range.from, claim.weekEnds), WeekEnding(range.to, claim.weekEnds), claim.weekEnds,
-                         0, [&](ClaimWeek&& week) {
-                             text.Append(TerminalText(WeekLine(week, claim.weekEnds, minimum)));
-                             text.Append('\n');
-                         });
     if (options.weeks) {
-        PrintWeeks(chosen, tally, text);
+        WriteWeeks(options, range, claim, chosen, text);
         reader.Close();
         return kDone;
     }
@@ -216,17 +256,7 @@ int RunLog(FileIo& io, const LogOptions& options, const CalendarDate& today, con
         err << "vocatrek: no contacts recorded from " << IsoDate(range.from) << " to " << IsoDate(range.to) << "\n";
         return kFailed;
     }
-    int status = kDone;
-    if (options.format == LogFormat::Xlsx) {
-        WriteXlsx(io, chosen, options.outputFile);
-    } else if (options.print) {
-        status = PrintPages(
-            order.size(), getenv, [&](LogSink& sink) { return WritePages(chosen, range, claim, sink); }, out, err);
-    } else if (options.format == LogFormat::Text) {
-        TerminalPages pages(text);
-        WritePages(chosen, range, claim, pages);
-        text.Flush();
-    }
+    const int status = WriteContacts(io, options, range, claim, chosen, getenv, text, out, err);
     reader.Close();
     return status;
 }

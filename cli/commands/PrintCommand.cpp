@@ -146,10 +146,116 @@ int Record(FileIo& io, const std::vector<ChosenShop>& printed, const CommandCont
     return kDone;
 }
 
+// The print's own refusals, each told on err: labels past the sheet's
+// last, envelopes without a return address; for letters the template
+// read, which the print points into.
+std::optional<int> ReadyLabels(const PrintOptions& options, PdfPrint& print, std::ostream& err) {
+    print.labels.start = options.start;
+    if (options.start <= LabelsPerSheet(print.labels.sheet)) return std::nullopt;
+    Tell(err, "nothing printed: --start: a " + std::string(print.labels.sheet.name) + " sheet has labels 1 to " +
+                  std::to_string(LabelsPerSheet(print.labels.sheet)));
+    return kWrongUsage;
+}
+
+std::optional<int> ReadyEnvelopes(const PdfPrint& print, std::ostream& err) {
+    if (!print.envelopes.returnAddress.empty()) return std::nullopt;
+    Tell(err, "nothing printed: no return address set: vocatrek set return-address \"NAME\\nSTREET\\nCITY\"");
+    return kWrongUsage;
+}
+
+// Pre: letter outlives print, which points into it.
+std::optional<int> ReadyLetters(FileIo& io, const PrintOptions& options, const CommandContext& context,
+                                const SettingValues& settings, PdfPrint& print, LetterRead& letter) {
+    const std::string& path = options.letterTemplate.empty() ? settings[SettingKey::Letter] : options.letterTemplate;
+    if (path.empty()) {
+        Tell(context.err, "nothing printed: no letter template: give --template FILE or vocatrek set letter FILE");
+        return kWrongUsage;
+    }
+    const std::string& shown = options.letterTemplate.empty() ? path : options.letterShown;
+    letter = ReadLetter(io, path, shown, context.err);
+    if (letter.refused) return letter.refused;
+    print.letter = &letter.parse.letter;
+    print.date = Civil(context.today);
+    print.position = options.position;
+    return std::nullopt;
+}
+
+std::optional<int> ReadyKind(FileIo& io, const PrintOptions& options, const CommandContext& context,
+                             const SettingValues& settings, PdfPrint& print, LetterRead& letter) {
+    switch (options.kind) {
+        case PrintKind::Labels: return ReadyLabels(options, print, context.err);
+        case PrintKind::Envelopes: return ReadyEnvelopes(print, context.err);
+        case PrintKind::Letters: return ReadyLetters(io, options, context, settings, print, letter);
+    }
+    return std::nullopt;
+}
+
+// The choice of shops the options make; none when the text of --find
+// cannot be looked for (told on err).
+std::optional<ShopChoice> ChoiceOf(const PrintOptions& options, std::ostream& err) {
+    ShopChoice choice{.states = options.states, .dueDays = options.dueDays, .text = std::nullopt};
+    if (!options.find) return choice;
+    const Cp437Conversion text = Utf8ToCp437Strict(*options.find);
+    // No field can hold what the code page lacks.
+    if (text.problem != Cp437Problem::None) {
+        Tell(err, "nothing printed: the text holds " + DescribeProblem(text));
+        return std::nullopt;
+    }
+    choice.text = text.bytes;
+    return choice;
+}
+
+// The shops chosen, and of them those the kind prints for (the others
+// have no address it can use), each with its address.
+struct ShopsToPrint {
+    std::size_t chosen = 0;
+    std::vector<ChosenShop> printed;
+    std::vector<MailingAddress> addresses;  // of each printed
+};
+
+ShopsToPrint ChooseShopsToPrint(FileIo& io, StateFileReader& reader, const ShopChoice& choice,
+                                const PrintOptions& options, const CalendarDate& today) {
+    // Due as `due` has it: the history's contacts count beside Last Sent.
+    std::optional<ContactHistory> history;
+    std::optional<LastContacts> contacts;
+    if (choice.dueDays) contacts.emplace(history.emplace(ReadContactHistory(io)));
+    const std::vector<ChosenShop> chosen = ChooseShops(reader, choice, today, contacts ? &*contacts : nullptr);
+    ShopsToPrint shops;
+    shops.chosen = chosen.size();
+    for (const ChosenShop& shop : chosen) {
+        MailingAddress address = AddressOf(shop.bytes);
+        if (!PrintedFor(options.kind, address)) continue;
+        shops.printed.push_back(shop);
+        shops.addresses.push_back(std::move(address));
+    }
+    return shops;
+}
+
+// The PDF written and delivered to its place; none when it was not
+// (told on err).
+std::optional<PdfOutcome> DeliverPrint(FileIo& io, const PdfPrint& print, const std::vector<MailingAddress>& addresses,
+                                       const PdfPlace& place, std::ostream& err) {
+    const DocumentJob job{.title = PrintTitle(print),
+                          .media = std::string(MediaName(PrintPageSize(print)).value_or(""))};
+    const PdfDelivered delivered = DeliverPdf(
+        io, place, job, [&](const PdfSink& sink) { return WritePrint(print, addresses, sink); });
+    switch (delivered.way) {
+        case PdfDelivered::Way::Delivered: return delivered.outcome;
+        case PdfDelivered::Way::RunFailed: Tell(err, "nothing printed: " + delivered.outcome.message); break;
+        // As the other printouts of the command line say it.
+        case PdfDelivered::Way::NotReady:
+            Tell(err, "cannot print to " + place.shown + ": Printer NOT Ready !!!");
+            break;
+        case PdfDelivered::Way::Refused:
+            Tell(err, "cannot print to " + place.shown + ": the print spooler did not take the job");
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunPrint(FileIo& io, const PrintOptions& options, const CommandContext& context, const PauseFor& pause) {
-    std::ostream& err = context.err;
     const std::optional<SettingValues> settings = Settings(io, context);
     if (!settings) return kFailed;
     PdfPrint print = PrintNamed(options.kind, {.sheet = GivenOr(options.sheet, *settings, SettingKey::Sheet),
@@ -157,86 +263,23 @@ int RunPrint(FileIo& io, const PrintOptions& options, const CommandContext& cont
                                                .paper = GivenOr(options.paper, *settings, SettingKey::Paper),
                                                .returnAddress = (*settings)[SettingKey::ReturnAddress]});
     LetterRead letter;
-    switch (options.kind) {
-        case PrintKind::Labels:
-            print.labels.start = options.start;
-            if (options.start > LabelsPerSheet(print.labels.sheet)) {
-                Tell(err, "nothing printed: --start: a " + std::string(print.labels.sheet.name) + " sheet has labels 1 to " +
-                              std::to_string(LabelsPerSheet(print.labels.sheet)));
-                return kWrongUsage;
-            }
-            break;
-        case PrintKind::Envelopes:
-            if (print.envelopes.returnAddress.empty()) {
-                Tell(err, "nothing printed: no return address set: vocatrek set return-address \"NAME\\nSTREET\\nCITY\"");
-                return kWrongUsage;
-            }
-            break;
-        case PrintKind::Letters: {
-            const std::string& path = options.letterTemplate.empty() ? (*settings)[SettingKey::Letter] : options.letterTemplate;
-            if (path.empty()) {
-                Tell(err, "nothing printed: no letter template: give --template FILE or vocatrek set letter FILE");
-                return kWrongUsage;
-            }
-            const std::string& shown = options.letterTemplate.empty() ? path : options.letterShown;
-            letter = ReadLetter(io, path, shown, err);
-            if (letter.refused) return *letter.refused;
-            print.letter = &letter.parse.letter;
-            print.date = Civil(context.today);
-            print.position = options.position;
-            break;
-        }
-    }
-
-    ShopChoice choice{.states = options.states, .dueDays = options.dueDays, .text = std::nullopt};
-    if (options.find) {
-        const Cp437Conversion text = Utf8ToCp437Strict(*options.find);
-        // No field can hold what the code page lacks.
-        if (text.problem != Cp437Problem::None) {
-            Tell(err, "nothing printed: the text holds " + DescribeProblem(text));
-            return kFailed;
-        }
-        choice.text = text.bytes;
-    }
-    StateFileReader reader(io, err);
-    // Due as `due` has it: the history's contacts count beside Last Sent.
-    std::optional<ContactHistory> history;
-    std::optional<LastContacts> contacts;
-    if (choice.dueDays) contacts.emplace(history.emplace(ReadContactHistory(io)));
-    const std::vector<ChosenShop> chosen =
-        ChooseShops(reader, choice, context.today, contacts ? &*contacts : nullptr);
-    std::vector<ChosenShop> printed;
-    std::vector<MailingAddress> addresses;
-    for (const ChosenShop& shop : chosen) {
-        MailingAddress address = AddressOf(shop.bytes);
-        if (!PrintedFor(options.kind, address)) continue;
-        printed.push_back(shop);
-        addresses.push_back(std::move(address));
-    }
-    const int withoutAddress = static_cast<int>(chosen.size() - printed.size());
-    if (printed.empty()) {
-        Tell(err, NothingToPrint(options, chosen.size()));
+    if (const std::optional<int> refused = ReadyKind(io, options, context, *settings, print, letter)) return *refused;
+    const std::optional<ShopChoice> choice = ChoiceOf(options, context.err);
+    if (!choice) return kFailed;
+    StateFileReader reader(io, context.err);
+    const ShopsToPrint shops = ChooseShopsToPrint(io, reader, *choice, options, context.today);
+    if (shops.printed.empty()) {
+        Tell(context.err, NothingToPrint(options, shops.chosen));
         return kFailed;
     }
-
     const PdfPlace place = PlaceOf(options, context);
-    const DocumentJob job{.title = PrintTitle(print),
-                          .media = std::string(MediaName(PrintPageSize(print)).value_or(""))};
-    const PdfDelivered delivered = DeliverPdf(
-        io, place, job, [&](const PdfSink& sink) { return WritePrint(print, addresses, sink); });
-    switch (delivered.way) {
-        case PdfDelivered::Way::Delivered: break;
-        case PdfDelivered::Way::RunFailed: Tell(err, "nothing printed: " + delivered.outcome.message); return kFailed;
-        // As the other printouts of the command line say it.
-        case PdfDelivered::Way::NotReady: Tell(err, "cannot print to " + place.shown + ": Printer NOT Ready !!!"); return kFailed;
-        case PdfDelivered::Way::Refused:
-            Tell(err, "cannot print to " + place.shown + ": the print spooler did not take the job");
-            return kFailed;
-    }
-    context.out << TerminalText(Summary(print, delivered.outcome, static_cast<int>(printed.size()), withoutAddress,
+    const std::optional<PdfOutcome> outcome = DeliverPrint(io, print, shops.addresses, place, context.err);
+    if (!outcome) return kFailed;
+    const int withoutAddress = static_cast<int>(shops.chosen - shops.printed.size());
+    context.out << TerminalText(Summary(print, *outcome, static_cast<int>(shops.printed.size()), withoutAddress,
                                         place.shown))
                 << "\n";
-    const int recorded = options.record ? Record(io, printed, context, options, pause) : kDone;
+    const int recorded = options.record ? Record(io, shops.printed, context, options, pause) : kDone;
     return recorded != kDone || reader.passedOver() ? kFailed : kDone;
 }
 

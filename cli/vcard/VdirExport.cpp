@@ -75,6 +75,14 @@ struct NewCard {
     RecordBytes record{};
 };
 
+// The new cards by state file, each file decided on its own against its
+// shops as they are; and what became of each card.
+struct NewCardsPlan {
+    std::map<int, std::vector<std::size_t>> byState;  // of the new cards, by state row
+    std::vector<std::string> stateFiles;               // of byState, in its order
+    std::vector<bool> added, listed;                   // of each new card
+};
+
 bool ByUuid(const SeenCard& a, const SeenCard& b) { return a.uuid < b.uuid; }
 
 // The card of the UUID among those seen, sorted by UUID; none when it is
@@ -102,6 +110,13 @@ private:
     void ListFolder();
     // takeNew: the cards made elsewhere that name a state become shops.
     void TakeNewCards();
+    // The steps of TakeNewCards.
+    // The cards of the folder that known (the status's) does not name,
+    // considered; those past the most taken at once told.
+    void GatherNewCards(SortedUuids& known);
+    // What became of each new card told; those that are shops now noted
+    // in taken_.
+    void TellNewCardsTaken(const NewCardsPlan& plan, ChangesOutcome outcome);
     // A state exported: its cards changed elsewhere taken in, then its
     // cards written; its status group made.
     void ExportState(int row);
@@ -239,10 +254,7 @@ void VdirRun::ConsiderNewCard(const std::string& name) {
     }
 }
 
-void VdirRun::TakeNewCards() {
-    // The cards named by a UUID the status does not name: made elsewhere,
-    // unless they carry Vocatrek's mark.
-    SortedUuids known(io_, "the cards of " + folder_.Shown(kFolderStatusName));
+void VdirRun::GatherNewCards(SortedUuids& known) {
     for (const std::string& group : old_->groups()) {
         const StatusGroup entries = old_->Group(group);
         for (std::size_t k = 0; k < entries.size(); ++k) known.Add(entries.uuid(k));
@@ -250,51 +262,52 @@ void VdirRun::TakeNewCards() {
     EachNotIn(listed_, known, [&](const Uuid& name) { ConsiderNewCard(ItemName(name, kCardExtension)); });
     if (newCardsLeft_ > 0)
         Tell(Counted(newCardsLeft_, "more card") + " made elsewhere: taken in by the next export");
-    if (newCards_.empty()) return;
+}
 
-    // By state file, each decided on its own against its shops as they are.
-    std::map<int, std::vector<std::size_t>> byState;
-    for (std::size_t k = 0; k < newCards_.size(); ++k) byState[newCards_[k].state].push_back(k);
-    std::vector<std::string> stateFiles;
-    for (const auto& [row, cards] : byState) stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
-    std::vector<bool> added(newCards_.size()), listed(newCards_.size());
-    const DecideShopChanges decide = [&](const ReadStateShops& read) -> std::optional<std::vector<StateFileChanges>> {
-        std::vector<StateFileChanges> changes(stateFiles.size());
-        std::size_t file = 0;
-        bool any = false;
-        for (const auto& [row, cards] : byState) {
-            std::unordered_set<std::string> shops;
-            read(file, [&](std::int16_t, const RecordBytes& record) {
-                if (!MarkedDeleted(record)) shops.insert(SameShopKey(record));
-            });
-            for (const std::size_t k : cards) {
-                added[k] = shops.insert(SameShopKey(newCards_[k].record)).second;
-                listed[k] = !added[k];
-                if (added[k]) changes[file].added.push_back(newCards_[k].record);
-                any = any || added[k];
-            }
-            ++file;
+NewCardsPlan PlanNewCards(const std::vector<NewCard>& cards) {
+    NewCardsPlan plan;
+    for (std::size_t k = 0; k < cards.size(); ++k) plan.byState[cards[k].state].push_back(k);
+    for (const auto& [row, of] : plan.byState)
+        plan.stateFiles.emplace_back(kStateTable[static_cast<std::size_t>(row)].file);
+    plan.added.assign(cards.size(), false);
+    plan.listed.assign(cards.size(), false);
+    return plan;
+}
+
+// Under the locks: each card a shop added to its state file, unless the
+// file lists the same shop already; none when every one is listed.
+std::optional<std::vector<StateFileChanges>> DecideNewShops(const std::vector<NewCard>& cards, NewCardsPlan& plan,
+                                                            const ReadStateShops& read) {
+    std::vector<StateFileChanges> changes(plan.stateFiles.size());
+    std::size_t file = 0;
+    bool any = false;
+    for (const auto& [row, of] : plan.byState) {
+        std::unordered_set<std::string> shops;
+        read(file, [&](std::int16_t, const RecordBytes& record) {
+            if (!MarkedDeleted(record)) shops.insert(SameShopKey(record));
+        });
+        for (const std::size_t k : of) {
+            plan.added[k] = shops.insert(SameShopKey(cards[k].record)).second;
+            plan.listed[k] = !plan.added[k];
+            if (plan.added[k]) changes[file].added.push_back(cards[k].record);
+            any = any || plan.added[k];
         }
-        if (!any) return std::nullopt;
-        return changes;
-    };
-    WaitForOtherCopy waiter(options_.noWait, err_, pause_);
-    const ChangesResult result = CommitShopChanges(io_, stateFiles, decide, &waiter);
-    if (result.outcome == ChangesOutcome::GaveUp) {
-        TellErr("another copy of vocatrek is working in " + waiter.directory() +
-                ": the cards made elsewhere are taken in by the next export");
-        ++passedOver_;
-        return;
+        ++file;
     }
+    if (!any) return std::nullopt;
+    return changes;
+}
+
+void VdirRun::TellNewCardsTaken(const NewCardsPlan& plan, ChangesOutcome outcome) {
     for (std::size_t k = 0; k < newCards_.size(); ++k) {
         const NewCard& card = newCards_[k];
         const std::string label = ShopLabel(kStateTable[static_cast<std::size_t>(card.state)].code(), card.record);
         const std::string shown = folder_.Shown(card.name);
         // Listed already (a card taken in before, its removal stopped; the
         // same shop made on the phone): Vocatrek's card stands for it too.
-        if (listed[k]) {
+        if (plan.listed[k]) {
             Tell(shown + ": made elsewhere, but " + label + " is listed already: Vocatrek's card takes its place");
-        } else if (result.outcome == ChangesOutcome::Committed) {
+        } else if (outcome == ChangesOutcome::Committed) {
             Tell(label + ": a new shop, from " + shown + " (made elsewhere; Vocatrek's card takes its place)");
             ++tally_.takenIn;
         } else {
@@ -302,6 +315,26 @@ void VdirRun::TakeNewCards() {
         }
         taken_.insert(card.name);
     }
+}
+
+void VdirRun::TakeNewCards() {
+    // The cards named by a UUID the status does not name: made elsewhere,
+    // unless they carry Vocatrek's mark. The set is kept to the end, as
+    // its runs' files are.
+    SortedUuids known(io_, "the cards of " + folder_.Shown(kFolderStatusName));
+    GatherNewCards(known);
+    if (newCards_.empty()) return;
+    NewCardsPlan plan = PlanNewCards(newCards_);
+    const DecideShopChanges decide = [&](const ReadStateShops& read) { return DecideNewShops(newCards_, plan, read); };
+    WaitForOtherCopy waiter(options_.noWait, err_, pause_);
+    const ChangesResult result = CommitShopChanges(io_, plan.stateFiles, decide, &waiter);
+    if (result.outcome == ChangesOutcome::GaveUp) {
+        TellErr("another copy of vocatrek is working in " + waiter.directory() +
+                ": the cards made elsewhere are taken in by the next export");
+        ++passedOver_;
+        return;
+    }
+    TellNewCardsTaken(plan, result.outcome);
     newCards_ = {};
 }
 

@@ -255,6 +255,87 @@ std::vector<std::string> NamesOf(const std::vector<std::string>& stateFiles, con
     return names;
 }
 
+// What a commit carries from its plan to its end, under the locks.
+struct CommitWork {
+    std::vector<StateFileChanges> changes;  // one per state file
+    std::vector<std::size_t> changing;      // the states written
+    std::vector<StatePlan> plans;           // one per state file
+    HeldHistory held;                       // read only when Ids move
+    WorkFilesMade made;
+    std::optional<HistoryJob> job;          // while it stands in the history's job file
+    std::vector<std::size_t> renamed;       // of changing, renamed into place so far
+};
+
+// Each changing state's edits and the Ids they move; the history is read
+// only when some move, as its lines then follow.
+void PlanCommit(FileIo& io, const std::vector<std::string>& stateFiles, CommitWork& work) {
+    work.changing = ChangingStates(work.changes);
+    work.plans.resize(stateFiles.size());
+    bool idsMove = false;
+    for (const std::size_t i : work.changing) {
+        work.plans[i].edits = EditsOf(work.changes[i]);
+        PlanIdMoves(io, stateFiles[i], work.changes[i], work.plans[i]);
+        idsMove = idsMove || !work.plans[i].ids.empty();
+    }
+    if (idsMove) work.held = ReadHeldHistory(io);
+}
+
+// The new files written, the job started, the new files renamed into
+// place, in this order: no state file is replaced before the job that
+// makes its shops' lines follow their new Ids stands.
+void WriteAndRename(FileIo& io, StateFileLock& lock, const std::vector<std::string>& stateFiles,
+                    CommitWork& work, ChangesResult& result) {
+    WriteNewFiles(io, lock, work.changing, work.changes, work.plans, work.made, result);
+    // The job names where each moving shop stands in its new file, so
+    // it is written once they are.
+    work.job = JobOf(work.held, stateFiles, work.plans, work.changing, result.linesFollowed);
+    if (work.job) StartJob(io, lock, *work.job);
+    RenameNewFiles(io, lock, work.changing, work.made, work.renamed);
+}
+
+// Nothing is changed: the job goes with the failure (when even that
+// fails, the next run finishes it, which makes the change of its shops
+// and their lines whole).
+void EndJobQuietly(FileIo& io, StateFileLock& lock, const CommitWork& work) {
+    if (!work.job) return;
+    try {
+        EndJob(io, lock);
+    } catch (const FatalError&) {
+    }
+}
+
+// The renames stopped part-way: which states hold their new records,
+// and whether the lines of their shops are still to follow.
+ChangesStopped StoppedPartWay(FileIo& io, StateFileLock& lock, const std::vector<std::string>& stateFiles,
+                              const CommitWork& work, const FatalError& failure) {
+    std::vector<std::size_t> notRenamed;
+    for (const std::size_t i : work.changing)
+        if (std::find(work.renamed.begin(), work.renamed.end(), i) == work.renamed.end()) notRenamed.push_back(i);
+    ChangesStopped stopped{failure, NamesOf(stateFiles, work.renamed), NamesOf(stateFiles, notRenamed)};
+    if (work.job)
+        stopped.historyLeft = !FinishRenamedPart(io, lock, work.held, stateFiles, work.plans, work.renamed) &&
+                              LinesLeft(io, *work.job);
+    return stopped;
+}
+
+// Every state file holds its new records now; a failure from here on
+// only leaves a name or the lines not yet durable, or a job.
+void FinishCommit(FileIo& io, StateFileLock& lock, const std::vector<std::string>& stateFiles, CommitWork& work) {
+    try {
+        SyncRenames(lock, work.changing);
+        if (work.job) {
+            CompleteNewKeyJob(io, lock, kHistoryPlace, *work.job);
+            EndJob(io, lock);
+            work.job.reset();
+        }
+        lock.Release();
+    } catch (const FatalError& e) {
+        ChangesStopped stopped{e, NamesOf(stateFiles, work.changing), {}};
+        stopped.historyLeft = work.job.has_value() && LinesLeft(io, *work.job);
+        throw stopped;
+    }
+}
+
 }  // namespace
 
 ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stateFiles,
@@ -269,66 +350,23 @@ ChangesResult CommitShopChanges(FileIo& io, const std::vector<std::string>& stat
         lock.Release();
         return {ChangesOutcome::Declined, {}, 0};
     }
-    std::vector<StateFileChanges> changes = std::move(*decided);
-    changes.resize(stateFiles.size());
+    CommitWork work;
+    work.changes = std::move(*decided);
+    work.changes.resize(stateFiles.size());
 
     ChangesResult result{ChangesOutcome::Committed, std::vector<StrayBytesKept>(stateFiles.size()), 0};
-    const std::vector<std::size_t> changing = ChangingStates(changes);
-    std::vector<StatePlan> plans(stateFiles.size());
-    bool idsMove = false;
-    for (const std::size_t i : changing) {
-        plans[i].edits = EditsOf(changes[i]);
-        PlanIdMoves(io, stateFiles[i], changes[i], plans[i]);
-        idsMove = idsMove || !plans[i].ids.empty();
-    }
-    const HeldHistory held = idsMove ? ReadHeldHistory(io) : HeldHistory{};
-
-    WorkFilesMade made;
-    std::optional<HistoryJob> job;
-    std::vector<std::size_t> renamed;
+    PlanCommit(io, stateFiles, work);
     try {
-        WriteNewFiles(io, lock, changing, changes, plans, made, result);
-        // The job names where each moving shop stands in its new file, so
-        // it is written once they are.
-        job = JobOf(held, stateFiles, plans, changing, result.linesFollowed);
-        if (job) StartJob(io, lock, *job);
-        RenameNewFiles(io, lock, changing, made, renamed);
+        WriteAndRename(io, lock, stateFiles, work, result);
     } catch (const FatalError& e) {
-        RemoveWorkFilesQuietly(io, made);
-        if (renamed.empty()) {
-            // Nothing is changed: the job goes with the failure (when even
-            // that fails, the next run finishes it, which makes the
-            // change of its shops and their lines whole).
-            if (job) {
-                try {
-                    EndJob(io, lock);
-                } catch (const FatalError&) {
-                }
-            }
+        RemoveWorkFilesQuietly(io, work.made);
+        if (work.renamed.empty()) {
+            EndJobQuietly(io, lock, work);
             throw;
         }
-        std::vector<std::size_t> notRenamed;
-        for (const std::size_t i : changing)
-            if (std::find(renamed.begin(), renamed.end(), i) == renamed.end()) notRenamed.push_back(i);
-        ChangesStopped stopped{e, NamesOf(stateFiles, renamed), NamesOf(stateFiles, notRenamed)};
-        if (job) stopped.historyLeft = !FinishRenamedPart(io, lock, held, stateFiles, plans, renamed) && LinesLeft(io, *job);
-        throw stopped;
+        throw StoppedPartWay(io, lock, stateFiles, work, e);
     }
-    // Every state file holds its new records now; a failure from here on
-    // only leaves a name or the lines not yet durable, or a job.
-    try {
-        SyncRenames(lock, changing);
-        if (job) {
-            CompleteNewKeyJob(io, lock, kHistoryPlace, *job);
-            EndJob(io, lock);
-            job.reset();
-        }
-        lock.Release();
-    } catch (const FatalError& e) {
-        ChangesStopped stopped{e, NamesOf(stateFiles, changing), {}};
-        stopped.historyLeft = job.has_value() && LinesLeft(io, *job);
-        throw stopped;
-    }
+    FinishCommit(io, lock, stateFiles, work);
     return result;
 }
 
