@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "bench/HeadlessProgram.h"
@@ -27,9 +26,7 @@ int main(int argc, char** argv) {
     }
     bench::HeadlessProgram program;
     HeadlessMachine& machine = program.machine;
-    ProgramState& ps = program.ps;
-    ps.StateFile = argv[1];
-    ps.CurrentRecord = static_cast<std::int16_t>(std::atoi(argv[2]));
+    program.OnShop(argv[1], argv[2]);
     // The date as it stands, Mail from its menu, then Position, Result,
     // the Reference's two lines, Person and Next passed to the note.
     machine.Type(std::string("S\r\r\r\r\r\r\r\r") + argv[3] + "\r");
@@ -37,8 +34,6 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     program.RunFrom(EntryPoint::OpenViewer);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::string row25;
-    for (int col = 0; col < 80; ++col) row25 += static_cast<char>(machine.Screen().Char(24, col));
-    std::printf("S saved: %.1f ms\nrow 25: %s\n", ms, row25.c_str());
+    std::printf("S saved: %.1f ms\nrow 25: %s\n", ms, program.Row(TextScreen::kRows - 1).c_str());
     return 0;
 }

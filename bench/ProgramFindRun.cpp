@@ -24,8 +24,6 @@ int main(int argc, char** argv) {
     HeadlessMachine& machine = program.machine;
     machine.Type("/" + std::string(argv[1]) + "\r");
     program.RunFrom(EntryPoint::OpenStateList);
-    std::string row;
-    for (int col = 0; col < TextScreen::kCols; ++col) row += static_cast<char>(machine.Screen().Char(TextScreen::kRows - 1, col));
-    std::printf("%s\n", row.c_str());
+    std::printf("%s\n", program.Row(TextScreen::kRows - 1).c_str());
     return 0;
 }

@@ -27,9 +27,7 @@ int main(int argc, char** argv) {
     }
     bench::HeadlessProgram program;
     HeadlessMachine& machine = program.machine;
-    ProgramState& ps = program.ps;
-    ps.StateFile = argv[1];
-    ps.CurrentRecord = static_cast<std::int16_t>(std::atoi(argv[2]));
+    program.OnShop(argv[1], argv[2]);
     const int presses = std::max(1, std::atoi(argv[3]));
     std::string firstLine;
     for (int press = 1; press <= presses; ++press) {
