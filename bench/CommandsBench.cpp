@@ -59,6 +59,7 @@
 #include "store/records/StateFile.h"
 #include "store/records/StateTable.h"
 #include "tools/DemoRecords.h"
+#include "tools/HistoryMaker.h"
 
 extern char** environ;
 
@@ -433,20 +434,76 @@ int main(int argc, char** argv) {
     importRow("import, one state into an empty dir", {"--state", codes[0]}, 1);
     importRow("import, " + std::to_string(states) + " states into an empty dir", {}, states);
 
-    // The vdir export of every state: every card new into an empty folder,
-    // then again with nothing changed. Its memory is one state's cards
-    // whatever their number; cat reads the same records.
-    const fs::path cards = scratch / "cards";
-    const std::vector<std::string> vdir = {vocatrek, "export", "-d", d, "--format", "vdir", "-o", cards.string()};
-    const std::string vdirMemory = "< 64 MB whatever the cards";
-    Print({"export --format vdir, every card new", {.argv = vdir, .prepare = [&] { fs::remove_all(cards); }},
-           "cat *.DAT", catFiles, 0, vdirMemory},
-          runs);
-    Print({"export --format vdir, nothing changed", {.argv = vdir}, "cat *.DAT", catFiles, 0, vdirMemory}, runs);
+    // The vdir export of the first four states (131,068 cards at full
+    // size: every card is written whole and made durable, so all the
+    // states would take most of an hour a run): every card new into an
+    // empty folder, then again with nothing changed. Its memory is one
+    // state's cards whatever their number; cat reads all the records.
+    {
+        const fs::path cards = scratch / "cards";
+        std::vector<std::string> vdir = {vocatrek, "export", "-d", d, "--format", "vdir", "-o", cards.string()};
+        for (int s = 0; s < std::min(states, 4); ++s) vdir.insert(vdir.end(), {"--state", codes[static_cast<std::size_t>(s)]});
+        const std::string vdirMemory = "< 64 MB whatever the cards";
+        const std::string some = " (" + std::to_string(std::min(states, 4)) + " st.)";
+        Print({"export --format vdir, every card new" + some,
+               {.argv = vdir, .prepare = [&] { fs::remove_all(cards); }}, "cat *.DAT", catFiles, 0, vdirMemory},
+              runs);
+        Print({"export --format vdir, nothing changed" + some, {.argv = vdir}, "cat *.DAT", catFiles, 0, vdirMemory},
+              runs);
+        fs::remove_all(cards);
+    }
 
-    // Rows of the parts still to come go here, each beside its reference
-    // in turn as the rows above: the history's commands (log, log --weeks,
-    // check, the program's H and W) at 1,000,000 lines.
+    // The history's commands over a history of 1,000,000 lines (8 states
+    // of 4,000 shops, tools/HistoryMaker.h; at a smoke run's size, as many
+    // lines as the states have records), each beside an awk doing the
+    // same filter and a like format over the same file, written to a
+    // file as the command's is.
+    {
+        const fs::path dir = scratch / "history";
+        demo::HistoryShape shape;
+        shape.lines = std::min(1'000'000L, static_cast<long>(states) * records * 10);
+        fs::create_directories(dir);
+        const demo::MadeHistory made = demo::MakeHistory(dir.string(), shape);
+        const std::string h = dir.string(), csv = (dir / "HISTORY.CSV").string();
+        const std::string awk = Which("awk");
+        const std::string ours = (scratch / "history.txt").string(), theirs = (scratch / "awk.txt").string();
+        const CalendarDate to = made.lastDay, from = DateFromDays(DaysFromEpoch(to) - 6);
+        auto awkOf = [&](const std::string& program) {
+            return Command{.argv = {awk, "-F,", program, csv}, .output = theirs, .locale = "C"};
+        };
+        const std::string week = "$1 >= \"" + IsoDate(from) + "\" && $1 <= \"" + IsoDate(to) + "\"";
+        const std::string lines = std::to_string(shape.lines);
+        Print({"log, a week of " + lines + " lines",
+               {.argv = {vocatrek, "log", "-d", h, "--no-pager", "--from", IsoDate(from), "--to", IsoDate(to)},
+                .output = ours},
+               "awk, the week's blocks",
+               awkOf(week + " { print \"Date: \" $1; print \"Employer: \" $3; print \"Address: \" $7; print "
+                            "\"Method: \" $5; print \"Note: \" $6; print \"\" }"),
+               2, "< 16 MB"},
+              runs);
+        Print({"log --weeks, " + lines + " lines",
+               {.argv = {vocatrek, "log", "-d", h, "--no-pager", "--weeks", "--to", IsoDate(to)}, .output = ours},
+               "awk, contacts a day",
+               awkOf("$1 >= \"" + IsoDate(DateFromDays(DaysFromEpoch(to) - 90)) + "\" && $1 <= \"" + IsoDate(to) +
+                     "\" { n[$1]++ } END { for (d in n) print d, n[d] }"),
+               2, "< 16 MB"},
+              runs);
+        Print({"check, " + lines + " history lines", {.argv = {vocatrek, "check", "-d", h}, .output = ours},
+               "awk, contacts a shop", awkOf("{ n[$17]++ } END { for (s in n) print s, n[s] }"), 2, "< 16 MB"},
+              runs);
+        // The program's H on the busiest shop, pressed three times, and one
+        // S saved, beside a grep for the shop's Id.
+        const Command grepId{.argv = {grep, "-c", "-F", made.busiestId, csv}, .output = theirs, .locale = "C"};
+        Print({"program: H three times, busiest shop",
+               {.argv = {SelfDirectory() + "/ProgramHistoryRun", made.busiestStateFile, "1", "3"}, .directory = h},
+               "grep -c -F its Id", grepId, 2, "< 16 MB"},
+              runs);
+        Print({"program: S saved on the busiest shop",
+               {.argv = {SelfDirectory() + "/ProgramContactRun", made.busiestStateFile, "1", "bench"}, .directory = h},
+               "grep -c -F its Id", grepId, 2, "< 16 MB"},
+              runs);
+        fs::remove_all(dir);
+    }
 
     fs::remove_all(scratch);
     return 0;
