@@ -7,6 +7,7 @@
 
 #include "platform/FatalError.h"
 #include "store/history/HistoryLineParser.h"
+#include "store/history/ShopLines.h"
 #include "text/Cp437.h"
 #include "text/Words.h"
 
@@ -65,6 +66,13 @@ void HistoryShops::See(std::string_view code, const RecordBytes& record) {
     }
 }
 
+std::vector<std::string> HistoryShops::UnlistedIds() const {
+    std::vector<std::string> ids(oddNamed_.begin(), oddNamed_.end());
+    for (std::size_t k = 0; k < sorted_.size(); ++k)
+        if (!listed_[k]) ids.push_back(UuidUrn(UuidText(sorted_[k])));
+    return ids;
+}
+
 bool HistoryShops::Listed(const std::string& id) const {
     const std::optional<Uuid> uuid = UuidOfShopId(id);
     if (!uuid) return false;
@@ -72,7 +80,7 @@ bool HistoryShops::Listed(const std::string& id) const {
     return at && listed_[*at];
 }
 
-HistoryCheck::HistoryCheck(FileIo& io) : reader_(io) {
+HistoryCheck::HistoryCheck(FileIo& io) : io_(io), reader_(io) {
     const HistoryHead& head = reader_.head();
     if (!head.present || !head.ours) return;
     if (head.tornHeader) passed_.push_back({1, 0, 0, kTornHeaderProblem});
@@ -127,10 +135,10 @@ std::string HistoryCheck::Report(const std::function<void(const std::string&)>& 
     };
     std::map<std::string, Unlisted> unlisted;
     if (!shops_.AllListed()) {
-        reader_.Rewind();
-        ForEachLineHeld(reader_, [&](const HistoryLineRead&, LineHolds holds, const Contact& named,
-                                     const std::string&) {
-            if (holds != LineHolds::Contact || named.shopId.empty() || shops_.Listed(named.shopId)) return;
+        // Only their lines are wanted: found by their Ids in the bytes,
+        // every other line passed by unparsed.
+        VisitShopLines(io_, shops_.UnlistedIds(), [&](const Contact& named) {
+            if (named.shopId.empty() || shops_.Listed(named.shopId)) return;
             const auto made = unlisted.try_emplace(named.shopId);
             Unlisted& shop = made.first->second;
             if (made.second) shop = {{}, named.shop.state, named.shop.name, named.shop.zip};

@@ -56,6 +56,8 @@ public:
     bool AllListed() const { return oddNamed_.empty() && listedCount_ == sorted_.size(); }
     // Whether a file lists the shop of this Id.
     bool Listed(const std::string& id) const;
+    // The Ids named that no file lists, as the lines hold them.
+    std::vector<std::string> UnlistedIds() const;
     // Where a sorted Id is; none when it is not named.
     std::optional<std::size_t> PlaceOf(const Uuid& uuid) const;
     // Whether the contact's shop is one no file lists (its state file read).
@@ -105,6 +107,7 @@ private:
         std::string_view why;  // "" when its bytes say it
     };
 
+    FileIo& io_;
     HistoryReader reader_;
     HistoryShops shops_;
     std::vector<Passed> passed_;
