@@ -8,7 +8,6 @@
 #include "app/widgets/FoundShopList.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
-#include "store/history/ContactHistory.h"
 #include "store/search/LastContacts.h"
 #include "store/settings/SettingsFile.h"
 #include "tui/controls/StatusMessage.h"
@@ -110,8 +109,7 @@ EntryPoint ShopsDue(ProgramState& ps) {
     ps.dueDays = *days;
     // The rule counts the history's contacts beside Last Sent, as `vocatrek
     // due` does.
-    const ContactHistory history = ReadContactHistory(ps.io);
-    const LastContacts contacts(history);
+    const LastContacts contacts(ps.io);
     const FollowUpRule rule(Today(ps.tk), *days, &contacts);
     std::optional<ShopListPage> page = DuePage(ps, rule);
     if (!page) {

@@ -7,7 +7,6 @@
 #include "cli/reading/OrderedStateWork.h"
 #include "cli/output/OutputBuffer.h"
 #include "cli/reading/StateFiles.h"
-#include "store/history/ContactHistory.h"
 #include "store/records/StateTable.h"
 #include "store/search/LastContacts.h"
 #include "store/settings/SettingsFile.h"
@@ -19,8 +18,7 @@ int RunDue(FileIo& io, const DueOptions& options, const CalendarDate& today, std
     StateFileReader reader(io, err);
     OutputBuffer lines(out);
     // The rule counts the history's contacts beside Last Sent.
-    const ContactHistory history = ReadContactHistory(io);
-    const LastContacts contacts(history);
+    const LastContacts contacts(io);
     // The kept lines are written to the temporary file beside the work
     // when there are threads to share it.
     DueList due(io, today, options.days.value_or(TypedSettings({}).followUpDays), lines,

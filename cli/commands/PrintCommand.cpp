@@ -216,9 +216,8 @@ struct ShopsToPrint {
 ShopsToPrint ChooseShopsToPrint(FileIo& io, StateFileReader& reader, const ShopChoice& choice,
                                 const PrintOptions& options, const CalendarDate& today) {
     // Due as `due` has it: the history's contacts count beside Last Sent.
-    std::optional<ContactHistory> history;
     std::optional<LastContacts> contacts;
-    if (choice.dueDays) contacts.emplace(history.emplace(ReadContactHistory(io)));
+    if (choice.dueDays) contacts.emplace(io);
     const std::vector<ChosenShop> chosen = ChooseShops(reader, choice, today, contacts ? &*contacts : nullptr);
     ShopsToPrint shops;
     shops.chosen = chosen.size();
@@ -383,7 +382,7 @@ std::unique_ptr<ParsedCommand> AddPrintOptions(CommandOptions& command) {
         ->required();
     command.States(options.states, "only the shops of this state file (repeatable)");
     line->dueOption = command.Keeping(
-        parser.add_option("--due", line->due, "only the shops due: more than N days since the last résumé"), Days());
+        parser.add_option("--due", line->due, "only the shops due: more than N days since the last contact (a résumé or any other)"), Days());
     line->findOption = command.Keeping(parser.add_option("--find", line->find, "only the shops that hold TEXT"),
                                        AnyText("TEXT"));
     command.Keeping(parser.add_option("-o,--output", options.outputFile,

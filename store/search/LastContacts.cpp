@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "store/history/HistoryLineParser.h"
+#include "store/history/HistoryReader.h"
+
 namespace vocatrek {
 
 namespace {
@@ -68,32 +71,73 @@ std::size_t LastContacts::Glance(const ShopIdBytes& bytes) {
     return static_cast<std::size_t>(sum >> (64 - kGlanceBits));
 }
 
-LastContacts::LastContacts(const ContactHistory& history) {
-    // Each Id is resolved once: most shops have several lines.
+// Each Id is resolved once (most shops have several lines), and each
+// first Id's newest contact so far: the history's own, or a copy of one
+// read streaming (a map's element stays where it is).
+struct LastContacts::Gathering {
+    struct Newest {
+        Last last;
+        std::optional<Contact> copy;
+    };
     std::unordered_map<std::string, FirstId> firstIds;
-    std::unordered_map<std::string, Last> byFirstId;
-    for (const Contact& contact : history.contacts) {
-        if (contact.shopId.empty() || !LastSentCanHold(contact.date)) continue;
-        auto [resolved, fresh] = firstIds.try_emplace(contact.shopId);
-        FirstId& first = resolved->second;
-        if (fresh) {
-            first = FirstIdOf(contact);
-        } else if (!first.bytes && first.tried != contact.shop) {
-            // A line of a shop renamed since, written after the rename,
-            // gives the bytes of its Id (the Id it counts under stays).
-            first.tried = contact.shop;
-            if (ShopIdOfKey(contact.shop) == first.id) first.bytes = BytesOf(contact.shop);
-        }
-        const long day = DaysFromEpoch(contact.date);
-        Last& last = byFirstId[first.id];
-        // Lines are in file order: of one day, the one written last wins.
-        if (last.contact == nullptr || day >= last.day) last = {day, &contact};
+    std::unordered_map<std::string, Newest> byFirstId;
+};
+
+LastContacts::LastContacts(const ContactHistory& history) {
+    Gathering gathering;
+    for (const Contact& contact : history.contacts) Take(gathering, contact, false);
+    Finish(gathering);
+}
+
+LastContacts::LastContacts(FileIo& io) {
+    HistoryReader reader(io);
+    const HistoryHead& head = reader.head();
+    if (head.present && head.ours) {
+        Gathering gathering;
+        ForEachLineHeld(reader, [&](const HistoryLineRead&, LineHolds holds, const Contact& contact,
+                                    const std::string&) {
+            if (holds == LineHolds::Contact) Take(gathering, contact, true);
+        });
+        Finish(gathering);
     }
+    reader.Close();
+}
+
+void LastContacts::Take(Gathering& gathering, const Contact& contact, bool copy) {
+    if (contact.shopId.empty() || !LastSentCanHold(contact.date)) return;
+    auto [resolved, fresh] = gathering.firstIds.try_emplace(contact.shopId);
+    FirstId& first = resolved->second;
+    if (fresh) {
+        first = FirstIdOf(contact);
+    } else if (!first.bytes && first.tried != contact.shop) {
+        // A line of a shop renamed since, written after the rename,
+        // gives the bytes of its Id (the Id it counts under stays).
+        first.tried = contact.shop;
+        if (ShopIdOfKey(contact.shop) == first.id) first.bytes = BytesOf(contact.shop);
+    }
+    const long day = DaysFromEpoch(contact.date);
+    Gathering::Newest& newest = gathering.byFirstId[first.id];
+    // Lines are in file order: of one day, the one written last wins.
+    if (newest.last.contact != nullptr && day < newest.last.day) return;
+    if (copy) {
+        newest.copy = contact;
+        newest.last = {day, &*newest.copy};
+    } else {
+        newest.last = {day, &contact};
+    }
+}
+
+void LastContacts::Finish(Gathering& gathering) {
     // The bytes of each first Id that lines gave them.
     std::unordered_map<std::string, ShopIdBytes> bytesOf;
-    for (const auto& [own, first] : firstIds)
+    for (const auto& [own, first] : gathering.firstIds)
         if (first.bytes) bytesOf.try_emplace(first.id, *first.bytes);
-    for (const auto& [id, last] : byFirstId) {
+    for (auto& [id, newest] : gathering.byFirstId) {
+        Last last = newest.last;
+        if (newest.copy) {
+            kept_.push_back(std::move(*newest.copy));
+            last.contact = &kept_.back();
+        }
         const auto bytes = bytesOf.find(id);
         if (bytes != bytesOf.end()) {
             byKey_.emplace(bytes->second, last);

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "store/history/ContactHistory.h"
+#include "store/files/FileIo.h"
 #include "store/records/JobShopRecord.h"
 #include "store/records/ShopIds.h"
 
@@ -47,6 +49,15 @@ public:
     // Of every contact of the history that names a shop. Pre: history
     // outlives this (its contacts are given back by reference).
     explicit LastContacts(const ContactHistory& history);
+    // Of every contact of HISTORY.CSV of the current directory, read
+    // streaming: only each shop's newest is kept, a copy of its own, so a
+    // history of any length costs the memory of the shops it names. A
+    // history that is missing or not ours has none; failures as
+    // HistoryReader's.
+    explicit LastContacts(FileIo& io);
+    // The contacts given back point into this (or into the history).
+    LastContacts(const LastContacts&) = delete;
+    LastContacts& operator=(const LastContacts&) = delete;
 
     struct Last {
         long day = 0;                      // as DaysFromEpoch counts
@@ -59,6 +70,10 @@ public:
     bool empty() const { return byKey_.empty() && byUuid_.empty(); }
 
 private:
+    struct Gathering;  // the contacts' Ids resolved and each one's newest
+    void Take(Gathering& gathering, const Contact& contact, bool copy);
+    void Finish(Gathering& gathering);
+
     struct KeyHash {
         std::size_t operator()(const ShopIdBytes& bytes) const;
     };
@@ -76,6 +91,8 @@ private:
     std::vector<std::uint64_t> glanced_;
     // By the first Id of any other shop (renamed since its lines).
     std::unordered_map<Uuid, Last, UuidHash> byUuid_;
+    // The newest contacts kept when read streaming.
+    std::deque<Contact> kept_;
 };
 
 }  // namespace vocatrek
