@@ -1,14 +1,11 @@
 #include "app/screens/WorkSearchWindow.h"
 
-
 #include "app/screens/ShopHistoryWindow.h"
 #include "app/screens/ShowHelp.h"
 #include "app/widgets/Popups.h"
 #include "app/widgets/RecordOnScreen.h"
 #include "app/widgets/ScreenColours.h"
-#include <cerrno>
-
-#include "platform/FatalError.h"
+#include "store/files/TemporaryFile.h"
 #include "store/history/ClaimWeeks.h"
 #include "store/history/ContactOrder.h"
 #include "store/history/HistoryReader.h"
@@ -120,13 +117,8 @@ std::vector<ClaimWeek> WeeksRead(ProgramState& ps, HistoryReader& reader, const 
     if (reader.head().present && reader.head().ours) {
         // Past the places held in memory, runs in a file of no name in
         // the temporary folder (the data may be read-only).
-        ContactOrder order(ps.io, [&] {
-            const char* variable = ps.getenv("TMPDIR");
-            const std::string dir = variable != nullptr && *variable != '\0' ? variable : "/tmp";
-            const int fd = ps.io.OpenUnnamed(dir);
-            if (fd < 0) throw FatalError{"write", "the order of the weeks in " + dir, errno, {}};
-            return fd;
-        });
+        ContactOrder order(ps.io,
+                           [&] { return OpenTemporaryFile(ps.io, "the order of the weeks", ps.getenv("TMPDIR")); });
         ChooseContacts(reader, {.from = tally.From(), .to = shown.thisEnd, .states = {}, .everyLine = false}, order);
         ForEachChosenContact(reader, order, [&](const Contact& contact, const ContactPlace&) { tally.Add(contact); });
     }

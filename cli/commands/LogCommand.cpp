@@ -9,7 +9,7 @@
 #include "store/settings/SettingsFile.h"
 #include "cli/history/ContactLog.h"
 #include "cli/output/OutputBuffer.h"
-#include "cli/output/TemporaryFile.h"
+#include "store/files/TemporaryFile.h"
 #include "store/history/ContactOrder.h"
 #include "store/history/HistoryReader.h"
 #include "store/history/ClaimWeeks.h"

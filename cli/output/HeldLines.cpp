@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "cli/output/TemporaryFile.h"
+#include "store/files/TemporaryFile.h"
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"
 

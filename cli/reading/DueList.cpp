@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "cli/output/TemporaryFile.h"
+#include "store/files/TemporaryFile.h"
 #include "cli/text/TerminalLines.h"
 #include "platform/FatalError.h"
 #include "store/files/FullIo.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/output/TemporaryFile.h"
+#include "store/files/TemporaryFile.h"
 #include "store/files/FullIo.h"
 
 namespace vocatrek::cli {
